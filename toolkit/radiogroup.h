@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QGroupBox>
+#include <QStringList>
+#include <vector>
+
+class QButtonGroup;
+class QRadioButton;
+
+namespace toolkit {
+
+// A captioned group of radio buttons in one column.
+//
+// Differences from a QGroupBox of QRadioButtons: clicked() is emitted only when the user
+// selects an item other than the selected one (choosing the selected item emits nothing);
+// setItemIndex() emits nothing. The selected button is the group's tab stop; the arrow keys
+// move the selection.
+class RadioGroup : public QGroupBox {
+    Q_OBJECT
+
+public:
+    explicit RadioGroup(const QString& caption, QWidget* parent = nullptr);
+
+    void setItems(const QStringList& items);
+    int count() const;
+    QRadioButton* button(int index) const;
+
+    // The selected item, -1 for none.
+    int itemIndex() const;
+    void setItemIndex(int index);
+
+signals:
+    void clicked();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void layoutButtons();
+
+    QButtonGroup* m_group;
+    std::vector<QRadioButton*> m_buttons;
+    int m_index = -1;
+};
+
+} // namespace toolkit

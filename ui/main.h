@@ -1,0 +1,79 @@
+#pragma once
+
+#include "form.h"
+#include "raster.h"
+
+#include <QString>
+#include <cstdint>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace toolkit {
+class Application;
+class ImageControl;
+class Label;
+class RadioGroup;
+class SpinEdit;
+} // namespace toolkit
+
+// The maker's web page, opened from the credit label.
+inline constexpr const char* MakerPage = "https://brennick.example.org/";
+
+// The one window: a picture editor whose array text follows every edit.
+//
+// Every setting lives in its control: width and height in the spin boxes' text, the radix in
+// res, the declaration prefix in function. Handlers read the controls again after each write
+// instead of keeping a value, since a write into a spin box runs its change handler nested.
+// The canvas raster is the only copy of the pixels; pict shows it without a copy.
+class Tmainform : public toolkit::Form {
+public:
+    explicit Tmainform(toolkit::Application* owner);
+    ~Tmainform() override;
+
+    QGroupBox* GroupBox1;
+    QLabel* Label1;
+    QLabel* Label2;
+    toolkit::SpinEdit* width;
+    toolkit::SpinEdit* height;
+    toolkit::ImageControl* pict;
+    QPlainTextEdit* out;
+    QLineEdit* function;
+    toolkit::RadioGroup* res;
+    toolkit::ImageControl* Image1;
+    toolkit::Label* copy;
+
+    void heightChange();
+    void widthChange();
+    void pictMouseMove(Qt::MouseButtons buttons, int x, int y);
+    void pictMouseDown(Qt::MouseButton button, int x, int y);
+    void pictMouseUp(Qt::MouseButton button);
+    void resClick();
+    void Image1Click();
+    void functionChange();
+    void heightKeyDown();
+    void widthKeyDown();
+    void copyClick();
+
+    // Sizes pict and the canvas to width x height cells; does not regenerate.
+    void resizePict();
+    // Paints the cell under (x, y), canvas pixels, by the truncating rule; repaints what changed.
+    void paintCell(std::int32_t x, std::int32_t y, picture::Rgb colour);
+    bool isCellSet(int column, int row) const;
+    // Rebuilds the whole array text from the controls and the canvas into out.
+    void generateArray();
+
+    const picture::Raster& canvas() const { return m_canvas; }
+
+private:
+    void createControls();
+    void bindEvents();
+    // Releases outside the canvas of a right stroke that began on it.
+    void pictReleasedOutside(Qt::MouseButton button);
+
+    picture::Raster m_canvas;
+};
+
+extern Tmainform* mainform;
