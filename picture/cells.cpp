@@ -22,12 +22,4 @@ Rect paintCell(Raster& raster, std::int32_t x, std::int32_t y, Rgb colour) {
     return drawn;
 }
 
-bool isCellSet(const Raster& raster, int column, int row) {
-    const std::int64_t x = std::int64_t{column} * CellSize;
-    const std::int64_t y = std::int64_t{row} * CellSize;
-    if (x > INT32_MAX || y > INT32_MAX)
-        return false;
-    return raster.pixel(int(x), int(y)) == Black;
-}
-
 } // namespace picture

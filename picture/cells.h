@@ -19,7 +19,14 @@ void resizeCells(Raster& raster, int columns, int rows);
 // afterwards. Returns the pixels that were drawn.
 Rect paintCell(Raster& raster, std::int32_t x, std::int32_t y, Rgb colour);
 
-// True when the top-left pixel of the cell is black; false outside the raster.
-bool isCellSet(const Raster& raster, int column, int row);
+// True when the top-left pixel of the cell is black; false outside the raster. Inline: the array
+// text asks it for every cell.
+inline bool isCellSet(const Raster& raster, int column, int row) {
+    const std::int64_t x = std::int64_t{column} * CellSize;
+    const std::int64_t y = std::int64_t{row} * CellSize;
+    if (x > INT32_MAX || y > INT32_MAX)
+        return false;
+    return raster.pixel(int(x), int(y)) == Black;
+}
 
 } // namespace picture

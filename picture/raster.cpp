@@ -67,10 +67,4 @@ Rect Raster::fillRect(std::int64_t left, std::int64_t top, std::int64_t right,
     return drawn;
 }
 
-std::optional<Rgb> Raster::pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
-        return std::nullopt;
-    return m_pixels[std::size_t(y) * std::size_t(m_width) + std::size_t(x)] & 0xFFFFFFu;
-}
-
 } // namespace picture

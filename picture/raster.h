@@ -51,7 +51,11 @@ public:
     Rect fillRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
 
     // The colour at (x, y); none outside the raster.
-    std::optional<Rgb> pixel(int x, int y) const;
+    std::optional<Rgb> pixel(int x, int y) const {
+        if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+            return std::nullopt;
+        return m_pixels[std::size_t(y) * std::size_t(m_width) + std::size_t(x)] & 0xFFFFFFu;
+    }
 
     // The pixel buffer, width() pixels a row with no padding; null while the raster is empty.
     // Valid until the next dimension change.
