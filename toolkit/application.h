@@ -36,8 +36,7 @@ public:
     // Allocates the form, points `ref` at it before its constructor runs, and constructs it with
     // this application as owner; on failure `ref` is null again and the exception goes on. The
     // first form created is the main form. The application owns and deletes its forms.
-    template <class T>
-    void createForm(T*& ref) {
+    template <class T> void createForm(T*& ref) {
         void* memory = ::operator new(sizeof(T));
         ref = static_cast<T*>(memory);
         try {
@@ -64,8 +63,7 @@ public:
     void showExceptionMessage(const QString& message);
 
     // Runs `handler`; an exception that escapes it is shown, never thrown on.
-    template <class F>
-    static void guarded(F&& handler) noexcept {
+    template <class F> static void guarded(F&& handler) noexcept {
         try {
             std::forward<F>(handler)();
         } catch (const std::exception& error) {

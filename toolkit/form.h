@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -61,11 +62,16 @@ private:
     void applyAnchors(QWidget* parent);
     void applyMinimumSize();
     void centreOnDesktop();
+    void updateFrame();
+    // The frame's width and height beyond the client area: measured when known, else assumed.
+    QSize frameExtent() const;
 
     Application* m_owner;
     std::unique_ptr<QWidget> m_window;
     QSize m_minimumOuter;
     bool m_placed = false;
+    // Known only once the platform reports a frame around the shown window.
+    std::optional<QSize> m_frameExtent;
     std::vector<std::unique_ptr<Anchored>> m_anchored;
 };
 
