@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QKeyEvent;
 class QLineEdit;
 class QToolButton;
 class QTimer;
@@ -66,7 +67,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void layoutChildren();
     void step(int direction);
+    // The value limited to [minValue(), maxValue()], unless the two are equal.
+    int checkValue(int value) const;
+    // Returns true when the key is consumed here rather than passed on to the line edit.
+    bool keyPressed(QKeyEvent* event);
+    static bool isTypedCharAccepted(const QKeyEvent* event);
 
     QLineEdit* m_edit;
     QToolButton* m_up;
