@@ -18,10 +18,13 @@ namespace toolkit {
 // - mouse capture: only a left press captures the mouse until the left button is released;
 //   meanwhile every move and every press and release of any button is delivered wherever the
 //   pointer is, with coordinates outside the control (negative to the left and above). Without
-//   that capture, events outside the control are not delivered;
+//   that capture, events outside the control are not delivered; where a later sibling covers
+//   the control, the pointer counts as outside;
 // - a button pressed over the control and released outside it without capture is reported by
 //   releasedOutside() instead of mouseUp();
-// - clicked() follows a left press and release over the control.
+// - moves without buttons over the control are delivered (mouse tracking is on);
+// - clicked() follows mouseUp() after a left press and release over the control; the second
+//   press of a double click delivers mouseDown() but starts no click.
 class ImageControl : public QWidget {
     Q_OBJECT
 
@@ -55,12 +58,17 @@ protected:
 
 private:
     QPoint devicePoint(const QPointF& logical) const;
-    bool isInside(const QPoint& device) const;
+    bool isInside(const QPointF& logical) const;
+    void forgetReleasedButtons(const QMouseEvent* event);
+    void fitToImage();
 
     QImage m_image;
     bool m_autoSize = false;
     bool m_captured = false;
+    // Buttons whose press was over the control and that are still down.
     Qt::MouseButtons m_pressedInside;
+    // A left press over the control that may still end in clicked().
+    bool m_clickArmed = false;
 };
 
 } // namespace toolkit

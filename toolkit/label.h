@@ -6,8 +6,9 @@ namespace toolkit {
 
 // A text label that reports clicks.
 //
-// Differences from QLabel: clicked() follows a left press and release over the label; with
-// autoSize() the label keeps its size fitted to its caption.
+// Differences from QLabel: clicked() follows a left press and release over the label (the
+// second press of a double click starts no click); with autoSize() the label keeps its size
+// fitted to its caption, through setCaption() and font changes.
 class Label : public QLabel {
     Q_OBJECT
 
@@ -26,6 +27,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void changeEvent(QEvent* event) override;
+
     bool m_autoSize = false;
     bool m_pressed = false;
 };

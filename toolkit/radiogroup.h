@@ -9,12 +9,14 @@ class QRadioButton;
 
 namespace toolkit {
 
-// A captioned group of radio buttons in one column.
+// A captioned group of radio buttons in one column, spread evenly over the space below the
+// caption.
 //
 // Differences from a QGroupBox of QRadioButtons: clicked() is emitted only when the user
 // selects an item other than the selected one (choosing the selected item emits nothing);
-// setItemIndex() emits nothing. The selected button is the group's tab stop; the arrow keys
-// move the selection.
+// setItemIndex() emits nothing. The selected button is the group's tab stop (the first one
+// while none is selected), also after focus has rested on another button; the arrow keys move
+// the selection.
 class RadioGroup : public QGroupBox {
     Q_OBJECT
 
@@ -27,6 +29,7 @@ public:
 
     // The selected item, -1 for none.
     int itemIndex() const;
+    // An index below 0 selects none; one beyond the last item selects the last.
     void setItemIndex(int index);
 
 signals:
@@ -36,7 +39,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void layoutButtons();
+    void updateTabStop();
+    void userClicked();
 
     QButtonGroup* m_group;
     std::vector<QRadioButton*> m_buttons;
