@@ -1,0 +1,467 @@
+#include "application.h"
+#include "imagecontrol.h"
+#include "label.h"
+#include "main.h"
+#include "radiogroup.h"
+#include "shell.h"
+#include "spinedit.h"
+#include "startup.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <new>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+using toolkit::Application;
+
+namespace {
+
+using Cells = std::set<std::pair<int, int>>;
+
+// The array text as out shows it (one '\n' per line end), for a set of black cells.
+QString expectedText(int width, int height, const Cells& cells = {}, int radix = 0,
+                     const QString& prefix = QStringLiteral("const char out")) {
+    QString text = prefix + QStringLiteral("[%1][%2]={\n").arg(height / 8).arg(width);
+    for (int page = 0; page < height / 8; ++page) {
+        text += QStringLiteral("{ ");
+        for (int column = 0; column < width; ++column) {
+            unsigned value = 0;
+            for (int bit = 0; bit < 8; ++bit) {
+                if (cells.count({column, page * 8 + bit}))
+                    value |= 1u << bit;
+            }
+            if (radix == 0)
+                text += QStringLiteral("0x") + QString::number(value, 16);
+            else if (radix == 1)
+                text += QStringLiteral("0b%1").arg(value, 8, 2, QLatin1Char('0'));
+            else
+                text += QString::number(value);
+            if (column < width - 1)
+                text += QStringLiteral(", ");
+        }
+        text += page < height / 8 - 1 ? QStringLiteral(" }, \n") : QStringLiteral(" }\n");
+    }
+    return text + QStringLiteral("};");
+}
+
+struct Shown {
+    QString caption;
+    QString text;
+};
+
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static const bool fontRegistered = (registerLayoutFont(), true);
+        (void)fontRegistered;
+        toolkit::setMessageBoxHook([this](const QString& caption, const QString& text) {
+            boxes.push_back({caption, text});
+        });
+        toolkit::setShellOpener([this](const QString& address) {
+            opened.push_back(address);
+            return true;
+        });
+        form = std::make_unique<Tmainform>(Application::instance());
+        QObject::connect(form->out, &QPlainTextEdit::textChanged, [this] { ++outChanges; });
+        // How often out reports a change for one regeneration, to count regenerations by.
+        form->generateArray();
+        perRegeneration = outChanges;
+        ASSERT_GT(perRegeneration, 0);
+    }
+
+    void TearDown() override {
+        form.reset();
+        toolkit::setMessageBoxHook({});
+        toolkit::setShellOpener({});
+        picture::Raster::setAllocationHook(nullptr);
+    }
+
+    QString outText() const { return form->out->toPlainText(); }
+
+    Cells setCells() const {
+        Cells cells;
+        const auto& canvas = form->canvas();
+        for (int row = 0; row < canvas.height() / 8; ++row) {
+            for (int column = 0; column < canvas.width() / 8; ++column) {
+                if (form->isCellSet(column, row))
+                    cells.insert({column, row});
+            }
+        }
+        return cells;
+    }
+
+    void showAndActivate() {
+        form->show();
+        form->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form->window()));
+    }
+
+    std::unique_ptr<Tmainform> form;
+    std::vector<Shown> boxes;
+    std::vector<QString> opened;
+    int outChanges = 0;
+    int perRegeneration = 0;
+};
+
+TEST_F(Window, FreshStart) {
+    EXPECT_EQ(form->window()->windowTitle(), "Tessarin");
+    EXPECT_EQ(form->window()->size(), QSize(742, 373));
+    EXPECT_EQ(form->width->text(), "24");
+    EXPECT_EQ(form->height->text(), "16");
+    EXPECT_EQ(form->function->text(), "const char out");
+    EXPECT_EQ(form->res->itemIndex(), 0);
+    EXPECT_EQ(form->res->button(0)->text(), "hex");
+    EXPECT_EQ(form->res->button(2)->text(), "dec");
+    EXPECT_EQ(form->GroupBox1->title(), QString::fromUtf8("размеры"));
+    EXPECT_EQ(form->Label1->text(), QString::fromUtf8("ширина"));
+    EXPECT_EQ(form->Label2->text(), QString::fromUtf8("высота"));
+    EXPECT_EQ(form->res->title(), QString::fromUtf8("результат"));
+    EXPECT_EQ(form->pict->geometry(), QRect(151, 201, 192, 128));
+    EXPECT_EQ(form->canvas().width(), 192);
+    EXPECT_EQ(form->canvas().height(), 128);
+    EXPECT_TRUE(setCells().empty());
+    EXPECT_EQ(outText(), expectedText(24, 16));
+    EXPECT_EQ(form->out->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_FALSE(form->Image1->isHidden());
+    EXPECT_FALSE(form->Image1->image().isNull());
+    EXPECT_EQ(form->Image1->size(), QSize(185, 108));
+    EXPECT_TRUE(form->copy->isHidden());
+    EXPECT_EQ(form->copy->text(), "by Brennick");
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Window, FocusStartsInOutAndTabVisitsThreeControls) {
+    showAndActivate();
+    EXPECT_EQ(QApplication::focusWidget(), form->out);
+    QTest::keyClick(form->out, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->function);
+    QTest::keyClick(form->function, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->res->button(0));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->out);
+}
+
+TEST_F(Window, CreditReveal) {
+    showAndActivate();
+    QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_TRUE(form->Image1->isHidden());
+    EXPECT_FALSE(form->copy->isHidden());
+    EXPECT_TRUE(opened.empty());
+    // Inside the rectangle the picture occupied, 8 pixels above the bottom of the client area.
+    const QRect label = form->copy->geometry();
+    const QSize client = form->window()->size();
+    EXPECT_EQ(label.left(), client.width() - 742 + 673);
+    EXPECT_EQ(client.height() - (label.bottom() + 1), 8);
+    EXPECT_TRUE(form->Image1->geometry().contains(label));
+
+    QTest::mouseClick(form->copy, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(form->copy, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(opened, (std::vector<QString>{MakerPage, MakerPage}));
+    EXPECT_FALSE(form->copy->isHidden());
+    EXPECT_TRUE(form->Image1->isHidden());
+}
+
+TEST_F(Window, FailingOpenerChangesNothing) {
+    toolkit::setShellOpener([](const QString&) -> bool { throw std::runtime_error("no browser"); });
+    form->Image1Click();
+    const QString before = outText();
+    form->copyClick();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(outText(), before);
+    EXPECT_FALSE(form->copy->isHidden());
+}
+
+TEST_F(Window, AnchorsFollowTheBorder) {
+    showAndActivate();
+    // The window may have grown to its minimum for the frame the platform reports.
+    const QSize start = form->window()->size();
+    const int dx = start.width() - 742;
+    const int dy = start.height() - 373;
+    form->window()->resize(900, 500);
+    QCoreApplication::processEvents();
+    const int grownX = 900 - 742 - dx;
+    const int grownY = 500 - 373 - dy;
+    EXPECT_EQ(form->out->geometry(), QRect(8, 8, 726 + dx + grownX, 180));
+    EXPECT_EQ(form->Image1->pos(), QPoint(549 + dx + grownX, 257 + dy + grownY));
+    EXPECT_EQ(form->copy->pos(), QPoint(673 + dx + grownX, 352 + dy + grownY));
+    EXPECT_EQ(form->pict->pos(), QPoint(151, 201));
+    EXPECT_EQ(form->GroupBox1->pos(), QPoint(8, 194));
+    EXPECT_EQ(form->function->pos(), QPoint(8, 273));
+    EXPECT_EQ(form->res->pos(), QPoint(8, 300));
+}
+
+// A handler that throws: the error is shown once, the picture and the text are kept, and the
+// window goes on working.
+TEST_F(Window, ResizeWithoutMemoryKeepsPictureAndText) {
+    form->paintCell(0, 0, picture::Black);
+    form->generateArray();
+    const QString before = outText();
+    picture::Raster::setAllocationHook([](std::size_t) { throw std::bad_alloc(); });
+    form->width->setText(QStringLiteral("30"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, Application::instance()->title());
+    EXPECT_FALSE(boxes[0].text.isEmpty());
+    EXPECT_EQ(outText(), before);
+    EXPECT_EQ(setCells(), (Cells{{0, 0}}));
+    EXPECT_EQ(form->canvas().width(), 192);
+
+    picture::Raster::setAllocationHook(nullptr);
+    form->width->setText(QStringLiteral("31"));
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(setCells(), (Cells{{0, 0}}));
+    EXPECT_EQ(outText(), expectedText(31, 16, {{0, 0}}));
+}
+
+TEST(Startup, FailuresAreShownAndExitWithOne) {
+    std::vector<Shown> boxes;
+    toolkit::setMessageBoxHook([&boxes](const QString& caption, const QString& text) {
+        boxes.push_back({caption, text});
+    });
+    Application& app = *Application::instance();
+    EXPECT_EQ(runApplication(app, [] { throw std::runtime_error("no window"); }), 1);
+    EXPECT_EQ(runApplication(app, [] { throw 42; }), 1);
+    toolkit::setMessageBoxHook({});
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].caption, app.title());
+    EXPECT_EQ(boxes[0].text, "no window.");
+    EXPECT_EQ(boxes[1].text, "");
+}
+
+// --- Editing -----------------------------------------------------------------------------
+
+struct DimensionCase {
+    const char* text;
+    const char* shown;
+};
+
+class HeightRule : public Window, public ::testing::WithParamInterface<DimensionCase> {};
+class WidthRule : public Window, public ::testing::WithParamInterface<DimensionCase> {};
+
+// A text that breaks the rules is corrected in the box, and the canvas and text follow the box.
+TEST_P(HeightRule, CorrectsTheBox) {
+    form->height->setText(QString::fromUtf8(GetParam().text));
+    const QString shown = QString::fromUtf8(GetParam().shown);
+    EXPECT_EQ(form->height->text(), shown);
+    const int rows = toolkit::SpinEdit::readValue(shown, 0);
+    EXPECT_EQ(form->canvas().height(), rows * 8);
+    EXPECT_EQ(form->pict->height(), rows * 8);
+    EXPECT_EQ(outText(), expectedText(24, rows));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, HeightRule,
+                         ::testing::Values(DimensionCase{"5", "8"}, DimensionCase{"0", "8"},
+                                           DimensionCase{"-3", "8"}, DimensionCase{"", "8"},
+                                           DimensionCase{"26", "24"}, DimensionCase{"28", "24"},
+                                           DimensionCase{"97", "96"}, DimensionCase{"100", "96"},
+                                           DimensionCase{"101", "8"}, DimensionCase{"word", "8"},
+                                           DimensionCase{"9999999999", "8"},
+                                           DimensionCase{"0x20", "0x20"}, DimensionCase{"$", "8"}));
+
+TEST_P(WidthRule, CorrectsTheBox) {
+    form->width->setText(QString::fromUtf8(GetParam().text));
+    const QString shown = QString::fromUtf8(GetParam().shown);
+    EXPECT_EQ(form->width->text(), shown);
+    const int columns = toolkit::SpinEdit::readValue(shown, 0);
+    EXPECT_EQ(form->canvas().width(), columns * 8);
+    EXPECT_EQ(outText(), expectedText(columns, 16));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, WidthRule,
+                         ::testing::Values(DimensionCase{"0", "1"}, DimensionCase{"-3", "1"},
+                                           DimensionCase{"", "1"}, DimensionCase{"100", "100"},
+                                           DimensionCase{"101", "1"}, DimensionCase{"150", "1"},
+                                           DimensionCase{"08", "08"}, DimensionCase{"+12", "+12"},
+                                           DimensionCase{"word", "1"},
+                                           DimensionCase{"\xd9\xa3", "1"}, // Arabic-Indic three
+                                           DimensionCase{"0x", "1"}));
+
+TEST_F(Window, TypedDigitsAreCorrectedAtEveryKeystroke) {
+    showAndActivate();
+    QLineEdit* edit = form->height->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    std::vector<QString> texts;
+    QObject::connect(form->height, &toolkit::SpinEdit::changed,
+                     [&] { texts.push_back(form->height->text()); });
+    QTest::keyClick(edit, Qt::Key_2);
+    EXPECT_EQ(form->height->text(), "8");
+    // The first keystroke ran the change handler twice, the second run nested in the first.
+    EXPECT_EQ(texts, (std::vector<QString>{"8", "8"}));
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_4);
+    edit->end(false);
+    QTest::keyClick(edit, Qt::Key_0);
+    EXPECT_EQ(form->height->text(), "80");
+    EXPECT_EQ(form->canvas().height(), 640);
+    EXPECT_EQ(outText(), expectedText(24, 80));
+}
+
+struct StepCase {
+    const char* name;
+    bool isHeight;
+    const char* start;
+    Qt::Key key;
+    const char* shown;
+};
+
+class Step : public Window, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(Step, WrapsOrStays) {
+    const StepCase& c = GetParam();
+    toolkit::SpinEdit* box = c.isHeight ? form->height : form->width;
+    box->setText(QString::fromUtf8(c.start));
+    QTest::keyClick(box->lineEdit(), c.key);
+    EXPECT_EQ(box->text(), QString::fromUtf8(c.shown));
+    const int value = toolkit::SpinEdit::readValue(box->text(), 0);
+    EXPECT_EQ(outText(), c.isHeight ? expectedText(24, value) : expectedText(value, 16));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Step,
+    ::testing::Values(StepCase{"HeightUpWraps", true, "96", Qt::Key_Up, "8"},
+                      StepCase{"HeightDownStays", true, "8", Qt::Key_Down, "8"},
+                      StepCase{"HeightUp", true, "16", Qt::Key_Up, "24"},
+                      StepCase{"WidthUpWraps", false, "100", Qt::Key_Up, "1"},
+                      StepCase{"WidthDownStays", false, "1", Qt::Key_Down, "1"},
+                      StepCase{"WidthDown", false, "24", Qt::Key_Down, "23"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(Window, RejectedKeysChangeNothing) {
+    QLineEdit* edit = form->width->lineEdit();
+    int changes = 0;
+    QObject::connect(form->width, &toolkit::SpinEdit::changed, [&] { ++changes; });
+    const int before = outChanges;
+    for (Qt::Key key : {Qt::Key_A, Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(edit, key);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(outChanges, before);
+    EXPECT_EQ(form->width->text(), "24");
+}
+
+// --- Painting -------------------------------------------------------------------------------
+
+struct Pointer {
+    enum Kind { Press, Move, Release } kind;
+    Qt::MouseButton button; // for Move: a button held (NoButton when none)
+    int x;
+    int y;
+};
+
+class Paint : public Window {
+protected:
+    // Drives pict with QTest; QTest keeps track of the buttons held across calls.
+    void play(const std::vector<Pointer>& events) {
+        for (const Pointer& e : events) {
+            const QPoint at(e.x, e.y);
+            switch (e.kind) {
+            case Pointer::Press:
+                QTest::mousePress(form->pict, e.button, {}, at);
+                break;
+            case Pointer::Move:
+                QTest::mouseMove(form->pict, at);
+                break;
+            case Pointer::Release:
+                QTest::mouseRelease(form->pict, e.button, {}, at);
+                break;
+            }
+        }
+    }
+};
+
+TEST_F(Paint, LeftDragPaintsAndRegeneratesOnRelease) {
+    showAndActivate();
+    const QString before = outText();
+    play({{Pointer::Press, Qt::LeftButton, 3, 3}, {Pointer::Move, Qt::LeftButton, 12, 3}});
+    play({{Pointer::Move, Qt::LeftButton, 20, 12}});
+    EXPECT_EQ(setCells(), (Cells{{0, 0}, {1, 0}, {2, 1}}));
+    EXPECT_EQ(outText(), before);
+    play({{Pointer::Release, Qt::LeftButton, 20, 12}});
+    EXPECT_EQ(outText(), expectedText(24, 16, {{0, 0}, {1, 0}, {2, 1}}));
+}
+
+TEST_F(Paint, LeftDragLeavingTheCanvasFollowsTheTruncatingRule) {
+    showAndActivate();
+    const QString before = outText();
+    play({{Pointer::Press, Qt::LeftButton, 20, 20},
+          {Pointer::Move, Qt::LeftButton, -3, 9},    // cell (0, 1)
+          {Pointer::Move, Qt::LeftButton, -9, 30},   // outside: nothing
+          {Pointer::Move, Qt::LeftButton, 100, -5},  // cell (12, 0)
+          {Pointer::Move, Qt::LeftButton, 500, 500}, // beyond the canvas: nothing
+          {Pointer::Move, Qt::LeftButton, 191, 127}});
+    EXPECT_EQ(setCells(), (Cells{{2, 2}, {0, 1}, {12, 0}, {23, 15}}));
+    EXPECT_EQ(outText(), before);
+    play({{Pointer::Release, Qt::LeftButton, -40, -40}});
+    EXPECT_EQ(outText(), expectedText(24, 16, {{2, 2}, {0, 1}, {12, 0}, {23, 15}}));
+}
+
+TEST_F(Paint, RightButtonClearsAndBothButtonsPaintBlack) {
+    showAndActivate();
+    for (int x : {0, 8, 16, 24})
+        form->paintCell(x, 0, picture::Black);
+    play({{Pointer::Press, Qt::RightButton, 1, 1}, {Pointer::Move, Qt::RightButton, 9, 1}});
+    EXPECT_EQ(setCells(), (Cells{{2, 0}, {3, 0}}));
+    // Left pressed while right is held: the move paints black.
+    play({{Pointer::Press, Qt::LeftButton, 9, 1}, {Pointer::Move, Qt::LeftButton, 40, 1}});
+    EXPECT_EQ(setCells(), (Cells{{1, 0}, {2, 0}, {3, 0}, {5, 0}}));
+    const int before = outChanges;
+    play({{Pointer::Release, Qt::LeftButton, 40, 1}, {Pointer::Release, Qt::RightButton, 40, 1}});
+    EXPECT_EQ(outText(), expectedText(24, 16, {{1, 0}, {2, 0}, {3, 0}, {5, 0}}));
+    // One regeneration per button.
+    EXPECT_EQ(outChanges - before, 2 * perRegeneration);
+}
+
+TEST_F(Paint, MiddleButtonDoesNothing) {
+    showAndActivate();
+    const int before = outChanges;
+    play({{Pointer::Press, Qt::MiddleButton, 5, 5},
+          {Pointer::Move, Qt::MiddleButton, 30, 5},
+          {Pointer::Release, Qt::MiddleButton, 30, 5}});
+    EXPECT_TRUE(setCells().empty());
+    EXPECT_EQ(outChanges, before);
+}
+
+// A right stroke that ends outside the canvas still leaves a text that matches the picture.
+TEST_F(Paint, RightStrokeReleasedOutsideRegenerates) {
+    showAndActivate();
+    form->paintCell(0, 0, picture::Black);
+    form->paintCell(8, 0, picture::Black);
+    form->generateArray();
+    play({{Pointer::Press, Qt::RightButton, 1, 1},
+          {Pointer::Move, Qt::RightButton, -20, 1}, // outside without capture: paints nothing
+          {Pointer::Release, Qt::RightButton, -20, 1}});
+    EXPECT_EQ(setCells(), (Cells{{1, 0}}));
+    EXPECT_EQ(outText(), expectedText(24, 16, {{1, 0}}));
+}
+
+TEST_F(Window, RadixAndPrefixRegenerate) {
+    showAndActivate();
+    form->paintCell(0, 7 * 8, picture::Black);
+    int before = outChanges;
+    QTest::mouseClick(form->res->button(1), Qt::LeftButton);
+    EXPECT_EQ(outText(), expectedText(24, 16, {{0, 7}}, 1));
+    EXPECT_EQ(outChanges - before, perRegeneration);
+    before = outChanges;
+    QTest::mouseClick(form->res->button(1), Qt::LeftButton);
+    EXPECT_EQ(outChanges, before);
+
+    form->function->setFocus();
+    form->function->selectAll();
+    before = outChanges;
+    QTest::keyClicks(form->function, QStringLiteral("u8 a"));
+    EXPECT_EQ(outChanges - before, 4 * perRegeneration);
+    EXPECT_EQ(outText(), expectedText(24, 16, {{0, 7}}, 1, QStringLiteral("u8 a")));
+
+    form->function->setText(QString::fromUtf8("массив ü"));
+    EXPECT_EQ(outText(), expectedText(24, 16, {{0, 7}}, 1, QString::fromUtf8("массив ?")));
+}
+
+} // namespace

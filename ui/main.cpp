@@ -1,0 +1,274 @@
+#include "main.h"
+
+#include "application.h"
+#include "arraytext.h"
+#include "cells.h"
+#include "codepage.h"
+#include "imagecontrol.h"
+#include "label.h"
+#include "radiogroup.h"
+#include "shell.h"
+#include "spinedit.h"
+
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QtMath>
+#include <algorithm>
+#include <limits>
+
+Tmainform* mainform = nullptr;
+
+namespace {
+
+using toolkit::Application;
+
+constexpr QColor MedGray(160, 160, 164);
+
+QFont layoutFont() {
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    return font;
+}
+
+// Connects a signal to a handler that runs through the one exception guard.
+template <class Sender, class Signal, class Handler>
+void bind(Sender* sender, Signal signal, QObject* context, Handler handler) {
+    QObject::connect(sender, signal, context, [handler](auto&&... args) {
+        Application::guarded([&] { handler(args...); });
+    });
+}
+
+} // namespace
+
+Tmainform::Tmainform(toolkit::Application* owner) : Form(owner) {
+    setCaption(QStringLiteral("Tessarin"));
+    setFont(layoutFont());
+    setClientSize(742, 373);
+    setMinimumOuterSize(750, 400);
+    QIcon icon;
+    for (int size : {16, 32, 64})
+        icon.addFile(QStringLiteral(":/tessarin/icon-%1.png").arg(size), QSize(size, size));
+    window()->setWindowIcon(icon);
+
+    createControls();
+    bindEvents();
+    resizePict();
+    generateArray();
+}
+
+Tmainform::~Tmainform() = default;
+
+void Tmainform::createControls() {
+    QWidget* client = window();
+
+    // Creation order is stacking order: pict, then Image1 and copy above it.
+    pict = new toolkit::ImageControl(client);
+    pict->setGeometry(151, 201, 194, 140);
+
+    Image1 = new toolkit::ImageControl(client);
+    Image1->setAutoSize(true);
+    Image1->move(549, 257);
+    Image1->setImage(QImage(QStringLiteral(":/tessarin/diagram.xpm")));
+
+    copy = new toolkit::Label(QStringLiteral("by Brennick"), client);
+    QPalette copyPalette = copy->palette();
+    copyPalette.setColor(QPalette::WindowText, MedGray);
+    copy->setPalette(copyPalette);
+    copy->setFont(layoutFont());
+    copy->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The layout's 61 x 13 fits the caption in Tahoma; a wider fallback font widens the label.
+    const QSize caption = copy->sizeHint();
+    copy->setGeometry(673, 352, std::max(61, caption.width()), std::max(13, caption.height()));
+    copy->hide();
+
+    GroupBox1 = new QGroupBox(QStringLiteral("размеры"), client);
+    GroupBox1->setGeometry(8, 194, 137, 73);
+    GroupBox1->setFocusPolicy(Qt::NoFocus);
+
+    Label1 = new QLabel(QStringLiteral("ширина"), GroupBox1);
+    Label1->setGeometry(11, 16, 38, 13);
+    Label2 = new QLabel(QStringLiteral("высота"), GroupBox1);
+    Label2->setGeometry(12, 41, 37, 13);
+
+    width = new toolkit::SpinEdit(GroupBox1);
+    width->setGeometry(55, 13, 37, 22);
+    width->setIncrement(1);
+    width->setValue(24);
+
+    height = new toolkit::SpinEdit(GroupBox1);
+    height->setGeometry(55, 41, 37, 22);
+    height->setIncrement(8);
+    height->setValue(16);
+
+    out = new QPlainTextEdit(QStringLiteral("out"), client);
+    out->setGeometry(8, 8, 726, 180);
+    out->setLineWrapMode(QPlainTextEdit::NoWrap);
+    out->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    out->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    out->setTabChangesFocus(true);
+
+    function = new QLineEdit(QStringLiteral("const char out"), client);
+    function->setGeometry(8, 273, 137, 21);
+    function->setMaxLength(std::numeric_limits<int>::max());
+
+    res = new toolkit::RadioGroup(QStringLiteral("результат"), client);
+    res->setGeometry(8, 300, 137, 69);
+    res->setItems({QStringLiteral("hex"), QStringLiteral("bin"), QStringLiteral("dec")});
+    res->setItemIndex(0);
+
+    setAnchors(out, toolkit::AnchorLeft | toolkit::AnchorTop | toolkit::AnchorRight);
+    setAnchors(Image1, toolkit::AnchorRight | toolkit::AnchorBottom);
+    setAnchors(copy, toolkit::AnchorRight | toolkit::AnchorBottom);
+
+    // Tab visits out, function and res; the spin boxes take the focus by mouse only.
+    QWidget::setTabOrder(out, function);
+    QWidget::setTabOrder(function, res);
+    out->setFocus();
+}
+
+void Tmainform::bindEvents() {
+    bind(height, &toolkit::SpinEdit::changed, this, [this] { heightChange(); });
+    bind(width, &toolkit::SpinEdit::changed, this, [this] { widthChange(); });
+    bind(height, &toolkit::SpinEdit::keyDown, this,
+         [this](int, Qt::KeyboardModifiers) { heightKeyDown(); });
+    bind(width, &toolkit::SpinEdit::keyDown, this,
+         [this](int, Qt::KeyboardModifiers) { widthKeyDown(); });
+    bind(pict, &toolkit::ImageControl::mouseMove, this,
+         [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers, int x, int y) {
+             pictMouseMove(buttons, x, y);
+         });
+    bind(pict, &toolkit::ImageControl::mouseDown, this,
+         [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+             pictMouseDown(button, x, y);
+         });
+    bind(pict, &toolkit::ImageControl::mouseUp, this,
+         [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int) { pictMouseUp(button); });
+    bind(pict, &toolkit::ImageControl::releasedOutside, this,
+         [this](Qt::MouseButton button) { pictReleasedOutside(button); });
+    bind(res, &toolkit::RadioGroup::clicked, this, [this] { resClick(); });
+    bind(Image1, &toolkit::ImageControl::clicked, this, [this] { Image1Click(); });
+    bind(function, &QLineEdit::textChanged, this, [this](const QString&) { functionChange(); });
+    bind(copy, &toolkit::Label::clicked, this, [this] { copyClick(); });
+}
+
+void Tmainform::heightChange() {
+    if (const int value = height->value(); value < 8 || value > 100)
+        height->setValue(8);
+    if (const int value = height->value(); value % 8 != 0)
+        height->setValue(value - value % 8);
+    resizePict();
+    generateArray();
+}
+
+void Tmainform::widthChange() {
+    if (const int value = width->value(); value < 1 || value > 100)
+        width->setValue(1);
+    resizePict();
+    generateArray();
+}
+
+void Tmainform::heightKeyDown() {
+    if (const int value = height->value(); value < 8 || value > 100)
+        height->setValue(8);
+}
+
+// Writes 8, not the 1 that widthChange writes.
+void Tmainform::widthKeyDown() {
+    if (const int value = width->value(); value < 1 || value > 100)
+        width->setValue(8);
+}
+
+void Tmainform::pictMouseDown(Qt::MouseButton button, int x, int y) {
+    if (button == Qt::LeftButton)
+        paintCell(x, y, picture::Black);
+    else if (button == Qt::RightButton)
+        paintCell(x, y, picture::White);
+}
+
+void Tmainform::pictMouseMove(Qt::MouseButtons buttons, int x, int y) {
+    if (buttons & Qt::LeftButton)
+        paintCell(x, y, picture::Black);
+    else if (buttons & Qt::RightButton)
+        paintCell(x, y, picture::White);
+}
+
+void Tmainform::pictMouseUp(Qt::MouseButton button) {
+    if (button == Qt::LeftButton || button == Qt::RightButton)
+        generateArray();
+}
+
+// A right stroke painted the canvas but ends outside it; without this the text would stay that
+// of the picture before the stroke.
+void Tmainform::pictReleasedOutside(Qt::MouseButton button) {
+    if (button == Qt::RightButton)
+        generateArray();
+}
+
+void Tmainform::resClick() {
+    generateArray();
+}
+
+void Tmainform::functionChange() {
+    generateArray();
+}
+
+void Tmainform::Image1Click() {
+    Image1->hide();
+    copy->show();
+}
+
+void Tmainform::copyClick() {
+    toolkit::shellOpen(QString::fromLatin1(MakerPage));
+}
+
+void Tmainform::resizePict() {
+    const int columns = width->value();
+    const int rows = height->value();
+    const qreal ratio = pict->devicePixelRatioF();
+    pict->resize(qCeil(columns * picture::CellSize / ratio),
+                 qCeil(rows * picture::CellSize / ratio));
+
+    // The control shows the raster's own buffer, which a resize replaces: point it at the
+    // current one whether or not the resize went through.
+    const auto showCanvas = [this] {
+        const auto* bits = reinterpret_cast<const uchar*>(m_canvas.bits());
+        pict->setImage(bits ? QImage(bits, m_canvas.width(), m_canvas.height(),
+                                     qsizetype(m_canvas.width()) * 4, QImage::Format_RGB32)
+                            : QImage());
+        pict->update();
+    };
+    try {
+        picture::resizeCells(m_canvas, columns, rows);
+    } catch (...) {
+        showCanvas();
+        throw;
+    }
+    showCanvas();
+}
+
+void Tmainform::paintCell(std::int32_t x, std::int32_t y, picture::Rgb colour) {
+    const picture::Rect drawn = picture::paintCell(m_canvas, x, y, colour);
+    if (!drawn.isEmpty())
+        pict->imageChanged(
+            QRect(drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top));
+}
+
+bool Tmainform::isCellSet(int column, int row) const {
+    return picture::isCellSet(m_canvas, column, row);
+}
+
+void Tmainform::generateArray() {
+    try {
+        const std::string text =
+            picture::arrayText(width->value(), height->value(), toolkit::toAnsi(function->text()),
+                               res->itemIndex(), m_canvas);
+        out->setPlainText(toolkit::fromAnsi(text));
+    } catch (...) {
+        // A text that could not be built is no text: never leave the old one standing.
+        out->clear();
+        throw;
+    }
+}

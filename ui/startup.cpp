@@ -1,0 +1,54 @@
+#include "startup.h"
+
+#include "application.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
+
+int runApplication(toolkit::Application& app, const std::function<void()>& createMainForm) {
+    try {
+        app.initialize();
+        app.setMainFormOnTaskBar(true);
+        createMainForm();
+        app.run();
+        return 0;
+    } catch (const std::exception& error) {
+        app.showException(error);
+    } catch (...) {
+        app.showExceptionMessage(QString());
+    }
+    return 1;
+}
+
+namespace {
+
+QtMessageHandler s_previousHandler = nullptr;
+
+void displayFailureHandler(QtMsgType type, const QMessageLogContext& context,
+                           const QString& message) {
+    if (type != QtFatalMsg) {
+        if (s_previousHandler)
+            s_previousHandler(type, context, message);
+        return;
+    }
+    // Qt's fatal messages at start-up say that no display could be opened; abort() would add
+    // a core dump to a plain configuration problem.
+    std::fprintf(stderr, "tessarin: cannot open the window: %s\n", qPrintable(message));
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+} // namespace
+
+void installDisplayFailureHandler() {
+    s_previousHandler = qInstallMessageHandler(displayFailureHandler);
+}
+
+void registerLayoutFont() {
+    const QString tahoma = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+    if (QFile::exists(tahoma))
+        QFontDatabase::addApplicationFont(tahoma);
+}

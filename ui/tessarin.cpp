@@ -1,0 +1,13 @@
+#include "application.h"
+#include "main.h"
+#include "startup.h"
+
+#include <QGuiApplication>
+
+int main(int argc, char** argv) {
+    installDisplayFailureHandler();
+    toolkit::Application app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("tessarin"));
+    registerLayoutFont();
+    return runApplication(app, [&app] { app.createForm(mainform); });
+}
