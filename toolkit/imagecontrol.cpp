@@ -5,6 +5,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QtMath>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace toolkit {
 
@@ -141,8 +144,16 @@ void ImageControl::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 QPoint ImageControl::devicePoint(const QPointF& logical) const {
-    const qreal ratio = devicePixelRatioF();
-    return QPoint(qFloor(logical.x() * ratio), qFloor(logical.y() * ratio));
+    // Clamped before the conversion: a position beyond the int range (or NaN) from a synthetic
+    // event must not become undefined behaviour.
+    const auto toInt = [ratio = devicePixelRatioF()](qreal value) {
+        const qreal device = std::floor(value * ratio);
+        if (std::isnan(device))
+            return 0;
+        return int(std::clamp<qreal>(device, std::numeric_limits<int>::min(),
+                                     std::numeric_limits<int>::max()));
+    };
+    return QPoint(toInt(logical.x()), toInt(logical.y()));
 }
 
 // Qt hands every event to the widget that got the first press until all buttons are up, also

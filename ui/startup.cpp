@@ -43,6 +43,18 @@ void displayFailureHandler(QtMsgType type, const QMessageLogContext& context,
 
 } // namespace
 
+bool checkDisplay() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "tessarin: no display to open the window on: neither DISPLAY nor "
+                             "WAYLAND_DISPLAY is set\n");
+        return false;
+    }
+#endif
+    return true;
+}
+
 void installDisplayFailureHandler() {
     s_previousHandler = qInstallMessageHandler(displayFailureHandler);
 }

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 
 int main(int argc, char** argv) {
+    if (!checkDisplay())
+        return 1;
     installDisplayFailureHandler();
     toolkit::Application app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("tessarin"));
