@@ -1,5 +1,6 @@
 #include "arraytext.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -37,8 +38,8 @@ char* appendHeader(char* out, std::string_view prefix, int pages, int width) {
     *out++ = ']';
     *out++ = '[';
     out = appendNumber(out, width);
-    std::memcpy(out, "]={\r\n", 5);
-    return out + 5;
+    constexpr std::string_view opening = "]={\r\n";
+    return std::copy(opening.begin(), opening.end(), out);
 }
 
 } // namespace picture::detail

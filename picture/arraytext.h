@@ -22,7 +22,7 @@ std::size_t arrayTextCapacity(int width, int pages, std::size_t prefixSize);
 char* appendHeader(char* out, std::string_view prefix, int pages, int width);
 
 inline char* appendValue(char* out, unsigned value, int radix) {
-    static constexpr char digits[] = "0123456789abcdef";
+    constexpr std::string_view digits = "0123456789abcdef";
     switch (radix) {
     case Hex:
         *out++ = '0';

@@ -15,6 +15,7 @@ packages=(
     qt6-base-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool xclip x11-utils fonts-wine
+    clang-tidy cppcheck
 )
 
 missing=()

@@ -44,8 +44,8 @@ QString titleFromArguments(int argc, char** argv) {
 
 } // namespace
 
-Application::Application(int& argc, char** argv) {
-    m_app = std::make_unique<QApplication>(argc, argv);
+Application::Application(int& argc, char** argv)
+    : m_app(std::make_unique<QApplication>(argc, argv)) {
     // Qt derives the name from argv[0] too, but not on every platform (macOS prefers the bundle
     // name), and the error box's caption must be the executable's name everywhere.
     const QString name = titleFromArguments(argc, argv);
