@@ -160,9 +160,11 @@ QPoint ImageControl::devicePoint(const QPointF& logical) const {
 // where another control lies above this one. Over the control means where this control, not a
 // sibling above it, would take the press.
 bool ImageControl::isInside(const QPointF& logical) const {
-    const QPoint local(qFloor(logical.x()), qFloor(logical.y()));
-    if (!rect().contains(local))
+    // Compared as reals first, so a position beyond the int range (or NaN) is simply outside.
+    if (!(logical.x() >= 0 && logical.x() < width() && logical.y() >= 0 &&
+          logical.y() < height()))
         return false;
+    const QPoint local(qFloor(logical.x()), qFloor(logical.y()));
     if (isWindow())
         return true;
     QWidget* top = window();

@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QMouseEvent>
-#include <QtMath>
 
 namespace toolkit {
 
@@ -31,8 +30,9 @@ void Label::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     if (event->button() != Qt::LeftButton)
         return;
-    const QPoint at(qFloor(event->position().x()), qFloor(event->position().y()));
-    const bool click = m_pressed && rect().contains(at);
+    const QPointF at = event->position();
+    const bool click =
+        m_pressed && at.x() >= 0 && at.x() < width() && at.y() >= 0 && at.y() < height();
     m_pressed = false;
     if (click)
         emit clicked();
