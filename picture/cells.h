@@ -24,7 +24,7 @@ Rect paintCell(Raster& raster, std::int32_t x, std::int32_t y, Rgb colour);
 inline bool isCellSet(const Raster& raster, int column, int row) {
     const std::int64_t x = std::int64_t{column} * CellSize;
     const std::int64_t y = std::int64_t{row} * CellSize;
-    if (x > INT32_MAX || y > INT32_MAX)
+    if (x < 0 || y < 0 || x > INT32_MAX || y > INT32_MAX)
         return false;
     return raster.pixel(int(x), int(y)) == Black;
 }

@@ -43,7 +43,8 @@ void Raster::reshape(int width, int height) {
 
     std::vector<std::uint32_t> pixels(size, stored(m_drawingColor));
     const int keepWidth = std::min(width, m_width);
-    const int keepHeight = std::min(height, m_height);
+    // With nothing to keep in a row, skip the rows: a raster 0 pixels wide may be very tall.
+    const int keepHeight = keepWidth > 0 ? std::min(height, m_height) : 0;
     for (int y = 0; y < keepHeight; ++y) {
         const auto* from = m_pixels.data() + std::size_t(y) * std::size_t(m_width);
         std::copy(from, from + keepWidth, pixels.data() + std::size_t(y) * std::size_t(width));

@@ -23,8 +23,9 @@ int wrapToInt32(std::int64_t value) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
+// Only the space counts as a blank: a tab or any other white space makes the text unreadable.
 bool isBlank(QChar c) {
-    return c == u' ' || c == u'\t';
+    return c == u' ';
 }
 
 int decimalDigit(char16_t c) {

@@ -109,6 +109,10 @@ TEST(Raster, ReadsOutsideArePlainFalse) {
     EXPECT_FALSE(isCellSet(raster, 0, 16));
     EXPECT_FALSE(isCellSet(raster, INT_MAX, INT_MAX));
     EXPECT_FALSE(isCellSet(raster, -1, 0));
+    // Far negative cells must not wrap around onto cell (0, 0).
+    EXPECT_FALSE(isCellSet(raster, -536870912, 0));
+    EXPECT_FALSE(isCellSet(raster, 0, -536870912));
+    EXPECT_FALSE(isCellSet(raster, INT_MIN, INT_MIN));
     EXPECT_FALSE(raster.pixel(-1, 0).has_value());
     EXPECT_TRUE(isCellSet(raster, 23, 15));
 }
@@ -211,6 +215,18 @@ TEST(Raster, FailedAllocationKeepsTheRaster) {
 
     resizeCells(raster, 30, 24);
     EXPECT_EQ(setCells(raster), checkerCells(24, 16));
+}
+
+// No pixels, however many rows: resizing it is immediate.
+TEST(Raster, EmptyRasterOfAnyHeight) {
+    Raster raster = blank(24, 16);
+    raster.setWidth(0);
+    raster.setHeight(INT_MAX);
+    raster.setHeight(INT_MAX - 8);
+    EXPECT_EQ(raster.height(), INT_MAX - 8);
+    EXPECT_FALSE(isCellSet(raster, 0, 0));
+    EXPECT_THROW(raster.setWidth(8), std::bad_alloc);
+    EXPECT_EQ(raster.width(), 0);
 }
 
 TEST(Raster, RefusesARasterLargerThanItCanHold) {
