@@ -6,6 +6,7 @@
 #include "cells.h"
 #include "imagecontrol.h"
 #include "main.h"
+#include "memo.h"
 #include "radiogroup.h"
 #include "spinedit.h"
 #include "startup.h"
@@ -95,6 +96,32 @@ void generateArray(benchmark::State& state) {
     for (auto _ : state)
         form.generateArray();
     state.counters["chars"] = double(form.out->document()->characterCount());
+}
+
+// A regeneration whose text differs from the shown one in `pages` page lines: one cell of each
+// such page flips before every call, as a stroke's release finds it. With the repaint of out
+// that follows.
+void generateArrayChanged(benchmark::State& state) {
+    Tmainform& form = window();
+    const int pages = int(state.range(0));
+    PaintCounter paints(form.out->viewport());
+    bool black = false;
+    for (auto _ : state) {
+        black = !black;
+        for (int page = 0; page < pages; ++page)
+            form.paintCell(5 * picture::CellSize, page * 8 * picture::CellSize,
+                           black ? picture::Black : picture::White);
+        form.generateArray();
+        processEvents();
+    }
+    if (black) {
+        for (int page = 0; page < pages; ++page)
+            form.paintCell(5 * picture::CellSize, page * 8 * picture::CellSize, picture::White);
+        form.generateArray();
+    }
+    processEvents();
+    state.counters["out_paints"] =
+        benchmark::Counter(double(paints.count()), benchmark::Counter::kAvgIterations);
 }
 
 // The same with the event processing that follows in the program: out's layout and repaint.
@@ -192,6 +219,7 @@ void strokeRelease(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(generateArray)->Unit(benchmark::kMicrosecond);
+BENCHMARK(generateArrayChanged)->Arg(1)->Arg(Rows / 8)->Unit(benchmark::kMicrosecond);
 BENCHMARK(generateArrayAndRepaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(strokeMove)->Unit(benchmark::kMicrosecond);
 BENCHMARK(strokeRelease)->Unit(benchmark::kMicrosecond);

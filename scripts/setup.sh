@@ -12,10 +12,10 @@ build_dir=${TESSARIN_BUILD_DIR:-build}
 
 packages=(
     cmake g++ make pkg-config
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool xclip x11-utils fonts-wine
-    clang-tidy cppcheck
+    clang-tidy cppcheck imagemagick
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include "codepage.h"
 #include "imagecontrol.h"
 #include "label.h"
+#include "memo.h"
 #include "radiogroup.h"
 #include "shell.h"
 #include "spinedit.h"
@@ -14,7 +15,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QtMath>
 #include <algorithm>
 #include <limits>
@@ -103,12 +103,12 @@ void Tmainform::createControls() {
     height->setIncrement(8);
     height->setValue(16);
 
-    out = new QPlainTextEdit(QStringLiteral("out"), client);
+    out = new toolkit::Memo(QStringLiteral("out"), client);
     out->setGeometry(8, 8, 726, 180);
-    out->setLineWrapMode(QPlainTextEdit::NoWrap);
-    out->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    out->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     out->setTabChangesFocus(true);
+    QFont outFont = out->font();
+    outFont.setStyleStrategy(QFont::PreferNoShaping);
+    out->setFont(outFont);
 
     function = new QLineEdit(QStringLiteral("const char out"), client);
     function->setGeometry(8, 273, 137, 21);
@@ -265,7 +265,7 @@ void Tmainform::generateArray() {
         const std::string text =
             picture::arrayText(width->value(), height->value(), toolkit::toAnsi(function->text()),
                                res->itemIndex(), m_canvas);
-        out->setPlainText(toolkit::fromAnsi(text));
+        out->setText(toolkit::fromAnsi(text));
     } catch (...) {
         // A text that could not be built is no text: never leave the old one standing.
         out->clear();

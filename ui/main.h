@@ -9,12 +9,12 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 
 namespace toolkit {
 class Application;
 class ImageControl;
 class Label;
+class Memo;
 class RadioGroup;
 class SpinEdit;
 } // namespace toolkit
@@ -39,7 +39,7 @@ public:
     toolkit::SpinEdit* width;
     toolkit::SpinEdit* height;
     toolkit::ImageControl* pict;
-    QPlainTextEdit* out;
+    toolkit::Memo* out;
     QLineEdit* function;
     toolkit::RadioGroup* res;
     toolkit::ImageControl* Image1;

@@ -2,6 +2,7 @@
 #include "imagecontrol.h"
 #include "label.h"
 #include "main.h"
+#include "memo.h"
 #include "radiogroup.h"
 #include "shell.h"
 #include "spinedit.h"
@@ -10,7 +11,6 @@
 
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -254,11 +254,11 @@ TEST_F(Window, RejectedKeysChangeNothing) {
     QLineEdit* edit = form->width->lineEdit();
     int changes = 0;
     QObject::connect(form->width, &toolkit::SpinEdit::changed, [&] { ++changes; });
-    const int before = outChanges;
+    markStale();
     for (Qt::Key key : {Qt::Key_A, Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
         QTest::keyClick(edit, key);
     EXPECT_EQ(changes, 0);
-    EXPECT_EQ(outChanges, before);
+    EXPECT_TRUE(isStale());
     EXPECT_EQ(form->width->text(), "24");
 }
 
@@ -327,21 +327,24 @@ TEST_F(Paint, RightButtonClearsAndBothButtonsPaintBlack) {
     // Left pressed while right is held: the move paints black.
     play({{Pointer::Press, Qt::LeftButton, 9, 1}, {Pointer::Move, Qt::LeftButton, 40, 1}});
     EXPECT_EQ(setCells(), (Cells{{1, 0}, {2, 0}, {3, 0}, {5, 0}}));
-    const int before = outChanges;
-    play({{Pointer::Release, Qt::LeftButton, 40, 1}, {Pointer::Release, Qt::RightButton, 40, 1}});
-    EXPECT_EQ(outText(), expectedText(24, 16, {{1, 0}, {2, 0}, {3, 0}, {5, 0}}));
-    // One regeneration per button.
-    EXPECT_EQ(outChanges - before, 2 * perRegeneration);
+    // Each release regenerates.
+    const QString expected = expectedText(24, 16, {{1, 0}, {2, 0}, {3, 0}, {5, 0}});
+    markStale();
+    play({{Pointer::Release, Qt::LeftButton, 40, 1}});
+    EXPECT_EQ(outText(), expected);
+    markStale();
+    play({{Pointer::Release, Qt::RightButton, 40, 1}});
+    EXPECT_EQ(outText(), expected);
 }
 
 TEST_F(Paint, MiddleButtonDoesNothing) {
     showAndActivate();
-    const int before = outChanges;
+    markStale();
     play({{Pointer::Press, Qt::MiddleButton, 5, 5},
           {Pointer::Move, Qt::MiddleButton, 30, 5},
           {Pointer::Release, Qt::MiddleButton, 30, 5}});
     EXPECT_TRUE(setCells().empty());
-    EXPECT_EQ(outChanges, before);
+    EXPECT_TRUE(isStale());
 }
 
 // A right stroke that ends outside the canvas still leaves a text that matches the picture.
@@ -360,20 +363,20 @@ TEST_F(Paint, RightStrokeReleasedOutsideRegenerates) {
 TEST_F(Window, RadixAndPrefixRegenerate) {
     showAndActivate();
     form->paintCell(0, 7 * 8, picture::Black);
-    int before = outChanges;
     QTest::mouseClick(form->res->button(1), Qt::LeftButton);
     EXPECT_EQ(outText(), expectedText(24, 16, {{0, 7}}, 1));
-    EXPECT_EQ(outChanges - before, perRegeneration);
-    before = outChanges;
+    markStale();
     QTest::mouseClick(form->res->button(1), Qt::LeftButton);
-    EXPECT_EQ(outChanges, before);
+    EXPECT_TRUE(isStale());
 
     form->function->setFocus();
     form->function->selectAll();
-    before = outChanges;
-    QTest::keyClicks(form->function, QStringLiteral("u8 a"));
-    EXPECT_EQ(outChanges - before, 4 * perRegeneration);
-    EXPECT_EQ(outText(), expectedText(24, 16, {{0, 7}}, 1, QStringLiteral("u8 a")));
+    const QString typed = QStringLiteral("u8 a");
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        markStale();
+        QTest::keyClick(form->function, typed[i].toLatin1());
+        EXPECT_EQ(outText(), expectedText(24, 16, {{0, 7}}, 1, typed.left(i + 1)));
+    }
 
     form->function->setText(QString::fromUtf8("массив ü"));
     EXPECT_EQ(outText(), expectedText(24, 16, {{0, 7}}, 1, QString::fromUtf8("массив ?")));

@@ -2,10 +2,10 @@
 
 #include "application.h"
 #include "main.h"
+#include "memo.h"
 #include "shell.h"
 #include "startup.h"
 
-#include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -66,11 +66,6 @@ protected:
             return true;
         });
         form = std::make_unique<Tmainform>(Application::instance());
-        QObject::connect(form->out, &QPlainTextEdit::textChanged, [this] { ++outChanges; });
-        // How often out reports a change for one regeneration, to count regenerations by.
-        form->generateArray();
-        perRegeneration = outChanges;
-        ASSERT_GT(perRegeneration, 0);
     }
 
     void TearDown() override {
@@ -81,6 +76,11 @@ protected:
     }
 
     QString outText() const { return form->out->toPlainText(); }
+
+    // Puts a text into out as the user could type it; the next regeneration replaces it, so
+    // whether it is still there tells whether an action regenerated.
+    void markStale() { form->out->setPlainText(QStringLiteral("stale")); }
+    bool isStale() const { return outText() == QStringLiteral("stale"); }
 
     Cells setCells() const {
         Cells cells;
@@ -103,8 +103,6 @@ protected:
     std::unique_ptr<Tmainform> form;
     std::vector<Shown> boxes;
     std::vector<QString> opened;
-    int outChanges = 0;
-    int perRegeneration = 0;
 };
 
 } // namespace windowtest

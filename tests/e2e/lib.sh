@@ -1,0 +1,322 @@
+# shellcheck shell=bash disable=SC2034  # the layout constants are for the sourcing tests
+# Shared helpers of the real-window tests, sourced by each test script:
+#
+#   source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+#   e2e_init "$@"      # arguments from CTest: PROGRAM STATE WORKDIR
+#
+# The program runs on the private Xvfb named in STATE (see xvfb.sh) and is driven the way a person
+# drives it: pointer and keys through xdotool, text read back by selecting all in a control,
+# copying it and asking the clipboard with xclip. Every wait is bounded; a test that cannot reach
+# the state it expects fails.
+set -Eeuo pipefail
+
+# Layout of the window in client coordinates; cells are 8 x 8 screen pixels.
+readonly WINDOW_W=742 WINDOW_H=373
+readonly CANVAS_X=151 CANVAS_Y=201 CELL=8
+readonly OUT_AT=(300 120)
+readonly WIDTH_AT=(73 218) HEIGHT_AT=(73 246)
+readonly WIDTH_UP_AT=(93 211)
+readonly FUNCTION_AT=(76 283)
+readonly DIAGRAM_AT=(640 310)
+readonly CREDIT_AT=(703 358)
+readonly BLACK='#000000' WHITE='#FFFFFF'
+readonly WAIT_S=15
+
+E2E_EXE='' E2E_WORK='' APP_PID='' WIN='' WIN_X=0 WIN_Y=0
+CLIPBOARD_ROUND=0
+
+e2e_fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+e2e_step() {
+    echo "-- $*"
+}
+
+e2e_init() {
+    (($# == 3)) || e2e_fail "usage: $0 PROGRAM STATE WORKDIR"
+    E2E_EXE=$1
+    local state=$2
+    E2E_WORK=$3
+    local tool
+    for tool in xdotool xclip import xdpyinfo timeout; do
+        command -v "$tool" >/dev/null || e2e_fail "$tool is missing (scripts/setup.sh installs it)"
+    done
+    [[ -x $E2E_EXE ]] || e2e_fail "no program at $E2E_EXE"
+    [[ -f $state ]] || e2e_fail "no X server state in $state: run through ctest (fixture e2e_display)"
+    DISPLAY=$(sed -n 's/^display=//p' "$state")
+    export DISPLAY
+    timeout 10 xdpyinfo >/dev/null 2>&1 || e2e_fail "the test X server $DISPLAY does not answer"
+
+    rm -rf "$E2E_WORK"
+    mkdir -p "$E2E_WORK/bin" "$E2E_WORK/runtime"
+    chmod 700 "$E2E_WORK/runtime"
+    # The desktop opener: the program asks for a web page through xdg-open found on PATH.
+    cat >"$E2E_WORK/bin/xdg-open" <<EOF
+#!/bin/sh
+printf '%s\n' "\$*" >>'$E2E_WORK/opened.log'
+EOF
+    chmod +x "$E2E_WORK/bin/xdg-open"
+    trap e2e_cleanup EXIT
+    trap 'exit 130' INT TERM
+    trap 'echo "FAIL: status $? from: $BASH_COMMAND (line $LINENO of ${BASH_SOURCE[0]##*/})" >&2' ERR
+}
+
+e2e_cleanup() {
+    local status=$?
+    if [[ -n $APP_PID ]] && kill -0 "$APP_PID" 2>/dev/null; then
+        kill "$APP_PID" 2>/dev/null || true
+        local i
+        for ((i = 0; i < 100; i++)); do
+            kill -0 "$APP_PID" 2>/dev/null || break
+            sleep 0.05
+        done
+        kill -KILL "$APP_PID" 2>/dev/null || true
+    fi
+    release_all
+    if ((status != 0)) && [[ -s $E2E_WORK/app.log ]]; then
+        echo "program output:" >&2
+        tail -n 20 "$E2E_WORK/app.log" >&2
+    fi
+    if ((status == 0)); then
+        echo "PASS: $(basename "$0" .sh)"
+    fi
+    exit "$status"
+}
+
+xdo() {
+    timeout 10 xdotool "$@"
+}
+
+# Polls CONDITION (a command) until it succeeds; fails with WHAT after WAIT_S seconds.
+wait_until() {
+    local what=$1
+    shift
+    local deadline=$((SECONDS + WAIT_S))
+    until "$@"; do
+        ((SECONDS < deadline)) || e2e_fail "timed out waiting for $what"
+        sleep 0.1
+    done
+}
+
+# A test that stops half-way may leave a button or a modifier down in the X server, which would
+# swallow the next test's press: every test starts and ends with all of them up.
+release_all() {
+    local button
+    for button in 1 2 3; do xdo mouseup "$button" 2>/dev/null || true; done
+    xdo keyup ctrl shift alt 2>/dev/null || true
+}
+
+# Starts the program, waits for its window, gives it the keyboard and waits until it shows.
+launch() {
+    release_all
+    env -u WAYLAND_DISPLAY -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI \
+        -u QT_ENABLE_HIGHDPI_SCALING -u QT_AUTO_SCREEN_SCALE_FACTOR \
+        QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$E2E_WORK/runtime" PATH="$E2E_WORK/bin:$PATH" \
+        "$E2E_EXE" </dev/null >"$E2E_WORK/app.log" 2>&1 &
+    APP_PID=$!
+    local deadline=$((SECONDS + WAIT_S))
+    while :; do
+        kill -0 "$APP_PID" 2>/dev/null || e2e_fail "the program ended at start"
+        WIN=$(xdo search --onlyvisible --name '^Tessarin$' 2>/dev/null | head -n 1) || true
+        [[ -n $WIN ]] && break
+        ((SECONDS < deadline)) || e2e_fail "no window titled Tessarin appeared"
+        sleep 0.1
+    done
+    local X Y WIDTH HEIGHT SCREEN
+    eval "$(xdo getwindowgeometry --shell "$WIN")"
+    WIN_X=$X WIN_Y=$Y
+    [[ ${WIDTH}x$HEIGHT == "${WINDOW_W}x$WINDOW_H" ]] ||
+        e2e_fail "window is ${WIDTH}x$HEIGHT, the tests expect ${WINDOW_W}x$WINDOW_H"
+    xdo windowfocus --sync "$WIN"
+    wait_cell 0 0 "$WHITE"
+}
+
+# Colour of the screen pixel at client X Y, as #RRGGBB.
+pixel() {
+    timeout 10 import -window root -crop "1x1+$((WIN_X + $1))+$((WIN_Y + $2))" -depth 8 txt:- |
+        sed -n 's/.*\(#[0-9A-Fa-f]\{6\}\).*/\1/p'
+}
+
+pixel_is() {
+    [[ $(pixel "$1" "$2") == "$3" ]]
+}
+
+pixel_is_not() {
+    [[ $(pixel "$1" "$2") != "$3" ]]
+}
+
+wait_pixel() {
+    wait_until "pixel $1,$2 to turn $3" pixel_is "$1" "$2" "$3"
+}
+
+# Client coordinates of the middle of cell C R.
+cell_x() { echo $((CANVAS_X + $1 * CELL + CELL / 2)); }
+cell_y() { echo $((CANVAS_Y + $1 * CELL + CELL / 2)); }
+
+wait_cell() {
+    wait_until "cell $1,$2 to turn $3" pixel_is "$(cell_x "$1")" "$(cell_y "$2")" "$3"
+}
+
+# Pointer to client X Y (may lie outside the window). xdotool's --sync waits for a motion, so it
+# is left out when the pointer is there already.
+move_to() {
+    local x=$((WIN_X + $1)) y=$((WIN_Y + $2))
+    [[ $(pointer_at) == "$x $y" ]] || xdo mousemove --sync "$x" "$y"
+}
+
+# The pointer's screen position as "X Y".
+pointer_at() {
+    xdo getmouselocation | sed -n 's/^x:\([0-9]*\) y:\([0-9]*\) .*/\1 \2/p'
+}
+
+# Pointer to canvas pixel X Y, counted from the canvas's top-left corner (may be negative).
+move_canvas() {
+    move_to $((CANVAS_X + $1)) $((CANVAS_Y + $2))
+}
+
+move_cell() {
+    move_to "$(cell_x "$1")" "$(cell_y "$2")"
+}
+
+press() { xdo mousedown "$1"; }
+release() { xdo mouseup "$1"; }
+
+# Click with BUTTON (default left) at client X Y.
+click_at() {
+    move_to "$1" "$2"
+    xdo click "${3:-1}"
+}
+
+keys() {
+    xdo key --delay 40 "$@"
+}
+
+type_text() {
+    xdo type --delay 40 -- "$1"
+}
+
+clipboard_to() {
+    timeout 5 xclip -o -selection clipboard >"$1" 2>/dev/null
+}
+
+# Puts a text into the clipboard, as another program would (xclip serves it until someone
+# else takes the clipboard; it also ends with the X server).
+clipboard_put() {
+    printf '%s' "$1" | timeout 5 xclip -i -selection clipboard >/dev/null 2>&1
+    wait_until "the clipboard to hold '$1'" clipboard_holds "$1"
+}
+
+clipboard_holds() {
+    clipboard_to "$E2E_WORK/clip.probe" && [[ $(<"$E2E_WORK/clip.probe") == "$1" ]]
+}
+
+# Selects all in the control that has the keyboard, copies, and writes the clipboard's text byte
+# for byte to FILE. The clipboard holds a marker first, so an old text cannot pass for the copy.
+copy_focused() {
+    local file=$1
+    CLIPBOARD_ROUND=$((CLIPBOARD_ROUND + 1))
+    local marker="tessarin-e2e-clipboard-marker-$CLIPBOARD_ROUND"
+    clipboard_put "$marker"
+    keys ctrl+a ctrl+c
+    wait_until "the copy to reach the clipboard" copied_to "$file" "$marker"
+}
+
+# Clicks into the text control at client X Y and copies its whole text to FILE.
+copy_control() {
+    click_at "$1" "$2"
+    copy_focused "$3"
+}
+
+copied_to() {
+    clipboard_to "$1" && [[ $(<"$1") != "$2" ]]
+}
+
+# Fails with a diff when the files EXPECTED and ACTUAL differ; WHAT names the text.
+expect_same() {
+    local what=$1 expected=$2 actual=$3
+    if ! cmp -s "$expected" "$actual"; then
+        echo "$what differs from the expected text:" >&2
+        diff -u --label expected --label actual "$expected" "$actual" >&2 || true
+        e2e_fail "$what"
+    fi
+}
+
+# Reads the control at client X Y like a person and compares its whole text with the content of
+# the file EXPECTED.
+expect_control() {
+    local what=$1 x=$2 y=$3 expected=$4
+    copy_control "$x" "$y" "$E2E_WORK/actual.txt"
+    expect_same "$what" "$expected" "$E2E_WORK/actual.txt"
+}
+
+# Copies from the control that has the keyboard, without touching the mouse.
+expect_focused() {
+    local what=$1 expected=$2
+    copy_focused "$E2E_WORK/actual.txt"
+    expect_same "$what" "$expected" "$E2E_WORK/actual.txt"
+}
+
+expect_focused_text() {
+    printf '%s' "$2" >"$E2E_WORK/expected.txt"
+    expect_focused "$1" "$E2E_WORK/expected.txt"
+}
+
+# Same as expect_control with the expected text given as a string.
+expect_control_text() {
+    local what=$1 x=$2 y=$3 text=$4
+    printf '%s' "$text" >"$E2E_WORK/expected.txt"
+    expect_control "$what" "$x" "$y" "$E2E_WORK/expected.txt"
+}
+
+expect_out() {
+    expect_control "out" "${OUT_AT[@]}" "$1"
+}
+
+expect_width() { expect_control_text "width box" "${WIDTH_AT[@]}" "$1"; }
+expect_height() { expect_control_text "height box" "${HEIGHT_AT[@]}" "$1"; }
+
+# The text the program should show in out, as the clipboard gives it (LF line ends, nothing after
+# the closing "};"):
+#   array_text PREFIX WIDTH HEIGHT RADIX [C,R ...]   RADIX hex|bin|dec, C,R the black cells
+array_text() {
+    local prefix=$1 w=$2 h=$3 radix=$4
+    shift 4
+    local -A black=()
+    local cell
+    for cell in "$@"; do black[$cell]=1; done
+    local pages=$((h / 8)) p c i v bits
+    printf '%s[%d][%d]={\n' "$prefix" "$pages" "$w"
+    for ((p = 0; p < pages; p++)); do
+        printf '{ '
+        for ((c = 0; c < w; c++)); do
+            v=0
+            for ((i = 0; i < 8; i++)); do
+                [[ -n ${black[$c,$((p * 8 + i))]:-} ]] && v=$((v | 1 << i))
+            done
+            case $radix in
+            hex) printf '0x%x' "$v" ;;
+            dec) printf '%d' "$v" ;;
+            bin)
+                bits=''
+                for ((i = 7; i >= 0; i--)); do bits+=$(((v >> i) & 1)); done
+                printf '0b%s' "$bits"
+                ;;
+            *) e2e_fail "array_text: unknown radix $radix" ;;
+            esac
+            ((c < w - 1)) && printf ', '
+        done
+        printf ' }'
+        ((p < pages - 1)) && printf ', '
+        printf '\n'
+    done
+    printf '};'
+}
+
+# Writes array_text's result to FILE.
+expected_file() {
+    local file=$1
+    shift
+    array_text "$@" >"$file"
+}

@@ -1,0 +1,100 @@
+#include "memo.h"
+
+#include <QCoreApplication>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <gtest/gtest.h>
+
+using toolkit::Memo;
+
+namespace {
+
+struct Replacement {
+    const char* name;
+    QString before;
+    QString after;
+};
+
+class MemoSetText : public ::testing::TestWithParam<Replacement> {};
+
+// Whatever was shown, the box ends with exactly the text setPlainText() would give, with no
+// way back through undo.
+TEST_P(MemoSetText, EndsWithTheNewText) {
+    Memo memo(GetParam().before);
+    QPlainTextEdit reference;
+    reference.setPlainText(GetParam().after);
+
+    memo.setText(GetParam().after);
+    EXPECT_EQ(memo.toPlainText(), reference.toPlainText());
+    EXPECT_EQ(memo.document()->blockCount(), reference.document()->blockCount());
+    EXPECT_FALSE(memo.document()->isUndoAvailable());
+    memo.undo();
+    EXPECT_EQ(memo.toPlainText(), reference.toPlainText());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, MemoSetText,
+    ::testing::Values(
+        Replacement{"Equal", "a\r\nb\r\nc", "a\r\nb\r\nc"},
+        Replacement{"OneLine", "a\r\nb\r\nc", "a\r\nB\r\nc"},
+        Replacement{"FirstAndLast", "a\r\nb\r\nc", "x\r\nb\r\ny"},
+        Replacement{"MoreLines", "a\r\nb", "a\r\nb\r\nc\r\nd"},
+        Replacement{"FewerLines", "a\r\nb\r\nc\r\nd", "a\r\nx"},
+        Replacement{"ToOneLine", "a\r\nb\r\nc", "b"}, Replacement{"FromEmpty", "", "a\r\nb"},
+        Replacement{"ToEmpty", "a\r\nb", ""},
+        Replacement{"EmptyLines", "a\r\n\r\nb", "\r\n\r\n\r\n"},
+        Replacement{"PlainLineFeeds", "out", "a\nb\r\nc"},
+        Replacement{"LoneCarriageReturn", "a\r\nb", "a\rb\r\nc"},
+        Replacement{"ParagraphSeparator", "a\r\nb", QStringLiteral("a") + QChar(0x2029) + "b"},
+        Replacement{"Cyrillic", "a", QString::fromUtf8("массив[1][1]={\r\n{ 0x0 }\r\n};")}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Memo, UnchangedLinesKeepCaretAndScroll) {
+    QString before;
+    for (int line = 0; line < 40; ++line)
+        before += QStringLiteral("line %1\r\n").arg(line);
+    Memo memo(before);
+    memo.resize(200, 100);
+    memo.show();
+    QCoreApplication::processEvents();
+    QTextCursor caret(memo.document()->findBlockByNumber(30));
+    caret.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 3);
+    memo.setTextCursor(caret);
+    memo.ensureCursorVisible();
+    const int scrolled = memo.verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+
+    int changes = 0;
+    QObject::connect(&memo, &QPlainTextEdit::textChanged, [&] { ++changes; });
+    memo.setText(before);
+    EXPECT_EQ(changes, 0);
+
+    QString after = before;
+    after.replace(QStringLiteral("line 2\r\n"), QStringLiteral("LINE 2\r\n"));
+    memo.setText(after);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(memo.textCursor().blockNumber(), 30);
+    EXPECT_EQ(memo.textCursor().positionInBlock(), 3);
+    EXPECT_EQ(memo.verticalScrollBar()->value(), scrolled);
+}
+
+// Whatever the user typed into the box is gone after the next text.
+TEST(Memo, ReplacesWhatTheUserTyped) {
+    Memo memo(QStringLiteral("a\r\nb"));
+    memo.moveCursor(QTextCursor::End);
+    memo.insertPlainText(QStringLiteral("typed\nmore"));
+    ASSERT_TRUE(memo.document()->isUndoAvailable());
+    memo.setText(QStringLiteral("a\r\nb"));
+    EXPECT_EQ(memo.toPlainText(), QStringLiteral("a\nb"));
+    EXPECT_FALSE(memo.document()->isUndoAvailable());
+}
+
+TEST(Memo, NoWrapAndHorizontalBarOnly) {
+    const Memo memo(QStringLiteral("out"));
+    EXPECT_EQ(memo.lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(memo.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(memo.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+#include "memo.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace toolkit {
+
+namespace {
+
+// Characters that the document turns into block or frame boundaries of its own; a text with
+// any of them goes through setPlainText() so that it is split exactly as that would split it.
+bool hasSpecialSeparators(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t ch = text[i].unicode();
+        if (ch == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n'))
+            return true;
+        if (ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator || ch == 0xFDD0 ||
+            ch == 0xFDD1 || ch == QChar::ObjectReplacementCharacter)
+            return true;
+    }
+    return false;
+}
+
+QStringList linesOf(const QString& text) {
+    QStringList lines = text.split(u'\n');
+    for (QString& line : lines) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    }
+    return lines;
+}
+
+} // namespace
+
+Memo::Memo(const QString& text, QWidget* parent) : QPlainTextEdit(text, parent) {
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+bool Memo::shows(const QStringList& lines) const {
+    const QTextDocument* doc = document();
+    if (doc->blockCount() != lines.size())
+        return false;
+    qsizetype line = 0;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next(), ++line) {
+        if (block.text() != lines[line])
+            return false;
+    }
+    return true;
+}
+
+void Memo::setText(const QString& text) {
+    QTextDocument* doc = document();
+    if (hasSpecialSeparators(text) || doc->isEmpty()) {
+        setPlainText(text);
+        return;
+    }
+
+    const QStringList lines = linesOf(text);
+    if (shows(lines)) {
+        doc->clearUndoRedoStacks();
+        return;
+    }
+    // Turning undo off clears its history; the edits below are not recorded either.
+    doc->setUndoRedoEnabled(false);
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    qsizetype line = 0;
+    for (QTextBlock block = doc->begin(); block.isValid() && line < lines.size(); ++line) {
+        const QTextBlock next = block.next();
+        if (block.text() != lines[line]) {
+            cursor.setPosition(block.position());
+            cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+            cursor.insertText(lines[line]);
+        }
+        block = next;
+    }
+    if (line < lines.size()) {
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(QStringLiteral("\n") + lines.mid(line).join(u'\n'));
+    } else if (doc->blockCount() > lines.size()) {
+        const QTextBlock last = doc->findBlockByNumber(int(lines.size() - 1));
+        cursor.setPosition(last.position() + last.length() - 1);
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    cursor.endEditBlock();
+    doc->setUndoRedoEnabled(true);
+}
+
+} // namespace toolkit

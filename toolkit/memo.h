@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+namespace toolkit {
+
+// A multi-line text box whose whole text is replaced often, as by a generator.
+//
+// Differences from QPlainTextEdit:
+// - setText() replaces only the lines that differ from the shown ones, so a new text that
+//   changes one line of a long text lays out and repaints one line; an equal text changes
+//   nothing and emits nothing. The caret and the scroll position stay where they were;
+// - setText() clears the undo history, as setPlainText() does, so an undo can never bring back
+//   a text that setText() replaced;
+// - lines never wrap; the horizontal scroll bar is always there, a vertical one never.
+class Memo : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit Memo(const QString& text, QWidget* parent = nullptr);
+
+    QString text() const { return toPlainText(); }
+    // Lines end with "\r\n" or "\n".
+    void setText(const QString& text);
+
+private:
+    bool shows(const QStringList& lines) const;
+};
+
+} // namespace toolkit
