@@ -15,35 +15,10 @@ fi
 build_dir=build-fuzz
 targets=(fuzz_spin_read fuzz_array_text fuzz_paint_cell fuzz_codepage)
 
-# What the fuzz build needs on a fresh Debian 12: the project's build tools and Qt (as
-# scripts/setup.sh installs them), clang, and the libFuzzer and sanitizer runtimes.
-packages=(
-    cmake make pkg-config
-    qt6-base-dev libgl-dev
-    clang libclang-rt-14-dev
-)
-
-missing=()
-for package in "${packages[@]}"; do
-    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-    [[ $status == "install ok installed" ]] || missing+=("$package")
-done
-
-if ((${#missing[@]})); then
-    echo "fuzz: installing ${missing[*]}"
-    if [[ $(id -u) -eq 0 ]]; then
-        apt_get=(apt-get)
-    elif command -v sudo >/dev/null 2>&1; then
-        apt_get=(sudo apt-get)
-    else
-        echo "fuzz: these Debian packages are missing: ${missing[*]}" >&2
-        echo "fuzz: run this script as root or install sudo, or install them yourself." >&2
-        exit 1
-    fi
-    export DEBIAN_FRONTEND=noninteractive
-    "${apt_get[@]}" update
-    "${apt_get[@]}" install -y --no-install-recommends "${missing[@]}"
-fi
+# The fuzz build needs the project's build tools and Qt, clang, and the libFuzzer and sanitizer
+# runtimes.
+source scripts/packages.sh
+ensure_packages fuzz cmake make pkg-config qt6-base-dev libgl-dev clang libclang-rt-14-dev
 
 cmake -S fuzz -B "$build_dir" -DCMAKE_CXX_COMPILER=clang++
 cmake --build "$build_dir" --parallel "$(nproc)"

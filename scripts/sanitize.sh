@@ -9,36 +9,8 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 build_dir=${1:-build-asan}
 
-# The packages scripts/setup.sh installs; the real-window tools stay in the list because the
-# test tree is configured as a whole.
-packages=(
-    cmake g++ make pkg-config
-    qt6-base-dev libgl-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool xclip x11-utils fonts-wine
-)
-
-missing=()
-for package in "${packages[@]}"; do
-    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-    [[ $status == "install ok installed" ]] || missing+=("$package")
-done
-
-if ((${#missing[@]})); then
-    echo "sanitize: installing ${missing[*]}"
-    if [[ $(id -u) -eq 0 ]]; then
-        apt_get=(apt-get)
-    elif command -v sudo >/dev/null 2>&1; then
-        apt_get=(sudo apt-get)
-    else
-        echo "sanitize: these Debian packages are missing: ${missing[*]}" >&2
-        echo "sanitize: run this script as root or install sudo, or install them yourself." >&2
-        exit 1
-    fi
-    export DEBIAN_FRONTEND=noninteractive
-    "${apt_get[@]}" update
-    "${apt_get[@]}" install -y --no-install-recommends "${missing[@]}"
-fi
+source scripts/packages.sh
+ensure_packages sanitize "${project_packages[@]}"
 
 # Qt keeps some memory until the process ends on purpose (font, plugin and code page converter
 # caches, the application's statics), which LeakSanitizer would report as leaks in every Qt

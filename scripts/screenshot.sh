@@ -13,26 +13,8 @@ root=$PWD
 build_dir=${1:-${TESSARIN_BUILD_DIR:-build}}
 output=$root/docs/screenshot.png
 
-packages=(xvfb xdotool xclip x11-utils imagemagick)
-missing=()
-for package in "${packages[@]}"; do
-    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-    [[ $status == "install ok installed" ]] || missing+=("$package")
-done
-if ((${#missing[@]})); then
-    echo "screenshot: installing ${missing[*]}"
-    if [[ $(id -u) -eq 0 ]]; then
-        apt_get=(apt-get)
-    elif command -v sudo >/dev/null 2>&1; then
-        apt_get=(sudo apt-get)
-    else
-        echo "screenshot: these Debian packages are missing: ${missing[*]}" >&2
-        exit 1
-    fi
-    export DEBIAN_FRONTEND=noninteractive
-    "${apt_get[@]}" update
-    "${apt_get[@]}" install -y --no-install-recommends "${missing[@]}"
-fi
+source scripts/packages.sh
+ensure_packages screenshot "${project_packages[@]}"
 
 if [[ ! -f $build_dir/CMakeCache.txt ]]; then
     cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -10,35 +10,8 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 build_dir=${TESSARIN_BUILD_DIR:-build}
 
-packages=(
-    cmake g++ make pkg-config
-    qt6-base-dev libgl-dev libxcb1-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool xclip x11-utils fonts-wine
-    clang-tidy cppcheck imagemagick
-)
-
-missing=()
-for package in "${packages[@]}"; do
-    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-    [[ $status == "install ok installed" ]] || missing+=("$package")
-done
-
-if ((${#missing[@]})); then
-    echo "setup: installing ${missing[*]}"
-    if [[ $(id -u) -eq 0 ]]; then
-        apt_get=(apt-get)
-    elif command -v sudo >/dev/null 2>&1; then
-        apt_get=(sudo apt-get)
-    else
-        echo "setup: these Debian packages are missing: ${missing[*]}" >&2
-        echo "setup: run this script as root or install sudo, or install them yourself." >&2
-        exit 1
-    fi
-    export DEBIAN_FRONTEND=noninteractive
-    "${apt_get[@]}" update
-    "${apt_get[@]}" install -y --no-install-recommends "${missing[@]}"
-fi
+source scripts/packages.sh
+ensure_packages setup "${project_packages[@]}"
 
 if [[ ! -f $build_dir/CMakeCache.txt ]]; then
     cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo
