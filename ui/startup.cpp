@@ -15,10 +15,10 @@ int runApplication(toolkit::Application& app, const std::function<void()>& creat
         createMainForm();
         app.run();
         return 0;
-    } catch (const std::exception& error) {
-        app.showException(error);
     } catch (...) {
-        app.showExceptionMessage(QString());
+        // Rethrown inside the guard, which shows it as it shows a handler's exception and lets
+        // nothing escape, not even a failure of the box itself.
+        toolkit::Application::guarded([] { throw; });
     }
     return 1;
 }
