@@ -37,3 +37,12 @@ click_at $((CANVAS_X + 191)) $((CANVAS_Y + 127))
 wait_cell 23 15 "$BLACK"
 expected_file "$E2E_WORK/corner.txt" "const char out" 24 16 hex 2,3 3,3 4,3 6,3 7,3 7,4 7,5 7,6 7,7 7,8 7,9 7,10 23,15
 expect_out "$E2E_WORK/corner.txt"
+
+e2e_step "a right stroke that leaves the canvas and ends below it still updates out"
+move_cell 23 15
+press 3
+wait_cell 23 15 "$WHITE"
+move_to "$(cell_x 23)" $((CANVAS_Y + 200))
+release 3
+expected_file "$E2E_WORK/right-outside.txt" "const char out" 24 16 hex 2,3 3,3 4,3 6,3 7,3 7,4 7,5 7,6 7,7 7,8 7,9 7,10
+expect_out "$E2E_WORK/right-outside.txt"
