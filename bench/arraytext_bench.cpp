@@ -1,5 +1,5 @@
-#include "arraytext.h"
-#include "cells.h"
+#include "picture/arraytext.h"
+#include "picture/cells.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,14 +2,14 @@
 // paint stroke with the repaint each move causes. Runs on the offscreen platform unless
 // QT_QPA_PLATFORM says otherwise.
 
-#include "application.h"
-#include "cells.h"
-#include "imagecontrol.h"
-#include "main.h"
-#include "memo.h"
-#include "radiogroup.h"
-#include "spinedit.h"
-#include "startup.h"
+#include "picture/cells.h"
+#include "toolkit/application.h"
+#include "toolkit/imagecontrol.h"
+#include "toolkit/memo.h"
+#include "toolkit/radiogroup.h"
+#include "toolkit/spinedit.h"
+#include "ui/main.h"
+#include "ui/startup.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -5,9 +5,9 @@
 // cells come through a Raster, and the prefix length; then the prefix bytes (any, NUL
 // included); the rest is the cell bitmap, bit (row * width + column) repeated over its length.
 
-#include "arraytext.h"
-#include "cells.h"
-#include "raster.h"
+#include "picture/arraytext.h"
+#include "picture/cells.h"
+#include "picture/raster.h"
 
 #include <algorithm>
 #include <cstddef>

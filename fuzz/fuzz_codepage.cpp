@@ -7,7 +7,7 @@
 // Odd: one code unit per byte, drawn from ASCII, Cyrillic, a set of special characters and
 // surrogates, which the raw form reaches only rarely. fromAnsi is also fed the raw bytes.
 
-#include "codepage.h"
+#include "toolkit/codepage.h"
 
 #include <QString>
 #include <array>

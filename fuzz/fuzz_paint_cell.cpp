@@ -7,8 +7,8 @@
 // operation, its kind and arguments; the leading bytes feed the arguments of the edge-value
 // operation. At most MaxOperations operations are run.
 
-#include "cells.h"
-#include "raster.h"
+#include "picture/cells.h"
+#include "picture/raster.h"
 
 #include <algorithm>
 #include <array>

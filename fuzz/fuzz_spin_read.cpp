@@ -1,7 +1,7 @@
 // Compares SpinEdit::readValue with a reader written apart from it, on the input bytes taken
 // once as UTF-8 and once as raw UTF-16 code units. Any disagreement aborts with the text.
 
-#include "spinedit.h"
+#include "toolkit/spinedit.h"
 
 #include <QString>
 #include <QStringView>

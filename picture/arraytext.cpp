@@ -1,4 +1,4 @@
-#include "arraytext.h"
+#include "picture/arraytext.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cells.h"
+#include "picture/cells.h"
 
 #include <concepts>
 #include <cstddef>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "raster.h"
+#include "picture/picture.h"
+#include "picture/raster.h"
 
 #include <cstdint>
 
@@ -28,5 +29,12 @@ inline bool isCellSet(const Raster& raster, int column, int row) {
         return false;
     return raster.pixel(int(x), int(y)) == Black;
 }
+
+// The first columns x rows cells of the raster, read by isCellSet.
+Picture cellsOf(const Raster& raster, int columns, int rows);
+
+// Paints every cell of the picture into the raster, black or white, from the top left; cells of
+// the raster beyond the picture stay as they are. The drawing colour is white afterwards.
+void setCells(Raster& raster, const Picture& picture);
 
 } // namespace picture

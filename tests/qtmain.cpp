@@ -1,4 +1,4 @@
-#include "application.h"
+#include "toolkit/application.h"
 
 #include <QLocale>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "application.h"
+#include "toolkit/application.h"
 
-#include "form.h"
+#include "toolkit/form.h"
 
 #include <QApplication>
 #include <QFileInfo>

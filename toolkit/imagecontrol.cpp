@@ -1,4 +1,4 @@
-#include "imagecontrol.h"
+#include "toolkit/imagecontrol.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -161,8 +161,7 @@ QPoint ImageControl::devicePoint(const QPointF& logical) const {
 // sibling above it, would take the press.
 bool ImageControl::isInside(const QPointF& logical) const {
     // Compared as reals first, so a position beyond the int range (or NaN) is simply outside.
-    if (!(logical.x() >= 0 && logical.x() < width() && logical.y() >= 0 &&
-          logical.y() < height()))
+    if (!(logical.x() >= 0 && logical.x() < width() && logical.y() >= 0 && logical.y() < height()))
         return false;
     const QPoint local(qFloor(logical.x()), qFloor(logical.y()));
     if (isWindow())

@@ -1,4 +1,4 @@
-#include "shell.h"
+#include "toolkit/shell.h"
 
 #include <QDesktopServices>
 #include <QUrl>

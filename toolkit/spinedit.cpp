@@ -1,4 +1,4 @@
-#include "spinedit.h"
+#include "toolkit/spinedit.h"
 
 #include <QApplication>
 #include <QKeyEvent>

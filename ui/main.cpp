@@ -1,15 +1,15 @@
-#include "main.h"
+#include "ui/main.h"
 
-#include "application.h"
-#include "arraytext.h"
-#include "cells.h"
-#include "codepage.h"
-#include "imagecontrol.h"
-#include "label.h"
-#include "memo.h"
-#include "radiogroup.h"
-#include "shell.h"
-#include "spinedit.h"
+#include "picture/arraytext.h"
+#include "picture/cells.h"
+#include "toolkit/application.h"
+#include "toolkit/codepage.h"
+#include "toolkit/imagecontrol.h"
+#include "toolkit/label.h"
+#include "toolkit/memo.h"
+#include "toolkit/radiogroup.h"
+#include "toolkit/shell.h"
+#include "toolkit/spinedit.h"
 
 #include <QGroupBox>
 #include <QIcon>

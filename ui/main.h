@@ -1,7 +1,7 @@
 #pragma once
 
-#include "form.h"
-#include "raster.h"
+#include "picture/raster.h"
+#include "toolkit/form.h"
 
 #include <QString>
 #include <cstdint>

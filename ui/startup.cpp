@@ -1,6 +1,6 @@
-#include "startup.h"
+#include "ui/startup.h"
 
-#include "application.h"
+#include "toolkit/application.h"
 
 #include <QFile>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
-#include "application.h"
-#include "main.h"
-#include "startup.h"
+#include "toolkit/application.h"
+#include "ui/main.h"
+#include "ui/startup.h"
 
 #include <QGuiApplication>
 

@@ -1,5 +1,5 @@
-#include "arraytext.h"
-#include "cells.h"
+#include "picture/arraytext.h"
+#include "picture/cells.h"
 
 #include <gtest/gtest.h>
 #include <set>

@@ -1,5 +1,5 @@
-#include "cells.h"
-#include "raster.h"
+#include "picture/cells.h"
+#include "picture/raster.h"
 
 #include <climits>
 #include <cstdint>

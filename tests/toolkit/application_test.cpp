@@ -1,6 +1,6 @@
-#include "application.h"
-#include "form.h"
-#include "shell.h"
+#include "toolkit/application.h"
+#include "toolkit/form.h"
+#include "toolkit/shell.h"
 
 #include <QCoreApplication>
 #include <QTimer>

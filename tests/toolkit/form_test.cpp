@@ -1,4 +1,4 @@
-#include "form.h"
+#include "toolkit/form.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
-#include "imagecontrol.h"
-#include "label.h"
+#include "toolkit/imagecontrol.h"
+#include "toolkit/label.h"
 
 #include <QEvent>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "spinedit.h"
+#include "toolkit/spinedit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -42,10 +42,11 @@ INSTANTIATE_TEST_SUITE_P(
     SpinEditDecimal, SpinEditReadValue,
     ::testing::Values(ReadCase{u"0", 0}, ReadCase{u"123", 123}, ReadCase{u"+5", 5},
                       ReadCase{u"-5", -5}, ReadCase{u"-0", 0}, ReadCase{u"  7", 7},
-                      ReadCase{u"\t7", Fallback}, ReadCase{u" \t -7", Fallback}, ReadCase{u"007", 7},
-                      ReadCase{u"000000000000000000000012", 12}, ReadCase{u"2147483647", INT_MAX},
-                      ReadCase{u"-2147483648", INT_MIN}, ReadCase{u"2147483648", Fallback},
-                      ReadCase{u"-2147483649", Fallback}, ReadCase{u"9999999999", Fallback},
+                      ReadCase{u"\t7", Fallback}, ReadCase{u" \t -7", Fallback},
+                      ReadCase{u"007", 7}, ReadCase{u"000000000000000000000012", 12},
+                      ReadCase{u"2147483647", INT_MAX}, ReadCase{u"-2147483648", INT_MIN},
+                      ReadCase{u"2147483648", Fallback}, ReadCase{u"-2147483649", Fallback},
+                      ReadCase{u"9999999999", Fallback},
                       ReadCase{u"99999999999999999999999999", Fallback}));
 
 INSTANTIATE_TEST_SUITE_P(

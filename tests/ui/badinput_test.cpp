@@ -1,5 +1,5 @@
-#include "imagecontrol.h"
-#include "spinedit.h"
+#include "toolkit/imagecontrol.h"
+#include "toolkit/spinedit.h"
 #include "windowfixture.h"
 
 #include <QApplication>

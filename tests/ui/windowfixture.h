@@ -1,10 +1,10 @@
 #pragma once
 
-#include "application.h"
-#include "main.h"
-#include "memo.h"
-#include "shell.h"
-#include "startup.h"
+#include "toolkit/application.h"
+#include "toolkit/memo.h"
+#include "toolkit/shell.h"
+#include "ui/main.h"
+#include "ui/startup.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace picture {
+
+// The editor's dimension rules, in cells: a width of MinWidth to MaxWidth, a height of
+// MinHeight to MaxHeight in whole pages of PageRows rows.
+inline constexpr int MinWidth = 1;
+inline constexpr int MaxWidth = 100;
+inline constexpr int PageRows = 8;
+inline constexpr int MinHeight = 8;
+inline constexpr int MaxHeight = 96;
+
+// A picture apart from any raster: width x height cells, row by row from the top, 1 for a set
+// (black) cell and 0 for a clear (white) one. Undo steps, imports and the picture commands pass
+// pictures; the window writes them into its raster.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> cells;
+
+    Picture() = default;
+    // All cells clear; negative sizes count as 0.
+    Picture(int width, int height);
+
+    bool at(int column, int row) const {
+        return cells[std::size_t(row) * std::size_t(width) + std::size_t(column)] != 0;
+    }
+    void set(int column, int row, bool on) {
+        cells[std::size_t(row) * std::size_t(width) + std::size_t(column)] = on ? 1 : 0;
+    }
+
+    friend bool operator==(const Picture&, const Picture&) = default;
+};
+
+} // namespace picture
