@@ -132,9 +132,9 @@ Request parse(const QStringList& arguments, Options& options) {
     const QCommandLineOption prefix(QStringLiteral("prefix"), QString(), QStringLiteral("text"));
     const QCommandLineOption width(QStringLiteral("width"), QString(), QStringLiteral("n"));
     const QCommandLineOption crlf(QStringLiteral("crlf"));
-    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")}, QString(),
-                                    QStringLiteral("file"));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
+                                    QString(), QStringLiteral("file"));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
     parser.addOptions({radix, prefix, width, crlf, output, help, version});
 
@@ -216,9 +216,8 @@ bool readInputs(const Options& options, std::vector<Converted>& converted) {
         try {
             exchange::ImportedImage imported = readInput(input, options.flatWidth);
             if (imported.scaled)
-                report(name + ": note: scaled from " +
-                       std::to_string(imported.sourceSize.width()) + " x " +
-                       std::to_string(imported.sourceSize.height()) + " pixels to " +
+                report(name + ": note: scaled from " + std::to_string(imported.sourceSize.width()) +
+                       " x " + std::to_string(imported.sourceSize.height()) + " pixels to " +
                        std::to_string(imported.picture.width) + " x " +
                        std::to_string(imported.picture.height) + " cells");
             converted.push_back(Converted{input, std::move(imported.picture)});
@@ -245,9 +244,9 @@ std::string arrayTextOf(const Converted& converted, const Options& options) {
     prefix.replace(QLatin1String("{name}"), identifierOf(converted.input));
     const std::string bytes = exchange::toAnsi(prefix);
     const picture::Picture& cells = converted.picture;
-    std::string text = picture::arrayText(
-        cells.width, cells.height, bytes, options.radix,
-        [&cells](int column, int row) { return cells.at(column, row); });
+    std::string text =
+        picture::arrayText(cells.width, cells.height, bytes, options.radix,
+                           [&cells](int column, int row) { return cells.at(column, row); });
     if (options.crlf)
         return text + "\r\n";
     // The array text's own line ends follow the prefix, which is written as given.
