@@ -91,6 +91,10 @@ void report(const std::string& message) {
     write(stderr, "\n");
 }
 
+std::string sizeText(QSize size) {
+    return std::to_string(size.width()) + " x " + std::to_string(size.height());
+}
+
 std::string displayName(const QString& input) {
     return input == QLatin1String("-") ? std::string("<stdin>") : input.toStdString();
 }
@@ -215,11 +219,11 @@ bool readInputs(const Options& options, std::vector<Converted>& converted) {
         const std::string name = displayName(input);
         try {
             exchange::ImportedImage imported = readInput(input, options.flatWidth);
-            if (imported.scaled)
-                report(name + ": note: scaled from " + std::to_string(imported.sourceSize.width()) +
-                       " x " + std::to_string(imported.sourceSize.height()) + " pixels to " +
-                       std::to_string(imported.picture.width) + " x " +
-                       std::to_string(imported.picture.height) + " cells");
+            if (imported.scaled) {
+                const QSize fitted = exchange::fittedSize(imported.sourceSize);
+                report(name + ": note: scaled from " + sizeText(imported.sourceSize) + " to " +
+                       sizeText(fitted) + " pixels");
+            }
             converted.push_back(Converted{input, std::move(imported.picture)});
         } catch (const picture::ArrayTextError& error) {
             if (error.line() > 0)
