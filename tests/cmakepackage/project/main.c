@@ -1,0 +1,21 @@
+#include <stdio.h>
+
+#include "flat.h"
+#include "font.h"
+#include "glyph.h"
+#include "logo.h"
+
+static void print(const char* name, const unsigned char* bytes, size_t size) {
+    printf("%s:", name);
+    for (size_t i = 0; i < size; ++i)
+        printf(" %u", bytes[i]);
+    printf("\n");
+}
+
+int main(void) {
+    print("logo", &logo[0][0], sizeof logo);
+    print("glyph", &glyph[0][0], sizeof glyph);
+    print("font", &font[0][0], sizeof font);
+    print("flat", &flat_flat[0][0], sizeof flat_flat);
+    return 0;
+}
