@@ -1,0 +1,217 @@
+// `tessarin convert` as a build runs it, whole process from spawn to exit: one small PNG into a
+// header, and 1,000 PNGs in one call; side by side with ImageMagick writing the same picture as
+// an XBM array (`convert in.png out.xbm`). Each repetition alternates the two programs, so both
+// see the same machine; after the run a summary gives the medians of every launch and their
+// ratio, wall-clock and the processes' own processor time.
+//
+//   convert_bench [--tessarin=PATH] [--magick=PATH] [benchmark flags]
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <string_view>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int ManyInputs = 1000;
+
+std::string s_tessarin = TESSARIN_PROGRAM;
+std::string s_magick = MAGICK_PROGRAM;
+
+struct Sample {
+    double seconds;
+    double cpuSeconds;
+};
+
+struct Samples {
+    std::vector<Sample> tessarin;
+    std::vector<Sample> magick;
+    std::vector<Sample> many;
+};
+
+Samples s_samples;
+
+// Runs the command to its end, with standard output and error on /dev/null.
+Sample launch(const std::vector<std::string>& command) {
+    std::vector<char*> argv;
+    for (const std::string& argument : command)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return {-1, -1};
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {-1, -1};
+    const auto toSeconds = [](const timeval& time) {
+        return double(time.tv_sec) + double(time.tv_usec) / 1e6;
+    };
+    return {seconds, toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime)};
+}
+
+// A 24 x 16 picture, the window's default size, with something on it.
+QImage smallPicture(int seed) {
+    QImage image(24, 16, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 24; ++x) {
+            if ((x * 7 + y * 3 + seed) % 5 < 2)
+                image.setPixel(x, y, qRgb(0, 0, 0));
+        }
+    }
+    return image;
+}
+
+class Inputs {
+public:
+    Inputs() {
+        smallPicture(0).save(path("in.png"));
+        for (int i = 0; i < ManyInputs; ++i) {
+            const std::string name = "in" + std::to_string(i) + ".png";
+            smallPicture(i).save(path(name));
+            m_many.push_back(name);
+        }
+    }
+    QString path(const std::string& name) const {
+        return m_folder.filePath(QString::fromStdString(name));
+    }
+    std::string file(const std::string& name) const { return path(name).toStdString(); }
+    std::vector<std::string> manyCommand() const {
+        std::vector<std::string> command = {s_tessarin, "convert", "-o", file("many.h")};
+        for (const std::string& name : m_many)
+            command.push_back(file(name));
+        return command;
+    }
+
+private:
+    QTemporaryDir m_folder;
+    std::vector<std::string> m_many;
+};
+
+const Inputs& inputs() {
+    static const Inputs made;
+    return made;
+}
+
+void failed(benchmark::State& state, const char* what) {
+    state.SkipWithError(what);
+}
+
+void BM_OnePng(benchmark::State& state) {
+    const std::vector<std::string> tessarin = {s_tessarin, "convert", "-o", inputs().file("out.h"),
+                                               inputs().file("in.png")};
+    const std::vector<std::string> magick = {s_magick, inputs().file("in.png"),
+                                             inputs().file("out.xbm")};
+    for (auto _ : state) {
+        const Sample ours = launch(tessarin);
+        if (ours.seconds < 0)
+            return failed(state, "tessarin convert failed");
+        state.SetIterationTime(ours.seconds);
+        s_samples.tessarin.push_back(ours);
+        if (!s_magick.empty()) {
+            const Sample theirs = launch(magick);
+            if (theirs.seconds < 0)
+                return failed(state, "ImageMagick's convert failed");
+            s_samples.magick.push_back(theirs);
+        }
+    }
+}
+BENCHMARK(BM_OnePng)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_ThousandPngsInOneCall(benchmark::State& state) {
+    const std::vector<std::string> command = inputs().manyCommand();
+    for (auto _ : state) {
+        const Sample sample = launch(command);
+        if (sample.seconds < 0)
+            return failed(state, "tessarin convert failed");
+        state.SetIterationTime(sample.seconds);
+        s_samples.many.push_back(sample);
+    }
+}
+BENCHMARK(BM_ThousandPngsInOneCall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+double median(std::vector<Sample> samples, double Sample::*field) {
+    if (samples.empty())
+        return 0;
+    std::sort(samples.begin(), samples.end(),
+              [field](const Sample& a, const Sample& b) { return a.*field < b.*field; });
+    const std::size_t middle = samples.size() / 2;
+    return samples.size() % 2 ? samples[middle].*field
+                              : (samples[middle - 1].*field + samples[middle].*field) / 2;
+}
+
+void summarise() {
+    const auto ms = [](const std::vector<Sample>& samples, double Sample::*field) {
+        return median(samples, field) * 1000;
+    };
+    std::printf("\nmedians of %zu launches each        wall ms    cpu ms\n",
+                s_samples.tessarin.size());
+    std::printf("tessarin convert, one PNG          %8.2f  %8.2f\n",
+                ms(s_samples.tessarin, &Sample::seconds),
+                ms(s_samples.tessarin, &Sample::cpuSeconds));
+    if (!s_samples.magick.empty()) {
+        std::printf("ImageMagick convert in.png out.xbm %8.2f  %8.2f\n",
+                    ms(s_samples.magick, &Sample::seconds),
+                    ms(s_samples.magick, &Sample::cpuSeconds));
+        std::printf("ImageMagick / tessarin             %8.2fx %8.2fx\n",
+                    median(s_samples.magick, &Sample::seconds) /
+                        median(s_samples.tessarin, &Sample::seconds),
+                    median(s_samples.magick, &Sample::cpuSeconds) /
+                        median(s_samples.tessarin, &Sample::cpuSeconds));
+    }
+    if (!s_samples.many.empty())
+        std::printf("tessarin convert, %d PNGs, %zu calls %8.2f  %8.2f\n", ManyInputs,
+                    s_samples.many.size(), ms(s_samples.many, &Sample::seconds),
+                    ms(s_samples.many, &Sample::cpuSeconds));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument.rfind("--tessarin=", 0) == 0)
+            s_tessarin = std::string(argument.substr(11));
+        else if (argument.rfind("--magick=", 0) == 0)
+            s_magick = std::string(argument.substr(9));
+        else
+            rest.push_back(argv[i]);
+    }
+    int restCount = int(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(restCount, rest.data()))
+        return 1;
+    inputs();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    summarise();
+    return 0;
+}
