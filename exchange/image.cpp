@@ -90,6 +90,31 @@ picture::Picture reduce(const QImage& image, QSize cells) {
     return result;
 }
 
+// The formats built into Qt Gui, told by their signatures as Qt's own handlers tell them. Naming
+// the format spares loading every image plugin (and the libraries behind them) just to ask each
+// whether it knows the content, which is most of the time a small conversion takes.
+QByteArray builtInFormat(QIODevice& device) {
+    const QByteArray head = device.peek(3);
+    if (head.startsWith("\x89PN"))
+        return QByteArrayLiteral("png");
+    if (head.startsWith("BM"))
+        return QByteArrayLiteral("bmp");
+    if (head.size() == 3 && head[0] == 'P' && head[1] >= '1' && head[1] <= '6' &&
+        QChar::isSpace(uchar(head[2])))
+        return QByteArrayLiteral("ppm");
+    return {};
+}
+
+void chooseHandler(QImageReader& reader, QIODevice& device) {
+    const QByteArray format = builtInFormat(device);
+    if (format.isEmpty()) {
+        reader.setDecideFormatFromContent(true);
+    } else {
+        reader.setFormat(format);
+        reader.setAutoDetectImageFormat(false);
+    }
+}
+
 bool decodesToFullColour(QImage::Format format) {
     return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
            format == QImage::Format_ARGB32_Premultiplied;
@@ -120,7 +145,7 @@ ImportedImage pictureFromImage(const QImage& image) {
 ImportedImage readImage(QIODevice& device) {
     QImageReader::setAllocationLimit(MaxDecodeMegabytes);
     QImageReader reader(&device);
-    reader.setDecideFormatFromContent(true);
+    chooseHandler(reader, device);
     if (!reader.canRead())
         throw std::runtime_error("not an image in a format Tessarin reads");
 
@@ -151,14 +176,18 @@ ImportedImage readImage(QIODevice& device) {
     return imported;
 }
 
-bool isImage(QIODevice& device) {
+QByteArray imageFormat(QIODevice& device) {
     const qint64 position = device.pos();
     QImageReader reader(&device);
-    reader.setDecideFormatFromContent(true);
-    const bool readable = reader.canRead();
+    chooseHandler(reader, device);
+    QByteArray format = reader.canRead() ? reader.format() : QByteArray();
     if (!device.isSequential())
         device.seek(position);
-    return readable;
+    return format;
+}
+
+bool isImage(QIODevice& device) {
+    return !imageFormat(device).isEmpty();
 }
 
 QImage imageOf(const picture::Picture& picture) {

@@ -2,6 +2,7 @@
 
 #include "picture/picture.h"
 
+#include <QByteArray>
 #include <QSize>
 
 class QIODevice;
@@ -37,6 +38,10 @@ QSize fittedSize(QSize imageSize);
 // scaled while it is read, so the full-size image is never held as 32-bit pixels. Throws
 // std::runtime_error with a plain message when the data is no image Qt reads, or too large.
 ImportedImage readImage(QIODevice& device);
+
+// The name of the image format the device's content starts like ("png", "jpeg", ...), or empty
+// when it is no image Qt reads; the device's position is kept.
+QByteArray imageFormat(QIODevice& device);
 
 // True when the device's content starts like an image Qt can read; the device's position is kept.
 bool isImage(QIODevice& device);

@@ -16,17 +16,6 @@ namespace exchange {
 
 namespace {
 
-// The image format the content starts like, or empty.
-QByteArray formatOf(QIODevice& device) {
-    const qint64 position = device.pos();
-    QImageReader reader(&device);
-    reader.setDecideFormatFromContent(true);
-    QByteArray format = reader.canRead() ? reader.format() : QByteArray();
-    if (!device.isSequential())
-        device.seek(position);
-    return format;
-}
-
 // XBM and XPM are C source themselves: a header that merely starts like one (a "#define
 // logo_width 16" above an array) is read as a text when it does not decode as an image.
 bool isSourceLike(const QByteArray& format) {
@@ -48,7 +37,7 @@ ImportedImage pictureFromText(QIODevice& device, int flatWidth) {
 
 ImportedImage readPicture(QIODevice& device, int flatWidth) {
     const qint64 position = device.pos();
-    const QByteArray format = formatOf(device);
+    const QByteArray format = imageFormat(device);
     if (!format.isEmpty()) {
         if (!isSourceLike(format) || device.isSequential())
             return readImage(device);
