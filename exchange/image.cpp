@@ -115,6 +115,13 @@ void chooseHandler(QImageReader& reader, QIODevice& device) {
     }
 }
 
+// The interlace method is the last byte of the PNG's header chunk, which must come first.
+bool isInterlacedPng(QIODevice& device) {
+    constexpr int InterlaceOffset = 28;
+    const QByteArray head = device.peek(InterlaceOffset + 1);
+    return head.size() <= InterlaceOffset || head[InterlaceOffset] != 0;
+}
+
 bool decodesToFullColour(QImage::Format format) {
     return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
            format == QImage::Format_ARGB32_Premultiplied;
@@ -151,18 +158,28 @@ ImportedImage readImage(QIODevice& device) {
 
     // The size in the header is only a claim, but it costs nothing to check and stops the
     // common case of a small file that would decode to gigabytes; the allocation limit
-    // catches a format that does not announce its size or lies about it.
+    // catches a format that does not announce its size or lies about it. A pixel counts as 32
+    // bits at least, so that the time to reduce the pixels stays bounded too, and at the depth
+    // the handler decodes to when that is more (16-bit PNGs).
     const QSize announced = reader.size();
-    if (announced.isValid() && qint64(announced.width()) * announced.height() > MaxDecodePixels)
+    const QImage::Format decodedFormat = reader.imageFormat();
+    const int bytesPerPixel =
+        decodedFormat == QImage::Format_Invalid
+            ? 4
+            : std::max(4, QImage::toPixelFormat(decodedFormat).bitsPerPixel() / 8);
+    if (announced.isValid() &&
+        qint64(announced.width()) * announced.height() * bytesPerPixel > MaxDecodePixels * 4)
         throw std::runtime_error("the image is " + sizeText(announced) +
                                  " pixels, more than Tessarin reads (" +
                                  std::to_string(MaxDecodeMegabytes) + " MB decoded)");
 
-    // Handlers that decode to 32 bits can scale while they decode (JPEG through its DCT, PNG
-    // row by row); the rest decode in their own compact format and are reduced tile by tile.
+    // JPEG scales while it decodes (through its DCT), and so does a PNG that decodes to 32 bits
+    // row by row, unless it is interlaced; then Qt would scale a full-size copy afterwards. The
+    // rest decode in their own compact format and are reduced tile by tile.
+    const QByteArray format = reader.format();
     if (announced.isValid() && fittedSize(announced) != announced &&
-        reader.supportsOption(QImageIOHandler::ScaledSize) &&
-        (reader.format() == "jpeg" || decodesToFullColour(reader.imageFormat())))
+        (format == "jpeg" ||
+         (format == "png" && decodesToFullColour(decodedFormat) && !isInterlacedPng(device))))
         reader.setScaledSize(fittedSize(announced));
 
     const QImage image = reader.read();
