@@ -56,7 +56,7 @@ for name in Maintainer Section Description Homepage; do
 done
 depends=$(field Depends)
 echo "Depends: $depends"
-tr ',|' '\n\n' <<<"$depends" | awk '{ print $1 }' | grep -qx libqt6widgets6 ||
+tr ',|' '\n' <<<"$depends" | awk '{ print $1 }' | grep -qx libqt6widgets6 ||
     fail "Depends names no Qt 6 Widgets package"
 
 step "the files and their modes"
