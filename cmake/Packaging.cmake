@@ -8,11 +8,13 @@ set(CPACK_PACKAGE_CONTACT "Brennick <tessarin@brennick.example.org>")
 set(CPACK_PACKAGE_HOMEPAGE_URL https://brennick.example.org/tessarin/)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "picture to C byte array converter for dot-matrix displays")
+# Broken into lines as the control file wants them, under 80 columns.
 set(CPACK_PACKAGE_DESCRIPTION
-"Tessarin turns a small black-and-white picture into the C source of a constant byte array for a \
-monochrome dot-matrix display. Paint cells with the mouse on an enlarged grid, set the width and \
-height, pick hexadecimal, binary or decimal values and edit the declaration in front of the \
-array; the text follows every edit.")
+"Tessarin turns a small black-and-white picture into the C source of a constant
+byte array for a monochrome dot-matrix display. Paint cells with the mouse on
+an enlarged grid, set the width and height, pick hexadecimal, binary or decimal
+values and edit the declaration in front of the array; the text follows every
+edit.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
