@@ -540,7 +540,9 @@ private:
                 ++depth;
             else if (token.is(']') && --depth == 0)
                 break;
-            if (++tokens == 1 && token.kind == Kind::Number) {
+            // Counted up to two only: a size needs exactly one token.
+            tokens = std::min(tokens + 1, 2);
+            if (tokens == 1 && token.kind == Kind::Number) {
                 const Number number = readNumber(token.text);
                 if (number.status == Number::Valid)
                     size = number.value;
@@ -618,9 +620,16 @@ private:
                 ++innerCount;
                 expectItem = false;
             } else {
-                fail(token, Lexer::unexpected(static_cast<unsigned char>(token.text.front())));
+                failUnexpected(token);
             }
         }
+    }
+
+    // A punctuator where a value or a separator belongs, or a quoted constant.
+    [[noreturn]] static void failUnexpected(const Token& token) {
+        if (token.kind == Kind::Literal)
+            fail(token, shown(token.text) + " is not a number");
+        fail(token, Lexer::unexpected(static_cast<unsigned char>(token.text.front())));
     }
 
     void closePage(Body& body, const Token& innerOpening, std::int64_t count) {
@@ -676,7 +685,7 @@ private:
         } else if (token.kind == Kind::End) {
             fail(enclosing, "unclosed brace");
         } else {
-            fail(token, Lexer::unexpected(static_cast<unsigned char>(token.text.front())));
+            failUnexpected(token);
         }
         if (!value)
             fail(token, shown(token.text) + " is not a number");
