@@ -27,10 +27,16 @@ int clampToInt(std::int64_t value) {
     return int(std::min<std::int64_t>(value, INT_MAX));
 }
 
+// A token's spelling for a message: cut short, and with a "?" for each control byte, so that a
+// message is one line of text whatever the token held (a quoted constant may hold anything).
 std::string shown(std::string_view spelling) {
-    if (spelling.size() <= MaxShownSpelling)
-        return std::string(spelling);
-    return std::string(spelling.substr(0, MaxShownSpelling - 3)) + "...";
+    std::string text(spelling.substr(
+        0, spelling.size() <= MaxShownSpelling ? spelling.size() : MaxShownSpelling - 3));
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    }
+    return spelling.size() <= MaxShownSpelling ? text : text + "...";
 }
 
 std::string decimal(std::uint64_t value) {

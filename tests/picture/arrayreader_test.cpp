@@ -270,6 +270,8 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"ValueAfterLists", "{ {1}, 2 }", 1, 1, 8, "a value outside the inner lists"},
         RejectCase{"NameAsValue", "{ PIXEL_ON }", 1, 1, 3, "PIXEL_ON is not a number"},
         RejectCase{"CharacterConstant", "{ 'A' }", 1, 1, 3, "'A' is not a number"},
+        RejectCase{"ControlBytesInAConstant", std::string("{ '\0\t' }", 8), 1, 1, 3,
+                   "'?\?' is not a number"},
         RejectCase{"Fraction", "{ 1.5 }", 1, 1, 3, "1.5 is not a number"},
         RejectCase{"HexWithoutDigits", "{ 0x }", 1, 1, 3, "0x is not a number"},
         RejectCase{"BinaryDigitTwo", "{ 0b102 }", 1, 1, 3, "0b102 is not a number"},
