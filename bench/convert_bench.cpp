@@ -2,7 +2,8 @@
 // header, and 1,000 PNGs in one call; side by side with ImageMagick writing the same picture as
 // an XBM array (`convert in.png out.xbm`). Each repetition alternates the two programs, so both
 // see the same machine; after the run a summary gives the medians of every launch and their
-// ratio, wall-clock and the processes' own processor time.
+// ratio, wall-clock and the processes' own processor time, beside an empty program's launch as
+// the machine's floor.
 //
 //   convert_bench [--tessarin=PATH] [--magick=PATH] [benchmark flags]
 
@@ -39,6 +40,7 @@ struct Sample {
 };
 
 struct Samples {
+    std::vector<Sample> empty;
     std::vector<Sample> tessarin;
     std::vector<Sample> magick;
     std::vector<Sample> many;
@@ -129,7 +131,10 @@ void BM_OnePng(benchmark::State& state) {
                                                inputs().file("in.png")};
     const std::vector<std::string> magick = {s_magick, inputs().file("in.png"),
                                              inputs().file("out.xbm")};
+    // The machine's floor for a process: an empty program, spawned the same way.
+    const std::vector<std::string> empty = {TRUE_PROGRAM};
     for (auto _ : state) {
+        s_samples.empty.push_back(launch(empty));
         const Sample ours = launch(tessarin);
         if (ours.seconds < 0)
             return failed(state, "tessarin convert failed");
@@ -143,7 +148,7 @@ void BM_OnePng(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_OnePng)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OnePng)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_ThousandPngsInOneCall(benchmark::State& state) {
     const std::vector<std::string> command = inputs().manyCommand();
@@ -173,6 +178,8 @@ void summarise() {
     };
     std::printf("\nmedians of %zu launches each        wall ms    cpu ms\n",
                 s_samples.tessarin.size());
+    std::printf("an empty program (true)            %8.2f  %8.2f\n",
+                ms(s_samples.empty, &Sample::seconds), ms(s_samples.empty, &Sample::cpuSeconds));
     std::printf("tessarin convert, one PNG          %8.2f  %8.2f\n",
                 ms(s_samples.tessarin, &Sample::seconds),
                 ms(s_samples.tessarin, &Sample::cpuSeconds));
