@@ -2,8 +2,8 @@
 // header, and 1,000 PNGs in one call; side by side with ImageMagick writing the same picture as
 // an XBM array (`convert in.png out.xbm`). Each repetition alternates the two programs, so both
 // see the same machine; after the run a summary gives the medians of every launch and their
-// ratio, wall-clock and the processes' own processor time, beside an empty program's launch as
-// the machine's floor.
+// ratio, wall-clock and the processes' own processor time, beside two floors: an empty program,
+// and an empty one that loads Qt Core and Gui as `tessarin convert` must.
 //
 //   convert_bench [--tessarin=PATH] [--magick=PATH] [benchmark flags]
 
@@ -41,6 +41,7 @@ struct Sample {
 
 struct Samples {
     std::vector<Sample> empty;
+    std::vector<Sample> bareGui;
     std::vector<Sample> tessarin;
     std::vector<Sample> magick;
     std::vector<Sample> many;
@@ -133,8 +134,10 @@ void BM_OnePng(benchmark::State& state) {
                                              inputs().file("out.xbm")};
     // The machine's floor for a process: an empty program, spawned the same way.
     const std::vector<std::string> empty = {TRUE_PROGRAM};
+    const std::vector<std::string> bareGui = {BARE_GUI_PROGRAM};
     for (auto _ : state) {
         s_samples.empty.push_back(launch(empty));
+        s_samples.bareGui.push_back(launch(bareGui));
         const Sample ours = launch(tessarin);
         if (ours.seconds < 0)
             return failed(state, "tessarin convert failed");
@@ -180,6 +183,9 @@ void summarise() {
                 s_samples.tessarin.size());
     std::printf("an empty program (true)            %8.2f  %8.2f\n",
                 ms(s_samples.empty, &Sample::seconds), ms(s_samples.empty, &Sample::cpuSeconds));
+    std::printf("an empty Qt Core and Gui program   %8.2f  %8.2f\n",
+                ms(s_samples.bareGui, &Sample::seconds),
+                ms(s_samples.bareGui, &Sample::cpuSeconds));
     std::printf("tessarin convert, one PNG          %8.2f  %8.2f\n",
                 ms(s_samples.tessarin, &Sample::seconds),
                 ms(s_samples.tessarin, &Sample::cpuSeconds));
