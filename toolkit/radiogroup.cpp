@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <algorithm>
 
@@ -75,10 +76,42 @@ void RadioGroup::changeEvent(QEvent* event) {
 // selected (a press dragged off it, arrow keys with nothing selected); once the focus leaves
 // it, the selected button is the tab stop again.
 bool RadioGroup::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut &&
-        std::find(m_buttons.begin(), m_buttons.end(), watched) != m_buttons.end())
+    const auto found = std::find(m_buttons.begin(), m_buttons.end(), watched);
+    if (found == m_buttons.end())
+        return QGroupBox::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusOut)
         updateTabStop();
+    if (event->type() == QEvent::KeyPress) {
+        const int step = arrowStep(static_cast<QKeyEvent*>(event)->key());
+        if (step != 0) {
+            const int n = count();
+            moveTo((static_cast<int>(found - m_buttons.begin()) + step + n) % n);
+            return true;
+        }
+    }
     return QGroupBox::eventFilter(watched, event);
+}
+
+// Qt moves between radio buttons by their places on the screen and stops at the ends; the
+// group moves by item order instead and wraps.
+int RadioGroup::arrowStep(int key) {
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        return -1;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void RadioGroup::moveTo(int index) {
+    QRadioButton* item = button(index);
+    item->setFocus(Qt::OtherFocusReason);
+    // A click is the user's choice: it goes through userClicked() like a mouse click.
+    item->click();
 }
 
 void RadioGroup::layoutButtons() {
