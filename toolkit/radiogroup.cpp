@@ -9,7 +9,7 @@
 namespace toolkit {
 
 RadioGroup::RadioGroup(const QString& caption, QWidget* parent)
-    : QGroupBox(caption, parent), m_group(new QButtonGroup(this)) {
+    : GroupBox(caption, parent), m_group(new QButtonGroup(this)) {
     // Every user choice (mouse, Space, arrow keys, mnemonic) ends in a click of a button, which
     // the group reports here; setChecked() reports nothing, so setItemIndex() stays silent.
     connect(m_group, &QButtonGroup::idClicked, this, [this] { userClicked(); });
@@ -62,12 +62,12 @@ void RadioGroup::setItemIndex(int index) {
 }
 
 void RadioGroup::resizeEvent(QResizeEvent* event) {
-    QGroupBox::resizeEvent(event);
+    GroupBox::resizeEvent(event);
     layoutButtons();
 }
 
 void RadioGroup::changeEvent(QEvent* event) {
-    QGroupBox::changeEvent(event);
+    GroupBox::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         layoutButtons();
 }
@@ -78,7 +78,7 @@ void RadioGroup::changeEvent(QEvent* event) {
 bool RadioGroup::eventFilter(QObject* watched, QEvent* event) {
     const auto found = std::find(m_buttons.begin(), m_buttons.end(), watched);
     if (found == m_buttons.end())
-        return QGroupBox::eventFilter(watched, event);
+        return GroupBox::eventFilter(watched, event);
     if (event->type() == QEvent::FocusOut)
         updateTabStop();
     if (event->type() == QEvent::KeyPress) {
@@ -89,7 +89,7 @@ bool RadioGroup::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return QGroupBox::eventFilter(watched, event);
+    return GroupBox::eventFilter(watched, event);
 }
 
 // Qt moves between radio buttons by their places on the screen and stops at the ends; the

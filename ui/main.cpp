@@ -4,6 +4,7 @@
 #include "picture/cells.h"
 #include "toolkit/application.h"
 #include "toolkit/codepage.h"
+#include "toolkit/groupbox.h"
 #include "toolkit/imagecontrol.h"
 #include "toolkit/label.h"
 #include "toolkit/memo.h"
@@ -11,7 +12,6 @@
 #include "toolkit/shell.h"
 #include "toolkit/spinedit.h"
 
-#include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,7 +84,7 @@ void Tmainform::createControls() {
     copy->setGeometry(673, 352, std::max(61, caption.width()), std::max(13, caption.height()));
     copy->hide();
 
-    GroupBox1 = new QGroupBox(QStringLiteral("размеры"), client);
+    GroupBox1 = new toolkit::GroupBox(QStringLiteral("размеры"), client);
     GroupBox1->setGeometry(8, 194, 137, 73);
     GroupBox1->setFocusPolicy(Qt::NoFocus);
 

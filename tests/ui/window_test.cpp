@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <new>
@@ -112,6 +113,53 @@ TEST_F(Window, AnchorsFollowTheBorder) {
     EXPECT_EQ(form->GroupBox1->pos(), QPoint(8, 194));
     EXPECT_EQ(form->function->pos(), QPoint(8, 273));
     EXPECT_EQ(form->res->pos(), QPoint(8, 300));
+}
+
+// The frame's top line crosses the caption at its middle, as on the toolkit the layout was
+// made for, so every child placed below the caption sits inside the frame.
+void expectFrameAroundChildren(QGroupBox* box) {
+    SCOPED_TRACE(box->title().toStdString());
+    const QImage shot = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shot.size(), box->size());
+    const QRgb background = shot.pixel(shot.width() - 3, 0);
+    // The frame's top line, looked for near the right edge, away from the caption.
+    int frameRow = -1;
+    for (int y = 0; y < shot.height() && frameRow < 0; ++y) {
+        if (shot.pixel(shot.width() - 5, y) != background)
+            frameRow = y;
+    }
+    ASSERT_GE(frameRow, 0) << "no frame drawn";
+    // The caption's ink: above the children, in the left half where the caption stands.
+    int childrenTop = shot.height();
+    for (const QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        childrenTop = std::min(childrenTop, child->geometry().top());
+    int inkTop = -1;
+    int inkBottom = -1;
+    for (int y = 0; y < childrenTop; ++y) {
+        for (int x = 0; x < shot.width() / 2; ++x) {
+            if (qGray(shot.pixel(x, y)) < 100) {
+                if (inkTop < 0)
+                    inkTop = y;
+                inkBottom = y;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(inkTop, 0) << "no caption drawn";
+    EXPECT_GE(frameRow, inkTop);
+    EXPECT_LE(frameRow, inkBottom);
+    for (const QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        EXPECT_GT(child->geometry().top(), frameRow) << child->metaObject()->className();
+}
+
+TEST_F(Window, GroupBoxFramesEncloseTheirControls) {
+    showAndActivate();
+    expectFrameAroundChildren(form->GroupBox1);
+    expectFrameAroundChildren(form->res);
+    // The caption keeps its place and the controls theirs.
+    EXPECT_EQ(form->GroupBox1->geometry(), QRect(8, 194, 137, 73));
+    EXPECT_EQ(form->width->geometry(), QRect(55, 13, 37, 22));
+    EXPECT_EQ(form->res->geometry(), QRect(8, 300, 137, 69));
 }
 
 // A handler that throws: the error is shown once, the picture and the text are kept, and the
