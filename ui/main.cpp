@@ -15,7 +15,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QtMath>
 #include <algorithm>
 #include <limits>
 
@@ -67,6 +66,8 @@ void Tmainform::createControls() {
     // Creation order is stacking order: pict, then Image1 and copy above it.
     pict = new toolkit::ImageControl(client);
     pict->setGeometry(151, 201, 194, 140);
+    // The control takes the canvas's size, one canvas pixel per logical pixel.
+    pict->setAutoSize(true);
 
     Image1 = new toolkit::ImageControl(client);
     Image1->setAutoSize(true);
@@ -227,9 +228,6 @@ void Tmainform::copyClick() {
 void Tmainform::resizePict() {
     const int columns = width->value();
     const int rows = height->value();
-    const qreal ratio = pict->devicePixelRatioF();
-    pict->resize(qCeil(columns * picture::CellSize / ratio),
-                 qCeil(rows * picture::CellSize / ratio));
 
     // The control shows the raster's own buffer, which a resize replaces: point it at the
     // current one whether or not the resize went through.

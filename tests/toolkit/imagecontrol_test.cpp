@@ -273,6 +273,41 @@ INSTANTIATE_TEST_SUITE_P(
                  {"down R 10,10", "move R 5,5", "up R 5,5"}}),
     caseName<Scenario>);
 
+// Qt gives every move to the widget that took the press; a right or middle stroke begun beside
+// the control still reaches it while the pointer is over it, as long as no left press elsewhere
+// holds the mouse.
+INSTANTIATE_TEST_SUITE_P(
+    ImageControlStrokesBegunElsewhere, ImageControlMouse,
+    ::testing::Values(Scenario{"RightFromTheParent",
+                               {-20, 10},
+                               {press(R), move(-10, 10), move(10, 10), move(20, 20), move(90, 10),
+                                move(30, 30), release(R)},
+                               {"move R 10,10", "move R 20,20", "move R 30,30", "up R 30,30"}},
+                      Scenario{"MiddleFromTheParent",
+                               {10, 70},
+                               {press(M), move(5, 5), release(M)},
+                               {"move M 5,5", "up M 5,5"}},
+                      Scenario{"RightFromASiblingAbove",
+                               {60, 45},
+                               {press(R), move(40, 30), move(60, 50), move(45, 30), release(R)},
+                               {"move R 40,30", "move R 45,30", "up R 45,30"}},
+                      Scenario{"RightReleasedOutsideIsNotDelivered",
+                               {-20, 10},
+                               {press(R), move(10, 10), move(-10, -10), release(R)},
+                               {"move R 10,10"}},
+                      Scenario{"LeftPressElsewhereKeepsTheMouse",
+                               {-20, 10},
+                               {press(L), move(10, 10), press(R), move(12, 12), release(R),
+                                move(14, 14), release(L)},
+                               {}},
+                      Scenario{"LeftPressOverTheControlDuringTheStrokeCaptures",
+                               {-20, 10},
+                               {press(R), move(10, 10), press(L), move(-10, -10), release(L),
+                                move(5, 5), release(R)},
+                               {"move R 10,10", "down L 10,10", "move LR -10,-10", "up L -10,-10",
+                                "move R 5,5", "up R 5,5"}}),
+    caseName<Scenario>);
+
 // --- painting ----------------------------------------------------------------------------------
 
 constexpr QRgb ParentColour = 0xff336699;
@@ -376,13 +411,6 @@ TEST_F(ImageControlPaint, AutoSizeTakesTheImagesSize) {
     m_control->setImage(QImage(12, 7, QImage::Format_RGB32));
     EXPECT_EQ(m_control->size(), QSize(12, 7));
     EXPECT_EQ(m_control->pos(), QPoint(10, 10));
-}
-
-TEST_F(ImageControlPaint, DeviceGeometryIsInPixelsAtScaleOne) {
-    show();
-    m_control->setDeviceGeometry(151, 201, 192, 128);
-    EXPECT_EQ(m_control->geometry(), QRect(151, 201, 192, 128));
-    EXPECT_EQ(m_control->deviceSize(), QSize(192, 128));
 }
 
 // --- Label -------------------------------------------------------------------------------------

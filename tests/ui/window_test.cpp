@@ -13,10 +13,12 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QWindow>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <new>
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -407,6 +409,43 @@ TEST_F(Paint, RightStrokeReleasedOutsideRegenerates) {
     EXPECT_EQ(setCells(), (Cells{{1, 0}}));
     EXPECT_EQ(outText(), expectedText(24, 16, {{1, 0}}));
 }
+
+// A right stroke may begin anywhere in the window: the canvas whitens what the pointer crosses
+// and the release over it regenerates, whichever control took the press.
+struct StartPoint {
+    const char* name;
+    QPoint at; // client coordinates
+};
+
+void PrintTo(const StartPoint& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RightStrokeFrom : public Window, public ::testing::WithParamInterface<StartPoint> {};
+
+TEST_P(RightStrokeFrom, WhitensTheCellsItCrossesAndRegenerates) {
+    showAndActivate();
+    for (int x : {0, 8, 16})
+        form->paintCell(x, 0, picture::Black);
+    form->generateArray();
+    QWindow* window = form->window()->windowHandle();
+    const QPoint canvas = form->pict->pos();
+    QTest::mouseMove(window, GetParam().at);
+    QTest::mousePress(window, Qt::RightButton, {}, GetParam().at);
+    QTest::mouseMove(window, canvas + QPoint(3, 4));
+    QTest::mouseMove(window, canvas + QPoint(12, 4));
+    EXPECT_EQ(setCells(), (Cells{{2, 0}}));
+    EXPECT_EQ(outText(), expectedText(24, 16, {{0, 0}, {1, 0}, {2, 0}}));
+    QTest::mouseRelease(window, Qt::RightButton, {}, canvas + QPoint(12, 4));
+    EXPECT_EQ(outText(), expectedText(24, 16, {{2, 0}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, RightStrokeFrom,
+                         ::testing::Values(StartPoint{"BesideTheCanvas", {148, 250}},
+                                           StartPoint{"BelowTheCanvas", {200, 350}},
+                                           StartPoint{"GroupBox", {130, 250}},
+                                           StartPoint{"Function", {76, 283}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Window, RadixAndPrefixRegenerate) {
     showAndActivate();
