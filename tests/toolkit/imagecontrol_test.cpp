@@ -1,8 +1,10 @@
 #include "toolkit/imagecontrol.h"
 #include "toolkit/label.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFont>
+#include <QLineEdit>
 #include <QPaintEvent>
 #include <QPalette>
 #include <QRegion>
@@ -307,6 +309,34 @@ INSTANTIATE_TEST_SUITE_P(
                                {"move R 10,10", "down L 10,10", "move LR -10,-10", "up L -10,-10",
                                 "move R 5,5", "up R 5,5"}}),
     caseName<Scenario>);
+
+// A text box's context menu would take the mouse on the right press; it opens on the release
+// instead, and only over the box the press asked it for.
+TEST(ImageControlContextMenu, OpensOnTheRightReleaseOverTheSameWidget) {
+    QWidget window;
+    window.resize(300, 100);
+    auto* edit = new QLineEdit(&window);
+    edit->setGeometry(10, 10, 100, 20);
+    auto* control = new ImageControl(&window);
+    control->setGeometry(150, 10, 80, 60);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Pointer pointer(&window);
+
+    pointer.moveTo({20, 20});
+    pointer.press(R);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    pointer.moveTo({160, 20});
+    pointer.release(R);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    pointer.moveTo({20, 20});
+    pointer.press(R);
+    pointer.release(R);
+    QWidget* menu = QApplication::activePopupWidget();
+    ASSERT_NE(menu, nullptr);
+    menu->close();
+}
 
 // --- painting ----------------------------------------------------------------------------------
 
