@@ -129,7 +129,8 @@ protected:
             if (mouse->button() != Qt::RightButton || pending == nullptr)
                 return false;
             const QPoint global = mouse->globalPosition().toPoint();
-            if (QApplication::widgetAt(global) == pending) {
+            const QWidget* over = QApplication::widgetAt(global);
+            if (over == pending || pending->isAncestorOf(over)) {
                 QContextMenuEvent menu(QContextMenuEvent::Mouse, pending->mapFromGlobal(global),
                                        global, mouse->modifiers());
                 QCoreApplication::sendEvent(pending, &menu);
