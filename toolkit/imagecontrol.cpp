@@ -1,13 +1,18 @@
 #include "toolkit/imagecontrol.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QtMath>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace toolkit {
 
@@ -19,17 +24,136 @@ bool isReported(Qt::MouseButton button) {
     return ReportedButtons.testFlag(button);
 }
 
-// The logical length that covers `device` pixels; the small margin keeps an exact quotient
-// from being rounded up by floating-point noise.
-int coveringLength(int device, qreal ratio) {
-    return qCeil(device / ratio - 1e-9);
+// Clamped before the conversion: a position beyond the int range (or NaN) from a synthetic
+// event must not become undefined behaviour.
+int toInt(qreal value) {
+    if (std::isnan(value))
+        return 0;
+    return int(
+        std::clamp<qreal>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// The control's one rule between device pixels and image pixels, along one axis. Qt rounds a
+// widget's edge to a whole device pixel, `start`; from there each image pixel takes `ratio`
+// device pixels, so every device pixel shows, and its pointer hits, one image pixel.
+qreal startOf(qreal edge) {
+    return std::floor(edge + 0.5);
+}
+
+qreal imageCoordinate(qreal devicePixel, qreal start, qreal ratio) {
+    return (devicePixel - start) / ratio;
+}
+
+// For each device pixel from `first` on, the image pixel it shows.
+std::vector<int> imagePixels(int first, int count, qreal start, qreal ratio, int length) {
+    std::vector<int> pixels(static_cast<std::size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+        const int pixel = toInt(std::floor(imageCoordinate(first + i, start, ratio)));
+        pixels[static_cast<std::size_t>(i)] = std::clamp(pixel, 0, length - 1);
+    }
+    return pixels;
 }
 
 } // namespace
 
+// Qt hands every mouse event to the widget that took the first press until all buttons are up.
+// The router sees the events that Qt gives to the other widgets of the control's window and
+// offers them to the control; the ones it takes go no further.
+class ImageControl::Router : public QObject {
+public:
+    explicit Router(ImageControl* control) : QObject(control), m_control(control) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+            break;
+        default:
+            return false;
+        }
+        // Only the first delivery of an event from the platform; the copies Qt passes on to the
+        // parents of a widget that ignored it are not spontaneous.
+        if (!event->spontaneous() || !watched->isWidgetType())
+            return false;
+        const auto* receiver = static_cast<const QWidget*>(watched);
+        if (receiver == m_control || m_control->isAncestorOf(receiver) ||
+            receiver->window() != m_control->window() || !m_control->isVisible())
+            return false;
+        return m_control->handleMouse(receiver, static_cast<QMouseEvent*>(event));
+    }
+
+private:
+    ImageControl* m_control;
+};
+
+// Qt opens a widget's context menu on the right press, and the menu then takes the mouse, so a
+// right stroke begun on a text box would never reach the control. The menu is held back until
+// the right button comes up and opens only if that happens over the same widget, which is when
+// Windows opens it too.
+class ImageControl::ContextMenuOnRelease : public QObject {
+public:
+    // One for the application, made by the first control.
+    static void ensure() {
+        static QPointer<ContextMenuOnRelease> instance;
+        if (instance == nullptr) {
+            instance = new ContextMenuOnRelease(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(instance);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!event->spontaneous() || !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::ContextMenu: {
+            const auto* menu = static_cast<QContextMenuEvent*>(event);
+            if (menu->reason() != QContextMenuEvent::Mouse ||
+                !QGuiApplication::mouseButtons().testFlag(Qt::RightButton))
+                return false;
+            m_pending = widget;
+            return true;
+        }
+        case QEvent::MouseButtonPress:
+            m_pending = nullptr;
+            return false;
+        case QEvent::MouseButtonRelease: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const QPointer<QWidget> pending = std::exchange(m_pending, nullptr);
+            if (mouse->button() != Qt::RightButton || pending == nullptr)
+                return false;
+            const QPoint global = mouse->globalPosition().toPoint();
+            const QWidget* over = QApplication::widgetAt(global);
+            if (over == pending || pending->isAncestorOf(over)) {
+                QContextMenuEvent menu(QContextMenuEvent::Mouse, pending->mapFromGlobal(global),
+                                       global, mouse->modifiers());
+                QCoreApplication::sendEvent(pending, &menu);
+            }
+            return false;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    using QObject::QObject;
+    QPointer<QWidget> m_pending;
+};
+
 ImageControl::ImageControl(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
+    new Router(this);
+    ContextMenuOnRelease::ensure();
 }
+
+ImageControl::~ImageControl() = default;
 
 void ImageControl::setImage(const QImage& image) {
     m_image = image;
@@ -38,14 +162,15 @@ void ImageControl::setImage(const QImage& image) {
     update();
 }
 
-void ImageControl::imageChanged(const QRect& deviceRect) {
-    const QRect changed = deviceRect.normalized() & QRect(QPoint(0, 0), deviceSize());
+void ImageControl::imageChanged(const QRect& rect) {
+    QRect changed = rect.normalized() & this->rect();
     if (changed.isEmpty())
         return;
-    const qreal ratio = devicePixelRatioF();
-    const QRectF logical(changed.x() / ratio, changed.y() / ratio, changed.width() / ratio,
-                         changed.height() / ratio);
-    update(logical.toAlignedRect());
+    // On a scaled screen the device pixels of an image pixel may reach half a device pixel
+    // beyond its logical rectangle, which Qt rounds to whole device pixels.
+    if (devicePixelRatioF() != 1.0)
+        changed = changed.adjusted(-1, -1, 1, 1) & this->rect();
+    update(changed);
 }
 
 void ImageControl::setAutoSize(bool autoSize) {
@@ -54,120 +179,173 @@ void ImageControl::setAutoSize(bool autoSize) {
         fitToImage();
 }
 
-void ImageControl::setDeviceGeometry(int left, int top, int width, int height) {
-    const qreal ratio = devicePixelRatioF();
-    setGeometry(qRound(left / ratio), qRound(top / ratio), coveringLength(width, ratio),
-                coveringLength(height, ratio));
-}
-
-QSize ImageControl::deviceSize() const {
-    const qreal ratio = devicePixelRatioF();
-    return QSize(qRound(width() * ratio), qRound(height() * ratio));
-}
-
 void ImageControl::fitToImage() {
-    if (m_image.isNull())
-        return;
-    const qreal ratio = devicePixelRatioF();
-    resize(coveringLength(m_image.width(), ratio), coveringLength(m_image.height(), ratio));
+    if (!m_image.isNull())
+        resize(m_image.size());
 }
 
 void ImageControl::paintEvent(QPaintEvent* event) {
-    if (m_image.isNull())
+    const QRect shown = event->rect() & m_image.rect() & rect();
+    if (shown.isEmpty())
         return;
-    const qreal ratio = devicePixelRatioF();
-    const QRectF logical(event->rect());
-    const QRect device = QRectF(logical.x() * ratio, logical.y() * ratio, logical.width() * ratio,
-                                logical.height() * ratio)
-                             .toAlignedRect() &
-                         m_image.rect();
-    if (device.isEmpty())
-        return;
-    // One painter unit is one device pixel, and the source and target rectangles are equal, so
-    // the image is copied 1:1 whatever the scale factor or the image's own pixel ratio. Setting
-    // the pixel ratio on a copy of the image instead would detach it and copy every pixel.
     QPainter painter(this);
-    painter.scale(1 / ratio, 1 / ratio);
-    painter.drawImage(device, m_image, device);
+    const qreal ratio = devicePixelRatioF();
+    if (ratio == 1.0) {
+        painter.drawImage(shown.topLeft(), m_image, shown);
+        return;
+    }
+    // Drawn in device pixels by the control's own rule: QPainter's scaling samples the image at
+    // slightly different places, so the mouse could not know which pixel a device pixel shows.
+    const QTransform toDevice = painter.deviceTransform();
+    const QPointF edge = toDevice.map(QPointF(0, 0));
+    const QPointF start(startOf(edge.x()), startOf(edge.y()));
+    const QSize extent = m_image.size().boundedTo(size());
+    const QRect span(toInt(start.x()), toInt(start.y()), toInt(std::ceil(extent.width() * ratio)),
+                     toInt(std::ceil(extent.height() * ratio)));
+    const QRect area = toDevice.mapRect(QRectF(shown)).toAlignedRect() & span;
+    if (area.isEmpty())
+        return;
+    const std::vector<int> columns =
+        imagePixels(area.left(), area.width(), start.x(), ratio, extent.width());
+    const std::vector<int> rows =
+        imagePixels(area.top(), area.height(), start.y(), ratio, extent.height());
+
+    const bool direct = m_image.depth() == 32;
+    QImage tile(area.size(), direct ? m_image.format() : QImage::Format_ARGB32);
+    for (int y = 0; y < area.height(); ++y) {
+        auto* target = reinterpret_cast<QRgb*>(tile.scanLine(y));
+        const int row = rows[static_cast<std::size_t>(y)];
+        if (direct) {
+            const auto* source = reinterpret_cast<const QRgb*>(m_image.constScanLine(row));
+            for (int x = 0; x < area.width(); ++x)
+                target[x] = source[columns[static_cast<std::size_t>(x)]];
+        } else {
+            for (int x = 0; x < area.width(); ++x)
+                target[x] = m_image.pixel(columns[static_cast<std::size_t>(x)], row);
+        }
+    }
+    painter.setWorldTransform(toDevice.inverted());
+    painter.drawImage(area.topLeft(), tile);
 }
 
 void ImageControl::mousePressEvent(QMouseEvent* event) {
-    forgetReleasedButtons(event);
-    const Qt::MouseButton button = event->button();
-    if (!isReported(button))
-        return;
-    const bool inside = isInside(event->position());
-    if (!inside && !m_captured)
-        return;
-    if (inside)
-        m_pressedInside |= button;
-    if (button == Qt::LeftButton) {
-        m_captured = true;
-        m_clickArmed = inside && event->type() != QEvent::MouseButtonDblClick;
-    }
-    const QPoint at = devicePoint(event->position());
-    emit mouseDown(button, event->modifiers(), at.x(), at.y());
+    handleMouse(this, event);
 }
 
 void ImageControl::mouseMoveEvent(QMouseEvent* event) {
-    forgetReleasedButtons(event);
-    if (!m_captured && !isInside(event->position()))
-        return;
-    const QPoint at = devicePoint(event->position());
-    emit mouseMove(event->buttons() & ReportedButtons, event->modifiers(), at.x(), at.y());
+    handleMouse(this, event);
 }
 
 void ImageControl::mouseReleaseEvent(QMouseEvent* event) {
+    handleMouse(this, event);
+}
+
+bool ImageControl::handleMouse(const QWidget* receiver, QMouseEvent* event) {
+    const bool own = receiver == this;
     forgetReleasedButtons(event);
     const Qt::MouseButton button = event->button();
-    if (!isReported(button))
-        return;
-    const bool inside = isInside(event->position());
-    const bool pressedInside = m_pressedInside.testFlag(button);
-    m_pressedInside.setFlag(button, false);
-    const bool captured = m_captured;
-    bool click = false;
-    if (button == Qt::LeftButton) {
-        click = m_clickArmed && inside;
-        m_captured = false;
-        m_clickArmed = false;
-    }
-    if (captured || inside) {
-        const QPoint at = devicePoint(event->position());
-        QPointer<ImageControl> alive(this);
-        emit mouseUp(button, event->modifiers(), at.x(), at.y());
-        if (click && alive)
-            emit clicked();
-    } else if (pressedInside) {
-        emit releasedOutside(button);
-    }
-}
-
-QPoint ImageControl::devicePoint(const QPointF& logical) const {
-    // Clamped before the conversion: a position beyond the int range (or NaN) from a synthetic
-    // event must not become undefined behaviour.
-    const auto toInt = [ratio = devicePixelRatioF()](qreal value) {
-        const qreal device = std::floor(value * ratio);
-        if (std::isnan(device))
-            return 0;
-        return int(std::clamp<qreal>(device, std::numeric_limits<int>::min(),
-                                     std::numeric_limits<int>::max()));
-    };
-    return QPoint(toInt(logical.x()), toInt(logical.y()));
-}
-
-// Qt hands every event to the widget that got the first press until all buttons are up, also
-// where another control lies above this one. Over the control means where this control, not a
-// sibling above it, would take the press.
-bool ImageControl::isInside(const QPointF& logical) const {
-    // Compared as reals first, so a position beyond the int range (or NaN) is simply outside.
-    if (!(logical.x() >= 0 && logical.x() < width() && logical.y() >= 0 && logical.y() < height()))
+    // The buttons that were down before this event.
+    Qt::MouseButtons before = event->buttons();
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        before &= ~Qt::MouseButtons(button);
+    else if (event->type() == QEvent::MouseButtonRelease)
+        before |= button;
+    // A left press that another widget took holds the mouse for that widget.
+    if (!own && !m_captured && before.testFlag(Qt::LeftButton))
         return false;
-    const QPoint local(qFloor(logical.x()), qFloor(logical.y()));
+
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        if (!isReported(button))
+            return false;
+        const Point at = locate(receiver, event);
+        if (!at.inside && !m_captured)
+            return false;
+        if (at.inside)
+            m_pressedInside |= button;
+        if (button == Qt::LeftButton) {
+            m_captured = true;
+            m_clickArmed = at.inside && event->type() != QEvent::MouseButtonDblClick;
+        }
+        emit mouseDown(button, event->modifiers(), at.pixel.x(), at.pixel.y());
+        return true;
+    }
+    case QEvent::MouseMove: {
+        // Moves without buttons go to the widget under the pointer, which Qt does itself.
+        if (!own && !(event->buttons() & ReportedButtons))
+            return false;
+        const Point at = locate(receiver, event);
+        if (!m_captured && !at.inside)
+            return false;
+        emit mouseMove(event->buttons() & ReportedButtons, event->modifiers(), at.pixel.x(),
+                       at.pixel.y());
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (!isReported(button))
+            return false;
+        const Point at = locate(receiver, event);
+        const bool pressedInside = m_pressedInside.testFlag(button);
+        const bool captured = m_captured;
+        if (!own && !captured && !at.inside)
+            return false;
+        m_pressedInside.setFlag(button, false);
+        bool click = false;
+        if (button == Qt::LeftButton) {
+            click = m_clickArmed && at.inside;
+            m_captured = false;
+            m_clickArmed = false;
+        }
+        if (captured || at.inside) {
+            QPointer<ImageControl> alive(this);
+            emit mouseUp(button, event->modifiers(), at.pixel.x(), at.pixel.y());
+            if (click && alive)
+                emit clicked();
+        } else if (pressedInside) {
+            emit releasedOutside(button);
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+ImageControl::Point ImageControl::locate(const QWidget* receiver, const QMouseEvent* event) const {
+    const QWidget* top = window();
+    // Qt rounds an event's own position to whole logical pixels but keeps the exact one, which
+    // tells the device pixel on a scaled screen, as the position in the window. An event made
+    // for one widget alone (as tests make them) carries its own position there instead, so the
+    // exact one is taken only where the two agree.
+    const QPointF rounded = event->position() + QPointF(receiver->mapTo(top, QPoint(0, 0)));
+    QPointF position = event->scenePosition();
+    if (!(std::abs(position.x() - rounded.x()) <= 0.5 &&
+          std::abs(position.y() - rounded.y()) <= 0.5))
+        position = rounded;
+
+    const qreal ratio = devicePixelRatioF();
+    const QPoint edge = mapTo(top, QPoint(0, 0));
+    const auto axis = [ratio](qreal at, int edgeAt, int length, int& pixel) {
+        // The device pixel the platform reported, then the image pixel it shows.
+        const qreal devicePixel = std::floor(at * ratio + 0.5);
+        const qreal coordinate = imageCoordinate(devicePixel, startOf(edgeAt * ratio), ratio);
+        pixel = toInt(std::floor(coordinate));
+        return coordinate >= 0 && coordinate < length;
+    };
+    Point point{};
+    const bool insideX = axis(position.x(), edge.x(), width(), point.pixel.rx());
+    const bool insideY = axis(position.y(), edge.y(), height(), point.pixel.ry());
+    point.inside = insideX && insideY && isTopmostAt(point.pixel);
+    return point;
+}
+
+// Over the control means where this control, not a sibling above it, would take the press.
+bool ImageControl::isTopmostAt(QPoint pixel) const {
     if (isWindow())
         return true;
     QWidget* top = window();
-    const QWidget* hit = top->childAt(mapTo(top, local));
+    const QWidget* hit = top->childAt(mapTo(top, pixel));
     return hit == this || isAncestorOf(hit);
 }
 

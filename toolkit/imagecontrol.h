@@ -3,23 +3,38 @@
 #include <QImage>
 #include <QWidget>
 
+class QMouseEvent;
+
 namespace toolkit {
 
-// Shows an image 1:1 from its top-left corner, in device pixels, so one image pixel is one
-// screen pixel at any scale factor; no stretching, scaling, centring or transparency. Sizes and
-// mouse coordinates are in device pixels too.
+// Shows an image from its top-left corner, one image pixel per logical pixel, so the image
+// scales with the rest of the window on a scaled screen, drawn crisp (each device pixel shows
+// exactly one image pixel, no smoothing). Mouse coordinates are in image pixels too, and a
+// device pixel maps to the very image pixel it shows.
 //
 // Differences from a QLabel with a pixmap:
 // - the image may be a view over a buffer the caller owns (QImage over external data): the
-//   control never copies it; the caller calls imageChanged() with the device rectangle that
+//   control never copies it; the caller calls imageChanged() with the image rectangle that
 //   changed, and only that area is repainted;
-// - with autoSize() the control takes the image's size, otherwise it keeps its own: a larger
-//   image is cut off at its edges, beside a smaller one the parent shows;
+// - no stretching, centring or transparency; with autoSize() the control takes the image's size,
+//   otherwise it keeps its own: a larger image is cut off at its edges, beside a smaller one the
+//   parent shows;
+// - on a scaled screen the image starts at the device pixel where Qt starts the control, and
+//   each image pixel takes the device pixel ratio's share of device pixels from there, for
+//   drawing and for the mouse alike; Qt's own pointer position is rounded to whole logical
+//   pixels, which would put it up to half a logical pixel off;
 // - mouse capture: only a left press captures the mouse until the left button is released;
 //   meanwhile every move and every press and release of any button is delivered wherever the
 //   pointer is, with coordinates outside the control (negative to the left and above). Without
 //   that capture, events outside the control are not delivered; where a later sibling covers
 //   the control, the pointer counts as outside;
+// - events reach the control while the pointer is over it, whichever widget of its window took
+//   the press: a right or middle stroke begun beside the control is delivered once it comes
+//   over it (Qt gives all of it to the widget that took the press). A left press elsewhere
+//   keeps the mouse for the widget that took it: then nothing is delivered until it is up.
+//   For that, a context menu opened by the mouse (on any widget) opens when the right button
+//   comes up over the widget it was asked for, not on the press, where its menu would take the
+//   mouse;
 // - a button pressed over the control and released outside it without capture is reported by
 //   releasedOutside() instead of mouseUp();
 // - moves without buttons over the control are delivered (mouse tracking is on);
@@ -30,17 +45,15 @@ class ImageControl : public QWidget {
 
 public:
     explicit ImageControl(QWidget* parent = nullptr);
+    ~ImageControl() override;
 
     const QImage& image() const { return m_image; }
     void setImage(const QImage& image);
-    void imageChanged(const QRect& deviceRect);
+    // Repaints the part of the control that shows `rect` of the image.
+    void imageChanged(const QRect& rect);
 
     bool autoSize() const { return m_autoSize; }
     void setAutoSize(bool autoSize);
-
-    // Size and position in device pixels.
-    void setDeviceGeometry(int left, int top, int width, int height);
-    QSize deviceSize() const;
 
 signals:
     void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
@@ -57,8 +70,19 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QPoint devicePoint(const QPointF& logical) const;
-    bool isInside(const QPointF& logical) const;
+    class Router;
+    class ContextMenuOnRelease;
+    struct Point {
+        QPoint pixel;
+        bool inside;
+    };
+
+    // Handles a mouse event that Qt gave to `receiver`, this control or another widget of its
+    // window; returns whether the event was the control's.
+    bool handleMouse(const QWidget* receiver, QMouseEvent* event);
+    // Where the pointer of an event that Qt gave to `receiver` lies, in image pixels.
+    Point locate(const QWidget* receiver, const QMouseEvent* event) const;
+    bool isTopmostAt(QPoint pixel) const;
     void forgetReleasedButtons(const QMouseEvent* event);
     void fitToImage();
 

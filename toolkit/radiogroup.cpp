@@ -2,13 +2,14 @@
 
 #include <QButtonGroup>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <algorithm>
 
 namespace toolkit {
 
 RadioGroup::RadioGroup(const QString& caption, QWidget* parent)
-    : QGroupBox(caption, parent), m_group(new QButtonGroup(this)) {
+    : GroupBox(caption, parent), m_group(new QButtonGroup(this)) {
     // Every user choice (mouse, Space, arrow keys, mnemonic) ends in a click of a button, which
     // the group reports here; setChecked() reports nothing, so setItemIndex() stays silent.
     connect(m_group, &QButtonGroup::idClicked, this, [this] { userClicked(); });
@@ -61,12 +62,12 @@ void RadioGroup::setItemIndex(int index) {
 }
 
 void RadioGroup::resizeEvent(QResizeEvent* event) {
-    QGroupBox::resizeEvent(event);
+    GroupBox::resizeEvent(event);
     layoutButtons();
 }
 
 void RadioGroup::changeEvent(QEvent* event) {
-    QGroupBox::changeEvent(event);
+    GroupBox::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         layoutButtons();
 }
@@ -75,10 +76,42 @@ void RadioGroup::changeEvent(QEvent* event) {
 // selected (a press dragged off it, arrow keys with nothing selected); once the focus leaves
 // it, the selected button is the tab stop again.
 bool RadioGroup::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut &&
-        std::find(m_buttons.begin(), m_buttons.end(), watched) != m_buttons.end())
+    const auto found = std::find(m_buttons.begin(), m_buttons.end(), watched);
+    if (found == m_buttons.end())
+        return GroupBox::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusOut)
         updateTabStop();
-    return QGroupBox::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        const int step = arrowStep(static_cast<QKeyEvent*>(event)->key());
+        if (step != 0) {
+            const int n = count();
+            moveTo((static_cast<int>(found - m_buttons.begin()) + step + n) % n);
+            return true;
+        }
+    }
+    return GroupBox::eventFilter(watched, event);
+}
+
+// Qt moves between radio buttons by their places on the screen and stops at the ends; the
+// group moves by item order instead and wraps.
+int RadioGroup::arrowStep(int key) {
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        return -1;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void RadioGroup::moveTo(int index) {
+    QRadioButton* item = button(index);
+    item->setFocus(Qt::OtherFocusReason);
+    // A click is the user's choice: it goes through userClicked() like a mouse click.
+    item->click();
 }
 
 void RadioGroup::layoutButtons() {

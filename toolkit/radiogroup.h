@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QGroupBox>
+#include "toolkit/groupbox.h"
+
 #include <QStringList>
 #include <vector>
 
@@ -12,12 +13,13 @@ namespace toolkit {
 // A captioned group of radio buttons in one column, spread evenly over the space below the
 // caption.
 //
-// Differences from a QGroupBox of QRadioButtons: clicked() is emitted only when the user
-// selects an item other than the selected one (choosing the selected item emits nothing);
-// setItemIndex() emits nothing. The selected button is the group's tab stop (the first one
-// while none is selected), also after focus has rested on another button; the arrow keys move
-// the selection.
-class RadioGroup : public QGroupBox {
+// Differences from a QGroupBox of QRadioButtons: the frame as GroupBox draws it; clicked() is
+// emitted only when the user selects an item other than the selected one (choosing the selected
+// item emits nothing); setItemIndex() emits nothing. The selected button is the group's tab stop
+// (the first one while none is selected), also after focus has rested on another button. Up and
+// Left select the previous item, Down and Right the next, in item order (not by place on the
+// screen), wrapping at the ends; each such change emits clicked() once.
+class RadioGroup : public GroupBox {
     Q_OBJECT
 
 public:
@@ -41,6 +43,8 @@ protected:
 private:
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    static int arrowStep(int key);
+    void moveTo(int index);
     void layoutButtons();
     void updateTabStop();
     void userClicked();

@@ -4,6 +4,7 @@
 #include "picture/cells.h"
 #include "toolkit/application.h"
 #include "toolkit/codepage.h"
+#include "toolkit/groupbox.h"
 #include "toolkit/imagecontrol.h"
 #include "toolkit/label.h"
 #include "toolkit/memo.h"
@@ -11,11 +12,9 @@
 #include "toolkit/shell.h"
 #include "toolkit/spinedit.h"
 
-#include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QtMath>
 #include <algorithm>
 #include <limits>
 
@@ -67,6 +66,8 @@ void Tmainform::createControls() {
     // Creation order is stacking order: pict, then Image1 and copy above it.
     pict = new toolkit::ImageControl(client);
     pict->setGeometry(151, 201, 194, 140);
+    // The control takes the canvas's size, one canvas pixel per logical pixel.
+    pict->setAutoSize(true);
 
     Image1 = new toolkit::ImageControl(client);
     Image1->setAutoSize(true);
@@ -84,7 +85,7 @@ void Tmainform::createControls() {
     copy->setGeometry(673, 352, std::max(61, caption.width()), std::max(13, caption.height()));
     copy->hide();
 
-    GroupBox1 = new QGroupBox(QStringLiteral("размеры"), client);
+    GroupBox1 = new toolkit::GroupBox(QStringLiteral("размеры"), client);
     GroupBox1->setGeometry(8, 194, 137, 73);
     GroupBox1->setFocusPolicy(Qt::NoFocus);
 
@@ -227,9 +228,6 @@ void Tmainform::copyClick() {
 void Tmainform::resizePict() {
     const int columns = width->value();
     const int rows = height->value();
-    const qreal ratio = pict->devicePixelRatioF();
-    pict->resize(qCeil(columns * picture::CellSize / ratio),
-                 qCeil(rows * picture::CellSize / ratio));
 
     // The control shows the raster's own buffer, which a resize replaces: point it at the
     // current one whether or not the resize went through.

@@ -6,12 +6,12 @@
 #include <QString>
 #include <cstdint>
 
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 
 namespace toolkit {
 class Application;
+class GroupBox;
 class ImageControl;
 class Label;
 class Memo;
@@ -33,7 +33,7 @@ public:
     explicit Tmainform(toolkit::Application* owner);
     ~Tmainform() override;
 
-    QGroupBox* GroupBox1;
+    toolkit::GroupBox* GroupBox1;
     QLabel* Label1;
     QLabel* Label2;
     toolkit::SpinEdit* width;

@@ -10,7 +10,11 @@
 # the state it expects fails.
 set -Eeuo pipefail
 
-# Layout of the window in client coordinates; cells are 8 x 8 screen pixels.
+# The scale factor the program runs at (a whole number): a test sets E2E_SCALE before sourcing.
+# Positions below are logical client coordinates; move_to and pixel turn them into screen pixels.
+readonly SCALE=${E2E_SCALE:-1}
+
+# Layout of the window in logical client coordinates; cells are 8 x 8 logical pixels.
 readonly WINDOW_W=742 WINDOW_H=373
 readonly CANVAS_X=151 CANVAS_Y=201 CELL=8
 readonly OUT_AT=(300 120)
@@ -113,7 +117,7 @@ launch() {
     release_all
     env -u WAYLAND_DISPLAY -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI \
         -u QT_ENABLE_HIGHDPI_SCALING -u QT_AUTO_SCREEN_SCALE_FACTOR \
-        QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$E2E_WORK/runtime" PATH="$E2E_WORK/bin:$PATH" \
+        QT_SCALE_FACTOR="$SCALE" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$E2E_WORK/runtime" PATH="$E2E_WORK/bin:$PATH" \
         "$E2E_EXE" </dev/null >"$E2E_WORK/app.log" 2>&1 &
     APP_PID=$!
     local deadline=$((SECONDS + WAIT_S))
@@ -127,14 +131,19 @@ launch() {
     local X Y WIDTH HEIGHT SCREEN
     eval "$(xdo getwindowgeometry --shell "$WIN")"
     WIN_X=$X WIN_Y=$Y
-    [[ ${WIDTH}x$HEIGHT == "${WINDOW_W}x$WINDOW_H" ]] ||
-        e2e_fail "window is ${WIDTH}x$HEIGHT, the tests expect ${WINDOW_W}x$WINDOW_H"
+    [[ ${WIDTH}x$HEIGHT == "$((WINDOW_W * SCALE))x$((WINDOW_H * SCALE))" ]] ||
+        e2e_fail "window is ${WIDTH}x$HEIGHT, the tests expect $((WINDOW_W * SCALE))x$((WINDOW_H * SCALE))"
     xdo windowfocus --sync "$WIN"
     wait_cell 0 0 "$WHITE"
 }
 
-# Colour of the screen pixel at client X Y, as #RRGGBB.
+# Colour of the screen pixel at logical client X Y (its top-left device pixel), as #RRGGBB.
 pixel() {
+    device_pixel $(($1 * SCALE)) $(($2 * SCALE))
+}
+
+# Colour of the screen pixel at device client X Y.
+device_pixel() {
     timeout 10 import -window root -crop "1x1+$((WIN_X + $1))+$((WIN_Y + $2))" -depth 8 txt:- |
         sed -n 's/.*\(#[0-9A-Fa-f]\{6\}\).*/\1/p'
 }
@@ -159,9 +168,14 @@ wait_cell() {
     wait_until "cell $1,$2 to turn $3" pixel_is "$(cell_x "$1")" "$(cell_y "$2")" "$3"
 }
 
-# Pointer to client X Y (may lie outside the window). xdotool's --sync waits for a motion, so it
-# is left out when the pointer is there already.
+# Pointer to logical client X Y (may lie outside the window).
 move_to() {
+    move_device $(($1 * SCALE)) $(($2 * SCALE))
+}
+
+# Pointer to device client X Y. xdotool's --sync waits for a motion, so it is left out when the
+# pointer is there already.
+move_device() {
     local x=$((WIN_X + $1)) y=$((WIN_Y + $2))
     [[ $(pointer_at) == "$x $y" ]] || xdo mousemove --sync "$x" "$y"
 }

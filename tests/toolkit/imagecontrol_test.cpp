@@ -1,8 +1,10 @@
 #include "toolkit/imagecontrol.h"
 #include "toolkit/label.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFont>
+#include <QLineEdit>
 #include <QPaintEvent>
 #include <QPalette>
 #include <QRegion>
@@ -273,6 +275,69 @@ INSTANTIATE_TEST_SUITE_P(
                  {"down R 10,10", "move R 5,5", "up R 5,5"}}),
     caseName<Scenario>);
 
+// Qt gives every move to the widget that took the press; a right or middle stroke begun beside
+// the control still reaches it while the pointer is over it, as long as no left press elsewhere
+// holds the mouse.
+INSTANTIATE_TEST_SUITE_P(
+    ImageControlStrokesBegunElsewhere, ImageControlMouse,
+    ::testing::Values(Scenario{"RightFromTheParent",
+                               {-20, 10},
+                               {press(R), move(-10, 10), move(10, 10), move(20, 20), move(90, 10),
+                                move(30, 30), release(R)},
+                               {"move R 10,10", "move R 20,20", "move R 30,30", "up R 30,30"}},
+                      Scenario{"MiddleFromTheParent",
+                               {10, 70},
+                               {press(M), move(5, 5), release(M)},
+                               {"move M 5,5", "up M 5,5"}},
+                      Scenario{"RightFromASiblingAbove",
+                               {60, 45},
+                               {press(R), move(40, 30), move(60, 50), move(45, 30), release(R)},
+                               {"move R 40,30", "move R 45,30", "up R 45,30"}},
+                      Scenario{"RightReleasedOutsideIsNotDelivered",
+                               {-20, 10},
+                               {press(R), move(10, 10), move(-10, -10), release(R)},
+                               {"move R 10,10"}},
+                      Scenario{"LeftPressElsewhereKeepsTheMouse",
+                               {-20, 10},
+                               {press(L), move(10, 10), press(R), move(12, 12), release(R),
+                                move(14, 14), release(L)},
+                               {}},
+                      Scenario{"LeftPressOverTheControlDuringTheStrokeCaptures",
+                               {-20, 10},
+                               {press(R), move(10, 10), press(L), move(-10, -10), release(L),
+                                move(5, 5), release(R)},
+                               {"move R 10,10", "down L 10,10", "move LR -10,-10", "up L -10,-10",
+                                "move R 5,5", "up R 5,5"}}),
+    caseName<Scenario>);
+
+// A text box's context menu would take the mouse on the right press; it opens on the release
+// instead, and only over the box the press asked it for.
+TEST(ImageControlContextMenu, OpensOnTheRightReleaseOverTheSameWidget) {
+    QWidget window;
+    window.resize(300, 100);
+    auto* edit = new QLineEdit(&window);
+    edit->setGeometry(10, 10, 100, 20);
+    auto* control = new ImageControl(&window);
+    control->setGeometry(150, 10, 80, 60);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Pointer pointer(&window);
+
+    pointer.moveTo({20, 20});
+    pointer.press(R);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    pointer.moveTo({160, 20});
+    pointer.release(R);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    pointer.moveTo({20, 20});
+    pointer.press(R);
+    pointer.release(R);
+    QWidget* menu = QApplication::activePopupWidget();
+    ASSERT_NE(menu, nullptr);
+    menu->close();
+}
+
 // --- painting ----------------------------------------------------------------------------------
 
 constexpr QRgb ParentColour = 0xff336699;
@@ -376,13 +441,6 @@ TEST_F(ImageControlPaint, AutoSizeTakesTheImagesSize) {
     m_control->setImage(QImage(12, 7, QImage::Format_RGB32));
     EXPECT_EQ(m_control->size(), QSize(12, 7));
     EXPECT_EQ(m_control->pos(), QPoint(10, 10));
-}
-
-TEST_F(ImageControlPaint, DeviceGeometryIsInPixelsAtScaleOne) {
-    show();
-    m_control->setDeviceGeometry(151, 201, 192, 128);
-    EXPECT_EQ(m_control->geometry(), QRect(151, 201, 192, 128));
-    EXPECT_EQ(m_control->deviceSize(), QSize(192, 128));
 }
 
 // --- Label -------------------------------------------------------------------------------------

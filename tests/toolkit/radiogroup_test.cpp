@@ -148,6 +148,47 @@ INSTANTIATE_TEST_SUITE_P(
                  1}),
     [](const ::testing::TestParamInfo<UserCase>& info) { return info.param.name; });
 
+// Arrows move through the items in their order, whatever their places on the screen, and wrap at
+// the ends; each move is one change of the selection.
+struct ArrowCase {
+    const char* name;
+    int from;
+    Qt::Key key;
+    int to;
+};
+
+void PrintTo(const ArrowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RadioGroupArrow : public ::testing::TestWithParam<ArrowCase> {};
+
+TEST_P(RadioGroupArrow, SelectsTheNeighbourInItemOrder) {
+    const ArrowCase& c = GetParam();
+    RadioGroupFixture f;
+    f.m_group->setItemIndex(c.from);
+    ASSERT_TRUE(f.showActive());
+    focusOn(f, c.from);
+    f.key(c.key);
+    EXPECT_EQ(f.m_clicks, std::vector<int>{c.to});
+    f.expectSelected(c.to);
+    EXPECT_EQ(f.focused(), f.m_group->button(c.to));
+}
+
+INSTANTIATE_TEST_SUITE_P(RadioGroup, RadioGroupArrow,
+                         ::testing::Values(ArrowCase{"FirstDown", 0, Qt::Key_Down, 1},
+                                           ArrowCase{"FirstRight", 0, Qt::Key_Right, 1},
+                                           ArrowCase{"FirstUpWraps", 0, Qt::Key_Up, 2},
+                                           ArrowCase{"FirstLeftWraps", 0, Qt::Key_Left, 2},
+                                           ArrowCase{"MiddleUp", 1, Qt::Key_Up, 0},
+                                           ArrowCase{"MiddleLeft", 1, Qt::Key_Left, 0},
+                                           ArrowCase{"MiddleRight", 1, Qt::Key_Right, 2},
+                                           ArrowCase{"LastDownWraps", 2, Qt::Key_Down, 0},
+                                           ArrowCase{"LastRightWraps", 2, Qt::Key_Right, 0}),
+                         [](const ::testing::TestParamInfo<ArrowCase>& info) {
+                             return info.param.name;
+                         });
+
 TEST(RadioGroup, SetItemIndexClampsAndCanSelectNoneSilently) {
     RadioGroupFixture f;
     f.m_group->setItemIndex(7);

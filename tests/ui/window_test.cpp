@@ -13,9 +13,12 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QWindow>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <new>
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -112,6 +115,53 @@ TEST_F(Window, AnchorsFollowTheBorder) {
     EXPECT_EQ(form->GroupBox1->pos(), QPoint(8, 194));
     EXPECT_EQ(form->function->pos(), QPoint(8, 273));
     EXPECT_EQ(form->res->pos(), QPoint(8, 300));
+}
+
+// The frame's top line crosses the caption at its middle, as on the toolkit the layout was
+// made for, so every child placed below the caption sits inside the frame.
+void expectFrameAroundChildren(QGroupBox* box) {
+    SCOPED_TRACE(box->title().toStdString());
+    const QImage shot = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shot.size(), box->size());
+    const QRgb background = shot.pixel(shot.width() - 3, 0);
+    // The frame's top line, looked for near the right edge, away from the caption.
+    int frameRow = -1;
+    for (int y = 0; y < shot.height() && frameRow < 0; ++y) {
+        if (shot.pixel(shot.width() - 5, y) != background)
+            frameRow = y;
+    }
+    ASSERT_GE(frameRow, 0) << "no frame drawn";
+    // The caption's ink: above the children, in the left half where the caption stands.
+    int childrenTop = shot.height();
+    for (const QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        childrenTop = std::min(childrenTop, child->geometry().top());
+    int inkTop = -1;
+    int inkBottom = -1;
+    for (int y = 0; y < childrenTop; ++y) {
+        for (int x = 0; x < shot.width() / 2; ++x) {
+            if (qGray(shot.pixel(x, y)) < 100) {
+                if (inkTop < 0)
+                    inkTop = y;
+                inkBottom = y;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(inkTop, 0) << "no caption drawn";
+    EXPECT_GE(frameRow, inkTop);
+    EXPECT_LE(frameRow, inkBottom);
+    for (const QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        EXPECT_GT(child->geometry().top(), frameRow) << child->metaObject()->className();
+}
+
+TEST_F(Window, GroupBoxFramesEncloseTheirControls) {
+    showAndActivate();
+    expectFrameAroundChildren(form->GroupBox1);
+    expectFrameAroundChildren(form->res);
+    // The caption keeps its place and the controls theirs.
+    EXPECT_EQ(form->GroupBox1->geometry(), QRect(8, 194, 137, 73));
+    EXPECT_EQ(form->width->geometry(), QRect(55, 13, 37, 22));
+    EXPECT_EQ(form->res->geometry(), QRect(8, 300, 137, 69));
 }
 
 // A handler that throws: the error is shown once, the picture and the text are kept, and the
@@ -359,6 +409,43 @@ TEST_F(Paint, RightStrokeReleasedOutsideRegenerates) {
     EXPECT_EQ(setCells(), (Cells{{1, 0}}));
     EXPECT_EQ(outText(), expectedText(24, 16, {{1, 0}}));
 }
+
+// A right stroke may begin anywhere in the window: the canvas whitens what the pointer crosses
+// and the release over it regenerates, whichever control took the press.
+struct StartPoint {
+    const char* name;
+    QPoint at; // client coordinates
+};
+
+void PrintTo(const StartPoint& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RightStrokeFrom : public Window, public ::testing::WithParamInterface<StartPoint> {};
+
+TEST_P(RightStrokeFrom, WhitensTheCellsItCrossesAndRegenerates) {
+    showAndActivate();
+    for (int x : {0, 8, 16})
+        form->paintCell(x, 0, picture::Black);
+    form->generateArray();
+    QWindow* window = form->window()->windowHandle();
+    const QPoint canvas = form->pict->pos();
+    QTest::mouseMove(window, GetParam().at);
+    QTest::mousePress(window, Qt::RightButton, {}, GetParam().at);
+    QTest::mouseMove(window, canvas + QPoint(3, 4));
+    QTest::mouseMove(window, canvas + QPoint(12, 4));
+    EXPECT_EQ(setCells(), (Cells{{2, 0}}));
+    EXPECT_EQ(outText(), expectedText(24, 16, {{0, 0}, {1, 0}, {2, 0}}));
+    QTest::mouseRelease(window, Qt::RightButton, {}, canvas + QPoint(12, 4));
+    EXPECT_EQ(outText(), expectedText(24, 16, {{2, 0}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, RightStrokeFrom,
+                         ::testing::Values(StartPoint{"BesideTheCanvas", {148, 250}},
+                                           StartPoint{"BelowTheCanvas", {200, 350}},
+                                           StartPoint{"GroupBox", {130, 250}},
+                                           StartPoint{"Function", {76, 283}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Window, RadixAndPrefixRegenerate) {
     showAndActivate();
