@@ -7,7 +7,7 @@
 // Odd: one code unit per byte, drawn from ASCII, Cyrillic, a set of special characters and
 // surrogates, which the raw form reaches only rarely. fromAnsi is also fed the raw bytes.
 
-#include "toolkit/codepage.h"
+#include "exchange/codepage.h"
 
 #include <QString>
 #include <array>
@@ -87,7 +87,7 @@ char16_t pickedUnit(std::uint8_t byte) {
 }
 
 void checkToAnsi(const QString& text) {
-    const std::string bytes = toolkit::toAnsi(text);
+    const std::string bytes = exchange::toAnsi(text);
 
     // The expected bytes, one per code point.
     std::string expected;
@@ -112,12 +112,12 @@ void checkToAnsi(const QString& text) {
                                       : "toAnsi wrote the wrong byte",
                  text, bytes);
     }
-    if (holdable && toolkit::fromAnsi(bytes) != text)
+    if (holdable && exchange::fromAnsi(bytes) != text)
         fail("fromAnsi(toAnsi(text)) is not the text", text, bytes);
 }
 
 void checkFromAnsi(const std::string& bytes) {
-    const QString text = toolkit::fromAnsi(bytes);
+    const QString text = exchange::fromAnsi(bytes);
     if (text.size() != qsizetype(bytes.size()))
         fail("fromAnsi wrote other than one code unit per byte", text, bytes);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -125,7 +125,7 @@ void checkFromAnsi(const std::string& bytes) {
         if (text[qsizetype(i)].unicode() != (byte < 0x80 ? byte : UpperHalf[byte - 0x80]))
             fail("fromAnsi decoded a byte wrongly", text, bytes);
     }
-    if (toolkit::toAnsi(text) != bytes)
+    if (exchange::toAnsi(text) != bytes)
         fail("toAnsi(fromAnsi(bytes)) is not the bytes", text, bytes);
 }
 

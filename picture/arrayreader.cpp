@@ -1,6 +1,7 @@
 #include "picture/arrayreader.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <optional>
@@ -64,6 +65,39 @@ bool isIdentifierPart(unsigned char c) {
     return isIdentifierStart(c) || isDigit(c);
 }
 
+// The characters that stand alone as tokens of C; "#" only starts a preprocessor line.
+bool isPunctuator(unsigned char c) {
+    switch (c) {
+    case '{':
+    case '}':
+    case '[':
+    case ']':
+    case '(':
+    case ')':
+    case '=':
+    case ',':
+    case ';':
+    case '*':
+    case '&':
+    case ':':
+    case '<':
+    case '>':
+    case '+':
+    case '-':
+    case '.':
+    case '!':
+    case '~':
+    case '%':
+    case '^':
+    case '|':
+    case '?':
+    case '/':
+        return true;
+    default:
+        return false;
+    }
+}
+
 int digitValue(unsigned char c) {
     if (isDigit(c))
         return c - '0';
@@ -84,7 +118,8 @@ bool isIntegerSuffix(std::string_view suffix) {
         return false;
     };
     const auto takeLong = [&suffix] {
-        for (std::string_view form : {"ll", "LL", "l", "L"}) {
+        using namespace std::string_view_literals;
+        for (const std::string_view form : {"ll"sv, "LL"sv, "l"sv, "L"sv}) {
             if (suffix.starts_with(form)) {
                 suffix.remove_prefix(form.size());
                 return true;
@@ -105,12 +140,17 @@ struct Number {
     std::uint64_t value = 0; // saturated at UINT64_MAX
 };
 
-// Reads digits of the base from the front of text, saturating rather than overflowing.
+// Reads digits of the base (at most 16) from the front of text. A value that reaches 2^59 may
+// not take another digit without overflowing, so it saturates to UINT64_MAX: a cheap test in
+// place of a division per digit.
 std::uint64_t takeDigits(std::string_view& text, unsigned base) {
+    constexpr std::uint64_t Limit = std::uint64_t{1} << 59;
     std::uint64_t value = 0;
-    while (!text.empty() && unsigned(digitValue(static_cast<unsigned char>(text.front()))) < base) {
+    while (!text.empty()) {
         const auto digit = unsigned(digitValue(static_cast<unsigned char>(text.front())));
-        value = value > (Saturated - digit) / base ? Saturated : value * base + digit;
+        if (digit >= base)
+            break;
+        value = value >= Limit ? Saturated : value * base + digit;
         text.remove_prefix(1);
     }
     return value;
@@ -195,19 +235,16 @@ public:
         const unsigned char c = current();
         if (isIdentifierStart(c)) {
             token.kind = Kind::Identifier;
-            while (!atEnd() && isIdentifierPart(current()))
-                advance();
+            skipWhile([](unsigned char part) { return isIdentifierPart(part); });
         } else if (isDigit(c)) {
             // A pp-number as C forms it, so that "12ab" or "0x1.5" is one bad number rather than
             // a number followed by a name.
             token.kind = Kind::Number;
-            while (!atEnd() && (isIdentifierPart(current()) || current() == '.'))
-                advance();
+            skipWhile([](unsigned char part) { return isIdentifierPart(part) || part == '.'; });
         } else if (c == '"' || c == '\'') {
             token.kind = Kind::Literal;
             skipLiteral(token);
-        } else if (std::string_view("{}[]()=,;*&:<>+-.!~%^|?/").find(char(c)) !=
-                   std::string_view::npos) {
+        } else if (isPunctuator(c)) {
             token.kind = Kind::Punctuator;
             advance();
         } else {
@@ -243,6 +280,14 @@ private:
         } else {
             ++m_column;
         }
+    }
+
+    // Passes over a run of bytes that holds no line end, keeping the column in one step.
+    template <class Predicate> void skipWhile(Predicate inRun) {
+        const std::size_t start = m_pos;
+        while (m_pos < m_text.size() && inRun(current()))
+            ++m_pos;
+        m_column += std::int64_t(m_pos - start);
     }
 
     // A backslash right before a line end joins the two lines, as in C's first phases.
@@ -386,7 +431,7 @@ private:
 // A pair that is empty or holds anything but one number ("[]", "[LOGO_SIZE]") has no size.
 struct Declarator {
     int dimensions = 0;
-    std::optional<std::uint64_t> sizes[2];
+    std::array<std::optional<std::uint64_t>, 2> sizes;
     Token third; // the third "[", when there is one
 };
 
@@ -505,7 +550,7 @@ private:
             return;
         const int index = m_declarator.dimensions;
         if (index < 2)
-            m_declarator.sizes[index] = tokens == 1 ? size : std::nullopt;
+            m_declarator.sizes[std::size_t(index)] = tokens == 1 ? size : std::nullopt;
         else if (index == 2)
             m_declarator.third = opening;
         m_declarator.dimensions = std::min(index + 1, 3);

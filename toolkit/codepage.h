@@ -1,19 +1,13 @@
 #pragma once
 
-#include <QString>
-#include <QStringView>
-#include <string>
-#include <string_view>
+// The code page conversion lives in exchange/, where the command line can use it without Qt
+// Widgets; these names stay for the window's existing callers. A target that includes this
+// header links exchange.
+#include "exchange/codepage.h"
 
 namespace toolkit {
 
-// Conversion between UTF-16 and the 8-bit code page that stands in for the system's ANSI code
-// page ("windows-1251", so Cyrillic survives).
-
-// Every character the code page lacks becomes exactly one '?', a character outside the Basic
-// Multilingual Plane and a lone surrogate included.
-std::string toAnsi(QStringView text);
-
-QString fromAnsi(std::string_view bytes);
+using exchange::fromAnsi;
+using exchange::toAnsi;
 
 } // namespace toolkit

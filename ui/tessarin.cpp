@@ -1,10 +1,15 @@
+#include "cli/convert.h"
 #include "toolkit/application.h"
 #include "ui/main.h"
 #include "ui/startup.h"
 
 #include <QGuiApplication>
+#include <string_view>
 
 int main(int argc, char** argv) {
+    // The command line needs no display and pays for nothing the window needs.
+    if (argc > 1 && std::string_view(argv[1]) == "convert")
+        return cli::convert(argc, argv);
     if (!checkDisplay())
         return 1;
     installDisplayFailureHandler();

@@ -1,10 +1,10 @@
-#include "toolkit/codepage.h"
+#include "exchange/codepage.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <vector>
 
-namespace toolkit {
+namespace exchange {
 
 namespace {
 
@@ -94,4 +94,4 @@ QString fromAnsi(std::string_view bytes) {
     return decoder.decode(view);
 }
 
-} // namespace toolkit
+} // namespace exchange

@@ -1,10 +1,10 @@
-#include "toolkit/codepage.h"
+#include "exchange/codepage.h"
 
 #include <gtest/gtest.h>
 #include <string>
 
-using toolkit::fromAnsi;
-using toolkit::toAnsi;
+using exchange::fromAnsi;
+using exchange::toAnsi;
 
 namespace {
 

@@ -1,0 +1,108 @@
+#include "exchange/source.h"
+
+#include "exchange/codepage.h"
+#include "picture/arrayreader.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QMimeData>
+#include <QUrl>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace exchange {
+
+namespace {
+
+// The image format the content starts like, or empty.
+QByteArray formatOf(QIODevice& device) {
+    const qint64 position = device.pos();
+    QImageReader reader(&device);
+    reader.setDecideFormatFromContent(true);
+    QByteArray format = reader.canRead() ? reader.format() : QByteArray();
+    if (!device.isSequential())
+        device.seek(position);
+    return format;
+}
+
+// XBM and XPM are C source themselves: a header that merely starts like one (a "#define
+// logo_width 16" above an array) is read as a text when it does not decode as an image.
+bool isSourceLike(const QByteArray& format) {
+    return format == "xbm" || format == "xpm";
+}
+
+ImportedImage pictureFromText(QIODevice& device, int flatWidth) {
+    const QByteArray text = device.read(MaxTextBytes + 1);
+    if (text.size() > MaxTextBytes)
+        throw std::runtime_error("too long for an array text (more than " +
+                                 std::to_string(MaxTextMegabytes) + " MiB)");
+    ImportedImage imported;
+    imported.picture = picture::readArrayText(
+        std::string_view(text.constData(), std::size_t(text.size())), flatWidth);
+    return imported;
+}
+
+} // namespace
+
+ImportedImage readPicture(QIODevice& device, int flatWidth) {
+    const qint64 position = device.pos();
+    const QByteArray format = formatOf(device);
+    if (!format.isEmpty()) {
+        if (!isSourceLike(format) || device.isSequential())
+            return readImage(device);
+        try {
+            return readImage(device);
+        } catch (const std::runtime_error&) {
+            device.seek(position);
+        }
+    }
+    return pictureFromText(device, flatWidth);
+}
+
+ImportedImage readPicture(const QByteArray& bytes, int flatWidth) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return readPicture(buffer, flatWidth);
+}
+
+ImportedImage pictureFromMime(const QMimeData& data, int flatWidth) {
+    // Encoded image data is decoded under the same limits as a file; a decoded image from the
+    // platform is only the fallback.
+    for (const QString& format : data.formats()) {
+        if (!format.startsWith(QLatin1String("image/")))
+            continue;
+        QBuffer buffer;
+        buffer.setData(data.data(format));
+        buffer.open(QIODevice::ReadOnly);
+        if (isImage(buffer))
+            return readImage(buffer);
+    }
+    if (data.hasImage()) {
+        const auto image = qvariant_cast<QImage>(data.imageData());
+        if (!image.isNull())
+            return pictureFromImage(image);
+    }
+    for (const QUrl& url : data.urls()) {
+        if (!url.isLocalFile())
+            continue;
+        QFile file(url.toLocalFile());
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot open " + url.toLocalFile().toStdString() + ": " +
+                                     file.errorString().toStdString());
+        return readPicture(file, flatWidth);
+    }
+    if (data.hasText())
+        return readPicture(QByteArray::fromStdString(toAnsi(data.text())), flatWidth);
+    throw std::runtime_error("nothing to read: no image, file or text");
+}
+
+QMimeData* mimeOf(const picture::Picture& picture) {
+    auto* data = new QMimeData;
+    data->setImageData(imageOf(picture));
+    return data;
+}
+
+} // namespace exchange
