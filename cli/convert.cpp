@@ -91,6 +91,10 @@ void report(const std::string& message) {
     write(stderr, "\n");
 }
 
+std::string sizeText(QSize size) {
+    return std::to_string(size.width()) + " x " + std::to_string(size.height());
+}
+
 std::string displayName(const QString& input) {
     return input == QLatin1String("-") ? std::string("<stdin>") : input.toStdString();
 }
@@ -132,9 +136,9 @@ Request parse(const QStringList& arguments, Options& options) {
     const QCommandLineOption prefix(QStringLiteral("prefix"), QString(), QStringLiteral("text"));
     const QCommandLineOption width(QStringLiteral("width"), QString(), QStringLiteral("n"));
     const QCommandLineOption crlf(QStringLiteral("crlf"));
-    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")}, QString(),
-                                    QStringLiteral("file"));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
+                                    QString(), QStringLiteral("file"));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
     parser.addOptions({radix, prefix, width, crlf, output, help, version});
 
@@ -215,12 +219,11 @@ bool readInputs(const Options& options, std::vector<Converted>& converted) {
         const std::string name = displayName(input);
         try {
             exchange::ImportedImage imported = readInput(input, options.flatWidth);
-            if (imported.scaled)
-                report(name + ": note: scaled from " +
-                       std::to_string(imported.sourceSize.width()) + " x " +
-                       std::to_string(imported.sourceSize.height()) + " pixels to " +
-                       std::to_string(imported.picture.width) + " x " +
-                       std::to_string(imported.picture.height) + " cells");
+            if (imported.scaled) {
+                const QSize fitted = exchange::fittedSize(imported.sourceSize);
+                report(name + ": note: scaled from " + sizeText(imported.sourceSize) + " to " +
+                       sizeText(fitted) + " pixels");
+            }
             converted.push_back(Converted{input, std::move(imported.picture)});
         } catch (const picture::ArrayTextError& error) {
             if (error.line() > 0)
@@ -245,9 +248,9 @@ std::string arrayTextOf(const Converted& converted, const Options& options) {
     prefix.replace(QLatin1String("{name}"), identifierOf(converted.input));
     const std::string bytes = exchange::toAnsi(prefix);
     const picture::Picture& cells = converted.picture;
-    std::string text = picture::arrayText(
-        cells.width, cells.height, bytes, options.radix,
-        [&cells](int column, int row) { return cells.at(column, row); });
+    std::string text =
+        picture::arrayText(cells.width, cells.height, bytes, options.radix,
+                           [&cells](int column, int row) { return cells.at(column, row); });
     if (options.crlf)
         return text + "\r\n";
     // The array text's own line ends follow the prefix, which is written as given.

@@ -3,7 +3,8 @@
 // `tessarin convert`: images and array texts to array texts (or one picture to an image file)
 // for build pipelines. Runs on a QCoreApplication only, so it needs no display.
 //
-//     tessarin convert [--radix hex|bin|dec] [--prefix TEXT] [--width N] [--crlf] [-o FILE] INPUT...
+//     tessarin convert [--radix hex|bin|dec] [--prefix TEXT] [--width N] [--crlf] [-o FILE]
+//     INPUT...
 //
 // Exit status: 0 when every input converted, 1 when an input could not be read or the output
 // not written (nothing is written then), 2 for a usage error.

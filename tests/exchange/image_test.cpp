@@ -1,17 +1,16 @@
 #include "exchange/image.h"
-#include "tests/pixelrows.h"
+#include "tests/testimages.h"
 
 #include <QBuffer>
 #include <QImageWriter>
 #include <QPainter>
-#include <QtEndian>
 #include <array>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
 
 using exchange::ImportedImage;
-using pixelrows::rowsOf;
+using testimages::rowsOf;
 
 namespace {
 
@@ -124,7 +123,7 @@ TEST(PictureFromImage, ScalesDownByAveraging) {
 }
 
 TEST(ImageOf, IsOnePixelPerCellAndReadsBack) {
-    const picture::Picture original = pixelrows::picture({
+    const picture::Picture original = testimages::picture({
         "#..#",
         ".##.",
         "....",
@@ -145,7 +144,7 @@ class Format : public ::testing::TestWithParam<const char*> {};
 
 // Every format is told by its content; JPEG is lossy, so the test picture is in solid blocks.
 TEST_P(Format, ReadsItsOwnImage) {
-    const QImage image = pixelrows::image({
+    const QImage image = testimages::image({
         "########........",
         "########........",
         "########........",
@@ -189,34 +188,6 @@ TEST(IsImage, TextIsNoImage) {
 
 namespace {
 
-quint32 crc32(const QByteArray& bytes) {
-    quint32 crc = 0xFFFFFFFFu;
-    for (char byte : bytes) {
-        crc ^= quint8(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-QByteArray bigEndian32(quint32 value) {
-    QByteArray bytes(4, '\0');
-    qToBigEndian(value, bytes.data());
-    return bytes;
-}
-
-QByteArray pngChunk(const QByteArray& type, const QByteArray& data) {
-    return bigEndian32(quint32(data.size())) + type + data + bigEndian32(crc32(type + data));
-}
-
-// A valid PNG header and end that claims 30000 x 30000 RGBA pixels (3.6 GB decoded).
-QByteArray hugePng() {
-    const QByteArray header =
-        bigEndian32(30000) + bigEndian32(30000) + QByteArray("\x08\x06\0\0\0", 5);
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
-           pngChunk("IDAT", QByteArray("\x78\x9c\x03\0\0\0\0\x01", 8)) + pngChunk("IEND", {});
-}
-
 struct HugeCase {
     const char* name;
     QByteArray bytes;
@@ -237,7 +208,7 @@ TEST_P(HugeClaim, IsRefusedWithItsSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Headers, HugeClaim,
-                         ::testing::Values(HugeCase{"Png", hugePng()},
+                         ::testing::Values(HugeCase{"Png", testimages::hugePng()},
                                            HugeCase{"Pbm", QByteArray("P4\n30000 30000\n") +
                                                                QByteArray(64, '\0')}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -266,7 +237,7 @@ TEST(ReadImage, ScalesALargeImageToFit) {
 }
 
 TEST(ReadImage, TruncatedDataIsAnError) {
-    const QByteArray png = encoded(pixelrows::image({"#.", ".#"}), "png");
+    const QByteArray png = encoded(testimages::image({"#.", ".#"}), "png");
     EXPECT_EQ(errorOf(png.left(40)).rfind("cannot decode the image", 0), 0u)
         << errorOf(png.left(40));
 }

@@ -1,0 +1,450 @@
+// Runs the built program as a build would: `tessarin convert ...` in a folder of its own, with no
+// display in its environment.
+#include "cli/convert.h"
+#include "exchange/image.h"
+#include "picture/arraytext.h"
+#include "tests/testimages.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct File {
+    QString name;
+    QByteArray bytes;
+};
+
+QByteArray png(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "png").write(image);
+    return bytes;
+}
+
+// 5 x 3 pixels: the picture is 5 x 8 with clear rows below.
+const std::initializer_list<std::string_view> ArrowRows = {
+    "#....",
+    "##...",
+    "###..",
+};
+
+File arrow(const QString& name) {
+    return {name, png(testimages::image(ArrowRows))};
+}
+
+// Two pages of two columns, as the window writes them in each radix.
+const QByteArray TallHex = "const char out[2][2]={\r\n{ 0x1, 0x80 }, \r\n{ 0xff, 0x0 }\r\n};";
+const QByteArray TallBin = "const char out[2][2]={\r\n{ 0b00000001, 0b10000000 }, \r\n"
+                           "{ 0b11111111, 0b00000000 }\r\n};";
+const QByteArray TallDec = "const char out[2][2]={\r\n{ 1, 128 }, \r\n{ 255, 0 }\r\n};";
+
+const QByteArray Junk = "hello, world\n";
+const QByteArray Flat = "const unsigned char x[] = { 1, 2, 3, 4 };\n";
+
+struct Result {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Result run(const QString& folder, const QStringList& arguments, const QByteArray& input = {}) {
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(TESSARIN_PROGRAM),
+                  QStringList{QStringLiteral("convert")} + arguments);
+    if (!process.waitForStarted())
+        return {};
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    Result result;
+    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+// A folder with the case's files; contents() reads back every file in it.
+class Folder {
+public:
+    explicit Folder(const std::vector<File>& files) {
+        for (const File& file : files) {
+            QFile out(path(file.name));
+            if (!out.open(QIODevice::WriteOnly) || out.write(file.bytes) != file.bytes.size())
+                ADD_FAILURE() << "cannot write " << file.name.toStdString();
+        }
+    }
+    QString path() const { return m_folder.path(); }
+    QString path(const QString& name) const { return m_folder.filePath(name); }
+    std::map<QString, QByteArray> contents() const {
+        std::map<QString, QByteArray> files;
+        QDir dir(path());
+        for (const QString& name : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+            QFile file(path(name));
+            files[name] = file.open(QIODevice::ReadOnly) ? file.readAll() : "(a folder)";
+        }
+        return files;
+    }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+struct Case {
+    const char* name;
+    std::vector<File> files;
+    QStringList arguments;
+    QByteArray input; // on standard input
+    QByteArray out;
+    QByteArray err;
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::string nameOf(const ::testing::TestParamInfo<Case>& info) {
+    return info.param.name;
+}
+
+} // namespace
+
+class Converts : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Converts, ExactOutput) {
+    const Case& c = GetParam();
+    const Folder folder(c.files);
+    const Result result = run(folder.path(), c.arguments, c.input);
+    EXPECT_EQ(result.err.toStdString(), c.err.toStdString());
+    EXPECT_EQ(result.out.toStdString(), c.out.toStdString());
+    EXPECT_EQ(result.status, cli::ExitConverted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, Converts,
+    ::testing::Values(
+        Case{"ImageInHex",
+             {arrow("a.png")},
+             {"a.png"},
+             {},
+             "const char out[1][5]={\n{ 0x7, 0x6, 0x4, 0x0, 0x0 }\n};\n",
+             {}},
+        Case{"ImageInBin",
+             {arrow("a.png")},
+             {"--radix", "bin", "a.png"},
+             {},
+             "const char out[1][5]={\n"
+             "{ 0b00000111, 0b00000110, 0b00000100, 0b00000000, 0b00000000 }\n};\n",
+             {}},
+        Case{"ImageInDec",
+             {arrow("a.png")},
+             {"--radix=dec", "a.png"},
+             {},
+             "const char out[1][5]={\n{ 7, 6, 4, 0, 0 }\n};\n",
+             {}},
+        // Told by content: an image named .h, a text named .png.
+        Case{"ContentNotName",
+             {arrow("a.h"), {"t.png", TallHex}},
+             {"a.h", "t.png"},
+             {},
+             "const char a[1][5]={\n{ 0x7, 0x6, 0x4, 0x0, 0x0 }\n};\n\n"
+             "const char t[2][2]={\n{ 0x1, 0x80 }, \n{ 0xff, 0x0 }\n};\n",
+             {}},
+        Case{"TextsInEveryRadix",
+             {{"h.h", TallHex}, {"b.h", TallBin}, {"d.h", TallDec}},
+             {"--radix", "dec", "h.h", "b.h", "d.h"},
+             {},
+             "const char h[2][2]={\n{ 1, 128 }, \n{ 255, 0 }\n};\n\n"
+             "const char b[2][2]={\n{ 1, 128 }, \n{ 255, 0 }\n};\n\n"
+             "const char d[2][2]={\n{ 1, 128 }, \n{ 255, 0 }\n};\n",
+             {}},
+        Case{"SeveralInputsAsIdentifiers",
+             {arrow("my-logo.png"), {"2x.h", TallBin}},
+             {"my-logo.png", "2x.h"},
+             {},
+             "const char my_logo[1][5]={\n{ 0x7, 0x6, 0x4, 0x0, 0x0 }\n};\n\n"
+             "const char _2x[2][2]={\n{ 0x1, 0x80 }, \n{ 0xff, 0x0 }\n};\n",
+             {}},
+        Case{"SeveralInputsInCrLf",
+             {arrow("a.png"), {"t.h", TallDec}},
+             {"--crlf", "a.png", "t.h"},
+             {},
+             "const char a[1][5]={\r\n{ 0x7, 0x6, 0x4, 0x0, 0x0 }\r\n};\r\n\r\n"
+             "const char t[2][2]={\r\n{ 0x1, 0x80 }, \r\n{ 0xff, 0x0 }\r\n};\r\n",
+             {}},
+        Case{"PrefixWithName",
+             {arrow("logo.v2.png")},
+             {"--prefix", "static const uint8_t {name}_bits", "logo.v2.png"},
+             {},
+             "static const uint8_t logo_v2_bits[1][5]={\n{ 0x7, 0x6, 0x4, 0x0, 0x0 }\n};\n",
+             {}},
+        Case{"PrefixInTheCodePage",
+             {arrow("a.png")},
+             {"--prefix", QString::fromUtf8("const char логотип"), "a.png"},
+             {},
+             "const char \xEB\xEE\xE3\xEE\xF2\xE8\xEF[1][5]={\n{ 0x7, 0x6, 0x4, 0x0, 0x0 }\n};\n",
+             {}},
+        Case{"FlatListWithWidth",
+             {{"flat.h", Flat}},
+             {"--width", "2", "flat.h"},
+             {},
+             "const char out[2][2]={\n{ 0x1, 0x2 }, \n{ 0x3, 0x4 }\n};\n",
+             {}},
+        Case{"StandardInput",
+             {},
+             {"-"},
+             TallBin,
+             "const char out[2][2]={\n{ 0x1, 0x80 }, \n{ 0xff, 0x0 }\n};\n",
+             {}},
+        Case{"ImageOnStandardInputWithName",
+             {},
+             {"--prefix", "const char {name}", "-"},
+             png(testimages::image(ArrowRows)),
+             "const char stdin[1][5]={\n{ 0x7, 0x6, 0x4, 0x0, 0x0 }\n};\n",
+             {}},
+        // 300 x 30 pixels, the left third black: 100 x 10 cells.
+        Case{"ScaledSaysSo",
+             {{"wide.png",
+               [] {
+                   QImage image(300, 30, QImage::Format_RGB32);
+                   image.fill(Qt::white);
+                   for (int y = 0; y < 30; ++y)
+                       for (int x = 0; x < 100; ++x)
+                           image.setPixel(x, y, qRgb(0, 0, 0));
+                   return png(image);
+               }()}},
+             {"--radix", "dec", "wide.png"},
+             {},
+             [] {
+                 QByteArray text = "const char out[2][100]={\n{ ";
+                 for (int page = 0; page < 2; ++page) {
+                     for (int x = 0; x < 100; ++x)
+                         text += QByteArray(x < 33 ? (page ? "3" : "255") : "0") +
+                                 (x < 99 ? ", "
+                                  : page ? " }\n"
+                                         : " }, \n{ ");
+                 }
+                 return text + "};\n";
+             }(),
+             "wide.png: note: scaled from 300 x 30 to 100 x 10 pixels\n"}),
+    nameOf);
+
+struct RadixCase {
+    const char* name;
+    int radix;
+};
+
+void PrintTo(const RadixCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CrLf : public ::testing::TestWithParam<RadixCase> {};
+
+// With --crlf the text is the window's own, byte for byte, plus the final line end; without it
+// the same with LF.
+TEST_P(CrLf, IsTheWindowsText) {
+    const Folder folder({arrow("a.png")});
+    const picture::Picture cells = testimages::picture({
+        "#....",
+        "##...",
+        "###..",
+        ".....",
+        ".....",
+        ".....",
+        ".....",
+        ".....",
+    });
+    const std::string window =
+        picture::arrayText(cells.width, cells.height, "const char out", GetParam().radix,
+                           [&cells](int column, int row) { return cells.at(column, row); });
+    const QString radix = QString::fromLatin1(GetParam().name);
+
+    const Result crlf = run(folder.path(), {"--crlf", "--radix", radix, "a.png"});
+    EXPECT_EQ(crlf.status, cli::ExitConverted);
+    EXPECT_EQ(crlf.out.toStdString(), window + "\r\n");
+
+    const Result lf = run(folder.path(), {"--radix", radix, "a.png"});
+    EXPECT_EQ(lf.out, QByteArray::fromStdString(window + "\r\n").replace("\r\n", "\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Radixes, CrLf,
+                         ::testing::Values(RadixCase{"hex", picture::Hex},
+                                           RadixCase{"bin", picture::Bin},
+                                           RadixCase{"dec", picture::Dec}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Output, HeaderIsWrittenInsteadOfStandardOutput) {
+    const Folder folder({arrow("a.png"), {"out.h", "old text"}});
+    const Result result = run(folder.path(), {"-o", "out.h", "a.png"});
+    EXPECT_EQ(result.status, cli::ExitConverted);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(folder.contents().at("out.h"),
+              "const char out[1][5]={\n{ 0x7, 0x6, 0x4, 0x0, 0x0 }\n};\n");
+}
+
+class ImageOutput : public ::testing::TestWithParam<const char*> {};
+
+// The picture of an array, one pixel per cell, black on white: read back, it is the picture.
+TEST_P(ImageOutput, WritesThePicture) {
+    const QString name = QStringLiteral("glyph.") + QString::fromLatin1(GetParam());
+    const Folder folder({{"t.h", TallHex}});
+    const Result result = run(folder.path(), {"t.h", "--output", name});
+    EXPECT_EQ(result.status, cli::ExitConverted);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, "");
+    const QImage image(folder.path(name));
+    ASSERT_EQ(image.size(), QSize(2, 16));
+    EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(1, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(testimages::rowsOf(exchange::pictureFromImage(image).picture),
+              "#.\n..\n..\n..\n..\n..\n..\n.#\n"
+              "#.\n#.\n#.\n#.\n#.\n#.\n#.\n#.\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ImageOutput, ::testing::Values("png", "bmp", "pbm"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST(Information, HelpAndVersion) {
+    const QTemporaryDir folder;
+    const Result help = run(folder.path(), {"--help"});
+    EXPECT_EQ(help.status, cli::ExitConverted);
+    EXPECT_TRUE(help.out.startsWith("Usage: tessarin convert [--radix hex|bin|dec]"))
+        << help.out.constData();
+    for (const char* option : {"--radix", "--prefix", "--width", "--crlf", "-o", "--version"})
+        EXPECT_TRUE(help.out.contains(option)) << option;
+    const Result version = run(folder.path(), {"--version"});
+    EXPECT_EQ(version.status, cli::ExitConverted);
+    EXPECT_EQ(version.out, "tessarin " TESSARIN_VERSION "\n");
+}
+
+namespace {
+
+struct Failure {
+    const char* name;
+    std::vector<File> files;
+    QStringList arguments;
+    int status;
+    QByteArray firstLines; // of standard error; a usage error adds the usage after them
+};
+
+void PrintTo(const Failure& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const QByteArray NoWrite = "nodir/out.h: cannot write: ";
+
+} // namespace
+
+class Fails : public ::testing::TestWithParam<Failure> {};
+
+// A failure writes nothing: no standard output, no new or changed file.
+TEST_P(Fails, WithStatusAndMessage) {
+    const Failure& c = GetParam();
+    const Folder folder(c.files);
+    const auto before = folder.contents();
+    const Result result = run(folder.path(), c.arguments);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_TRUE(result.err.startsWith(c.firstLines)) << result.err.constData();
+    if (c.status == cli::ExitUsage)
+        EXPECT_TRUE(result.err.endsWith("       tessarin convert --help | --version\n"))
+            << result.err.constData();
+    else
+        EXPECT_EQ(result.err.count('\n'),
+                  c.firstLines.count('\n') + (c.firstLines.endsWith('\n') ? 0 : 1))
+            << result.err.constData();
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(folder.contents(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, Fails,
+    ::testing::Values(
+        Failure{"MissingFile",
+                {},
+                {"missing.png"},
+                1,
+                "missing.png: cannot open: No such file or directory\n"},
+        Failure{"Folder", {}, {"."}, 1, ".: cannot open: "},
+        Failure{"JunkText", {{"junk.h", Junk}}, {"junk.h"}, 1, "junk.h: no array found\n"},
+        Failure{"PlacedTextError",
+                {{"bad.h", "const char out[1][2]={\n{ 0x1, 300 }\n};"}},
+                {"bad.h"},
+                1,
+                "bad.h:2:8: 300 does not fit in a byte\n"},
+        Failure{"FlatListWithoutWidth",
+                {{"flat.h", Flat}},
+                {"flat.h"},
+                1,
+                "flat.h: a flat list of values needs a width\n"},
+        Failure{"ImageTooLargeToDecode",
+                {{"huge.png", testimages::hugePng()}},
+                {"huge.png"},
+                1,
+                "huge.png: the image is 30000 x 30000 pixels, more than Tessarin reads (256 MB "
+                "decoded)\n"},
+        Failure{"EveryBadInputNamedAndNothingWritten",
+                {arrow("a.png"), {"junk.h", Junk}, {"out.h", "old text"}},
+                {"-o", "out.h", "missing.h", "a.png", "junk.h"},
+                1,
+                "missing.h: cannot open: No such file or directory\njunk.h: no array found\n"},
+        Failure{
+            "OutputInMissingFolder", {arrow("a.png")}, {"-o", "nodir/out.h", "a.png"}, 1, NoWrite},
+        Failure{"ImageOutputInMissingFolder",
+                {arrow("a.png")},
+                {"-o", "nodir/out.png", "a.png"},
+                1,
+                "nodir/out.png: cannot write: "},
+        Failure{"UnknownOption",
+                {arrow("a.png")},
+                {"--frobnicate", "a.png"},
+                2,
+                "tessarin convert: Unknown option 'frobnicate'.\nUsage: tessarin convert "},
+        Failure{"MissingValue",
+                {arrow("a.png")},
+                {"a.png", "--radix"},
+                2,
+                "tessarin convert: Missing value after '--radix'.\n"},
+        Failure{"UnknownRadix",
+                {arrow("a.png")},
+                {"--radix", "oct", "a.png"},
+                2,
+                "tessarin convert: --radix takes hex, bin or dec, not 'oct'\n"},
+        Failure{"WidthOutOfRange",
+                {{"flat.h", Flat}},
+                {"--width", "101", "flat.h"},
+                2,
+                "tessarin convert: --width takes a number from 1 to 100, not '101'\n"},
+        Failure{"NoInput", {}, {"--radix", "bin"}, 2, "tessarin convert: no input\n"},
+        Failure{"ImageOutputOfTwoInputs",
+                {arrow("a.png"), {"t.h", TallHex}},
+                {"-o", "both.png", "a.png", "t.h"},
+                2,
+                "tessarin convert: -o both.png writes one picture: give exactly one input\n"}),
+    [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
+
+int main(int argc, char** argv) {
+    const QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
