@@ -160,6 +160,7 @@ TEST_F(RoundTrip, DropsOnlyOnTheCanvas) {
 struct FailedImport {
     const char* name;
     QString text;
+    const char* message; // a part of the message shown
 };
 
 void PrintTo(const FailedImport& c, std::ostream* os) {
@@ -179,7 +180,7 @@ TEST_P(FailedImports, ChangeNothing) {
     press(form->out, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, Application::instance()->title());
-    EXPECT_FALSE(boxes[0].text.isEmpty());
+    EXPECT_TRUE(boxes[0].text.contains(QString::fromUtf8(GetParam().message))) << boxes[0].text.toStdString();
     EXPECT_EQ(form->width->text(), "24");
     EXPECT_EQ(form->height->text(), "16");
     EXPECT_EQ(setCells(), (Cells{{2, 2}}));
