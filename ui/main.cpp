@@ -27,6 +27,7 @@
 #include <QRadioButton>
 #include <QtMath>
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -333,12 +334,13 @@ void Tmainform::createActions() {
               [this] { transformPicture(picture::flipTopBottom); });
     addAction({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete)},
               [this] { transformPicture(picture::clear); });
-    const struct {
+    struct Shift {
         Qt::Key key;
         int columns;
         int rows;
-    } shifts[] = {
-        {Qt::Key_Left, -1, 0}, {Qt::Key_Right, 1, 0}, {Qt::Key_Up, 0, -1}, {Qt::Key_Down, 0, 1}};
+    };
+    const std::array<Shift, 4> shifts{
+        {{Qt::Key_Left, -1, 0}, {Qt::Key_Right, 1, 0}, {Qt::Key_Up, 0, -1}, {Qt::Key_Down, 0, 1}}};
     for (const auto& s : shifts) {
         addAction({QKeySequence(Qt::ALT | s.key)}, [this, s] {
             transformPicture([s](picture::Picture& p) { picture::shift(p, s.columns, s.rows); });
