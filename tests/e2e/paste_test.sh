@@ -7,7 +7,7 @@ e2e_init "$@"
 launch
 
 e2e_step "an array text from the clipboard, pasted with the keyboard in out"
-cells=(0,0 1,1 2,2 9,7 4,12 9,15)
+cells=("0,0" "1,1" "2,2" "9,7" "4,12" "9,15")
 array_text "static const unsigned char glyph" 10 16 bin "${cells[@]}" >"$E2E_WORK/source.h"
 timeout 5 xclip -i -selection clipboard "$E2E_WORK/source.h" >/dev/null 2>&1
 wait_until "the clipboard to hold the array" clipboard_holds "$(<"$E2E_WORK/source.h")"
@@ -30,7 +30,7 @@ wait_until "the clipboard to offer image/png" clipboard_offers image/png
 click_at "${FUNCTION_AT[@]}"
 keys ctrl+shift+v
 wait_cell 5 4 "$BLACK"
-cross=(0,0 5,0 1,1 4,1 2,2 3,2 1,3 4,3 0,4 5,4)
+cross=("0,0" "5,0" "1,1" "4,1" "2,2" "3,2" "1,3" "4,3" "0,4" "5,4")
 expected_file "$E2E_WORK/image.txt" "const char out" 6 8 hex "${cross[@]}"
 expect_out "$E2E_WORK/image.txt"
 
