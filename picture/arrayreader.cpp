@@ -27,10 +27,16 @@ int clampToInt(std::int64_t value) {
     return int(std::min<std::int64_t>(value, INT_MAX));
 }
 
+// A token's spelling for a message: cut short, and with a "?" for each control byte, so that a
+// message is one line of text whatever the token held (a quoted constant may hold anything).
 std::string shown(std::string_view spelling) {
-    if (spelling.size() <= MaxShownSpelling)
-        return std::string(spelling);
-    return std::string(spelling.substr(0, MaxShownSpelling - 3)) + "...";
+    std::string text(spelling.substr(
+        0, spelling.size() <= MaxShownSpelling ? spelling.size() : MaxShownSpelling - 3));
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    }
+    return spelling.size() <= MaxShownSpelling ? text : text + "...";
 }
 
 std::string decimal(std::uint64_t value) {
@@ -194,7 +200,9 @@ std::optional<std::uint64_t> readArduinoBinary(std::string_view spelling) {
     return value;
 }
 
-enum class Kind { End, Identifier, Number, Literal, Punctuator };
+// Other: a byte that starts no C token, or a quote that no closing quote on its line matches;
+// it can stand only before the array.
+enum class Kind { End, Identifier, Number, Literal, Punctuator, Other };
 
 struct Token {
     Kind kind = Kind::End;
@@ -219,9 +227,14 @@ struct Token {
 
 // C tokens, one pass over the text: every byte is looked at a bounded number of times. Blanks,
 // comments and preprocessor lines are skipped; a line ends at LF, CR LF or a lone CR.
+//
+// Until strict() is called, a stray byte or an unmatched quote is a token of its own (Kind::Other)
+// rather than an error, so that prose or an odd prefix before the array does no harm.
 class Lexer {
 public:
     explicit Lexer(std::string_view text) : m_text(text) {}
+
+    void strict() { m_strict = true; }
 
     Token next() {
         skipBlanks();
@@ -242,13 +255,15 @@ public:
             token.kind = Kind::Number;
             skipWhile([](unsigned char part) { return isIdentifierPart(part) || part == '.'; });
         } else if (c == '"' || c == '\'') {
-            token.kind = Kind::Literal;
-            skipLiteral(token);
+            token.kind = skipLiteral(token) ? Kind::Literal : Kind::Other;
         } else if (isPunctuator(c)) {
             token.kind = Kind::Punctuator;
             advance();
-        } else {
+        } else if (m_strict) {
             fail(token, unexpected(c));
+        } else {
+            token.kind = Kind::Other;
+            advance();
         }
         token.text = m_text.substr(start, m_pos - start);
         return token;
@@ -373,12 +388,25 @@ private:
         }
     }
 
-    void skipLiteral(const Token& token) {
+    // Passes over a quoted constant and returns true, or, when no closing quote follows on its
+    // line, fails when strict and otherwise passes over the quote alone and returns false. The
+    // line end that the scan reached is kept for each kind of quote: a later quote of that kind
+    // before it cannot be closed either (the first scan passed it as escaped and ran on in step
+    // with a scan from it), so no stretch of a line is scanned again and again.
+    bool skipLiteral(const Token& token) {
         const unsigned char quote = current();
+        std::size_t& unclosedUntil = quote == '"' ? m_unclosedDouble : m_unclosedSingle;
+        if (!m_strict && m_pos < unclosedUntil) {
+            advance();
+            return false;
+        }
+        const std::size_t start = m_pos;
+        const std::int64_t line = m_line;
+        const std::int64_t column = m_column;
         advance();
         for (;;) {
             if (atEnd() || atLineEnd())
-                fail(token, quote == '"' ? "unclosed string" : "unclosed character constant");
+                break;
             const unsigned char c = current();
             if (atContinuation()) {
                 skipContinuation();
@@ -389,9 +417,17 @@ private:
             } else {
                 advance();
                 if (c == quote)
-                    return;
+                    return true;
             }
         }
+        if (m_strict)
+            fail(token, quote == '"' ? "unclosed string" : "unclosed character constant");
+        unclosedUntil = m_pos;
+        m_pos = start + 1;
+        m_line = line;
+        m_column = column + 1;
+        m_lineStart = false;
+        return false;
     }
 
     std::string_view m_text;
@@ -399,6 +435,9 @@ private:
     std::int64_t m_line = 1;
     std::int64_t m_column = 1;
     bool m_lineStart = true;
+    bool m_strict = false;
+    std::size_t m_unclosedDouble = 0;
+    std::size_t m_unclosedSingle = 0;
 };
 
 // A token stream with one token of look-ahead.
@@ -413,6 +452,9 @@ public:
         }
         return m_lexer.next();
     }
+    // From here on, stray bytes and unmatched quotes are errors. Nothing may be looked ahead.
+    void strict() { m_lexer.strict(); }
+
     const Token& peek() {
         if (!m_hasAhead) {
             m_ahead = m_lexer.next();
@@ -449,6 +491,7 @@ public:
 
     Picture read(int flatWidth) {
         const Token opening = findArray();
+        m_tokens.strict();
         if (m_declarator.dimensions > 2)
             fail(m_declarator.third, "the array has more than two dimensions");
         refuseDeclaredSize();
@@ -475,7 +518,6 @@ private:
         bool first = true;
         bool afterEquals = false;
         std::int64_t parens = 0;
-        std::int64_t braces = 0;
         for (;;) {
             const Token token = m_tokens.next();
             if (token.kind == Kind::End)
@@ -488,15 +530,7 @@ private:
                 continue;
             switch (token.text.front()) {
             case '{':
-                ++braces;
-                newStatement(parens);
-                break;
             case '}':
-                if (braces == 0)
-                    fail(token, Lexer::unexpected('}'));
-                --braces;
-                newStatement(parens);
-                break;
             case ';':
                 newStatement(parens);
                 break;
@@ -540,7 +574,9 @@ private:
                 ++depth;
             else if (token.is(']') && --depth == 0)
                 break;
-            if (++tokens == 1 && token.kind == Kind::Number) {
+            // Counted up to two only: a size needs exactly one token.
+            tokens = std::min(tokens + 1, 2);
+            if (tokens == 1 && token.kind == Kind::Number) {
                 const Number number = readNumber(token.text);
                 if (number.status == Number::Valid)
                     size = number.value;
@@ -618,9 +654,16 @@ private:
                 ++innerCount;
                 expectItem = false;
             } else {
-                fail(token, Lexer::unexpected(static_cast<unsigned char>(token.text.front())));
+                failUnexpected(token);
             }
         }
+    }
+
+    // A punctuator where a value or a separator belongs, or a quoted constant.
+    [[noreturn]] static void failUnexpected(const Token& token) {
+        if (token.kind == Kind::Literal)
+            fail(token, shown(token.text) + " is not a number");
+        fail(token, Lexer::unexpected(static_cast<unsigned char>(token.text.front())));
     }
 
     void closePage(Body& body, const Token& innerOpening, std::int64_t count) {
@@ -676,7 +719,7 @@ private:
         } else if (token.kind == Kind::End) {
             fail(enclosing, "unclosed brace");
         } else {
-            fail(token, Lexer::unexpected(static_cast<unsigned char>(token.text.front())));
+            failUnexpected(token);
         }
         if (!value)
             fail(token, shown(token.text) + " is not a number");

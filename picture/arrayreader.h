@@ -40,7 +40,9 @@ private:
 //   array inside a function body is found too), or a brace list that opens the text. Everything
 //   after its closing brace is ignored: of several arrays, the first is read. Before it, any C
 //   tokens may stand (other declarations, functions, qualifiers, attributes such as
-//   __attribute__((...)), alignas(...) and [[...]]); bytes above 0x7F count as letters of names.
+//   __attribute__((...)), alignas(...) and [[...]]); bytes above 0x7F count as letters of names;
+//   stray characters and quotes that nothing closes on their line are passed over, so prose or
+//   an odd prefix before the array does no harm. Quoted text and comments hide what they hold.
 // - Its declarator is the bracket pairs of the declaration that holds the "=". A pair that holds
 //   one integer constant gives a size; an empty pair or any other content ("[LOGO_SIZE]") gives
 //   none. With two sizes, the list must match them exactly: P inner lists of W values, or a flat

@@ -141,6 +141,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "void draw(int x) {\n  if (x) { return; }\n"
                  "  static const char g[][3] = { {1, 128, 255}, {0, 10, 0} };\n}",
                  0, Sample},
+        // Before the array, stray characters and unmatched quotes are passed over.
+        ReadCase{"ProseAround",
+                 "Here's my logo, it's 3 wide! @you: `x` \x01\n"
+                 "const uint8_t logo[] PROGMEM = { 1, 128, 255, 0, 10, 0 }; // that's all",
+                 3, Sample},
+        ReadCase{"QuotesHideBraces",
+                 "don't \"stop\nconst char* s = \"= {9}\", c = '{';\n"
+                 "char x[] = {1, 128, 255, 0, 10, 0};",
+                 3, Sample},
+        ReadCase{"OddPrefix",
+                 "} const char $logo@`\\[2][3]={\r\n{ 0x1, 0x80, 0xff }, \r\n"
+                 "{ 0x0, 0xa, 0x0 }\r\n};",
+                 0, Sample},
         ReadCase{"NamesInTheCodePage", "const char \xeb\xee\xe3\xee[1][1]={\r\n{ 0xff }\r\n};", 0,
                  drawn({"#", "#", "#", "#", "#", "#", "#", "#"})}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -250,13 +263,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "unclosed brace"},
         RejectCase{"UnclosedInnerBrace", "{ { 1, 2 }, { 3, 4", 0, 1, 13, "unclosed brace"},
         RejectCase{"UnclosedAfterCast", "{ 1, (uint8_t", 0, 1, 1, "unclosed brace"},
-        RejectCase{"UnclosedString", "char* s = \"abc\nchar x[] = {1};", 1, 1, 11,
-                   "unclosed string"},
+        RejectCase{"UnclosedString", "char x[] = {1, \"2 };\n", 1, 1, 16, "unclosed string"},
         RejectCase{"StrayCharacter", "const char x[] = { 1, @ };", 1, 1, 23,
                    "unexpected character '@'"},
         RejectCase{"ControlCharacter", "const char x[] = { 1,\x01 2 };", 1, 1, 22,
                    "unexpected character 0x01"},
-        RejectCase{"StrayClosingBrace", "} x = {1};", 1, 1, 1, "unexpected character '}'"},
         RejectCase{"Expression", "{ 0x01 | 0x02 }", 1, 1, 8, "unexpected character '|'"},
         RejectCase{"DoubleComma", "{ 1,, 2 }", 1, 1, 5, "unexpected character ','"},
         RejectCase{"MissingComma", "{ 1 2 }", 1, 1, 5, "expected a comma or '}'"},
@@ -269,6 +280,9 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"ListAfterValues", "{ 1, {2} }", 1, 1, 6, "an inner list after plain values"},
         RejectCase{"ValueAfterLists", "{ {1}, 2 }", 1, 1, 8, "a value outside the inner lists"},
         RejectCase{"NameAsValue", "{ PIXEL_ON }", 1, 1, 3, "PIXEL_ON is not a number"},
+        RejectCase{"CharacterConstant", "{ 'A' }", 1, 1, 3, "'A' is not a number"},
+        RejectCase{"ControlBytesInAConstant", std::string("{ '\0\t' }", 8), 1, 1, 3,
+                   "'?\?' is not a number"},
         RejectCase{"Fraction", "{ 1.5 }", 1, 1, 3, "1.5 is not a number"},
         RejectCase{"HexWithoutDigits", "{ 0x }", 1, 1, 3, "0x is not a number"},
         RejectCase{"BinaryDigitTwo", "{ 0b102 }", 1, 1, 3, "0b102 is not a number"},
