@@ -386,9 +386,12 @@ void Tmainform::setPicture(const picture::Picture& picture) {
         picture.height < picture::MinHeight || picture.height > picture::MaxHeight ||
         picture.height % picture::PageRows != 0 ||
         picture.cells.size() != std::size_t(picture.width) * std::size_t(picture.height))
-        throw std::invalid_argument("the picture is " + std::to_string(picture.width) + " x " +
-                                    std::to_string(picture.height) +
-                                    "; Tessarin edits 1 to 100 x 8 to 96 in steps of 8");
+        throw std::invalid_argument(
+            "the picture is " + std::to_string(picture.width) + " x " +
+            std::to_string(picture.height) + "; Tessarin edits " +
+            std::to_string(picture::MinWidth) + " to " + std::to_string(picture::MaxWidth) + " x " +
+            std::to_string(picture::MinHeight) + " to " + std::to_string(picture::MaxHeight) +
+            " in steps of " + std::to_string(picture::PageRows));
     {
         const RegenerationHold hold(m_regenerationHeld);
         width->setValue(picture.width);
