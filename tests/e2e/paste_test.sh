@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Ctrl+Shift+V takes the clipboard as the new picture: an array text as another program offers
-# it, then a PNG image; a text that is no array shows the error box and changes nothing.
+# it, a PNG image, a file named by its URL; a text that is no array shows the error box and
+# changes nothing.
 # shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_init "$@"
@@ -34,6 +35,17 @@ cross=("0,0" "5,0" "1,1" "4,1" "2,2" "3,2" "1,3" "4,3" "0,4" "5,4")
 expected_file "$E2E_WORK/image.txt" "const char out" 6 8 hex "${cross[@]}"
 expect_out "$E2E_WORK/image.txt"
 
+e2e_step "a file named by the clipboard, as a file manager copies it"
+array_text "const uint8_t PROGMEM dot" 7 8 dec "3,3" >"$E2E_WORK/dot.h"
+printf 'file://%s\r\n' "$E2E_WORK/dot.h" |
+    timeout 5 xclip -i -selection clipboard -t text/uri-list >/dev/null 2>&1
+wait_until "the clipboard to offer text/uri-list" clipboard_offers text/uri-list
+click_at "${OUT_AT[@]}"
+keys ctrl+shift+v
+wait_cell 3 3 "$BLACK"
+expected_file "$E2E_WORK/file.txt" "const char out" 7 8 hex "3,3"
+expect_out "$E2E_WORK/file.txt"
+
 e2e_step "a text that is no array: the error box, and nothing changes"
 clipboard_put "no array here"
 click_at "${OUT_AT[@]}"
@@ -44,4 +56,4 @@ xdo windowfocus --sync "$(error_box)"
 keys Return
 wait_until "the error box to close" error_box_gone
 xdo windowfocus --sync "$WIN"
-expect_out "$E2E_WORK/image.txt"
+expect_out "$E2E_WORK/file.txt"
