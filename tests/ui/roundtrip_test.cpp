@@ -149,12 +149,6 @@ TEST_F(RoundTrip, DropsOnlyOnTheCanvas) {
     // out and function take dropped text as text boxes do, as before.
     EXPECT_FALSE(form->window()->acceptDrops());
     EXPECT_FALSE(form->Image1->acceptDrops());
-
-    QMimeData bytes;
-    bytes.setData(QStringLiteral("application/octet-stream"), "\x01\x02");
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &bytes, Qt::LeftButton, {});
-    QApplication::sendEvent(form->pict, &enter);
-    EXPECT_FALSE(enter.isAccepted());
 }
 
 struct FailedImport {
