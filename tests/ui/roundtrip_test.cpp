@@ -174,7 +174,8 @@ TEST_P(FailedImports, ChangeNothing) {
     press(form->out, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, Application::instance()->title());
-    EXPECT_TRUE(boxes[0].text.contains(QString::fromUtf8(GetParam().message))) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.contains(QString::fromUtf8(GetParam().message)))
+        << boxes[0].text.toStdString();
     EXPECT_EQ(form->width->text(), "24");
     EXPECT_EQ(form->height->text(), "16");
     EXPECT_EQ(setCells(), (Cells{{2, 2}}));
@@ -188,12 +189,12 @@ TEST_P(FailedImports, ChangeNothing) {
     EXPECT_EQ(boxes.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Clipboard, FailedImports,
-                         ::testing::Values(FailedImport{"Prose",
-                                                        QStringLiteral("not an array at all")},
-                                           FailedImport{"TooWide", expectedText(101, 8)},
-                                           FailedImport{"Nothing", QString()}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Clipboard, FailedImports,
+    ::testing::Values(FailedImport{"Prose", QStringLiteral("not an array at all"), "line 1"},
+                      FailedImport{"TooWide", expectedText(101, 8), "Tessarin edits at most"},
+                      FailedImport{"Nothing", QString(), "nothing to read"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RoundTrip, FailedDropShowsTheErrorAfterTheDrop) {
     QMimeData data;
