@@ -191,7 +191,8 @@ TEST_P(FailedImports, ChangeNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Clipboard, FailedImports,
-    ::testing::Values(FailedImport{"Prose", QStringLiteral("not an array at all"), "line 1"},
+    ::testing::Values(FailedImport{"Prose", QStringLiteral("not an array at all"),
+                                   "no array found"},
                       FailedImport{"TooWide", expectedText(101, 8), "Tessarin edits at most"},
                       FailedImport{"Nothing", QString(), "nothing to read"}),
     [](const auto& info) { return std::string(info.param.name); });
