@@ -40,7 +40,9 @@ protected:
         return enter.isAccepted();
     }
 
+    // Qt delivers a drop to the widget that accepted the drag's entry.
     void drop(const QMimeData& data) {
+        ASSERT_TRUE(enters(data));
         QDropEvent event(QPoint(1, 1), Qt::CopyAction, &data, Qt::LeftButton, {});
         QApplication::sendEvent(&target, &event);
     }
