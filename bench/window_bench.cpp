@@ -3,12 +3,14 @@
 // QT_QPA_PLATFORM says otherwise.
 
 #include "picture/cells.h"
+#include "picture/commands.h"
 #include "toolkit/application.h"
 #include "toolkit/imagecontrol.h"
 #include "toolkit/memo.h"
 #include "toolkit/radiogroup.h"
 #include "toolkit/spinedit.h"
 #include "ui/main.h"
+#include "ui/picturehistory.h"
 #include "ui/startup.h"
 
 #include <QCoreApplication>
@@ -216,6 +218,34 @@ void strokeRelease(benchmark::State& state) {
     }
 }
 
+// A picture command at the largest size: the cells read, changed, written back through the spin
+// boxes and the raster, one regeneration, out's repaint; the undo step recorded.
+void invertCommand(benchmark::State& state) {
+    Tmainform& form = window();
+    for (auto _ : state) {
+        form.transformPicture(picture::invert);
+        processEvents();
+    }
+}
+
+// Undo and redo of a whole-picture step, each with its regeneration and repaint; one iteration
+// is one of them.
+void undoRedo(benchmark::State& state) {
+    Tmainform& form = window();
+    form.transformPicture(picture::invert);
+    bool undo = true;
+    for (auto _ : state) {
+        if (undo)
+            form.history().undo();
+        else
+            form.history().redo();
+        undo = !undo;
+        processEvents();
+    }
+    if (!undo)
+        form.history().redo();
+}
+
 } // namespace
 
 BENCHMARK(generateArray)->Unit(benchmark::kMicrosecond);
@@ -223,6 +253,8 @@ BENCHMARK(generateArrayChanged)->Arg(1)->Arg(Rows / 8)->Unit(benchmark::kMicrose
 BENCHMARK(generateArrayAndRepaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(strokeMove)->Unit(benchmark::kMicrosecond);
 BENCHMARK(strokeRelease)->Unit(benchmark::kMicrosecond);
+BENCHMARK(invertCommand)->Unit(benchmark::kMicrosecond);
+BENCHMARK(undoRedo)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

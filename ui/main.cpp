@@ -1,7 +1,9 @@
 #include "ui/main.h"
 
+#include "exchange/source.h"
 #include "picture/arraytext.h"
 #include "picture/cells.h"
+#include "picture/commands.h"
 #include "toolkit/application.h"
 #include "toolkit/codepage.h"
 #include "toolkit/groupbox.h"
@@ -11,12 +13,23 @@
 #include "toolkit/radiogroup.h"
 #include "toolkit/shell.h"
 #include "toolkit/spinedit.h"
+#include "ui/picturedrop.h"
+#include "ui/picturehistory.h"
+#include "ui/shortcutrouter.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QRadioButton>
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <stdexcept>
+#include <string>
 
 Tmainform* mainform = nullptr;
 
@@ -31,6 +44,23 @@ QFont layoutFont() {
     font.setPixelSize(11);
     return font;
 }
+
+// Holds back generateArray() for one scope.
+class RegenerationHold {
+public:
+    explicit RegenerationHold(int& held) : m_held(held) { ++m_held; }
+    ~RegenerationHold() { --m_held; }
+    RegenerationHold(const RegenerationHold&) = delete;
+    RegenerationHold& operator=(const RegenerationHold&) = delete;
+
+private:
+    int& m_held;
+};
+
+// The keys of the picture's undo and redo.
+const QList<QKeySequence> UndoKeys = {QKeySequence(Qt::CTRL | Qt::Key_Z)};
+const QList<QKeySequence> RedoKeys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                      QKeySequence(Qt::CTRL | Qt::Key_Y)};
 
 // Connects a signal to a handler that runs through the one exception guard.
 template <class Sender, class Signal, class Handler>
@@ -52,8 +82,12 @@ Tmainform::Tmainform(toolkit::Application* owner) : Form(owner) {
         icon.addFile(QStringLiteral(":/tessarin/icon-%1.png").arg(size), QSize(size, size));
     window()->setWindowIcon(icon);
 
+    m_history = std::make_unique<PictureHistory>(
+        [this] { return currentPicture(); },
+        [this](const picture::Picture& picture) { setPicture(picture); });
     createControls();
     bindEvents();
+    createActions();
     resizePict();
     generateArray();
 }
@@ -131,12 +165,19 @@ void Tmainform::createControls() {
 }
 
 void Tmainform::bindEvents() {
-    bind(height, &toolkit::SpinEdit::changed, this, [this] { heightChange(); });
-    bind(width, &toolkit::SpinEdit::changed, this, [this] { widthChange(); });
+    bind(height, &toolkit::SpinEdit::changed, this,
+         [this] { m_history->change([this] { heightChange(); }); });
+    bind(width, &toolkit::SpinEdit::changed, this,
+         [this] { m_history->change([this] { widthChange(); }); });
     bind(height, &toolkit::SpinEdit::keyDown, this,
          [this](int, Qt::KeyboardModifiers) { heightKeyDown(); });
     bind(width, &toolkit::SpinEdit::keyDown, this,
          [this](int, Qt::KeyboardModifiers) { widthKeyDown(); });
+    // Before pictMouseDown paints: the stroke's step starts from the picture as it was.
+    bind(pict, &toolkit::ImageControl::mouseDown, this,
+         [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
+             m_history->strokePressed(button);
+         });
     bind(pict, &toolkit::ImageControl::mouseMove, this,
          [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers, int x, int y) {
              pictMouseMove(buttons, x, y);
@@ -149,6 +190,12 @@ void Tmainform::bindEvents() {
          [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int) { pictMouseUp(button); });
     bind(pict, &toolkit::ImageControl::releasedOutside, this,
          [this](Qt::MouseButton button) { pictReleasedOutside(button); });
+    bind(pict, &toolkit::ImageControl::mouseUp, this,
+         [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
+             m_history->strokeReleased(button);
+         });
+    bind(pict, &toolkit::ImageControl::releasedOutside, this,
+         [this](Qt::MouseButton button) { m_history->strokeReleased(button); });
     bind(res, &toolkit::RadioGroup::clicked, this, [this] { resClick(); });
     bind(Image1, &toolkit::ImageControl::clicked, this, [this] { Image1Click(); });
     bind(function, &QLineEdit::textChanged, this, [this](const QString&) { functionChange(); });
@@ -259,6 +306,8 @@ bool Tmainform::isCellSet(int column, int row) const {
 }
 
 void Tmainform::generateArray() {
+    if (m_regenerationHeld > 0)
+        return;
     try {
         const std::string text =
             picture::arrayText(width->value(), height->value(), toolkit::toAnsi(function->text()),
@@ -269,4 +318,128 @@ void Tmainform::generateArray() {
         out->clear();
         throw;
     }
+}
+
+void Tmainform::createActions() {
+    addAction(UndoKeys, [this] { editUndo(); });
+    addAction(RedoKeys, [this] { editRedo(); });
+    addAction({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)}, [this] { pastePicture(); });
+    addAction({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}, [this] { copyPicture(); });
+    addAction({QKeySequence(Qt::CTRL | Qt::Key_I)}, [this] { transformPicture(picture::invert); });
+    addAction({QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_H)},
+              [this] { transformPicture(picture::flipLeftRight); });
+    addAction({QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V)},
+              [this] { transformPicture(picture::flipTopBottom); });
+    addAction({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete)},
+              [this] { transformPicture(picture::clear); });
+    struct Shift {
+        Qt::Key key;
+        int columns;
+        int rows;
+    };
+    const std::array<Shift, 4> shifts{
+        {{Qt::Key_Left, -1, 0}, {Qt::Key_Right, 1, 0}, {Qt::Key_Up, 0, -1}, {Qt::Key_Down, 0, 1}}};
+    for (const auto& s : shifts) {
+        addAction({QKeySequence(Qt::ALT | s.key)}, [this, s] {
+            transformPicture([s](picture::Picture& p) { picture::shift(p, s.columns, s.rows); });
+        });
+    }
+
+    // The text boxes' own undo and redo keys go to editUndo() and editRedo(), which give the
+    // box's typing the first turn; a spin box's go to the picture. Arrow keys keep their meaning
+    // where a control reads them under any modifier: Up and Down step a spin box, and all four
+    // move the selection in res.
+    m_router = new ShortcutRouter(window());
+    for (QWidget* box :
+         {static_cast<QWidget*>(out), static_cast<QWidget*>(function),
+          static_cast<QWidget*>(width->lineEdit()), static_cast<QWidget*>(height->lineEdit())})
+        m_router->take(box, UndoKeys + RedoKeys);
+    for (toolkit::SpinEdit* box : {width, height})
+        m_router->keep(box->lineEdit(), {Qt::Key_Up, Qt::Key_Down});
+    for (int i = 0; i < res->count(); ++i)
+        m_router->keep(res->button(i), {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right});
+
+    new PictureDrop(
+        pict, [this](const QMimeData& data) { importPicture(data); },
+        [](std::exception_ptr error) {
+            Application::guarded([&] { std::rethrow_exception(error); });
+        });
+}
+
+void Tmainform::addAction(const QList<QKeySequence>& keys, const std::function<void()>& handler) {
+    auto* action = new QAction(window());
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    window()->addAction(action);
+    bind(action, &QAction::triggered, this, [handler](bool) { handler(); });
+}
+
+picture::Picture Tmainform::currentPicture() const {
+    return picture::cellsOf(m_canvas, m_canvas.width() / picture::CellSize,
+                            m_canvas.height() / picture::CellSize);
+}
+
+void Tmainform::setPicture(const picture::Picture& picture) {
+    if (picture.width < picture::MinWidth || picture.width > picture::MaxWidth ||
+        picture.height < picture::MinHeight || picture.height > picture::MaxHeight ||
+        picture.height % picture::PageRows != 0 ||
+        picture.cells.size() != std::size_t(picture.width) * std::size_t(picture.height))
+        throw std::invalid_argument(
+            "the picture is " + std::to_string(picture.width) + " x " +
+            std::to_string(picture.height) + "; Tessarin edits " +
+            std::to_string(picture::MinWidth) + " to " + std::to_string(picture::MaxWidth) + " x " +
+            std::to_string(picture::MinHeight) + " to " + std::to_string(picture::MaxHeight) +
+            " in steps of " + std::to_string(picture::PageRows));
+    {
+        const RegenerationHold hold(m_regenerationHeld);
+        width->setValue(picture.width);
+        height->setValue(picture.height);
+        picture::setCells(m_canvas, picture);
+        pict->update();
+    }
+    generateArray();
+}
+
+void Tmainform::transformPicture(const std::function<void(picture::Picture&)>& command) {
+    m_history->change([&] {
+        picture::Picture next = currentPicture();
+        command(next);
+        setPicture(next);
+    });
+}
+
+void Tmainform::importPicture(const QMimeData& data) {
+    const exchange::ImportedImage imported = exchange::pictureFromMime(data, width->value());
+    m_history->change([&] { setPicture(imported.picture); });
+}
+
+void Tmainform::pastePicture() {
+    if (const QMimeData* data = QGuiApplication::clipboard()->mimeData())
+        importPicture(*data);
+    else
+        importPicture(QMimeData());
+}
+
+void Tmainform::copyPicture() {
+    QGuiApplication::clipboard()->setMimeData(exchange::mimeOf(currentPicture()));
+}
+
+void Tmainform::editUndo() {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == out && out->document()->isUndoAvailable())
+        out->undo();
+    else if (focus == function && function->isUndoAvailable())
+        function->undo();
+    else
+        m_history->undo();
+}
+
+void Tmainform::editRedo() {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == out && out->document()->isRedoAvailable())
+        out->redo();
+    else if (focus == function && function->isRedoAvailable())
+        function->redo();
+    else
+        m_history->redo();
 }

@@ -1,13 +1,21 @@
 #pragma once
 
+#include "picture/picture.h"
 #include "picture/raster.h"
 #include "toolkit/form.h"
 
+#include <QKeySequence>
+#include <QList>
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
+class QMimeData;
+class PictureHistory;
+class ShortcutRouter;
 
 namespace toolkit {
 class Application;
@@ -67,13 +75,43 @@ public:
 
     const picture::Raster& canvas() const { return m_canvas; }
 
+    // The cells of the canvas at its own size.
+    picture::Picture currentPicture() const;
+    // The one way to replace the picture: width and height written through the spin boxes, so
+    // their change handlers run as if the values were typed, then every cell, then one
+    // regeneration (the handlers' own regenerations are held back meanwhile). Imports, undo,
+    // redo and the picture commands all come here. Throws std::invalid_argument for a size the
+    // editor does not take, before anything changes.
+    void setPicture(const picture::Picture& picture);
+
+    // Each one undo step, each one regeneration.
+    void transformPicture(const std::function<void(picture::Picture&)>& command);
+    // An image or an array text from the clipboard or a drop, as the new picture. A failure
+    // throws before anything changes.
+    void importPicture(const QMimeData& data);
+    void pastePicture();
+    // One pixel per cell, black on white; no undo step.
+    void copyPicture();
+
+    // The focused text box's own typing first (out, function), else the picture's history.
+    void editUndo();
+    void editRedo();
+
+    PictureHistory& history() const { return *m_history; }
+
 private:
     void createControls();
     void bindEvents();
+    void createActions();
+    void addAction(const QList<QKeySequence>& keys, const std::function<void()>& handler);
     // Releases outside the canvas of a right stroke that began on it.
     void pictReleasedOutside(Qt::MouseButton button);
 
     picture::Raster m_canvas;
+    std::unique_ptr<PictureHistory> m_history;
+    ShortcutRouter* m_router = nullptr;
+    // While above 0, generateArray() does nothing: setPicture() regenerates once at its end.
+    int m_regenerationHeld = 0;
 };
 
 extern Tmainform* mainform;

@@ -226,6 +226,25 @@ clipboard_holds() {
     clipboard_to "$E2E_WORK/clip.probe" && [[ $(<"$E2E_WORK/clip.probe") == "$1" ]]
 }
 
+# True when the clipboard's owner offers the MIME type TYPE.
+clipboard_offers() {
+    timeout 5 xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx "$1"
+}
+
+# The window's error box, captioned with the program's name; xdotool's search ignores case, so
+# the main window is left out by its id.
+error_box() {
+    xdo search --onlyvisible --name '^tessarin$' 2>/dev/null | grep -vx "$WIN" | head -n 1
+}
+
+error_box_shown() {
+    [[ -n $(error_box) ]]
+}
+
+error_box_gone() {
+    ! error_box_shown
+}
+
 # Selects all in the control that has the keyboard, copies, and writes the clipboard's text byte
 # for byte to FILE. The clipboard holds a marker first, so an old text cannot pass for the copy.
 copy_focused() {

@@ -1,0 +1,501 @@
+#include "exchange/image.h"
+#include "picture/picture.h"
+#include "toolkit/imagecontrol.h"
+#include "toolkit/memo.h"
+#include "toolkit/radiogroup.h"
+#include "toolkit/spinedit.h"
+#include "ui/main.h"
+#include "ui/picturehistory.h"
+#include "windowfixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+// The ways a picture comes into the window (clipboard, drop), its undo history, the picture
+// commands and the keys that reach them, driven through the real window offscreen.
+
+using namespace windowtest;
+
+namespace {
+
+class RoundTrip : public Window {
+protected:
+    void SetUp() override {
+        Window::SetUp();
+        showAndActivate();
+        QObject::connect(form->out, &QPlainTextEdit::textChanged, [this] { ++textChanges; });
+    }
+
+    void TearDown() override {
+        QApplication::clipboard()->clear();
+        Window::TearDown();
+    }
+
+    // Paints the cells and regenerates, without an undo step.
+    void paint(const Cells& cells) {
+        for (const auto& [column, row] : cells)
+            form->paintCell(column * 8, row * 8, picture::Black);
+        form->generateArray();
+    }
+
+    // A key pressed with the keyboard focus in `control`.
+    void press(QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        control->setFocus();
+        QTest::keyClick(control, key, modifiers);
+    }
+    void undoIn(QWidget* control) { press(control, Qt::Key_Z, Qt::ControlModifier); }
+    void redoIn(QWidget* control) {
+        press(control, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+
+    int steps() const { return form->history().stack().count(); }
+
+    // Starts counting the regenerations that change out's text; out shows "stale" meanwhile, so
+    // that even a regeneration that gives the old text back counts.
+    void countRegenerations() {
+        markStale();
+        textChanges = 0;
+    }
+
+    void drop(const QMimeData& data) {
+        const QPoint at(5, 5);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(form->pict, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent dropEvent(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(form->pict, &dropEvent);
+        // A failure is shown once the drop is over.
+        QCoreApplication::processEvents();
+    }
+
+    int textChanges = 0;
+};
+
+// --- Ways in ---------------------------------------------------------------------------------
+
+TEST_F(RoundTrip, PasteArrayTextSetsSizeCellsAndText) {
+    const Cells cells{{0, 0}, {9, 7}, {4, 3}};
+    QApplication::clipboard()->setText(expectedText(10, 8, cells));
+    countRegenerations();
+    press(form->out, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(form->width->text(), "10");
+    EXPECT_EQ(form->height->text(), "8");
+    EXPECT_EQ(form->canvas().width(), 80);
+    EXPECT_EQ(setCells(), cells);
+    EXPECT_EQ(outText(), expectedText(10, 8, cells));
+    // The spin boxes' handlers resized twice on the way; the text was built once.
+    EXPECT_EQ(textChanges, 1);
+    EXPECT_EQ(steps(), 1);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(RoundTrip, PasteImageKeepsRadixAndPrefix) {
+    form->res->setItemIndex(1);
+    form->function->setText(QStringLiteral("static const uint8_t logo"));
+    QImage image(12, 8, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setPixel(0, 0, qRgb(0, 0, 0));
+    image.setPixel(11, 7, qRgb(0, 0, 0));
+    QApplication::clipboard()->setImage(image);
+    press(form->function, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(setCells(), (Cells{{0, 0}, {11, 7}}));
+    EXPECT_EQ(form->res->itemIndex(), 1);
+    EXPECT_EQ(form->function->text(), "static const uint8_t logo");
+    EXPECT_EQ(outText(), expectedText(12, 8, {{0, 0}, {11, 7}}, 1,
+                                      QStringLiteral("static const uint8_t logo")));
+}
+
+TEST_F(RoundTrip, PasteFileUrlFromAnySpinBox) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("glyph.h")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(expectedText(3, 16, {{1, 9}}).toUtf8());
+    file.close();
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(file.fileName())});
+    QApplication::clipboard()->setMimeData(data);
+    press(form->height->lineEdit(), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(form->width->text(), "3");
+    EXPECT_EQ(setCells(), (Cells{{1, 9}}));
+    EXPECT_EQ(outText(), expectedText(3, 16, {{1, 9}}));
+}
+
+TEST_F(RoundTrip, DropTextOnTheCanvas) {
+    QMimeData data;
+    data.setText(expectedText(5, 24, {{4, 23}}));
+    countRegenerations();
+    drop(data);
+    EXPECT_EQ(form->height->text(), "24");
+    EXPECT_EQ(setCells(), (Cells{{4, 23}}));
+    EXPECT_EQ(outText(), expectedText(5, 24, {{4, 23}}));
+    EXPECT_EQ(textChanges, 1);
+    EXPECT_EQ(steps(), 1);
+}
+
+TEST_F(RoundTrip, DropsOnlyOnTheCanvas) {
+    EXPECT_TRUE(form->pict->acceptDrops());
+    // out and function take dropped text as text boxes do, as before.
+    EXPECT_FALSE(form->window()->acceptDrops());
+    EXPECT_FALSE(form->Image1->acceptDrops());
+}
+
+struct FailedImport {
+    const char* name;
+    QString text;
+    const char* message; // a part of the message shown
+};
+
+void PrintTo(const FailedImport& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FailedImports : public RoundTrip, public ::testing::WithParamInterface<FailedImport> {};
+
+// The window is as before, the error is in the box, and the next import works.
+TEST_P(FailedImports, ChangeNothing) {
+    paint({{2, 2}});
+    const QString before = outText();
+    auto data = std::make_unique<QMimeData>();
+    if (!GetParam().text.isNull())
+        data->setText(GetParam().text);
+    QApplication::clipboard()->setMimeData(data.release());
+    press(form->out, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, Application::instance()->title());
+    EXPECT_TRUE(boxes[0].text.contains(QString::fromUtf8(GetParam().message)))
+        << boxes[0].text.toStdString();
+    EXPECT_EQ(form->width->text(), "24");
+    EXPECT_EQ(form->height->text(), "16");
+    EXPECT_EQ(setCells(), (Cells{{2, 2}}));
+    EXPECT_EQ(outText(), before);
+    EXPECT_EQ(steps(), 0);
+
+    QMimeData good;
+    good.setText(expectedText(2, 8, {{1, 1}}));
+    drop(good);
+    EXPECT_EQ(outText(), expectedText(2, 8, {{1, 1}}));
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clipboard, FailedImports,
+    ::testing::Values(FailedImport{"Prose", QStringLiteral("not an array at all"),
+                                   "no array found"},
+                      FailedImport{"TooWide", expectedText(101, 8), "Tessarin edits at most"},
+                      FailedImport{"Nothing", QString(), "nothing to read"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RoundTrip, FailedDropShowsTheErrorAfterTheDrop) {
+    QMimeData data;
+    data.setText(QStringLiteral("{ 1, 2, 3"));
+    drop(data);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(outText(), expectedText(24, 16));
+}
+
+// --- Undo and redo ---------------------------------------------------------------------------
+
+TEST_F(RoundTrip, UndoAcrossAShrinkRestoresTheCutCells) {
+    paint({{20, 3}, {5, 12}, {0, 0}});
+    form->width->setText(QStringLiteral("10"));
+    form->height->setText(QStringLiteral("8"));
+    EXPECT_EQ(setCells(), (Cells{{0, 0}}));
+    ASSERT_EQ(steps(), 2);
+
+    countRegenerations();
+    undoIn(form->out);
+    EXPECT_EQ(form->height->text(), "16");
+    EXPECT_EQ(setCells(), (Cells{{0, 0}, {5, 12}}));
+    EXPECT_EQ(textChanges, 1);
+    undoIn(form->out);
+    EXPECT_EQ(form->width->text(), "24");
+    EXPECT_EQ(setCells(), (Cells{{20, 3}, {5, 12}, {0, 0}}));
+    EXPECT_EQ(outText(), expectedText(24, 16, {{20, 3}, {5, 12}, {0, 0}}));
+    // Nothing more to undo: nothing changes.
+    undoIn(form->out);
+    EXPECT_EQ(outText(), expectedText(24, 16, {{20, 3}, {5, 12}, {0, 0}}));
+
+    redoIn(form->out);
+    EXPECT_EQ(form->width->text(), "10");
+    press(form->out, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(form->height->text(), "8");
+    EXPECT_EQ(setCells(), (Cells{{0, 0}}));
+    EXPECT_EQ(outText(), expectedText(10, 8, {{0, 0}}));
+    EXPECT_EQ(steps(), 2);
+}
+
+TEST_F(RoundTrip, SteppedAndCorrectedSizesAreOneStepEach) {
+    // "5" is corrected to 8 inside the change: one step from 16 to 8.
+    form->height->setText(QStringLiteral("5"));
+    EXPECT_EQ(steps(), 1);
+    QTest::keyClick(form->width->lineEdit(), Qt::Key_Up);
+    EXPECT_EQ(steps(), 2);
+    // An equal size is no step.
+    form->width->setText(QStringLiteral("025"));
+    EXPECT_EQ(steps(), 2);
+    form->history().undo();
+    EXPECT_EQ(form->width->text(), "24");
+    form->history().undo();
+    EXPECT_EQ(form->height->text(), "16");
+}
+
+TEST_F(RoundTrip, RadixAndPrefixAreNoSteps) {
+    QTest::mouseClick(form->res->button(2), Qt::LeftButton);
+    form->function->setText(QStringLiteral("u8 x"));
+    EXPECT_EQ(steps(), 0);
+}
+
+class Stroke : public RoundTrip {
+protected:
+    void drag(Qt::MouseButton button, const std::vector<QPoint>& path, QPoint release) {
+        QTest::mousePress(form->pict, button, {}, path.front());
+        for (const QPoint& at : path)
+            QTest::mouseMove(form->pict, at);
+        QTest::mouseRelease(form->pict, button, {}, release);
+    }
+};
+
+TEST_F(Stroke, EachStrokeIsOneStep) {
+    drag(Qt::LeftButton, {{3, 3}, {12, 3}, {20, 3}}, {20, 3});
+    drag(Qt::RightButton, {{12, 3}}, {12, 3});
+    EXPECT_EQ(setCells(), (Cells{{0, 0}, {2, 0}}));
+    ASSERT_EQ(steps(), 2);
+    undoIn(form->out);
+    EXPECT_EQ(setCells(), (Cells{{0, 0}, {1, 0}, {2, 0}}));
+    EXPECT_EQ(outText(), expectedText(24, 16, {{0, 0}, {1, 0}, {2, 0}}));
+    undoIn(form->out);
+    EXPECT_TRUE(setCells().empty());
+    redoIn(form->out);
+    redoIn(form->out);
+    EXPECT_EQ(setCells(), (Cells{{0, 0}, {2, 0}}));
+    EXPECT_EQ(outText(), expectedText(24, 16, {{0, 0}, {2, 0}}));
+}
+
+TEST_F(Stroke, NoStepForAStrokeThatChangedNothing) {
+    paint({{1, 1}});
+    drag(Qt::LeftButton, {{9, 9}}, {9, 9});
+    drag(Qt::RightButton, {{50, 50}}, {50, 50});
+    drag(Qt::MiddleButton, {{30, 30}}, {30, 30});
+    EXPECT_EQ(steps(), 0);
+}
+
+TEST_F(Stroke, BothButtonsMakeOneStep) {
+    QTest::mousePress(form->pict, Qt::RightButton, {}, {1, 1});
+    QTest::mousePress(form->pict, Qt::LeftButton, {}, {1, 1});
+    QTest::mouseMove(form->pict, {9, 1});
+    QTest::mouseRelease(form->pict, Qt::LeftButton, {}, {9, 1});
+    QTest::mouseMove(form->pict, {17, 1});
+    QTest::mouseRelease(form->pict, Qt::RightButton, {}, {17, 1});
+    EXPECT_EQ(steps(), 1);
+}
+
+TEST_F(Stroke, RightStrokeReleasedOutsideIsAStep) {
+    paint({{0, 0}, {1, 0}});
+    drag(Qt::RightButton, {{1, 1}, {-20, 1}}, {-20, 1});
+    EXPECT_EQ(setCells(), (Cells{{1, 0}}));
+    ASSERT_EQ(steps(), 1);
+    undoIn(form->out);
+    EXPECT_EQ(setCells(), (Cells{{0, 0}, {1, 0}}));
+}
+
+TEST_F(Stroke, UndoDuringAStrokeUndoesItsPartSoFar) {
+    QTest::mousePress(form->pict, Qt::LeftButton, {}, {1, 1});
+    undoIn(form->out);
+    EXPECT_TRUE(setCells().empty());
+    QTest::mouseMove(form->pict, {9, 1});
+    QTest::mouseRelease(form->pict, Qt::LeftButton, {}, {9, 1});
+    EXPECT_EQ(setCells(), (Cells{{1, 0}}));
+    undoIn(form->out);
+    EXPECT_TRUE(setCells().empty());
+    redoIn(form->out);
+    EXPECT_EQ(setCells(), (Cells{{1, 0}}));
+}
+
+TEST_F(RoundTrip, KeepsTheLastHundredSteps) {
+    for (int i = 0; i < PictureHistory::Limit + 5; ++i)
+        form->width->setText(QString::number(1 + i % 50 + (i % 2) * 50));
+    EXPECT_EQ(steps(), PictureHistory::Limit);
+    for (int i = 0; i < PictureHistory::Limit; ++i)
+        form->history().undo();
+    EXPECT_FALSE(form->history().canUndo());
+    // The oldest five steps are gone: the width is the one after the fifth change (i = 4).
+    EXPECT_EQ(form->width->text(), "5");
+}
+
+// --- Picture commands ------------------------------------------------------------------------
+
+struct CommandCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    Cells expected; // from the cells {0,0}, {3,1}, {23,15} on 24 x 16
+};
+
+void PrintTo(const CommandCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Command : public RoundTrip, public ::testing::WithParamInterface<CommandCase> {};
+
+const Cells CommandStart{{0, 0}, {3, 1}, {23, 15}};
+
+Cells allBut(const Cells& cells) {
+    Cells all;
+    for (int row = 0; row < 16; ++row) {
+        for (int column = 0; column < 24; ++column) {
+            if (!cells.count({column, row}))
+                all.insert({column, row});
+        }
+    }
+    return all;
+}
+
+TEST_P(Command, IsOneStepAndOneRegeneration) {
+    const CommandCase& c = GetParam();
+    paint(CommandStart);
+    countRegenerations();
+    press(form->out, c.key, c.modifiers);
+    EXPECT_EQ(setCells(), c.expected);
+    EXPECT_EQ(outText(), expectedText(24, 16, c.expected));
+    EXPECT_EQ(textChanges, 1);
+    EXPECT_EQ(steps(), 1);
+    undoIn(form->out);
+    EXPECT_EQ(setCells(), CommandStart);
+    EXPECT_EQ(outText(), expectedText(24, 16, CommandStart));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Command,
+    ::testing::Values(
+        CommandCase{"Invert", Qt::Key_I, Qt::ControlModifier, allBut(CommandStart)},
+        CommandCase{"FlipLeftRight",
+                    Qt::Key_H,
+                    Qt::ControlModifier | Qt::AltModifier,
+                    {{23, 0}, {20, 1}, {0, 15}}},
+        CommandCase{"FlipTopBottom",
+                    Qt::Key_V,
+                    Qt::ControlModifier | Qt::AltModifier,
+                    {{0, 15}, {3, 14}, {23, 0}}},
+        CommandCase{"ShiftLeft", Qt::Key_Left, Qt::AltModifier, {{23, 0}, {2, 1}, {22, 15}}},
+        CommandCase{"ShiftRight", Qt::Key_Right, Qt::AltModifier, {{1, 0}, {4, 1}, {0, 15}}},
+        CommandCase{"ShiftUp", Qt::Key_Up, Qt::AltModifier, {{0, 15}, {3, 0}, {23, 14}}},
+        CommandCase{"ShiftDown", Qt::Key_Down, Qt::AltModifier, {{0, 1}, {3, 2}, {23, 0}}},
+        CommandCase{"Clear", Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RoundTrip, CommandsReachTheWindowFromEveryControl) {
+    paint({{0, 0}});
+    for (QWidget* control :
+         {static_cast<QWidget*>(form->out), static_cast<QWidget*>(form->function),
+          static_cast<QWidget*>(form->width->lineEdit()),
+          static_cast<QWidget*>(form->height->lineEdit())}) {
+        press(control, Qt::Key_Right, Qt::AltModifier);
+    }
+    EXPECT_EQ(setCells(), (Cells{{4, 0}}));
+}
+
+TEST_F(RoundTrip, CommandOnABlankPictureIsNoStep) {
+    countRegenerations();
+    press(form->out, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(textChanges, 1);
+    EXPECT_EQ(steps(), 0);
+}
+
+TEST_F(RoundTrip, CopyPutsThePictureOnTheClipboard) {
+    paint({{0, 0}, {23, 15}});
+    press(form->function, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QImage image = QApplication::clipboard()->image();
+    ASSERT_EQ(image.size(), QSize(24, 16));
+    EXPECT_EQ(image, exchange::imageOf(form->currentPicture()));
+    EXPECT_EQ(steps(), 0);
+    // ...and it comes back the same way.
+    form->width->setText(QStringLiteral("4"));
+    press(form->out, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(setCells(), (Cells{{0, 0}, {23, 15}}));
+}
+
+// --- Keys in the text boxes -----------------------------------------------------------------
+
+TEST_F(RoundTrip, OutUndoesItsOwnTypingFirst) {
+    paint({});
+    form->width->setText(QStringLiteral("20"));
+    form->out->moveCursor(QTextCursor::End);
+    press(form->out, Qt::Key_X);
+    const QString typed = expectedText(20, 16) + "x";
+    ASSERT_EQ(outText(), typed);
+    undoIn(form->out);
+    EXPECT_EQ(outText(), expectedText(20, 16));
+    EXPECT_EQ(form->width->text(), "20");
+    redoIn(form->out);
+    EXPECT_EQ(outText(), typed);
+    // Redo with the other key, then undo twice: the typing, then the picture.
+    undoIn(form->out);
+    press(form->out, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(outText(), typed);
+    undoIn(form->out);
+    undoIn(form->out);
+    EXPECT_EQ(form->width->text(), "24");
+}
+
+TEST_F(RoundTrip, FunctionUndoesItsOwnTypingFirst) {
+    paint({});
+    form->height->setText(QStringLiteral("8"));
+    form->function->end(false);
+    press(form->function, Qt::Key_1);
+    ASSERT_EQ(form->function->text(), "const char out1");
+    undoIn(form->function);
+    EXPECT_EQ(form->function->text(), "const char out");
+    EXPECT_EQ(outText(), expectedText(24, 8));
+    undoIn(form->function);
+    EXPECT_EQ(form->height->text(), "16");
+    // The box's redo first, then the picture's.
+    redoIn(form->function);
+    EXPECT_EQ(form->function->text(), "const char out1");
+    EXPECT_EQ(form->height->text(), "16");
+    redoIn(form->function);
+    EXPECT_EQ(form->height->text(), "8");
+    EXPECT_EQ(outText(), expectedText(24, 8, {}, 0, QStringLiteral("const char out1")));
+}
+
+TEST_F(RoundTrip, SpinBoxesGiveUndoToThePicture) {
+    QLineEdit* edit = form->width->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("30"));
+    ASSERT_EQ(form->width->text(), "30");
+    ASSERT_EQ(steps(), 2);
+    undoIn(edit);
+    EXPECT_EQ(form->width->text(), "3");
+    undoIn(edit);
+    EXPECT_EQ(form->width->text(), "24");
+    redoIn(edit);
+    EXPECT_EQ(form->width->text(), "3");
+    EXPECT_EQ(form->canvas().width(), 24);
+}
+
+// Alt with an arrow key keeps what the control did with it before: a step in a spin box, a move
+// of the selection in res.
+TEST_F(RoundTrip, ArrowKeysStayWithSpinBoxesAndRes) {
+    paint({{0, 0}});
+    press(form->width->lineEdit(), Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(form->width->text(), "25");
+    press(form->height->lineEdit(), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(form->height->text(), "8");
+    press(form->res->button(0), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(form->res->itemIndex(), 1);
+    EXPECT_EQ(setCells(), (Cells{{0, 0}}));
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "picture/picture.h"
+
+#include <QUndoStack>
+#include <Qt>
+#include <exception>
+#include <functional>
+#include <optional>
+
+// The window's undo history. A step holds the picture before and after one change, its size and
+// its cells, never the raster; undoing or redoing a step writes the whole picture back through
+// the writer the window gives.
+//
+// The steps:
+// - a stroke, from the press of a painting button (left or right) while none is down to the
+//   release of the last one; a press of a button the stroke already holds means its release was
+//   lost, and closes the stroke before a new one opens;
+// - everything run through change(): a size change, an import, a picture command.
+// A change that leaves the picture as it was is no step. What runs while a step is recorded or
+// applied (the nested change events of the spin boxes) belongs to that step. Any change, undo or
+// redo during a stroke first closes the part of the stroke painted so far as a step of its own.
+class PictureHistory {
+public:
+    // Steps kept; the oldest are dropped beyond it.
+    static constexpr int Limit = 100;
+
+    using Reader = std::function<picture::Picture()>;
+    using Writer = std::function<void(const picture::Picture&)>;
+
+    PictureHistory(Reader read, Writer write);
+    ~PictureHistory();
+    PictureHistory(const PictureHistory&) = delete;
+    PictureHistory& operator=(const PictureHistory&) = delete;
+
+    // Runs `apply` and records what it changed as one step. Nested in another change or in an
+    // undo or redo, it only runs `apply`.
+    void change(const std::function<void()>& apply);
+
+    void strokePressed(Qt::MouseButton button);
+    void strokeReleased(Qt::MouseButton button);
+
+    bool canUndo() const;
+    bool canRedo() const;
+    // Nothing happens when there is no step. An exception from the writer is thrown on once the
+    // history has moved past the step.
+    void undo();
+    void redo();
+
+    const QUndoStack& stack() const { return m_stack; }
+
+private:
+    class Step;
+
+    void push(picture::Picture before, picture::Picture after);
+    void closeStrokeSoFar();
+    void reopenStroke();
+    void write(const picture::Picture& picture);
+    void rethrowWriteError();
+
+    Reader m_read;
+    Writer m_write;
+    QUndoStack m_stack;
+    std::optional<picture::Picture> m_strokeBefore;
+    Qt::MouseButtons m_strokeButtons;
+    bool m_busy = false;
+    std::exception_ptr m_writeError;
+};
