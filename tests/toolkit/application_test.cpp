@@ -39,6 +39,7 @@ protected:
 };
 
 struct TextCase {
+    const char* name;
     const char* message; // UTF-8
     const char* shown;
 };
@@ -52,13 +53,14 @@ TEST_P(ExceptionText, AddsFullStopAboveCode2E) {
 
 INSTANTIATE_TEST_SUITE_P(
     Application, ExceptionText,
-    ::testing::Values(TextCase{"boom", "boom."}, TextCase{"done.", "done."}, TextCase{"", ""},
-                      TextCase{"a,", "a,"},         // 0x2C
-                      TextCase{"a-", "a-"},         // 0x2D
-                      TextCase{"ok!", "ok!"},       // 0x21
-                      TextCase{"x/", "x/."},        // 0x2F, the first code that gets one
-                      TextCase{"line\n", "line\n"}, // control characters are below too
-                      TextCase{"ошибка", "ошибка."}, TextCase{"…", "…."}));
+    ::testing::Values(TextCase{"Letter", "boom", "boom."}, TextCase{"FullStop", "done.", "done."},
+                      TextCase{"Empty", "", ""}, TextCase{"Comma", "a,", "a,"}, // 0x2C
+                      TextCase{"Minus", "a-", "a-"},                            // 0x2D
+                      TextCase{"Exclamation", "ok!", "ok!"},                    // 0x21
+                      TextCase{"Slash", "x/", "x/."}, // 0x2F, the first code that gets one
+                      TextCase{"LineFeed", "line\n", "line\n"}, // control characters are below too
+                      TextCase{"Cyrillic", "ошибка", "ошибка."}, TextCase{"Ellipsis", "…", "…."}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(ApplicationTitle, IsTheExecutablesFileName) {
     ASSERT_NE(Application::instance(), nullptr);

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <string>
 
 using toolkit::Form;
 
@@ -199,6 +200,10 @@ TEST_P(FormPlacement, CentresOnTheDesktopOnceClampedToItsTopLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Form, FormPlacement,
-                         ::testing::Values(LayoutClient, QSize(101, 51), QSize(5000, 4000)));
+                         ::testing::Values(LayoutClient, QSize(101, 51), QSize(5000, 4000)),
+                         [](const auto& info) {
+                             return "Client" + std::to_string(info.param.width()) + "x" +
+                                    std::to_string(info.param.height());
+                         });
 
 } // namespace
