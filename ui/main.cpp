@@ -262,9 +262,10 @@ bool Tmainform::isCellSet(int column, int row) const {
 
 void Tmainform::generateArray() {
     try {
+        // With no item selected the index is -1, a radix that writes no values.
         const std::string text =
             picture::arrayText(width->value(), height->value(), toolkit::toAnsi(function->text()),
-                               res->itemIndex(), m_canvas);
+                               picture::Radix(res->itemIndex()), m_canvas);
         out->setText(toolkit::fromAnsi(text));
     } catch (...) {
         // A text that could not be built is no text: never leave the old one standing.
