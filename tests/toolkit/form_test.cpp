@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPalette>
 #include <QRect>
 #include <QScreen>
@@ -36,11 +37,24 @@ TEST(FormWindow, OffersSystemMenuAndMinimizeButNeverMaximize) {
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
 }
 
-TEST(FormWindow, FillsItsBackgroundWithTheButtonFace) {
-    Form form(nullptr);
-    EXPECT_TRUE(form.window()->autoFillBackground());
-    EXPECT_EQ(form.window()->palette().color(QPalette::Window),
-              QApplication::palette(form.window()).color(QPalette::Button));
+// The window is painted in the button face, as dialogs are, not in the window colour.
+TEST(FormWindow, PaintsItsBackgroundInTheButtonFace) {
+    const QPalette standard = QApplication::palette();
+    QPalette distinct = standard;
+    distinct.setColor(QPalette::Window, QColor(200, 30, 30));
+    distinct.setColor(QPalette::Button, QColor(30, 160, 60));
+    QApplication::setPalette(distinct);
+    QImage shown;
+    {
+        Form form(nullptr);
+        form.setClientSize(120, 80);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.window()));
+        shown = form.window()->grab().toImage();
+    }
+    QApplication::setPalette(standard);
+    EXPECT_EQ(shown.pixelColor(60, 40), QColor(30, 160, 60));
+    EXPECT_EQ(shown.pixelColor(0, 0), QColor(30, 160, 60));
 }
 
 TEST(FormWindow, SettersReachTheWindow) {

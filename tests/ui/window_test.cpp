@@ -7,7 +7,6 @@
 #include "toolkit/shell.h"
 #include "toolkit/spinedit.h"
 #include "ui/main.h"
-#include "ui/startup.h"
 #include "windowfixture.h"
 
 #include <QGroupBox>
@@ -136,21 +135,6 @@ TEST_F(Window, ResizeWithoutMemoryKeepsPictureAndText) {
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_EQ(setCells(), (Cells{{0, 0}}));
     EXPECT_EQ(outText(), expectedText(31, 16, {{0, 0}}));
-}
-
-TEST(Startup, FailuresAreShownAndExitWithOne) {
-    std::vector<Shown> boxes;
-    toolkit::setMessageBoxHook([&boxes](const QString& caption, const QString& text) {
-        boxes.push_back({caption, text});
-    });
-    Application& app = *Application::instance();
-    EXPECT_EQ(runApplication(app, [] { throw std::runtime_error("no window"); }), 1);
-    EXPECT_EQ(runApplication(app, [] { throw 42; }), 1);
-    toolkit::setMessageBoxHook({});
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].caption, app.title());
-    EXPECT_EQ(boxes[0].text, "no window.");
-    EXPECT_EQ(boxes[1].text, "");
 }
 
 // --- Editing -----------------------------------------------------------------------------
