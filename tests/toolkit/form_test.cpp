@@ -69,18 +69,26 @@ TEST(FormWindow, SettersReachTheWindow) {
     EXPECT_EQ(form.window()->font().pixelSize(), 11);
 }
 
-// Until the window is shown its frame is unknown and the assumed one is taken off; once shown,
-// the frame the platform reports (the offscreen platform draws a thin one) replaces it.
+// Until the window is shown its frame is unknown and the assumed one (none unless set) is taken
+// off; once shown, the frame the platform reports (the offscreen platform draws a thin one)
+// replaces it.
 TEST(FormMinimumSize, TakesTheFrameOffTheOuterSize) {
     struct Case {
         QSize outer;
+        QSize assumed;
         QSize beforeShown;
     };
-    for (const Case& c : {Case{{750, 400}, {742, 373}}, Case{{5, 20}, {0, 0}}}) {
-        SCOPED_TRACE(testing::Message() << c.outer.width() << "x" << c.outer.height());
+    for (const Case& c :
+         {Case{{750, 400}, AssumedFrame, {742, 373}}, Case{{5, 20}, AssumedFrame, {0, 0}},
+          Case{{750, 400}, {0, 0}, {750, 400}}}) {
+        SCOPED_TRACE(testing::Message() << c.outer.width() << "x" << c.outer.height() << " less "
+                                        << c.assumed.width() << "x" << c.assumed.height());
         Form form(nullptr);
         form.setClientSize(LayoutClient.width(), LayoutClient.height());
         form.setMinimumOuterSize(c.outer.width(), c.outer.height());
+        EXPECT_EQ(form.window()->minimumSize(), c.outer);
+        if (!c.assumed.isNull())
+            form.setAssumedFrame(c.assumed.width(), c.assumed.height());
         EXPECT_EQ(form.window()->minimumSize(), c.beforeShown);
 
         form.show();
@@ -199,6 +207,7 @@ TEST_P(FormPlacement, CentresOnTheDesktopOnceClampedToItsTopLeft) {
         std::max(desktop.top(), desktop.top() + desktop.height() / 2 - outer.height() / 2));
 
     Form form(nullptr);
+    form.setAssumedFrame(AssumedFrame.width(), AssumedFrame.height());
     form.setClientSize(client.width(), client.height());
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.window()));

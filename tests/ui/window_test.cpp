@@ -31,6 +31,8 @@ namespace {
 TEST_F(Window, FreshStart) {
     EXPECT_EQ(form->window()->windowTitle(), "Tessarin");
     EXPECT_EQ(form->window()->size(), QSize(742, 373));
+    // The outer minimum 750 x 400 less the frame assumed until the platform reports one.
+    EXPECT_EQ(form->window()->minimumSize(), QSize(742, 373));
     EXPECT_EQ(form->width->text(), "24");
     EXPECT_EQ(form->height->text(), "16");
     EXPECT_EQ(form->function->text(), "const char out");
