@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Set-up for a Debian 12 machine: installs the Debian packages the project needs when any is
-# missing, configures and builds, then either opens the window (run) or runs every test (test).
+# missing, configures and builds, then opens the window (run), runs every test (test) or makes
+# the Debian package (package).
 #
-#   scripts/setup.sh run     build and open Tessarin
-#   scripts/setup.sh test    build and run the whole test suite through CTest
-#   scripts/setup.sh build   build only
+#   scripts/setup.sh run       build and open Tessarin
+#   scripts/setup.sh test      build and run the whole test suite through CTest
+#   scripts/setup.sh build     build only
+#   scripts/setup.sh package   build and make the Debian package in the build folder
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -30,8 +32,15 @@ test)
     ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)"
     ;;
 build) ;;
+package)
+    cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$build_dir" | tee "$build_dir/cpack.log"
+    deb=$(sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' "$build_dir/cpack.log")
+    shown=$(realpath --relative-to=. "$deb")
+    [[ $shown == ../* ]] && shown=$deb || shown=./$shown
+    echo "setup: install it with: sudo apt install $shown"
+    ;;
 *)
-    echo "usage: scripts/setup.sh [run|test|build]" >&2
+    echo "usage: scripts/setup.sh [run|test|build|package]" >&2
     exit 2
     ;;
 esac
