@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <string_view>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -18,7 +19,7 @@ namespace {
 // A value's text followed by ", ", padded to a whole entry so that it is copied with one
 // fixed-size copy; size counts the value's characters only.
 struct ValueText {
-    char chars[15];
+    std::array<char, 15> chars;
     std::uint8_t size;
 };
 constexpr std::size_t EntrySize = sizeof(ValueText);
@@ -27,7 +28,7 @@ static_assert(EntrySize == 16);
 using ValueTable = std::array<ValueText, 256>;
 
 constexpr ValueText valueText(unsigned value, int radix) {
-    constexpr char digits[] = "0123456789abcdef";
+    constexpr std::string_view digits = "0123456789abcdef";
     ValueText entry{};
     std::size_t n = 0;
     switch (radix) {
@@ -112,21 +113,24 @@ char* appendHeader(char* out, std::string_view prefix, int pages, int width) {
 
 // Each value is copied as a whole entry, which may write past the value and its separator; the
 // next write starts where the text ends, so whatever lies beyond it is overwritten or cut off.
-char* appendPage(char* out, const std::uint8_t* values, int count, Radix radix, bool last) {
+char* appendPage(char* out, const std::uint8_t* values, int count, Radix radix, bool lastPage) {
     const ValueTable& table = tableFor(radix);
     *out++ = '{';
     *out++ = ' ';
-    for (int column = 0; column < count; ++column) {
-        const ValueText& entry = table[values[column]];
-        std::memcpy(out, entry.chars, EntrySize);
-        out += entry.size + (column < count - 1 ? 2 : 0);
+    if (count > 0) {
+        for (int column = 0; column < count - 1; ++column) {
+            const ValueText& entry = table[values[column]];
+            std::memcpy(out, entry.chars.data(), EntrySize);
+            out += entry.size + 2;
+        }
+        const ValueText& last = table[values[count - 1]];
+        std::memcpy(out, last.chars.data(), EntrySize);
+        out += last.size;
     }
-    if (last) {
-        std::memcpy(out, " }\r\n", 4);
-        return out + 4;
-    }
-    std::memcpy(out, " }, \r\n", 6);
-    return out + 6;
+    constexpr std::string_view closing = " }, \r\n";
+    constexpr std::string_view closingLast = " }\r\n";
+    return lastPage ? std::copy(closingLast.begin(), closingLast.end(), out)
+                    : std::copy(closing.begin(), closing.end(), out);
 }
 
 char* appendClosing(char* out) {
@@ -157,14 +161,18 @@ void readFullPage(const std::uint32_t* corner, std::size_t rowStep, std::size_t 
 #if defined(__SSE2__)
     const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
     const __m128i black = _mm_set1_epi32(int(Black));
+    // The corners of the second to fourth column, from the first one's.
+    constexpr std::size_t Second = CellSize;
+    constexpr std::size_t Third = 2 * Second;
+    constexpr std::size_t Fourth = 3 * Second;
     for (; column + 4 <= columns; column += 4) {
         const std::uint32_t* p = corner + column * CellSize;
         __m128i value = _mm_setzero_si128();
         for (int bit = 0; bit < PageRows; ++bit, p += rowStep) {
-            const __m128i ab = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(p[0])),
-                                                  _mm_cvtsi32_si128(int(p[CellSize])));
-            const __m128i cd = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(p[2 * CellSize])),
-                                                  _mm_cvtsi32_si128(int(p[3 * CellSize])));
+            const __m128i ab =
+                _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(p[0])), _mm_cvtsi32_si128(int(p[Second])));
+            const __m128i cd = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(p[Third])),
+                                                  _mm_cvtsi32_si128(int(p[Fourth])));
             const __m128i set =
                 _mm_cmpeq_epi32(_mm_and_si128(_mm_unpacklo_epi64(ab, cd), colour), black);
             value = _mm_or_si128(value, _mm_and_si128(set, _mm_set1_epi32(1 << bit)));
@@ -172,7 +180,7 @@ void readFullPage(const std::uint32_t* corner, std::size_t rowStep, std::size_t 
         // Each lane holds a value below 256: narrow the four lanes to four bytes.
         value = _mm_packs_epi32(value, value);
         value = _mm_packus_epi16(value, value);
-        const std::uint32_t four = std::uint32_t(_mm_cvtsi128_si32(value));
+        const auto four = std::uint32_t(_mm_cvtsi128_si32(value));
         std::memcpy(values + column, &four, sizeof four);
     }
 #endif
