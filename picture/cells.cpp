@@ -22,4 +22,33 @@ Rect paintCell(Raster& raster, std::int32_t x, std::int32_t y, Rgb colour) {
     return drawn;
 }
 
+Picture cellsOf(const Raster& raster, int columns, int rows) {
+    Picture picture(columns, rows);
+    for (int row = 0; row < picture.height; ++row) {
+        for (int column = 0; column < picture.width; ++column)
+            picture.set(column, row, isCellSet(raster, column, row));
+    }
+    return picture;
+}
+
+void setCells(Raster& raster, const Picture& picture) {
+    // One fill for each run of like cells in a row of cells: an import or an undo step rewrites
+    // the whole picture, and a fill per pixel would be far slower than the regeneration after it.
+    for (int row = 0; row < picture.height; ++row) {
+        const std::int64_t top = std::int64_t{row} * CellSize;
+        int column = 0;
+        while (column < picture.width) {
+            const bool on = picture.at(column, row);
+            int end = column + 1;
+            while (end < picture.width && picture.at(end, row) == on)
+                ++end;
+            raster.setDrawingColor(on ? Black : White);
+            raster.fillRect(std::int64_t{column} * CellSize, top, std::int64_t{end} * CellSize,
+                            top + CellSize);
+            column = end;
+        }
+    }
+    raster.setDrawingColor(White);
+}
+
 } // namespace picture

@@ -4,5 +4,8 @@ set(picture_sources
     raster.cpp
     cells.cpp
     arraytext.cpp
+    picture.cpp
+    commands.cpp
+    arrayreader.cpp
 )
 list(TRANSFORM picture_sources PREPEND "${CMAKE_CURRENT_LIST_DIR}/")

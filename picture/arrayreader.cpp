@@ -1,0 +1,803 @@
+#include "picture/arrayreader.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace picture {
+
+namespace {
+
+// The most values a picture the editor can take holds: MaxWidth columns on every page.
+constexpr std::int64_t MaxValues = std::int64_t{MaxWidth} * (MaxHeight / PageRows);
+// A value's spelling in a message is cut after this many characters.
+constexpr std::size_t MaxShownSpelling = 24;
+
+constexpr std::uint64_t Saturated = UINT64_MAX;
+
+std::uint64_t saturatingMultiply(std::uint64_t a, std::uint64_t b) {
+    return b != 0 && a > Saturated / b ? Saturated : a * b;
+}
+
+int clampToInt(std::int64_t value) {
+    return int(std::min<std::int64_t>(value, INT_MAX));
+}
+
+// A token's spelling for a message: cut short, and with a "?" for each control byte, so that a
+// message is one line of text whatever the token held (a quoted constant may hold anything).
+std::string shown(std::string_view spelling) {
+    std::string text(spelling.substr(
+        0, spelling.size() <= MaxShownSpelling ? spelling.size() : MaxShownSpelling - 3));
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    }
+    return spelling.size() <= MaxShownSpelling ? text : text + "...";
+}
+
+std::string decimal(std::uint64_t value) {
+    return std::to_string(value);
+}
+
+// "1 value" or "24 values".
+std::string values(std::uint64_t count) {
+    return decimal(count) + (count == 1 ? " value" : " values");
+}
+
+// "1 page" or "2 pages".
+std::string pagesText(std::uint64_t count) {
+    return decimal(count) + (count == 1 ? " page" : " pages");
+}
+
+// "1 value does not" or "24 values do not".
+std::string valuesDoNot(std::uint64_t count) {
+    return values(count) + (count == 1 ? " does not" : " do not");
+}
+
+bool isIdentifierStart(unsigned char c) {
+    // Bytes above 0x7F count as letters: the window's prefix may hold names in the code page.
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
+}
+
+bool isDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool isIdentifierPart(unsigned char c) {
+    return isIdentifierStart(c) || isDigit(c);
+}
+
+// The characters that stand alone as tokens of C; "#" only starts a preprocessor line.
+bool isPunctuator(unsigned char c) {
+    switch (c) {
+    case '{':
+    case '}':
+    case '[':
+    case ']':
+    case '(':
+    case ')':
+    case '=':
+    case ',':
+    case ';':
+    case '*':
+    case '&':
+    case ':':
+    case '<':
+    case '>':
+    case '+':
+    case '-':
+    case '.':
+    case '!':
+    case '~':
+    case '%':
+    case '^':
+    case '|':
+    case '?':
+    case '/':
+        return true;
+    default:
+        return false;
+    }
+}
+
+int digitValue(unsigned char c) {
+    if (isDigit(c))
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return 99;
+}
+
+// C's integer suffixes: u or U, l, L, ll or LL, each at most once, in either order.
+bool isIntegerSuffix(std::string_view suffix) {
+    const auto takeUnsigned = [&suffix] {
+        if (!suffix.empty() && (suffix.front() == 'u' || suffix.front() == 'U')) {
+            suffix.remove_prefix(1);
+            return true;
+        }
+        return false;
+    };
+    const auto takeLong = [&suffix] {
+        using namespace std::string_view_literals;
+        for (const std::string_view form : {"ll"sv, "LL"sv, "l"sv, "L"sv}) {
+            if (suffix.starts_with(form)) {
+                suffix.remove_prefix(form.size());
+                return true;
+            }
+        }
+        return false;
+    };
+    if (takeUnsigned())
+        takeLong();
+    else if (takeLong())
+        takeUnsigned();
+    return suffix.empty();
+}
+
+struct Number {
+    enum Status { Valid, Invalid, BadOctal };
+    Status status = Invalid;
+    std::uint64_t value = 0; // saturated at UINT64_MAX
+};
+
+// Reads digits of the base (at most 16) from the front of text. A value that reaches 2^59 may
+// not take another digit without overflowing, so it saturates to UINT64_MAX: a cheap test in
+// place of a division per digit.
+std::uint64_t takeDigits(std::string_view& text, unsigned base) {
+    constexpr std::uint64_t Limit = std::uint64_t{1} << 59;
+    std::uint64_t value = 0;
+    while (!text.empty()) {
+        const auto digit = unsigned(digitValue(static_cast<unsigned char>(text.front())));
+        if (digit >= base)
+            break;
+        value = value >= Limit ? Saturated : value * base + digit;
+        text.remove_prefix(1);
+    }
+    return value;
+}
+
+// A C integer constant: decimal, 0x hex, 0b binary or octal after a leading 0, with a suffix.
+Number readNumber(std::string_view spelling) {
+    Number number;
+    std::string_view rest = spelling;
+    if (rest.size() >= 2 && rest[0] == '0' &&
+        (rest[1] == 'x' || rest[1] == 'X' || rest[1] == 'b' || rest[1] == 'B')) {
+        const unsigned base = rest[1] == 'x' || rest[1] == 'X' ? 16 : 2;
+        rest.remove_prefix(2);
+        const std::size_t before = rest.size();
+        number.value = takeDigits(rest, base);
+        if (rest.size() == before)
+            return number;
+    } else if (rest.size() >= 2 && rest[0] == '0' && isDigit(static_cast<unsigned char>(rest[1]))) {
+        std::string_view digits = rest;
+        takeDigits(digits, 10);
+        number.value = takeDigits(rest, 8);
+        if (digits.size() != rest.size()) {
+            number.status = Number::BadOctal;
+            return number;
+        }
+    } else {
+        number.value = takeDigits(rest, 10);
+    }
+    number.status = isIntegerSuffix(rest) ? Number::Valid : Number::Invalid;
+    return number;
+}
+
+// Arduino's binary.h names every byte B0 to B11111111; any run of binary digits is read alike.
+std::optional<std::uint64_t> readArduinoBinary(std::string_view spelling) {
+    if (spelling.size() < 2 || spelling.front() != 'B')
+        return std::nullopt;
+    std::string_view digits = spelling.substr(1);
+    const std::uint64_t value = takeDigits(digits, 2);
+    if (!digits.empty())
+        return std::nullopt;
+    return value;
+}
+
+// Other: a byte that starts no C token, or a quote that no closing quote on its line matches;
+// it can stand only before the array.
+enum class Kind { End, Identifier, Number, Literal, Punctuator, Other };
+
+struct Token {
+    Kind kind = Kind::End;
+    std::string_view text;
+    std::int64_t line = 0;
+    std::int64_t column = 0;
+
+    bool is(char c) const { return kind == Kind::Punctuator && text.front() == c; }
+};
+
+[[noreturn]] void fail(std::int64_t line, std::int64_t column, const std::string& message) {
+    throw ArrayTextError(clampToInt(line), clampToInt(column), message);
+}
+
+[[noreturn]] void fail(const Token& at, const std::string& message) {
+    fail(at.line, at.column, message);
+}
+
+[[noreturn]] void fail(const std::string& message) {
+    throw ArrayTextError(0, 0, message);
+}
+
+// C tokens, one pass over the text: every byte is looked at a bounded number of times. Blanks,
+// comments and preprocessor lines are skipped; a line ends at LF, CR LF or a lone CR.
+//
+// Until strict() is called, a stray byte or an unmatched quote is a token of its own (Kind::Other)
+// rather than an error, so that prose or an odd prefix before the array does no harm.
+class Lexer {
+public:
+    explicit Lexer(std::string_view text) : m_text(text) {}
+
+    void strict() { m_strict = true; }
+
+    Token next() {
+        skipBlanks();
+        Token token;
+        token.line = m_line;
+        token.column = m_column;
+        if (atEnd())
+            return token;
+        m_lineStart = false;
+        const std::size_t start = m_pos;
+        const unsigned char c = current();
+        if (isIdentifierStart(c)) {
+            token.kind = Kind::Identifier;
+            skipWhile([](unsigned char part) { return isIdentifierPart(part); });
+        } else if (isDigit(c)) {
+            // A pp-number as C forms it, so that "12ab" or "0x1.5" is one bad number rather than
+            // a number followed by a name.
+            token.kind = Kind::Number;
+            skipWhile([](unsigned char part) { return isIdentifierPart(part) || part == '.'; });
+        } else if (c == '"' || c == '\'') {
+            token.kind = skipLiteral(token) ? Kind::Literal : Kind::Other;
+        } else if (isPunctuator(c)) {
+            token.kind = Kind::Punctuator;
+            advance();
+        } else if (m_strict) {
+            fail(token, unexpected(c));
+        } else {
+            token.kind = Kind::Other;
+            advance();
+        }
+        token.text = m_text.substr(start, m_pos - start);
+        return token;
+    }
+
+    static std::string unexpected(unsigned char c) {
+        if (c >= 0x20 && c < 0x7F)
+            return std::string("unexpected character '") + char(c) + "'";
+        constexpr std::string_view hex = "0123456789ABCDEF";
+        return std::string("unexpected character 0x") + hex[c >> 4] + hex[c & 15];
+    }
+
+private:
+    bool atEnd() const { return m_pos >= m_text.size(); }
+    unsigned char current() const { return static_cast<unsigned char>(m_text[m_pos]); }
+    unsigned char ahead(std::size_t offset) const {
+        return m_pos + offset < m_text.size() ? static_cast<unsigned char>(m_text[m_pos + offset])
+                                              : 0;
+    }
+    bool atLineEnd() const { return !atEnd() && (current() == '\n' || current() == '\r'); }
+
+    void advance() {
+        const unsigned char c = current();
+        ++m_pos;
+        if (c == '\n' || (c == '\r' && (atEnd() || current() != '\n'))) {
+            ++m_line;
+            m_column = 1;
+            m_lineStart = true;
+        } else {
+            ++m_column;
+        }
+    }
+
+    // Passes over a run of bytes that holds no line end, keeping the column in one step.
+    template <class Predicate> void skipWhile(Predicate inRun) {
+        const std::size_t start = m_pos;
+        while (m_pos < m_text.size() && inRun(current()))
+            ++m_pos;
+        m_column += std::int64_t(m_pos - start);
+    }
+
+    // A backslash right before a line end joins the two lines, as in C's first phases.
+    bool atContinuation() const {
+        return !atEnd() && current() == '\\' && (ahead(1) == '\n' || (ahead(1) == '\r'));
+    }
+    void skipContinuation() {
+        advance();
+        if (current() == '\r' && ahead(1) == '\n')
+            advance();
+        advance();
+    }
+
+    void skipBlockComment() {
+        const std::int64_t line = m_line;
+        const std::int64_t column = m_column;
+        advance();
+        advance();
+        for (;;) {
+            if (atEnd())
+                fail(line, column, "unclosed comment");
+            if (current() == '*' && ahead(1) == '/') {
+                advance();
+                advance();
+                return;
+            }
+            advance();
+        }
+    }
+
+    void skipLineComment() {
+        while (!atEnd() && !atLineEnd()) {
+            if (atContinuation())
+                skipContinuation();
+            else
+                advance();
+        }
+    }
+
+    // A directive runs to the first line end that no backslash continues; a block comment in it
+    // may span lines, and quotes in it hide comment openers.
+    void skipDirective() {
+        while (!atEnd() && !atLineEnd()) {
+            const unsigned char c = current();
+            if (atContinuation()) {
+                skipContinuation();
+            } else if (c == '/' && ahead(1) == '*') {
+                skipBlockComment();
+            } else if (c == '/' && ahead(1) == '/') {
+                skipLineComment();
+            } else if (c == '"' || c == '\'') {
+                advance();
+                while (!atEnd() && !atLineEnd() && current() != c) {
+                    if (current() == '\\' && !atContinuation() && ahead(1) != 0)
+                        advance();
+                    if (atContinuation())
+                        skipContinuation();
+                    else
+                        advance();
+                }
+                if (!atEnd() && current() == c)
+                    advance();
+            } else {
+                advance();
+            }
+        }
+    }
+
+    void skipBlanks() {
+        while (!atEnd()) {
+            const unsigned char c = current();
+            if (c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\n' || c == '\r') {
+                advance();
+            } else if (c == '/' && ahead(1) == '/') {
+                skipLineComment();
+            } else if (c == '/' && ahead(1) == '*') {
+                skipBlockComment();
+            } else if (c == '#' && m_lineStart) {
+                skipDirective();
+            } else {
+                return;
+            }
+        }
+    }
+
+    // Passes over a quoted constant and returns true, or, when no closing quote follows on its
+    // line, fails when strict and otherwise passes over the quote alone and returns false. The
+    // line end that the scan reached is kept for each kind of quote: a later quote of that kind
+    // before it cannot be closed either (the first scan passed it as escaped and ran on in step
+    // with a scan from it), so no stretch of a line is scanned again and again.
+    bool skipLiteral(const Token& token) {
+        const unsigned char quote = current();
+        std::size_t& unclosedUntil = quote == '"' ? m_unclosedDouble : m_unclosedSingle;
+        if (!m_strict && m_pos < unclosedUntil) {
+            advance();
+            return false;
+        }
+        const std::size_t start = m_pos;
+        const std::int64_t line = m_line;
+        const std::int64_t column = m_column;
+        advance();
+        for (;;) {
+            if (atEnd() || atLineEnd())
+                break;
+            const unsigned char c = current();
+            if (atContinuation()) {
+                skipContinuation();
+            } else if (c == '\\') {
+                advance();
+                if (!atEnd() && !atLineEnd())
+                    advance();
+            } else {
+                advance();
+                if (c == quote)
+                    return true;
+            }
+        }
+        if (m_strict)
+            fail(token, quote == '"' ? "unclosed string" : "unclosed character constant");
+        unclosedUntil = m_pos;
+        m_pos = start + 1;
+        m_line = line;
+        m_column = column + 1;
+        m_lineStart = false;
+        return false;
+    }
+
+    std::string_view m_text;
+    std::size_t m_pos = 0;
+    std::int64_t m_line = 1;
+    std::int64_t m_column = 1;
+    bool m_lineStart = true;
+    bool m_strict = false;
+    std::size_t m_unclosedDouble = 0;
+    std::size_t m_unclosedSingle = 0;
+};
+
+// A token stream with one token of look-ahead.
+class Tokens {
+public:
+    explicit Tokens(std::string_view text) : m_lexer(text) {}
+
+    Token next() {
+        if (m_hasAhead) {
+            m_hasAhead = false;
+            return m_ahead;
+        }
+        return m_lexer.next();
+    }
+    // From here on, stray bytes and unmatched quotes are errors. Nothing may be looked ahead.
+    void strict() { m_lexer.strict(); }
+
+    const Token& peek() {
+        if (!m_hasAhead) {
+            m_ahead = m_lexer.next();
+            m_hasAhead = true;
+        }
+        return m_ahead;
+    }
+
+private:
+    Lexer m_lexer;
+    Token m_ahead;
+    bool m_hasAhead = false;
+};
+
+// The declarator of the array: how many bracket pairs, and the sizes written in the first two.
+// A pair that is empty or holds anything but one number ("[]", "[LOGO_SIZE]") has no size.
+struct Declarator {
+    int dimensions = 0;
+    std::array<std::optional<std::uint64_t>, 2> sizes;
+    Token third; // the third "[", when there is one
+};
+
+struct Body {
+    std::vector<std::uint8_t> values; // the first MaxValues
+    std::int64_t count = 0;
+    bool nested = false;
+    std::int64_t pages = 0;      // inner lists, when nested
+    std::int64_t pageWidth = -1; // values in each inner list, when nested
+};
+
+class Reader {
+public:
+    explicit Reader(std::string_view text) : m_tokens(text) {}
+
+    Picture read(int flatWidth) {
+        const Token opening = findArray();
+        m_tokens.strict();
+        if (m_declarator.dimensions > 2)
+            fail(m_declarator.third, "the array has more than two dimensions");
+        refuseDeclaredSize();
+        Body body = readBody(opening);
+        if (body.count == 0)
+            fail(opening, "the array is empty");
+        const auto [pages, width] = shape(body, flatWidth);
+        const std::uint64_t height = saturatingMultiply(pages, PageRows);
+        if (width > std::uint64_t{MaxWidth} || height > std::uint64_t{MaxHeight})
+            fail(tooLarge(width, height));
+        return pictureOf(body.values, int(width), int(pages));
+    }
+
+private:
+    static std::string tooLarge(std::uint64_t width, std::uint64_t height) {
+        return "the array is " + decimal(width) + " x " + decimal(height) +
+               "; Tessarin edits at most " + std::to_string(MaxWidth) + " x " +
+               std::to_string(MaxHeight);
+    }
+
+    // The first "{" that follows "=", at any depth of braces, or a "{" that opens the text. The
+    // statement around it gives the declarator.
+    Token findArray() {
+        bool first = true;
+        bool afterEquals = false;
+        std::int64_t parens = 0;
+        for (;;) {
+            const Token token = m_tokens.next();
+            if (token.kind == Kind::End)
+                fail("no array found");
+            if (token.is('{') && (first || (afterEquals && parens == 0)))
+                return token;
+            first = false;
+            afterEquals = token.is('=') && parens == 0;
+            if (token.kind != Kind::Punctuator)
+                continue;
+            switch (token.text.front()) {
+            case '{':
+            case '}':
+            case ';':
+                newStatement(parens);
+                break;
+            case ',':
+                if (parens == 0)
+                    m_declarator = Declarator{};
+                break;
+            case '(':
+                ++parens;
+                break;
+            case ')':
+                parens = std::max<std::int64_t>(parens - 1, 0);
+                break;
+            case '[':
+                if (parens == 0)
+                    readBrackets(token);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    void newStatement(std::int64_t& parens) {
+        m_declarator = Declarator{};
+        parens = 0;
+    }
+
+    // After "[": an attribute "[[...]]" is passed over; anything else is a bracket pair of the
+    // declarator.
+    void readBrackets(const Token& opening) {
+        const bool attribute = m_tokens.peek().is('[');
+        std::int64_t depth = 1;
+        int tokens = 0;
+        std::optional<std::uint64_t> size;
+        for (;;) {
+            const Token token = m_tokens.next();
+            if (token.kind == Kind::End)
+                fail("no array found");
+            if (token.is('['))
+                ++depth;
+            else if (token.is(']') && --depth == 0)
+                break;
+            // Counted up to two only: a size needs exactly one token.
+            tokens = std::min(tokens + 1, 2);
+            if (tokens == 1 && token.kind == Kind::Number) {
+                const Number number = readNumber(token.text);
+                if (number.status == Number::Valid)
+                    size = number.value;
+            }
+        }
+        if (attribute)
+            return;
+        const int index = m_declarator.dimensions;
+        if (index < 2)
+            m_declarator.sizes[std::size_t(index)] = tokens == 1 ? size : std::nullopt;
+        else if (index == 2)
+            m_declarator.third = opening;
+        m_declarator.dimensions = std::min(index + 1, 3);
+    }
+
+    // A declared size beyond the editor's is refused before any value is read.
+    void refuseDeclaredSize() const {
+        const auto& [pages, width] = m_declarator.sizes;
+        if (m_declarator.dimensions == 2 && pages && width) {
+            const std::uint64_t height = saturatingMultiply(*pages, PageRows);
+            if (*width > std::uint64_t{MaxWidth} || height > std::uint64_t{MaxHeight})
+                fail(tooLarge(*width, height));
+        }
+    }
+
+    std::optional<std::uint64_t> declaredWidth() const {
+        return m_declarator.dimensions == 2 ? m_declarator.sizes[1] : std::nullopt;
+    }
+
+    // The values between the braces, one level or two, read without recursion.
+    Body readBody(const Token& opening) {
+        Body body;
+        body.values.reserve(std::size_t(MaxValues));
+        bool inner = false;
+        bool expectItem = true;
+        Token innerOpening;
+        std::int64_t innerCount = 0;
+        bool flat = false;
+        for (;;) {
+            const Token token = m_tokens.next();
+            if (token.kind == Kind::End)
+                fail(inner ? innerOpening : opening, "unclosed brace");
+            if (token.is('{')) {
+                if (inner)
+                    fail(token, "an inner list cannot hold lists");
+                if (!expectItem)
+                    fail(token, "expected a comma or '}'");
+                if (flat)
+                    fail(token, "an inner list after plain values");
+                body.nested = true;
+                inner = true;
+                innerOpening = token;
+                innerCount = 0;
+                expectItem = true;
+            } else if (token.is('}')) {
+                if (!inner)
+                    return body;
+                closePage(body, innerOpening, innerCount);
+                inner = false;
+                expectItem = false;
+            } else if (token.is(',')) {
+                if (expectItem)
+                    fail(token, Lexer::unexpected(','));
+                expectItem = true;
+            } else if (startsValue(token)) {
+                if (!expectItem)
+                    fail(token, "expected a comma or '}'");
+                if (!inner && body.nested)
+                    fail(token, "a value outside the inner lists");
+                flat = !inner;
+                const std::uint8_t value = readValue(token, inner ? innerOpening : opening);
+                if (body.count < MaxValues)
+                    body.values.push_back(value);
+                ++body.count;
+                ++innerCount;
+                expectItem = false;
+            } else {
+                failUnexpected(token);
+            }
+        }
+    }
+
+    // A punctuator where a value or a separator belongs, or a quoted constant.
+    [[noreturn]] static void failUnexpected(const Token& token) {
+        if (token.kind == Kind::Literal)
+            fail(token, shown(token.text) + " is not a number");
+        fail(token, Lexer::unexpected(static_cast<unsigned char>(token.text.front())));
+    }
+
+    void closePage(Body& body, const Token& innerOpening, std::int64_t count) {
+        ++body.pages;
+        if (const auto width = declaredWidth(); width && std::uint64_t(count) != *width) {
+            fail(innerOpening, "this page has " + values(std::uint64_t(count)) +
+                                   "; the array declares " + decimal(*width));
+        }
+        if (body.pageWidth < 0)
+            body.pageWidth = count;
+        else if (count != body.pageWidth)
+            fail(innerOpening, "this page has " + values(std::uint64_t(count)) +
+                                   "; the first has " + decimal(std::uint64_t(body.pageWidth)));
+    }
+
+    static bool startsValue(const Token& token) {
+        return token.kind == Kind::Number || token.kind == Kind::Identifier || token.is('(') ||
+               token.is('+') || token.is('-');
+    }
+
+    // [casts] [sign] number, where a cast is "(" names ")", as in (uint8_t) or (unsigned char).
+    // The text ending inside a value is an unclosed brace, the innermost one open.
+    std::uint8_t readValue(Token token, const Token& enclosing) {
+        while (token.is('(')) {
+            Token word = m_tokens.next();
+            if (word.kind == Kind::End)
+                fail(enclosing, "unclosed brace");
+            if (word.kind != Kind::Identifier)
+                fail(word, "expected a type name");
+            while (word.kind == Kind::Identifier)
+                word = m_tokens.next();
+            if (word.kind == Kind::End)
+                fail(enclosing, "unclosed brace");
+            if (!word.is(')'))
+                fail(word, "expected ')'");
+            token = m_tokens.next();
+        }
+        bool negative = false;
+        const Token signToken = token;
+        if (token.is('+') || token.is('-')) {
+            negative = token.is('-');
+            token = m_tokens.next();
+        }
+        std::optional<std::uint64_t> value;
+        if (token.kind == Kind::Number) {
+            const Number number = readNumber(token.text);
+            if (number.status == Number::BadOctal)
+                fail(token, shown(token.text) + " is not a number: a leading 0 makes it octal");
+            if (number.status == Number::Valid)
+                value = number.value;
+        } else if (token.kind == Kind::Identifier) {
+            value = readArduinoBinary(token.text);
+        } else if (token.kind == Kind::End) {
+            fail(enclosing, "unclosed brace");
+        } else {
+            failUnexpected(token);
+        }
+        if (!value)
+            fail(token, shown(token.text) + " is not a number");
+        if (negative && *value != 0)
+            fail(signToken, "-" + shown(token.text) + " is negative; bytes are 0 to 255");
+        if (*value > 255)
+            fail(token, shown(token.text) + " does not fit in a byte");
+        return std::uint8_t(*value);
+    }
+
+    // Pages and width from the declarator, the inner lists or the flat width, in that order.
+    std::pair<std::uint64_t, std::uint64_t> shape(const Body& body, int flatWidth) const {
+        const auto count = std::uint64_t(body.count);
+        const int dimensions = m_declarator.dimensions;
+        const auto& [declaredPages, declaredWidth] = m_declarator.sizes;
+        if (body.nested) {
+            const auto pages = std::uint64_t(body.pages);
+            if (dimensions == 2 && declaredPages && *declaredPages != pages)
+                fail("the array declares " + pagesText(*declaredPages) + " but lists " +
+                     decimal(pages));
+            if (dimensions == 1 && declaredPages && *declaredPages != count)
+                fail("the array declares " + values(*declaredPages) + " but lists " +
+                     decimal(count));
+            return {pages, std::uint64_t(body.pageWidth)};
+        }
+        if (dimensions == 2 && declaredPages && declaredWidth) {
+            const std::uint64_t declared = saturatingMultiply(*declaredPages, *declaredWidth);
+            if (declared != count)
+                fail("the array declares " + values(declared) + " but lists " + decimal(count));
+            return {*declaredPages, *declaredWidth};
+        }
+        if (dimensions == 2 && declaredWidth)
+            return {pagesOfWidth(count, *declaredWidth), *declaredWidth};
+        if (dimensions == 2 && declaredPages) {
+            if (*declaredPages == 0 || count % *declaredPages != 0)
+                fail(valuesDoNot(count) + " split into " + pagesText(*declaredPages));
+            return {*declaredPages, count / *declaredPages};
+        }
+        if (dimensions == 1 && declaredPages && *declaredPages != count)
+            fail("the array declares " + values(*declaredPages) + " but lists " + decimal(count));
+        if (flatWidth <= 0)
+            fail("a flat list of values needs a width");
+        return {pagesOfWidth(count, std::uint64_t(flatWidth)), std::uint64_t(flatWidth)};
+    }
+
+    static std::uint64_t pagesOfWidth(std::uint64_t count, std::uint64_t width) {
+        if (width == 0 || count % width != 0)
+            fail(valuesDoNot(count) + " fill pages of width " + decimal(width));
+        return count / width;
+    }
+
+    static Picture pictureOf(const std::vector<std::uint8_t>& values, int width, int pages) {
+        Picture picture(width, pages * PageRows);
+        for (int page = 0; page < pages; ++page) {
+            for (int column = 0; column < width; ++column) {
+                const unsigned value =
+                    values[std::size_t(page) * std::size_t(width) + std::size_t(column)];
+                for (int bit = 0; bit < PageRows; ++bit)
+                    picture.set(column, page * PageRows + bit, ((value >> bit) & 1u) != 0);
+            }
+        }
+        return picture;
+    }
+
+    Tokens m_tokens;
+    Declarator m_declarator;
+};
+
+} // namespace
+
+ArrayTextError::ArrayTextError(int line, int column, const std::string& message)
+    : std::runtime_error(line > 0 ? "line " + std::to_string(line) + ", column " +
+                                        std::to_string(column) + ": " + message
+                                  : message),
+      m_line(line), m_column(column), m_message(message) {}
+
+Picture readArrayText(std::string_view text, int flatWidth) {
+    return Reader(text).read(flatWidth);
+}
+
+} // namespace picture
