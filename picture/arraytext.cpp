@@ -117,7 +117,13 @@ char* appendPage(char* out, const std::uint8_t* values, int count, Radix radix, 
     const ValueTable& table = tableFor(radix);
     *out++ = '{';
     *out++ = ' ';
-    if (count > 0) {
+    if (count > 0 && radix == Bin) {
+        // Every value is ten characters: the copies do not wait for one another's length.
+        constexpr std::size_t Stride = 10 + 2;
+        for (std::size_t column = 0; column < std::size_t(count); ++column)
+            std::memcpy(out + column * Stride, table[values[column]].chars.data(), EntrySize);
+        out += std::size_t(count) * Stride - 2;
+    } else if (count > 0) {
         for (int column = 0; column < count - 1; ++column) {
             const ValueText& entry = table[values[column]];
             std::memcpy(out, entry.chars.data(), EntrySize);
