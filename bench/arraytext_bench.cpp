@@ -19,7 +19,7 @@ picture::Raster patterned(int columns, int rows) {
     return raster;
 }
 
-void arrayText(benchmark::State& state, int columns, int rows, int radix) {
+void arrayText(benchmark::State& state, int columns, int rows, picture::Radix radix) {
     const picture::Raster raster = patterned(columns, rows);
     std::size_t size = 0;
     for (auto _ : state) {

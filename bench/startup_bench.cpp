@@ -1,14 +1,16 @@
-// Start-up of the real program against an empty Qt window, on an X server of its own (Xvfb).
+// Start-up of the real program against two baselines, on an X server of its own (Xvfb): an
+// empty Qt window, and the same window with one label, which pays for Qt's font set-up as any
+// window with text does.
 //
 // One launch: spawn the program, watch the root window for a top-level window captioned
 // "Tessarin" being mapped, then read back a column of its pixels until the whole column differs
 // from the black root background. Qt creates its windows without a background, so the column
 // stays black until the program's first frame reaches the server: the time is that of the first
-// painted frame, measured the same way for both programs. The column lies 4 pixels from the
-// left edge, where both windows show only their background. Then the program is killed and its
+// painted frame, measured the same way for every program. The column lies 4 pixels from the
+// left edge, where every window shows only its background. Then the program is killed and its
 // peak resident memory read from wait4().
 //
-//   startup_bench [--tessarin=PATH] [--bare=PATH] [benchmark flags]
+//   startup_bench [--tessarin=PATH] [--bare=PATH] [--bare-label=PATH] [benchmark flags]
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -45,7 +47,7 @@ constexpr std::uint32_t RootColour = 0x000000;
 constexpr auto LaunchTimeout = std::chrono::seconds(30);
 constexpr auto ProbeInterval = std::chrono::microseconds(200);
 
-enum Program { Bare, Tessarin };
+enum Program { Bare, BareLabel, Tessarin, ProgramCount };
 
 struct Launch {
     double seconds;
@@ -59,8 +61,9 @@ double toSeconds(const timeval& time) {
     return double(time.tv_sec) + double(time.tv_usec) / 1e6;
 }
 
-std::string g_programPaths[2] = {BARE_WINDOW_PROGRAM, TESSARIN_PROGRAM};
-std::vector<Launch> g_launches[2];
+std::string g_programPaths[ProgramCount] = {BARE_WINDOW_PROGRAM, BARE_LABEL_PROGRAM,
+                                            TESSARIN_PROGRAM};
+std::vector<Launch> g_launches[ProgramCount];
 
 int remainingMs(Clock::time_point deadline) {
     const auto left =
@@ -354,7 +357,7 @@ void startup(benchmark::State& state, Program program) {
     const std::string& path = g_programPaths[program];
     std::string error;
     // The first launch fills the caches (page cache, font cache) that every later one finds.
-    static bool warm[2] = {false, false};
+    static bool warm[ProgramCount] = {};
     if (!warm[program]) {
         warm[program] = true;
         if (!xsession->launch(path, error)) {
@@ -388,14 +391,17 @@ template <class T> T median(std::vector<T> values) {
 }
 
 // Medians over every single launch, which the aggregates over repetitions of several launches
-// each only approach; the fastest launch too, the one least disturbed by other processes.
+// each only approach; the fastest launch too, the one least disturbed by other processes. Then
+// tessarin against each baseline.
 void printSummary() {
-    if (g_launches[Bare].empty() || g_launches[Tessarin].empty())
-        return;
+    for (const std::vector<Launch>& launches : g_launches) {
+        if (launches.empty())
+            return;
+    }
     struct Figures {
         double ms, fastestMs, cpuMs, mib;
-    } figures[2];
-    for (int program : {Bare, Tessarin}) {
+    } figures[ProgramCount];
+    for (int program = 0; program < ProgramCount; ++program) {
         std::vector<double> seconds;
         std::vector<double> cpu;
         std::vector<double> kb;
@@ -408,26 +414,34 @@ void printSummary() {
                             *std::min_element(seconds.begin(), seconds.end()) * 1000,
                             median(cpu) * 1000, median(kb) / 1024};
     }
-    std::printf("\nOver single launches (%zu bare_window, %zu tessarin):\n",
-                g_launches[Bare].size(), g_launches[Tessarin].size());
-    std::printf("  %-12s %18s %14s %16s %14s\n", "", "median 1st frame", "fastest", "median CPU",
+    const char* names[ProgramCount] = {"bare_window", "bare_label", "tessarin"};
+    std::printf("\nOver single launches (%zu bare_window, %zu bare_label, %zu tessarin):\n",
+                g_launches[Bare].size(), g_launches[BareLabel].size(), g_launches[Tessarin].size());
+    std::printf("  %-24s %18s %14s %16s %14s\n", "", "median 1st frame", "fastest", "median CPU",
                 "median peak RSS");
-    const char* names[2] = {"bare_window", "tessarin"};
-    for (int program : {Bare, Tessarin}) {
+    for (int program = 0; program < ProgramCount; ++program) {
         const Figures& f = figures[program];
-        std::printf("  %-12s %15.1f ms %11.1f ms %13.1f ms %10.1f MiB\n", names[program], f.ms,
+        std::printf("  %-24s %15.1f ms %11.1f ms %13.1f ms %10.1f MiB\n", names[program], f.ms,
                     f.fastestMs, f.cpuMs, f.mib);
     }
-    const Figures& bare = figures[Bare];
     const Figures& tessarin = figures[Tessarin];
-    std::printf("  %-12s %17.2fx %13.2fx %15.2fx %13.2fx   (target: at most 1.30x)\n", "ratio",
-                tessarin.ms / bare.ms, tessarin.fastestMs / bare.fastestMs,
-                tessarin.cpuMs / bare.cpuMs, tessarin.mib / bare.mib);
+    for (int baseline : {Bare, BareLabel}) {
+        const Figures& base = figures[baseline];
+        const std::string label = std::string("tessarin / ") + names[baseline];
+        std::printf("  %-24s %17.2fx %13.2fx %15.2fx %13.2fx%s\n", label.c_str(),
+                    tessarin.ms / base.ms, tessarin.fastestMs / base.fastestMs,
+                    tessarin.cpuMs / base.cpuMs, tessarin.mib / base.mib,
+                    baseline == Bare ? "   (target: at most 1.30x)" : "");
+    }
 }
 
 } // namespace
 
 BENCHMARK_CAPTURE(startup, bare_window, Bare)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(startup, bare_label, BareLabel)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
@@ -445,6 +459,8 @@ int main(int argc, char** argv) {
             g_programPaths[Tessarin] = arg.substr(11);
         else if (arg.starts_with("--bare="))
             g_programPaths[Bare] = arg.substr(7);
+        else if (arg.starts_with("--bare-label="))
+            g_programPaths[BareLabel] = arg.substr(13);
         else
             argv[kept++] = argv[index];
     }

@@ -1,5 +1,6 @@
 // Checks arrayText against a slow reference built with plain string appends, and checks the
-// text's layout on its own so that a failure says which rule broke.
+// text's layout on its own so that a failure says which rule broke; the raster's own reader must
+// agree with the cell reader, also on a raster whose size is not the text's.
 //
 // Input: the trailing bytes give width (-4..140), height (-16..120), radix (-2..4), whether the
 // cells come through a Raster, and the prefix length; then the prefix bytes (any, NUL
@@ -204,7 +205,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int columns = std::max(in.width, 0);
     std::vector<unsigned char> asked(std::size_t(columns) * std::size_t(pages) * 8, 0);
     const std::string text = picture::arrayText(
-        in.width, in.height, in.prefix, in.radix, [&in, &asked, columns, pages](int c, int r) {
+        in.width, in.height, in.prefix, picture::Radix(in.radix),
+        [&in, &asked, columns, pages](int c, int r) {
             if (c < 0 || r < 0 || c >= columns || r >= pages * 8)
                 fail(in, {}, "cell asked outside the full pages",
                      std::to_string(c) + ", " + std::to_string(r));
@@ -228,7 +230,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                        picture::Black);
             }
         }
-        checkText(in, picture::arrayText(in.width, in.height, in.prefix, in.radix, raster));
+        checkText(in, picture::arrayText(in.width, in.height, in.prefix, picture::Radix(in.radix),
+                                         raster));
+
+        // A raster of another size than the text's, as after a resize that failed, part cells
+        // at its edges included: its reader must agree with the raster read cell by cell.
+        raster.setWidth(in.width * 8 + (in.width * 7 + in.height) % 23 - 11);
+        raster.setHeight(in.height * 8 + (in.height * 3 + in.width) % 37 - 18);
+        const auto byCell = [&raster](int column, int row) {
+            return picture::isCellSet(raster, column, row);
+        };
+        const std::string expected =
+            picture::arrayText(in.width, in.height, in.prefix, picture::Radix(in.radix), byCell);
+        const std::string text =
+            picture::arrayText(in.width, in.height, in.prefix, picture::Radix(in.radix), raster);
+        if (text != expected)
+            fail(in, text, "the raster's text differs from its cells' on a raster of another size");
     }
     return 0;
 }

@@ -12,12 +12,6 @@ namespace toolkit {
 
 namespace {
 
-// The frame the layout was drawn for: an outer 750 x 400 around a 742 x 373 client area. It
-// stands in until the platform reports the frame of the shown window, which a bare X server
-// without a window manager never does.
-constexpr int AssumedFrameWidth = 8;
-constexpr int AssumedFrameHeight = 27;
-
 constexpr Qt::WindowFlags FormFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                       Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                                       Qt::CustomizeWindowHint;
@@ -57,6 +51,11 @@ void Form::setClientSize(int width, int height) {
 
 void Form::setMinimumOuterSize(int width, int height) {
     m_minimumOuter = QSize(width, height);
+    applyMinimumSize();
+}
+
+void Form::setAssumedFrame(int width, int height) {
+    m_assumedFrame = QSize(std::max(0, width), std::max(0, height));
     applyMinimumSize();
 }
 
@@ -136,7 +135,7 @@ void Form::updateFrame() {
 }
 
 QSize Form::frameExtent() const {
-    return m_frameExtent.value_or(QSize(AssumedFrameWidth, AssumedFrameHeight));
+    return m_frameExtent.value_or(m_assumedFrame);
 }
 
 void Form::applyMinimumSize() {

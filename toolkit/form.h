@@ -27,8 +27,8 @@ enum Anchor : unsigned {
 // derived window may have fields of any name (`width`, `height`, ...).
 //
 // Differences from a plain QWidget window:
-// - the minimum size is given for the outer frame and translated to the client area once the
-//   window manager's frame is known;
+// - the minimum size is given for the outer frame and translated to the client area with the
+//   window manager's frame once it is known, with the assumed frame before;
 // - the title bar offers the system menu and minimize only, never maximize;
 // - anchors: a control anchored left and right widens with its parent, one anchored right (or
 //   bottom) only keeps its distance to that edge; the distances are those at setAnchors();
@@ -45,6 +45,10 @@ public:
     void setCaption(const QString& caption);
     void setClientSize(int width, int height);
     void setMinimumOuterSize(int width, int height);
+    // The frame's width and height beyond the client area to reckon with until the platform
+    // reports the frame of the shown window, which a bare X server without a window manager
+    // never does. None by default.
+    void setAssumedFrame(int width, int height);
     void setFont(const QFont& font);
 
     // Records the control's current distances to its parent's edges; the parent's resizes keep
@@ -69,6 +73,7 @@ private:
     Application* m_owner;
     std::unique_ptr<QWidget> m_window;
     QSize m_minimumOuter;
+    QSize m_assumedFrame{0, 0};
     bool m_placed = false;
     // Known only once the platform reports a frame around the shown window.
     std::optional<QSize> m_frameExtent;

@@ -12,7 +12,7 @@ namespace toolkit {
 
 namespace {
 
-// Narrow, so that a box 37 pixels wide keeps room for three digits.
+// Narrow, so that even a small box keeps most of its width for the digits.
 constexpr int ButtonWidth = 13;
 constexpr int FirstRepeatDelayMs = 400;
 constexpr int RepeatIntervalMs = 100;

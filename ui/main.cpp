@@ -1,11 +1,12 @@
 #include "ui/main.h"
 
+#include "exchange/codepage.h"
 #include "exchange/source.h"
 #include "picture/arraytext.h"
 #include "picture/cells.h"
 #include "picture/commands.h"
+#include "picture/picture.h"
 #include "toolkit/application.h"
-#include "toolkit/codepage.h"
 #include "toolkit/groupbox.h"
 #include "toolkit/imagecontrol.h"
 #include "toolkit/label.h"
@@ -35,7 +36,19 @@ Tmainform* mainform = nullptr;
 
 namespace {
 
+using picture::MaxWidth;
+using picture::MinHeight;
+using picture::MinWidth;
+using picture::PageRows;
 using toolkit::Application;
+
+// The height's range check lets 97 to 100 through on purpose: the page step that follows rounds
+// them down to MaxHeight, so typing 100 gives 96 rather than the minimum.
+constexpr int MaxHeightBeforePageStep = 100;
+static_assert(MaxHeightBeforePageStep - MaxHeightBeforePageStep % PageRows == picture::MaxHeight);
+// A key in the width box resets a width out of range to this, as a key in the height box
+// resets the height, and not to the MinWidth that widthChange writes.
+constexpr int WidthAfterKey = 8;
 
 constexpr QColor MedGray(160, 160, 164);
 
@@ -75,6 +88,8 @@ void bind(Sender* sender, Signal signal, QObject* context, Handler handler) {
 Tmainform::Tmainform(toolkit::Application* owner) : Form(owner) {
     setCaption(QStringLiteral("Tessarin"));
     setFont(layoutFont());
+    // The layout's outer 750 x 400 was drawn around this client area.
+    setAssumedFrame(8, 27);
     setClientSize(742, 373);
     setMinimumOuterSize(750, 400);
     QIcon icon;
@@ -203,30 +218,29 @@ void Tmainform::bindEvents() {
 }
 
 void Tmainform::heightChange() {
-    if (const int value = height->value(); value < 8 || value > 100)
-        height->setValue(8);
-    if (const int value = height->value(); value % 8 != 0)
-        height->setValue(value - value % 8);
+    if (const int value = height->value(); value < MinHeight || value > MaxHeightBeforePageStep)
+        height->setValue(MinHeight);
+    if (const int value = height->value(); value % PageRows != 0)
+        height->setValue(value - value % PageRows);
     resizePict();
     generateArray();
 }
 
 void Tmainform::widthChange() {
-    if (const int value = width->value(); value < 1 || value > 100)
-        width->setValue(1);
+    if (const int value = width->value(); value < MinWidth || value > MaxWidth)
+        width->setValue(MinWidth);
     resizePict();
     generateArray();
 }
 
 void Tmainform::heightKeyDown() {
-    if (const int value = height->value(); value < 8 || value > 100)
-        height->setValue(8);
+    if (const int value = height->value(); value < MinHeight || value > MaxHeightBeforePageStep)
+        height->setValue(MinHeight);
 }
 
-// Writes 8, not the 1 that widthChange writes.
 void Tmainform::widthKeyDown() {
-    if (const int value = width->value(); value < 1 || value > 100)
-        width->setValue(8);
+    if (const int value = width->value(); value < MinWidth || value > MaxWidth)
+        width->setValue(WidthAfterKey);
 }
 
 void Tmainform::pictMouseDown(Qt::MouseButton button, int x, int y) {
@@ -309,10 +323,11 @@ void Tmainform::generateArray() {
     if (m_regenerationHeld > 0)
         return;
     try {
+        // With no item selected the index is -1, a radix that writes no values.
         const std::string text =
-            picture::arrayText(width->value(), height->value(), toolkit::toAnsi(function->text()),
-                               res->itemIndex(), m_canvas);
-        out->setText(toolkit::fromAnsi(text));
+            picture::arrayText(width->value(), height->value(), exchange::toAnsi(function->text()),
+                               picture::Radix(res->itemIndex()), m_canvas);
+        out->setText(exchange::fromAnsi(text));
     } catch (...) {
         // A text that could not be built is no text: never leave the old one standing.
         out->clear();

@@ -12,7 +12,7 @@ namespace {
 
 using Cells = std::set<std::pair<int, int>>;
 
-std::string textOf(int width, int height, const Cells& cells, int radix,
+std::string textOf(int width, int height, const Cells& cells, Radix radix,
                    std::string_view prefix = "const char out") {
     return arrayText(width, height, prefix, radix, [&cells](int column, int row) {
         return cells.count({column, row}) > 0;
@@ -53,7 +53,7 @@ TEST_P(ColumnValue, EveryRadix) {
     EXPECT_EQ(textOf(1, 8, c.cells, Hex), expected(c.hex));
     EXPECT_EQ(textOf(1, 8, c.cells, Bin), expected(c.bin));
     EXPECT_EQ(textOf(1, 8, c.cells, Dec), expected(c.dec));
-    EXPECT_EQ(textOf(1, 8, c.cells, 3), expected(""));
+    EXPECT_EQ(textOf(1, 8, c.cells, Radix(3)), expected(""));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,7 +93,7 @@ TEST(ArrayText, PrefixIsVerbatim) {
 }
 
 TEST(ArrayText, UnknownRadixKeepsSeparators) {
-    EXPECT_EQ(textOf(3, 16, {{0, 0}}, -1),
+    EXPECT_EQ(textOf(3, 16, {{0, 0}}, Radix(-1)),
               "const char out[2][3]={\r\n{ , ,  }, \r\n{ , ,  }\r\n};");
 }
 
@@ -124,3 +124,53 @@ TEST(ArrayText, ReadsTheRasterCells) {
     EXPECT_EQ(arrayText(3, 16, "x", Hex, raster),
               "x[2][3]={\r\n{ 0x0, 0x0, 0x0 }, \r\n{ 0x0, 0x0, 0x2 }\r\n};");
 }
+
+struct RasterCase {
+    const char* name;
+    int rasterColumns; // the raster's size in cells
+    int rasterRows;
+    int width; // the text's
+    int height;
+};
+
+class RasterText : public ::testing::TestWithParam<RasterCase> {};
+
+// The raster's own reader gives the text that the cells give through isCellSet, also when the
+// raster and the text disagree on the size, as after a resize that failed.
+TEST_P(RasterText, MatchesTheCellReader) {
+    const RasterCase& c = GetParam();
+    Raster raster;
+    resizeCells(raster, c.rasterColumns, c.rasterRows);
+    for (int row = 0; row < c.rasterRows; ++row) {
+        for (int column = 0; column < c.rasterColumns; ++column) {
+            const int x = column * CellSize;
+            const int y = row * CellSize;
+            if ((row * 7 + column * 3) % 5 < 2 || row == c.rasterRows - 1) {
+                paintCell(raster, x, y, Black);
+            } else {
+                // Black everywhere but at the corner, which alone decides.
+                raster.setDrawingColor(Black);
+                raster.fillRect(x + 1, y, x + CellSize, y + CellSize);
+                raster.fillRect(x, y + 1, x + 1, y + CellSize);
+            }
+        }
+    }
+    for (Radix radix : {Hex, Bin, Dec, Radix(3)}) {
+        const std::string expected =
+            arrayText(c.width, c.height, "u8 p", radix,
+                      [&raster](int column, int row) { return isCellSet(raster, column, row); });
+        EXPECT_EQ(arrayText(c.width, c.height, "u8 p", radix, raster), expected)
+            << "radix " << int(radix);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RasterText,
+                         ::testing::Values(RasterCase{"Largest", 100, 96, 100, 96},
+                                           RasterCase{"Default", 24, 16, 24, 16},
+                                           RasterCase{"RasterNarrowerAndShorter", 10, 8, 12, 24},
+                                           RasterCase{"RasterWiderAndTaller", 30, 32, 12, 16},
+                                           RasterCase{"HeightNotWholePages", 5, 20, 5, 20},
+                                           RasterCase{"EmptyRaster", 0, 0, 4, 16},
+                                           RasterCase{"NoPages", 4, 8, 4, 7},
+                                           RasterCase{"NegativeSizes", 4, 8, -4, -16}),
+                         [](const auto& info) { return info.param.name; });

@@ -73,6 +73,7 @@ TEST(Raster, PaintCoversExactlyOneCell) {
 }
 
 struct PaintCase {
+    const char* name;
     std::int32_t x;
     std::int32_t y;
     std::set<Cell> cells;
@@ -90,14 +91,21 @@ TEST_P(PaintAt, TruncatingRemainderAndClipping) {
     EXPECT_TRUE(cellsUniform(raster));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Coordinates, PaintAt,
-    ::testing::Values(PaintCase{-3, -5, {{0, 0}}}, PaintCase{-7, 100, {{0, 12}}},
-                      PaintCase{-8, 4, {}}, PaintCase{4, -8, {}}, PaintCase{-15, -15, {}},
-                      PaintCase{192, 0, {}}, PaintCase{0, 128, {}}, PaintCase{191, 127, {{23, 15}}},
-                      PaintCase{INT32_MAX, INT32_MAX, {}}, PaintCase{INT32_MIN, INT32_MIN, {}},
-                      PaintCase{INT32_MIN, 0, {}}, PaintCase{0, INT32_MAX, {}},
-                      PaintCase{INT32_MAX - 7, 3, {}}));
+INSTANTIATE_TEST_SUITE_P(Coordinates, PaintAt,
+                         ::testing::Values(PaintCase{"SmallNegativesInCellZero", -3, -5, {{0, 0}}},
+                                           PaintCase{"MinusSevenInColumnZero", -7, 100, {{0, 12}}},
+                                           PaintCase{"MinusEightLeftOfTheRaster", -8, 4, {}},
+                                           PaintCase{"MinusEightAboveTheRaster", 4, -8, {}},
+                                           PaintCase{"MinusFifteenOutside", -15, -15, {}},
+                                           PaintCase{"RightOfTheLastColumn", 192, 0, {}},
+                                           PaintCase{"BelowTheLastRow", 0, 128, {}},
+                                           PaintCase{"LastPixel", 191, 127, {{23, 15}}},
+                                           PaintCase{"Int32MaxBoth", INT32_MAX, INT32_MAX, {}},
+                                           PaintCase{"Int32MinBoth", INT32_MIN, INT32_MIN, {}},
+                                           PaintCase{"Int32MinX", INT32_MIN, 0, {}},
+                                           PaintCase{"Int32MaxY", 0, INT32_MAX, {}},
+                                           PaintCase{"Int32MaxCellCorner", INT32_MAX - 7, 3, {}}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(Raster, ReadsOutsideArePlainFalse) {
     Raster raster = blank(24, 16);

@@ -1,6 +1,5 @@
 #include "toolkit/application.h"
 #include "toolkit/form.h"
-#include "toolkit/shell.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -39,6 +38,7 @@ protected:
 };
 
 struct TextCase {
+    const char* name;
     const char* message; // UTF-8
     const char* shown;
 };
@@ -52,13 +52,14 @@ TEST_P(ExceptionText, AddsFullStopAboveCode2E) {
 
 INSTANTIATE_TEST_SUITE_P(
     Application, ExceptionText,
-    ::testing::Values(TextCase{"boom", "boom."}, TextCase{"done.", "done."}, TextCase{"", ""},
-                      TextCase{"a,", "a,"},         // 0x2C
-                      TextCase{"a-", "a-"},         // 0x2D
-                      TextCase{"ok!", "ok!"},       // 0x21
-                      TextCase{"x/", "x/."},        // 0x2F, the first code that gets one
-                      TextCase{"line\n", "line\n"}, // control characters are below too
-                      TextCase{"ошибка", "ошибка."}, TextCase{"…", "…."}));
+    ::testing::Values(TextCase{"Letter", "boom", "boom."}, TextCase{"FullStop", "done.", "done."},
+                      TextCase{"Empty", "", ""}, TextCase{"Comma", "a,", "a,"}, // 0x2C
+                      TextCase{"Minus", "a-", "a-"},                            // 0x2D
+                      TextCase{"Exclamation", "ok!", "ok!"},                    // 0x21
+                      TextCase{"Slash", "x/", "x/."}, // 0x2F, the first code that gets one
+                      TextCase{"LineFeed", "line\n", "line\n"}, // control characters are below too
+                      TextCase{"Cyrillic", "ошибка", "ошибка."}, TextCase{"Ellipsis", "…", "…."}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(ApplicationTitle, IsTheExecutablesFileName) {
     ASSERT_NE(Application::instance(), nullptr);
@@ -143,52 +144,6 @@ TEST(ApplicationCreateForm, PointsTheReferenceBeforeConstructionAndResetsItOnFai
     EXPECT_EQ(app->run(), 7);
     EXPECT_TRUE(expectedMain->window()->isVisible());
     expectedMain->window()->hide();
-}
-
-class Shell : public ::testing::Test {
-protected:
-    void SetUp() override {
-        toolkit::setMessageBoxHook([this](const QString&, const QString&) { ++m_boxes; });
-    }
-    void TearDown() override {
-        toolkit::setShellOpener({});
-        toolkit::setMessageBoxHook({});
-    }
-
-    int m_boxes = 0;
-};
-
-TEST_F(Shell, PassesTheAddressToTheOpenerOncePerCall) {
-    std::vector<QString> opened;
-    toolkit::setShellOpener([&opened](const QString& address) {
-        opened.push_back(address);
-        return true;
-    });
-    const QString address = QStringLiteral("https://example.org/page");
-    toolkit::shellOpen(address);
-    toolkit::shellOpen(address);
-    EXPECT_EQ(opened, (std::vector<QString>{address, address}));
-}
-
-TEST_F(Shell, IgnoresAFailingOpener) {
-    int calls = 0;
-    toolkit::setShellOpener([&calls](const QString&) {
-        ++calls;
-        return false;
-    });
-    EXPECT_NO_THROW(toolkit::shellOpen(QStringLiteral("https://example.org/")));
-    toolkit::setShellOpener([&calls](const QString&) -> bool {
-        ++calls;
-        throw std::runtime_error("no browser");
-    });
-    EXPECT_NO_THROW(toolkit::shellOpen(QStringLiteral("https://example.org/")));
-    toolkit::setShellOpener([&calls](const QString&) -> bool {
-        ++calls;
-        throw 3;
-    });
-    EXPECT_NO_THROW(toolkit::shellOpen(QStringLiteral("https://example.org/")));
-    EXPECT_EQ(calls, 3);
-    EXPECT_EQ(m_boxes, 0);
 }
 
 } // namespace

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPalette>
 #include <QRect>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <string>
 
 using toolkit::Form;
 
@@ -35,11 +37,24 @@ TEST(FormWindow, OffersSystemMenuAndMinimizeButNeverMaximize) {
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
 }
 
-TEST(FormWindow, FillsItsBackgroundWithTheButtonFace) {
-    Form form(nullptr);
-    EXPECT_TRUE(form.window()->autoFillBackground());
-    EXPECT_EQ(form.window()->palette().color(QPalette::Window),
-              QApplication::palette(form.window()).color(QPalette::Button));
+// The window is painted in the button face, as dialogs are, not in the window colour.
+TEST(FormWindow, PaintsItsBackgroundInTheButtonFace) {
+    const QPalette standard = QApplication::palette();
+    QPalette distinct = standard;
+    distinct.setColor(QPalette::Window, QColor(200, 30, 30));
+    distinct.setColor(QPalette::Button, QColor(30, 160, 60));
+    QApplication::setPalette(distinct);
+    QImage shown;
+    {
+        Form form(nullptr);
+        form.setClientSize(120, 80);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.window()));
+        shown = form.window()->grab().toImage();
+    }
+    QApplication::setPalette(standard);
+    EXPECT_EQ(shown.pixelColor(60, 40), QColor(30, 160, 60));
+    EXPECT_EQ(shown.pixelColor(0, 0), QColor(30, 160, 60));
 }
 
 TEST(FormWindow, SettersReachTheWindow) {
@@ -54,18 +69,26 @@ TEST(FormWindow, SettersReachTheWindow) {
     EXPECT_EQ(form.window()->font().pixelSize(), 11);
 }
 
-// Until the window is shown its frame is unknown and the assumed one is taken off; once shown,
-// the frame the platform reports (the offscreen platform draws a thin one) replaces it.
+// Until the window is shown its frame is unknown and the assumed one (none unless set) is taken
+// off; once shown, the frame the platform reports (the offscreen platform draws a thin one)
+// replaces it.
 TEST(FormMinimumSize, TakesTheFrameOffTheOuterSize) {
     struct Case {
         QSize outer;
+        QSize assumed;
         QSize beforeShown;
     };
-    for (const Case& c : {Case{{750, 400}, {742, 373}}, Case{{5, 20}, {0, 0}}}) {
-        SCOPED_TRACE(testing::Message() << c.outer.width() << "x" << c.outer.height());
+    for (const Case& c :
+         {Case{{750, 400}, AssumedFrame, {742, 373}}, Case{{5, 20}, AssumedFrame, {0, 0}},
+          Case{{750, 400}, {0, 0}, {750, 400}}}) {
+        SCOPED_TRACE(testing::Message() << c.outer.width() << "x" << c.outer.height() << " less "
+                                        << c.assumed.width() << "x" << c.assumed.height());
         Form form(nullptr);
         form.setClientSize(LayoutClient.width(), LayoutClient.height());
         form.setMinimumOuterSize(c.outer.width(), c.outer.height());
+        EXPECT_EQ(form.window()->minimumSize(), c.outer);
+        if (!c.assumed.isNull())
+            form.setAssumedFrame(c.assumed.width(), c.assumed.height());
         EXPECT_EQ(form.window()->minimumSize(), c.beforeShown);
 
         form.show();
@@ -184,6 +207,7 @@ TEST_P(FormPlacement, CentresOnTheDesktopOnceClampedToItsTopLeft) {
         std::max(desktop.top(), desktop.top() + desktop.height() / 2 - outer.height() / 2));
 
     Form form(nullptr);
+    form.setAssumedFrame(AssumedFrame.width(), AssumedFrame.height());
     form.setClientSize(client.width(), client.height());
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.window()));
@@ -199,6 +223,10 @@ TEST_P(FormPlacement, CentresOnTheDesktopOnceClampedToItsTopLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Form, FormPlacement,
-                         ::testing::Values(LayoutClient, QSize(101, 51), QSize(5000, 4000)));
+                         ::testing::Values(LayoutClient, QSize(101, 51), QSize(5000, 4000)),
+                         [](const auto& info) {
+                             return "Client" + std::to_string(info.param.width()) + "x" +
+                                    std::to_string(info.param.height());
+                         });
 
 } // namespace

@@ -1,18 +1,15 @@
+#include "pointer.h"
 #include "toolkit/imagecontrol.h"
-#include "toolkit/label.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QFont>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPalette>
 #include <QRegion>
 #include <QTest>
 #include <QWidget>
-#include <QWindow>
 #include <cstdint>
-#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -20,32 +17,9 @@
 
 namespace {
 
+using testpointer::Pointer;
 using toolkit::ImageControl;
-using toolkit::Label;
 using Log = std::vector<std::string>;
-
-// The mouse goes through the window, as the platform delivers it, so Qt's own routing (the
-// implicit grab of the widget that got the first press) is part of what is tested.
-class Pointer {
-public:
-    explicit Pointer(QWidget* window) : m_window(window->windowHandle()) {}
-
-    void moveTo(QPoint windowPos) {
-        m_at = windowPos;
-        QTest::mouseMove(m_window, m_at);
-    }
-    void press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {}) {
-        QTest::mousePress(m_window, button, modifiers, m_at);
-    }
-    void release(Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {}) {
-        QTest::mouseRelease(m_window, button, modifiers, m_at);
-    }
-    void doubleClick(Qt::MouseButton button) { QTest::mouseDClick(m_window, button, {}, m_at); }
-
-private:
-    QWindow* m_window;
-    QPoint m_at;
-};
 
 std::string buttonName(Qt::MouseButtons buttons) {
     std::string name;
@@ -441,92 +415,6 @@ TEST_F(ImageControlPaint, AutoSizeTakesTheImagesSize) {
     m_control->setImage(QImage(12, 7, QImage::Format_RGB32));
     EXPECT_EQ(m_control->size(), QSize(12, 7));
     EXPECT_EQ(m_control->pos(), QPoint(10, 10));
-}
-
-// --- Label -------------------------------------------------------------------------------------
-
-struct LabelCase {
-    const char* name;
-    std::function<void(Pointer&)> act;
-    int clicks;
-};
-
-void PrintTo(const LabelCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-// The label at 20, 20; its inside is 25, 25, and 5, 5 lies in the window outside it.
-class LabelClick : public ::testing::TestWithParam<LabelCase> {};
-
-TEST_P(LabelClick, ClicksOnLeftPressAndReleaseOverIt) {
-    QWidget window;
-    window.resize(200, 100);
-    Label label(QStringLiteral("by someone"), &window);
-    label.setGeometry(20, 20, 80, 20);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    int clicks = 0;
-    QObject::connect(&label, &Label::clicked, [&] { ++clicks; });
-
-    Pointer pointer(&window);
-    pointer.moveTo({25, 25});
-    GetParam().act(pointer);
-    EXPECT_EQ(clicks, GetParam().clicks);
-}
-
-INSTANTIATE_TEST_SUITE_P(Label, LabelClick,
-                         ::testing::Values(LabelCase{"LeftClick",
-                                                     [](Pointer& p) {
-                                                         p.press(L);
-                                                         p.release(L);
-                                                     },
-                                                     1},
-                                           LabelCase{"ReleasedOutside",
-                                                     [](Pointer& p) {
-                                                         p.press(L);
-                                                         p.moveTo({5, 5});
-                                                         p.release(L);
-                                                     },
-                                                     0},
-                                           LabelCase{"PressedOutside",
-                                                     [](Pointer& p) {
-                                                         p.moveTo({5, 5});
-                                                         p.press(L);
-                                                         p.moveTo({25, 25});
-                                                         p.release(L);
-                                                     },
-                                                     0},
-                                           LabelCase{"RightClick",
-                                                     [](Pointer& p) {
-                                                         p.press(R);
-                                                         p.release(R);
-                                                     },
-                                                     0},
-                                           LabelCase{"DoubleClickClicksOnce",
-                                                     [](Pointer& p) { p.doubleClick(L); }, 1}),
-                         caseName<LabelCase>);
-
-TEST(LabelAutoSize, FollowsCaptionAndFontOnlyWhenOn) {
-    QWidget window;
-    Label label(QStringLiteral("ab"), &window);
-    label.setGeometry(5, 6, 100, 40);
-    label.setCaption(QStringLiteral("a longer caption"));
-    EXPECT_EQ(label.size(), QSize(100, 40));
-
-    label.setAutoSize(true);
-    EXPECT_EQ(label.size(), label.sizeHint());
-    const QSize fitted = label.size();
-    label.setCaption(QStringLiteral("ab"));
-    EXPECT_EQ(label.size(), label.sizeHint());
-    EXPECT_LT(label.width(), fitted.width());
-
-    const QSize small = label.size();
-    QFont font = label.font();
-    font.setPixelSize(40);
-    label.setFont(font);
-    EXPECT_EQ(label.size(), label.sizeHint());
-    EXPECT_GT(label.height(), small.height());
-    EXPECT_EQ(label.pos(), QPoint(5, 6));
 }
 
 } // namespace

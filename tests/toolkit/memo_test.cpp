@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 using toolkit::Memo;
@@ -90,11 +92,26 @@ TEST(Memo, ReplacesWhatTheUserTyped) {
     EXPECT_FALSE(memo.document()->isUndoAvailable());
 }
 
-TEST(Memo, NoWrapAndHorizontalBarOnly) {
-    const Memo memo(QStringLiteral("out"));
-    EXPECT_EQ(memo.lineWrapMode(), QPlainTextEdit::NoWrap);
-    EXPECT_EQ(memo.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(memo.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+// A line wider than the box stays one line and the horizontal bar reaches its end; more lines
+// than the box holds bring no vertical bar, and a short text keeps the horizontal one.
+TEST(Memo, LongLinesScrollSidewaysAndNoVerticalBar) {
+    QString text = QString(300, u'x');
+    for (int line = 0; line < 40; ++line)
+        text += QStringLiteral("\r\nline %1").arg(line);
+    Memo memo(QStringLiteral("out"));
+    memo.resize(200, 100);
+    memo.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&memo));
+    EXPECT_TRUE(memo.horizontalScrollBar()->isVisible());
+    EXPECT_EQ(memo.horizontalScrollBar()->maximum(), 0);
+
+    memo.setText(text);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(memo.document()->firstBlock().layout()->lineCount(), 1);
+    EXPECT_EQ(memo.document()->blockCount(), 41);
+    EXPECT_GT(memo.horizontalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(memo.horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(memo.verticalScrollBar()->isVisible());
 }
 
 } // namespace

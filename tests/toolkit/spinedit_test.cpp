@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <cctype>
 #include <climits>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -31,6 +32,58 @@ void PrintTo(const ReadCase& c, std::ostream* os) {
     *os << '"' << QString::fromUtf16(c.text).toStdString() << '"';
 }
 
+// The text spelt as a test name: letters and digits as they are, every other character by name
+// ("-$1A" is Minus_Dollar_1A), and Empty for no text.
+std::string textName(const ::testing::TestParamInfo<ReadCase>& info) {
+    const QString text = QString::fromUtf16(info.param.text);
+    if (text.isEmpty())
+        return "Empty";
+    std::string name;
+    bool inWord = false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 && std::isalnum(int(u))) {
+            if (!inWord && !name.empty())
+                name += '_';
+            name += char(u);
+            inWord = true;
+            continue;
+        }
+        if (!name.empty())
+            name += '_';
+        switch (u) {
+        case u' ':
+            name += "Blank";
+            break;
+        case u'\t':
+            name += "Tab";
+            break;
+        case u'\n':
+            name += "LineFeed";
+            break;
+        case u'+':
+            name += "Plus";
+            break;
+        case u'-':
+            name += "Minus";
+            break;
+        case u'$':
+            name += "Dollar";
+            break;
+        case u'.':
+            name += "Dot";
+            break;
+        case u',':
+            name += "Comma";
+            break;
+        default:
+            name += "U" + QString::number(u, 16).rightJustified(4, u'0').toUpper().toStdString();
+        }
+        inWord = false;
+    }
+    return name;
+}
+
 class SpinEditReadValue : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(SpinEditReadValue, ReadsTheWholeText) {
@@ -47,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{u"2147483647", INT_MAX}, ReadCase{u"-2147483648", INT_MIN},
                       ReadCase{u"2147483648", Fallback}, ReadCase{u"-2147483649", Fallback},
                       ReadCase{u"9999999999", Fallback},
-                      ReadCase{u"99999999999999999999999999", Fallback}));
+                      ReadCase{u"99999999999999999999999999", Fallback}),
+    textName);
 
 INSTANTIATE_TEST_SUITE_P(
     SpinEditHexadecimal, SpinEditReadValue,
@@ -58,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // The digits are a 32-bit pattern, as in Delphi's StrToInt.
                       ReadCase{u"$80000000", INT_MIN}, ReadCase{u"$FFFFFFFF", -1},
                       ReadCase{u"-$FFFFFFFF", 1}, ReadCase{u"-$80000000", INT_MIN},
-                      ReadCase{u"$100000000", Fallback}, ReadCase{u"0x123456789", Fallback}));
+                      ReadCase{u"$100000000", Fallback}, ReadCase{u"0x123456789", Fallback}),
+    textName);
 
 INSTANTIATE_TEST_SUITE_P(
     SpinEditUnreadable, SpinEditReadValue,
@@ -72,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{u"00x1", Fallback}, ReadCase{u"$G", Fallback}, ReadCase{u"12a", Fallback},
         ReadCase{u"1e3", Fallback}, ReadCase{u"0b1", Fallback}, ReadCase{u"\u0663", Fallback},
         ReadCase{u"\uFF11", Fallback}, ReadCase{u"\u00A05", Fallback}, ReadCase{u"\n5", Fallback},
-        ReadCase{u"5\n", Fallback}));
+        ReadCase{u"5\n", Fallback}),
+    textName);
 
 std::string keyName(int key, Qt::KeyboardModifiers modifiers) {
     return QKeySequence(QKeyCombination(modifiers, Qt::Key(key)))

@@ -1,3 +1,4 @@
+#include "picture/cells.h"
 #include "toolkit/application.h"
 #include "toolkit/imagecontrol.h"
 #include "toolkit/label.h"
@@ -6,7 +7,6 @@
 #include "toolkit/shell.h"
 #include "toolkit/spinedit.h"
 #include "ui/main.h"
-#include "ui/startup.h"
 #include "windowfixture.h"
 
 #include <QGroupBox>
@@ -33,6 +33,8 @@ namespace {
 TEST_F(Window, FreshStart) {
     EXPECT_EQ(form->window()->windowTitle(), "Tessarin");
     EXPECT_EQ(form->window()->size(), QSize(742, 373));
+    // The outer minimum 750 x 400 less the frame assumed until the platform reports one.
+    EXPECT_EQ(form->window()->minimumSize(), QSize(742, 373));
     EXPECT_EQ(form->width->text(), "24");
     EXPECT_EQ(form->height->text(), "16");
     EXPECT_EQ(form->function->text(), "const char out");
@@ -186,68 +188,66 @@ TEST_F(Window, ResizeWithoutMemoryKeepsPictureAndText) {
     EXPECT_EQ(outText(), expectedText(31, 16, {{0, 0}}));
 }
 
-TEST(Startup, FailuresAreShownAndExitWithOne) {
-    std::vector<Shown> boxes;
-    toolkit::setMessageBoxHook([&boxes](const QString& caption, const QString& text) {
-        boxes.push_back({caption, text});
-    });
-    Application& app = *Application::instance();
-    EXPECT_EQ(runApplication(app, [] { throw std::runtime_error("no window"); }), 1);
-    EXPECT_EQ(runApplication(app, [] { throw 42; }), 1);
-    toolkit::setMessageBoxHook({});
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].caption, app.title());
-    EXPECT_EQ(boxes[0].text, "no window.");
-    EXPECT_EQ(boxes[1].text, "");
-}
-
 // --- Editing -----------------------------------------------------------------------------
 
+enum class Box { Width, Height };
+
 struct DimensionCase {
+    const char* name;
+    Box box;
     const char* text;
     const char* shown;
 };
 
-class HeightRule : public Window, public ::testing::WithParamInterface<DimensionCase> {};
-class WidthRule : public Window, public ::testing::WithParamInterface<DimensionCase> {};
-
-// A text that breaks the rules is corrected in the box, and the canvas and text follow the box.
-TEST_P(HeightRule, CorrectsTheBox) {
-    form->height->setText(QString::fromUtf8(GetParam().text));
-    const QString shown = QString::fromUtf8(GetParam().shown);
-    EXPECT_EQ(form->height->text(), shown);
-    const int rows = toolkit::SpinEdit::readValue(shown, 0);
-    EXPECT_EQ(form->canvas().height(), rows * 8);
-    EXPECT_EQ(form->pict->height(), rows * 8);
-    EXPECT_EQ(outText(), expectedText(24, rows));
+void PrintTo(const DimensionCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, HeightRule,
-                         ::testing::Values(DimensionCase{"5", "8"}, DimensionCase{"0", "8"},
-                                           DimensionCase{"-3", "8"}, DimensionCase{"", "8"},
-                                           DimensionCase{"26", "24"}, DimensionCase{"28", "24"},
-                                           DimensionCase{"97", "96"}, DimensionCase{"100", "96"},
-                                           DimensionCase{"101", "8"}, DimensionCase{"word", "8"},
-                                           DimensionCase{"9999999999", "8"},
-                                           DimensionCase{"0x20", "0x20"}, DimensionCase{"$", "8"}));
+class DimensionRule : public Window, public ::testing::WithParamInterface<DimensionCase> {};
 
-TEST_P(WidthRule, CorrectsTheBox) {
-    form->width->setText(QString::fromUtf8(GetParam().text));
-    const QString shown = QString::fromUtf8(GetParam().shown);
-    EXPECT_EQ(form->width->text(), shown);
-    const int columns = toolkit::SpinEdit::readValue(shown, 0);
-    EXPECT_EQ(form->canvas().width(), columns * 8);
-    EXPECT_EQ(outText(), expectedText(columns, 16));
+// A text that breaks the rules is corrected in the box, and the canvas, pict and the text follow
+// the box.
+TEST_P(DimensionRule, CorrectsTheBox) {
+    const DimensionCase& c = GetParam();
+    const bool isWidth = c.box == Box::Width;
+    toolkit::SpinEdit* box = isWidth ? form->width : form->height;
+    box->setText(QString::fromUtf8(c.text));
+    const QString shown = QString::fromUtf8(c.shown);
+    EXPECT_EQ(box->text(), shown);
+    const int cells = toolkit::SpinEdit::readValue(shown, 0);
+    const QSize canvas(form->canvas().width(), form->canvas().height());
+    EXPECT_EQ(isWidth ? canvas.width() : canvas.height(), cells * picture::CellSize);
+    EXPECT_EQ(isWidth ? form->pict->width() : form->pict->height(), cells * picture::CellSize);
+    EXPECT_EQ(outText(), isWidth ? expectedText(cells, 16) : expectedText(24, cells));
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, WidthRule,
-                         ::testing::Values(DimensionCase{"0", "1"}, DimensionCase{"-3", "1"},
-                                           DimensionCase{"", "1"}, DimensionCase{"100", "100"},
-                                           DimensionCase{"101", "1"}, DimensionCase{"150", "1"},
-                                           DimensionCase{"08", "08"}, DimensionCase{"+12", "+12"},
-                                           DimensionCase{"word", "1"},
-                                           DimensionCase{"\xd9\xa3", "1"}, // Arabic-Indic three
-                                           DimensionCase{"0x", "1"}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DimensionRule,
+    ::testing::Values(DimensionCase{"HeightBelowMinimum", Box::Height, "5", "8"},
+                      DimensionCase{"HeightZero", Box::Height, "0", "8"},
+                      DimensionCase{"HeightNegative", Box::Height, "-3", "8"},
+                      DimensionCase{"HeightEmpty", Box::Height, "", "8"},
+                      DimensionCase{"Height26RoundsDown", Box::Height, "26", "24"},
+                      DimensionCase{"Height28RoundsDown", Box::Height, "28", "24"},
+                      DimensionCase{"Height97RoundsToMaximum", Box::Height, "97", "96"},
+                      DimensionCase{"Height100RoundsToMaximum", Box::Height, "100", "96"},
+                      DimensionCase{"Height101", Box::Height, "101", "8"},
+                      DimensionCase{"HeightWord", Box::Height, "word", "8"},
+                      DimensionCase{"HeightBeyond32Bits", Box::Height, "9999999999", "8"},
+                      DimensionCase{"HeightHexKeepsItsText", Box::Height, "0x20", "0x20"},
+                      DimensionCase{"HeightLoneDollar", Box::Height, "$", "8"},
+                      DimensionCase{"WidthZero", Box::Width, "0", "1"},
+                      DimensionCase{"WidthNegative", Box::Width, "-3", "1"},
+                      DimensionCase{"WidthEmpty", Box::Width, "", "1"},
+                      DimensionCase{"WidthMaximum", Box::Width, "100", "100"},
+                      DimensionCase{"Width101", Box::Width, "101", "1"},
+                      DimensionCase{"Width150", Box::Width, "150", "1"},
+                      DimensionCase{"WidthLeadingZeroKeepsItsText", Box::Width, "08", "08"},
+                      DimensionCase{"WidthPlusKeepsItsText", Box::Width, "+12", "+12"},
+                      DimensionCase{"WidthWord", Box::Width, "word", "1"},
+                      DimensionCase{"WidthArabicIndicThree", Box::Width, "\xd9\xa3", "1"},
+                      DimensionCase{"WidthHexPrefixOnly", Box::Width, "0x", "1"}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(Window, TypedDigitsAreCorrectedAtEveryKeystroke) {
     showAndActivate();

@@ -1,0 +1,11 @@
+# The core library's sources, as absolute paths in picture_sources. The build (picture/) and the
+# fuzz build (fuzz/) both take the list from here, so a new source is one line in this file.
+set(picture_sources
+    raster.cpp
+    cells.cpp
+    arraytext.cpp
+    picture.cpp
+    commands.cpp
+    arrayreader.cpp
+)
+list(TRANSFORM picture_sources PREPEND "${CMAKE_CURRENT_LIST_DIR}/")

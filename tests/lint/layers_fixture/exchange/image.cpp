@@ -1,0 +1,4 @@
+#include "exchange/image.h"
+#include "picture/picture.h"
+#include "toolkit/label.h"
+#include <QImage>

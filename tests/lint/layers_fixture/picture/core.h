@@ -1,0 +1,6 @@
+#pragma once
+
+#include "picture/raster.h"
+#include <QString>
+#include <vector>
+#include "ui/main.h"

@@ -1,0 +1,4 @@
+#include "toolkit/widget.h"
+
+#include "picture/picture.h"
+#include <QWidget>
