@@ -68,7 +68,7 @@ struct UsageError {
 };
 
 struct Options {
-    int radix = picture::Hex;
+    picture::Radix radix = picture::Hex;
     QString prefix;
     int flatWidth = 0;
     bool crlf = false;
@@ -99,7 +99,7 @@ std::string displayName(const QString& input) {
     return input == QLatin1String("-") ? std::string("<stdin>") : input.toStdString();
 }
 
-int radixNamed(const QString& name) {
+picture::Radix radixNamed(const QString& name) {
     if (name == QLatin1String("hex"))
         return picture::Hex;
     if (name == QLatin1String("bin"))

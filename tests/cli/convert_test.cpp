@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct RadixCase {
     const char* name;
-    int radix;
+    picture::Radix radix;
 };
 
 void PrintTo(const RadixCase& c, std::ostream* out) {
