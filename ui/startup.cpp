@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 int runApplication(toolkit::Application& app, const std::function<void()>& createMainForm) {
     try {
@@ -43,10 +44,19 @@ void displayFailureHandler(QtMsgType type, const QMessageLogContext& context,
 
 } // namespace
 
-bool checkDisplay() {
+bool checkDisplay(int argc, const char* const* argv) {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
+    // Qt takes its options with one dash or two.
+    const auto namesPlatform = [&] {
+        for (int i = 1; i + 1 < argc; ++i) {
+            const std::string_view argument(argv[i]);
+            if (argument == "-platform" || argument == "--platform")
+                return true;
+        }
+        return false;
+    };
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !namesPlatform()) {
         std::fprintf(stderr, "tessarin: no display to open the window on: neither DISPLAY nor "
                              "WAYLAND_DISPLAY is set\n");
         return false;

@@ -12,8 +12,9 @@ class Application;
 // start-up failure, so whatever launched the program can tell the two apart.
 int runApplication(toolkit::Application& app, const std::function<void()>& createMainForm);
 
-// False, with a message on stderr, when there is plainly no display to open a window on.
-bool checkDisplay();
+// False, with a message on stderr, when there is plainly no display to open a window on: none in
+// the environment and no platform named by Qt's own -platform option among the arguments.
+bool checkDisplay(int argc, const char* const* argv);
 
 // Makes a missing or unreachable display a clear message and exit status 1 instead of an abort.
 void installDisplayFailureHandler();

@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     // The command line needs no display and pays for nothing the window needs.
     if (argc > 1 && std::string_view(argv[1]) == "convert")
         return cli::convert(argc, argv);
-    if (!checkDisplay())
+    if (!checkDisplay(argc, argv))
         return 1;
     installDisplayFailureHandler();
     toolkit::Application app(argc, argv);

@@ -21,3 +21,15 @@ foreach(display "" ":987")
         message(FATAL_ERROR "display '${display}': no '${expected}' in:\n${errors}")
     endif()
 endforeach()
+
+# Qt's own -platform option names a platform without any display variable: the window opens and
+# keeps running until the time-out ends it, instead of the no-display refusal.
+execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
+            ${PROGRAM} -platform offscreen
+    RESULT_VARIABLE status
+    ERROR_VARIABLE errors
+    TIMEOUT 5)
+if(NOT status MATCHES "timeout")
+    message(FATAL_ERROR "-platform offscreen without DISPLAY: exit status ${status}\n${errors}")
+endif()
