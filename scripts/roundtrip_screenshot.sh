@@ -10,38 +10,9 @@
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-root=$PWD
-build_dir=${1:-${TESSARIN_BUILD_DIR:-build}}
-output=$root/docs/roundtrip.png
-
-source scripts/packages.sh
-ensure_packages screenshot "${project_packages[@]}"
-
-if [[ ! -f $build_dir/CMakeCache.txt ]]; then
-    cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-fi
-cmake --build "$build_dir" --target tessarin --parallel "$(nproc)"
-program=$(cd "$build_dir" && pwd)/ui/tessarin
-
-work=$(mktemp -d)
-state=$work/xvfb.state
-tests/e2e/xvfb.sh start "$state" "$work/xvfb.log" >/dev/null
-
-# The real-window tests' helpers: launch, pointer, keys and cell checks.
-# shellcheck source=SCRIPTDIR/../tests/e2e/lib.sh
-source tests/e2e/lib.sh
-finish() {
-    local status=$?
-    if [[ -n $APP_PID ]]; then
-        kill "$APP_PID" 2>/dev/null || true
-        wait "$APP_PID" 2>/dev/null || true
-    fi
-    "$root/tests/e2e/xvfb.sh" stop "$state" >/dev/null || true
-    rm -rf "$work"
-    exit "$status"
-}
-e2e_init "$program" "$state" "$work/run"
-trap finish EXIT
+output=$PWD/docs/roundtrip.png
+# shellcheck source=SCRIPTDIR/screenshot_lib.sh
+source scripts/screenshot_lib.sh
 
 # A battery symbol, 32 x 16 cells; "#" is black.
 picture=(
@@ -104,10 +75,4 @@ wait_cell 3 2 "$BLACK"
 expected_file "$work/expected.txt" "static const uint8_t battery" 32 16 hex "${cells[@]}"
 expect_out "$work/expected.txt"
 
-# The caret at the start of the text and the pointer off the window.
-keys ctrl+Home
-xdo mousemove 5 5
-sleep 0.5
-mkdir -p "$(dirname "$output")"
-timeout 30 import -window "$WIN" "$output"
-echo "screenshot: wrote $output"
+take_screenshot

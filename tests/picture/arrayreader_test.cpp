@@ -1,3 +1,4 @@
+#include "drawn.h"
 #include "picture/arrayreader.h"
 #include "picture/arraytext.h"
 
@@ -11,16 +12,6 @@
 using namespace picture;
 
 namespace {
-
-// Rows of '#' (set) and '.' (clear), top first.
-Picture drawn(const std::vector<std::string>& rows) {
-    Picture picture(int(rows.front().size()), int(rows.size()));
-    for (int row = 0; row < picture.height; ++row) {
-        for (int column = 0; column < picture.width; ++column)
-            picture.set(column, row, rows[std::size_t(row)][std::size_t(column)] == '#');
-    }
-    return picture;
-}
 
 std::string textOf(const Picture& picture, Radix radix) {
     return arrayText(picture.width, picture.height, "const char out", radix,

@@ -1,3 +1,4 @@
+#include "drawn.h"
 #include "picture/commands.h"
 
 #include <climits>
@@ -9,16 +10,6 @@
 using namespace picture;
 
 namespace {
-
-// Rows of '#' (set) and '.' (clear), top first.
-Picture drawn(const std::vector<std::string>& rows) {
-    Picture picture(int(rows.front().size()), int(rows.size()));
-    for (int row = 0; row < picture.height; ++row) {
-        for (int column = 0; column < picture.width; ++column)
-            picture.set(column, row, rows[std::size_t(row)][std::size_t(column)] == '#');
-    }
-    return picture;
-}
 
 std::vector<std::string> rowsOf(const Picture& picture) {
     std::vector<std::string> rows;
