@@ -2,8 +2,10 @@
 
 #include "picture/picture.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
+#include <QImageWriter>
 #include <QtEndian>
 #include <initializer_list>
 #include <string>
@@ -48,6 +50,15 @@ inline std::string rowsOf(const picture::Picture& picture) {
         text += '\n';
     }
     return text;
+}
+
+// The image as PNG file bytes.
+inline QByteArray png(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "png").write(image);
+    return bytes;
 }
 
 inline quint32 crc32(const QByteArray& bytes) {

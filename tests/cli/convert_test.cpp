@@ -20,18 +20,12 @@
 
 namespace {
 
+using testimages::png;
+
 struct File {
     QString name;
     QByteArray bytes;
 };
-
-QByteArray png(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "png").write(image);
-    return bytes;
-}
 
 // 5 x 3 pixels: the picture is 5 x 8 with clear rows below.
 const std::initializer_list<std::string_view> ArrowRows = {

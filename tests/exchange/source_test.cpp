@@ -13,6 +13,7 @@
 #include <memory>
 #include <stdexcept>
 
+using testimages::png;
 using testimages::rowsOf;
 
 namespace {
@@ -34,14 +35,6 @@ const QByteArray GlyphText = "const char out[1][8]={\r\n"
 const QByteArray GlyphWithDefines = "#define glyph_width 8\n#define glyph_height 8\n"
                                     "static const unsigned char glyph[] = {\n"
                                     "  0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81 };\n";
-
-QByteArray png(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "png").write(image);
-    return bytes;
-}
 
 } // namespace
 
