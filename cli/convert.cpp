@@ -5,6 +5,7 @@
 #include "exchange/source.h"
 #include "picture/arrayreader.h"
 #include "picture/arraytext.h"
+#include "picture/layout.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -247,20 +248,10 @@ std::string arrayTextOf(const Converted& converted, const Options& options) {
     QString prefix = options.prefix;
     prefix.replace(QLatin1String("{name}"), identifierOf(converted.input));
     const std::string bytes = exchange::toAnsi(prefix);
-    const picture::Picture& cells = converted.picture;
-    std::string text =
-        picture::arrayText(cells.width, cells.height, bytes, options.radix,
-                           [&cells](int column, int row) { return cells.at(column, row); });
-    if (options.crlf)
-        return text + "\r\n";
-    // The array text's own line ends follow the prefix, which is written as given.
-    std::string lf = text.substr(0, bytes.size());
-    lf.reserve(text.size());
-    for (std::size_t i = bytes.size(); i < text.size(); ++i) {
-        if (text[i] != '\r' || i + 1 >= text.size() || text[i + 1] != '\n')
-            lf += text[i];
-    }
-    return lf + "\n";
+    const picture::LineEnd lineEnd = options.crlf ? picture::LineEnd::CrLf : picture::LineEnd::Lf;
+    return picture::arrayText(converted.picture, picture::Layout::Pages, bytes, options.radix,
+                              lineEnd) +
+           (options.crlf ? "\r\n" : "\n");
 }
 
 std::string textOf(const std::vector<Converted>& converted, const Options& options) {

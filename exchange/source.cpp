@@ -28,8 +28,12 @@ ImportedImage pictureFromText(QIODevice& device, int flatWidth) {
         throw std::runtime_error("too long for an array text (more than " +
                                  std::to_string(MaxTextMegabytes) + " MiB)");
     ImportedImage imported;
+    picture::ReadOptions options;
+    options.width = flatWidth;
+    options.widthIsDefault = true;
+    options.limit = {picture::MaxWidth, picture::MaxHeight, "Tessarin edits"};
     imported.picture = picture::readArrayText(
-        std::string_view(text.constData(), std::size_t(text.size())), flatWidth);
+        std::string_view(text.constData(), std::size_t(text.size())), options);
     return imported;
 }
 

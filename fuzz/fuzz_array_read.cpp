@@ -56,6 +56,14 @@ void checkPlace(std::string_view text, int flatWidth, const picture::ArrayTextEr
         fail(text, flatWidth, "the place lies outside the text", error.what());
 }
 
+picture::ReadOptions editorOptions(int flatWidth) {
+    picture::ReadOptions options;
+    options.width = flatWidth;
+    options.widthIsDefault = true;
+    options.limit = {picture::MaxWidth, picture::MaxHeight, "Tessarin edits"};
+    return options;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -66,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     picture::Picture picture;
     try {
-        picture = picture::readArrayText(text, flatWidth);
+        picture = picture::readArrayText(text, editorOptions(flatWidth));
     } catch (const picture::ArrayTextError& error) {
         checkPlace(text, flatWidth, error);
         return 0;
@@ -84,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             picture::arrayText(picture.width, picture.height, "const char out", radix,
                                [&picture](int column, int row) { return picture.at(column, row); });
         try {
-            if (picture::readArrayText(written, 0) != picture)
+            if (picture::readArrayText(written, editorOptions(0)) != picture)
                 fail(text, flatWidth, "the written text reads as another picture", written);
         } catch (const picture::ArrayTextError& error) {
             fail(text, flatWidth, "the written text is refused", error.what());
