@@ -14,6 +14,7 @@
 class QLabel;
 class QLineEdit;
 class QMimeData;
+class LayoutChoice;
 class PictureHistory;
 class ShortcutRouter;
 
@@ -98,6 +99,8 @@ public:
     void editRedo();
 
     PictureHistory& history() const { return *m_history; }
+    // The layout of the array text, pages unless another was picked.
+    LayoutChoice& layoutChoice() const { return *m_layout; }
 
 private:
     void createControls();
@@ -110,6 +113,7 @@ private:
     picture::Raster m_canvas;
     std::unique_ptr<PictureHistory> m_history;
     ShortcutRouter* m_router = nullptr;
+    LayoutChoice* m_layout = nullptr;
     // While above 0, generateArray() does nothing: setPicture() regenerates once at its end.
     int m_regenerationHeld = 0;
 };
