@@ -3,7 +3,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
 file(REMOVE_RECURSE ${prefix})
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
-foreach(installed IN ITEMS bin/tessarin share/man/man1/tessarin.1)
+foreach(installed IN ITEMS bin/tessarin share/man/man1/tessarin.1.gz)
     if(NOT EXISTS ${prefix}/${installed})
         message(FATAL_ERROR "the install has no ${installed}")
     endif()
