@@ -172,7 +172,8 @@ ImportedImage pictureFromImage(const QImage& image) {
 }
 
 ImportedImage readImage(const QByteArray& bytes) {
-    QImageReader::setAllocationLimit(MaxDecodeMegabytes);
+    QImageReader::setAllocationLimit(MaxDecodeMegabytes - ProgramMegabytes);
+    const DecoderMessages messages;
     QBuffer device;
     device.setData(bytes);
     device.open(QIODevice::ReadOnly);
@@ -201,7 +202,7 @@ ImportedImage readImage(const QByteArray& bytes) {
             MaxDecodeBytes)
         throw ImageError("the image is " + sizeText(announced) +
                          " pixels, more than Tessarin reads (" +
-                         std::to_string(MaxDecodeMegabytes) + " MB decoded)");
+                         std::to_string(MaxDecodeMegabytes) + " MB in all)");
     if (!claim.fault.empty())
         throw ImageError(claim.fault);
 
@@ -213,13 +214,8 @@ ImportedImage readImage(const QByteArray& bytes) {
          (format == "png" && decodesToFullColour(decodedFormat) && !claim.interlaced)))
         reader.setScaledSize(fittedSize(announced));
 
-    QImage image;
-    std::string warning;
-    {
-        const DecoderMessages messages;
-        image = reader.read();
-        warning = DecoderMessages::warning();
-    }
+    const QImage image = reader.read();
+    const std::string& warning = DecoderMessages::warning();
     if (image.isNull() || !warning.empty())
         throw ImageError("cannot decode the image: " +
                          (warning.empty() ? reader.errorString().toStdString() : warning));
@@ -242,7 +238,7 @@ QByteArray readContent(QIODevice& device) {
     for (;;) {
         const qint64 room = MaxDecodeBytes + 1 - content.size();
         if (room <= 0)
-            throw std::runtime_error("more than " + std::to_string(MaxDecodeMegabytes) +
+            throw std::runtime_error("more than " + std::to_string(MaxDecodeBytes / 1024 / 1024) +
                                      " MiB, more than Tessarin reads");
         const qsizetype size = content.size();
         if (content.capacity() < size + Part)

@@ -11,15 +11,17 @@ class QImage;
 
 namespace exchange {
 
-// Images whose decoding would need more than this many megabytes are refused before decoding:
-// the encoded data, the image at its decoded depth (four bytes a pixel at least) and what the
-// decoder holds beside it (a progressive JPEG's coefficients) together. QImageReader's allocation
-// limit is the same, for a format that does not announce its size or lies about it.
+// Reading an image uses at most this many megabytes in all, the program's own included: an image
+// whose decoding would need more is refused before it is decoded.
 inline constexpr int MaxDecodeMegabytes = 256;
-inline constexpr qint64 MaxDecodeBytes = qint64(MaxDecodeMegabytes) * 1024 * 1024;
-// The largest image read at all, in pixels: the decoding limit at four bytes a pixel. A size the
-// reader announces beyond it is refused before anything is decoded.
-inline constexpr qint64 MaxDecodePixels = qint64(MaxDecodeMegabytes) * 1024 * 1024 / 4;
+// What the program holds before it reads anything (Qt, the decoders' libraries, the window).
+inline constexpr int ProgramMegabytes = 32;
+// The rest is the image's: the encoded data, the image at its decoded depth (four bytes a pixel
+// at least) and what the decoder holds beside it (a progressive JPEG's coefficients) together.
+// QImageReader's allocation limit is the same, for a format that does not announce its size or
+// lies about it.
+inline constexpr qint64 MaxDecodeBytes =
+    qint64(MaxDecodeMegabytes - ProgramMegabytes) * 1024 * 1024;
 
 // A picture made from an image, and whether the image had to be scaled down to fit the editor.
 struct ImportedImage {

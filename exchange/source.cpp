@@ -33,8 +33,10 @@ bool reportsAsImage(const QByteArray& bytes, const QByteArray& format) {
 // Bytes in the window's code page: UTF-16 with its byte-order mark is converted, UTF-8's mark
 // is dropped, anything else is taken as it is.
 QByteArray textBytes(const QByteArray& bytes) {
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder decoder(QStringDecoder::Utf16, QStringDecoder::Flag::Stateless);
+    const bool little = bytes.startsWith("\xFF\xFE");
+    if (little || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                               QStringDecoder::Flag::Stateless);
         const QString text = decoder(bytes.sliced(2));
         return QByteArray::fromStdString(toAnsi(text));
     }
