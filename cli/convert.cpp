@@ -8,6 +8,7 @@
 #include "picture/arraytext.h"
 #include "picture/layout.h"
 
+#include <QBuffer>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -16,16 +17,23 @@
 #include <QImageWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <iterator>
+#include <map>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <vector>
-
 #ifdef _WIN32
-#include <fcntl.h>
 #include <io.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace cli {
@@ -51,12 +59,7 @@ constexpr std::string_view Epilogue =
     "Exit status: 0 when every input converted; 1 when an input could not be read or the output\n"
     "not written, and then nothing is written; 2 for a usage error.\n";
 
-// The command line's own limit on a picture, each side in cells.
-constexpr int MaxSide = 4096;
 constexpr const char* Holder = "tessarin convert takes";
-
-// Standard input is read whole before it is told apart, so it gets a bound of its own.
-constexpr qint64 MaxStandardInputBytes = qint64(exchange::MaxDecodeMegabytes) * 1024 * 1024;
 
 struct UsageError {
     std::string message;
@@ -80,6 +83,79 @@ struct Converted {
     picture::Picture picture;
 };
 
+// Command-line arguments are bytes. Those that are UTF-8 become their text; a byte that is no
+// part of valid UTF-8 becomes the lone surrogate RawByteBase + byte, as Python's
+// "surrogateescape" does, so that a file name that is no UTF-8 survives the parser and reaches
+// the system as the bytes it was.
+constexpr char16_t RawByteBase = 0xDC00;
+
+// The length of the valid UTF-8 sequence at text[at], or 0.
+int utf8Length(std::string_view text, std::size_t at) {
+    const auto byte = [&text](std::size_t i) { return unsigned(std::uint8_t(text[i])); };
+    const unsigned lead = byte(at);
+    if (lead < 0x80)
+        return 1;
+    int length = 0;
+    unsigned low = 0x80;
+    unsigned high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (at + std::size_t(length) > text.size() || byte(at + 1) < low || byte(at + 1) > high)
+        return 0;
+    for (int i = 2; i < length; ++i) {
+        if (byte(at + std::size_t(i)) < 0x80 || byte(at + std::size_t(i)) > 0xBF)
+            return 0;
+    }
+    return length;
+}
+
+QString argumentText(std::string_view bytes) {
+    QString text;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const int length = utf8Length(bytes, at);
+        if (length == 0) {
+            text += QChar(char16_t(RawByteBase + std::uint8_t(bytes[at])));
+            ++at;
+        } else {
+            text += QString::fromUtf8(bytes.data() + at, length);
+            at += std::size_t(length);
+        }
+    }
+    return text;
+}
+
+// The bytes an argument was given as.
+QByteArray argumentBytes(const QString& text) {
+    QByteArray bytes;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool raw = i < text.size() && text[i].unicode() >= RawByteBase + 0x80 &&
+                         text[i].unicode() <= RawByteBase + 0xFF;
+        if (i == text.size() || raw) {
+            bytes += QStringView(text).sliced(start, i - start).toUtf8();
+            if (raw)
+                bytes += char(text[i].unicode() - RawByteBase);
+            start = i + 1;
+        }
+    }
+    return bytes;
+}
+
+bool isUtf8(const QString& text) {
+    return argumentBytes(text) == text.toUtf8();
+}
+
 void write(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
 }
@@ -94,7 +170,8 @@ std::string sizeText(QSize size) {
 }
 
 std::string displayName(const QString& input) {
-    return input == QLatin1String("-") ? std::string("<stdin>") : input.toStdString();
+    return input == QLatin1String("-") ? std::string("<stdin>")
+                                       : argumentBytes(input).toStdString();
 }
 
 picture::Radix radixNamed(const QString& name) {
@@ -137,7 +214,8 @@ QSize sizeNamed(const QString& text) {
     if (sides.size() != 2)
         throw UsageError{"--fit takes WIDTHxHEIGHT, such as 128x64, not '" + text.toStdString() +
                          "'"};
-    return {numberNamed("--fit", sides[0], 1, MaxSide), numberNamed("--fit", sides[1], 1, MaxSide)};
+    return {numberNamed("--fit", sides[0], MinSide, MaxSide),
+            numberNamed("--fit", sides[1], MinSide, MaxSide)};
 }
 
 QByteArray imageFormatOf(const QString& output) {
@@ -227,6 +305,187 @@ std::string helpText() {
     return std::string(Usage) + "\n" + text.toStdString() + "\n" + std::string(Epilogue);
 }
 
+// C's and C++'s keywords (and the alternative operator names): a name that is one of them gets a
+// suffix.
+constexpr std::string_view Keywords[] = {"_Alignas",
+                                         "_Alignof",
+                                         "_Atomic",
+                                         "_Bool",
+                                         "_Complex",
+                                         "_Generic",
+                                         "_Imaginary",
+                                         "_Noreturn",
+                                         "_Static_assert",
+                                         "_Thread_local",
+                                         "alignas",
+                                         "alignof",
+                                         "and",
+                                         "and_eq",
+                                         "asm",
+                                         "auto",
+                                         "bitand",
+                                         "bitor",
+                                         "bool",
+                                         "break",
+                                         "case",
+                                         "catch",
+                                         "char",
+                                         "char16_t",
+                                         "char32_t",
+                                         "char8_t",
+                                         "class",
+                                         "co_await",
+                                         "co_return",
+                                         "co_yield",
+                                         "compl",
+                                         "concept",
+                                         "const",
+                                         "const_cast",
+                                         "consteval",
+                                         "constexpr",
+                                         "constinit",
+                                         "continue",
+                                         "decltype",
+                                         "default",
+                                         "delete",
+                                         "do",
+                                         "double",
+                                         "dynamic_cast",
+                                         "else",
+                                         "enum",
+                                         "explicit",
+                                         "export",
+                                         "extern",
+                                         "false",
+                                         "float",
+                                         "for",
+                                         "friend",
+                                         "goto",
+                                         "if",
+                                         "inline",
+                                         "int",
+                                         "long",
+                                         "mutable",
+                                         "namespace",
+                                         "new",
+                                         "noexcept",
+                                         "not",
+                                         "not_eq",
+                                         "nullptr",
+                                         "operator",
+                                         "or",
+                                         "or_eq",
+                                         "private",
+                                         "protected",
+                                         "public",
+                                         "register",
+                                         "reinterpret_cast",
+                                         "requires",
+                                         "restrict",
+                                         "return",
+                                         "short",
+                                         "signed",
+                                         "sizeof",
+                                         "static",
+                                         "static_assert",
+                                         "static_cast",
+                                         "struct",
+                                         "switch",
+                                         "template",
+                                         "this",
+                                         "thread_local",
+                                         "throw",
+                                         "true",
+                                         "try",
+                                         "typedef",
+                                         "typeid",
+                                         "typename",
+                                         "typeof",
+                                         "union",
+                                         "unsigned",
+                                         "using",
+                                         "virtual",
+                                         "void",
+                                         "volatile",
+                                         "wchar_t",
+                                         "while",
+                                         "xor",
+                                         "xor_eq"};
+static_assert(std::is_sorted(std::begin(Keywords), std::end(Keywords)));
+
+bool isKeyword(const QString& name) {
+    const QByteArray latin = name.toLatin1();
+    return std::binary_search(std::begin(Keywords), std::end(Keywords),
+                              std::string_view(latin.constData(), std::size_t(latin.size())));
+}
+
+void appendHex(QString& name, char32_t value, int digits) {
+    name += QString::number(quint32(value), 16).rightJustified(digits, QLatin1Char('0'));
+}
+
+// The input's file name without its extension as a C identifier: "my-logo.png" gives "my_logo".
+// A leading dot hides a file and starts no extension (".logo.png" and ".logo" give "logo"). Every
+// other character outside [A-Za-z0-9_] becomes "_", except that a character beyond ASCII is
+// spelt by its code point ("u" and four hex digits, "U" and eight beyond the BMP) and a byte of a
+// name that is no UTF-8 by its value ("x" and two hex digits), so that different names beyond
+// ASCII stay different. A name that starts with a digit or is empty gets a "_" in front, a
+// keyword a "_" behind.
+QString identifierOf(const QString& input) {
+    if (input == QLatin1String("-"))
+        return QStringLiteral("stdin");
+    QString file = QFileInfo(input).fileName();
+    while (file.startsWith(QLatin1Char('.')))
+        file.remove(0, 1);
+    const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        file.truncate(dot);
+    QString name;
+    const auto units = QStringView(file);
+    for (qsizetype i = 0; i < units.size(); ++i) {
+        const char16_t unit = units[i].unicode();
+        const bool word = (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') ||
+                          (unit >= u'0' && unit <= u'9') || unit == u'_';
+        if (word) {
+            name += QChar(unit);
+        } else if (unit < 0x80) {
+            name += QLatin1Char('_');
+        } else if (unit >= RawByteBase && unit < RawByteBase + 0x100) {
+            name += QLatin1Char('x');
+            appendHex(name, unit - RawByteBase, 2);
+        } else if (QChar::isHighSurrogate(unit) && i + 1 < units.size() &&
+                   QChar::isLowSurrogate(units[i + 1].unicode())) {
+            name += QLatin1Char('U');
+            appendHex(name, QChar::surrogateToUcs4(unit, units[i + 1].unicode()), 8);
+            ++i;
+        } else {
+            name += QLatin1Char('u');
+            appendHex(name, unit, 4);
+        }
+    }
+    if (name.isEmpty() || name.front().isDigit())
+        name.prepend(QLatin1Char('_'));
+    if (isKeyword(name))
+        name += QLatin1Char('_');
+    return name;
+}
+
+// Two inputs that would declare the same name are a usage error that names both; so are several
+// inputs under a prefix without {name}, which gives each of them the prefix's one name.
+void checkNamesDiffer(const Options& options) {
+    if (options.inputs.size() < 2 || !options.imageFormat.isEmpty())
+        return;
+    if (!options.prefix.contains(QLatin1String("{name}")))
+        throw UsageError{"--prefix without {name} gives " + displayName(options.inputs[0]) +
+                         " and " + displayName(options.inputs[1]) + " the same name"};
+    std::map<QString, QString> seen;
+    for (const QString& input : options.inputs) {
+        const auto [at, added] = seen.emplace(identifierOf(input), input);
+        if (!added)
+            throw UsageError{displayName(at->second) + " and " + displayName(input) +
+                             " would both be named '" + at->first.toStdString() + "'"};
+    }
+}
+
 enum class Request { Convert, Help, Version };
 
 Request parse(const QStringList& arguments, Options& options) {
@@ -254,7 +513,7 @@ Request parse(const QStringList& arguments, Options& options) {
     if (parser.isSet(layout))
         options.layout = layoutNamed(parser.value(layout));
     if (parser.isSet(width))
-        options.width = numberNamed("--width", parser.value(width), 1, MaxSide);
+        options.width = numberNamed("--width", parser.value(width), MinSide, MaxSide);
     if (parser.isSet(set.fit))
         options.fit = sizeNamed(parser.value(set.fit));
     if (parser.isSet(set.threshold))
@@ -271,45 +530,73 @@ Request parse(const QStringList& arguments, Options& options) {
         throw UsageError{"-o takes a file name"};
     options.imageFormat = imageFormatOf(options.output);
     if (!options.imageFormat.isEmpty() && options.inputs.size() != 1)
-        throw UsageError{"-o " + options.output.toStdString() +
+        throw UsageError{"-o " + displayName(options.output) +
                          " writes one picture: give exactly one input"};
     if (parser.isSet(prefix))
         options.prefix = parser.value(prefix);
     else
         options.prefix = options.inputs.size() == 1 ? QStringLiteral("const char out")
                                                     : QStringLiteral("const char {name}");
+    checkNamesDiffer(options);
     return Request::Convert;
 }
 
-// The input's file name without its extension as a C identifier: "my-logo.png" gives "my_logo".
-QString identifierOf(const QString& input) {
-    if (input == QLatin1String("-"))
-        return QStringLiteral("stdin");
-    QString name = QFileInfo(input).completeBaseName();
-    for (QChar& ch : name) {
-        const char16_t unit = ch.unicode();
-        const bool word = (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') ||
-                          (unit >= u'0' && unit <= u'9') || unit == u'_';
-        if (!word)
-            ch = QLatin1Char('_');
+// Whether standard input was closed when the program started. Its descriptor is then taken by
+// /dev/null at once, so that no file opened later becomes "standard input" by its number.
+bool& standardInputClosed() {
+    static bool closed = false;
+    return closed;
+}
+
+void holdStandardInput() {
+#ifndef _WIN32
+    if (fcntl(STDIN_FILENO, F_GETFD) == -1 && errno == EBADF) {
+        standardInputClosed() = true;
+        const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (null != STDIN_FILENO && null >= 0)
+            ::close(null);
     }
-    if (name.isEmpty() || name.front().isDigit())
-        name.prepend(QLatin1Char('_'));
-    return name;
+#endif
 }
 
 QByteArray readStandardInput() {
 #ifdef _WIN32
     _setmode(_fileno(stdin), _O_BINARY);
 #endif
+    if (standardInputClosed())
+        throw std::runtime_error("cannot read: standard input is closed");
     QFile in;
-    if (!in.open(stdin, QIODevice::ReadOnly))
+    if (!in.open(0, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
         throw std::runtime_error("cannot read: " + in.errorString().toStdString());
-    QByteArray bytes = in.read(MaxStandardInputBytes + 1);
-    if (bytes.size() > MaxStandardInputBytes)
-        throw std::runtime_error("more than " + std::to_string(exchange::MaxDecodeMegabytes) +
-                                 " MiB on standard input");
-    return bytes;
+    return exchange::readContent(in);
+}
+
+std::string systemError(int error) {
+    return std::strerror(error);
+}
+
+// Opens the input by the bytes it was named with, so that a name that is no UTF-8 is found.
+exchange::ImportedImage readFile(const QString& input, const exchange::ReadRules& rules) {
+#ifdef _WIN32
+    QFile file(input);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot open: " + file.errorString().toStdString());
+#else
+    const QByteArray path = argumentBytes(input);
+    const int descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        throw std::runtime_error("cannot open: " + systemError(errno));
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly | QIODevice::Unbuffered,
+                   QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        throw std::runtime_error("cannot open: " + file.errorString().toStdString());
+    }
+    struct stat info = {};
+    if (::fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode))
+        throw std::runtime_error("cannot open: " + systemError(EISDIR));
+#endif
+    return exchange::readPicture(file, rules);
 }
 
 // The command line's rules: the picture at its own size up to MaxSide a side, a given width
@@ -329,10 +616,7 @@ exchange::ReadRules readRules(const Options& options) {
 exchange::ImportedImage readInput(const QString& input, const exchange::ReadRules& rules) {
     if (input == QLatin1String("-"))
         return exchange::readPicture(readStandardInput(), rules);
-    QFile file(input);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot open: " + file.errorString().toStdString());
-    return exchange::readPicture(file, rules);
+    return readFile(input, rules);
 }
 
 // Reads every input, reporting each one that fails; true when all were read.
@@ -385,35 +669,121 @@ std::string textOf(const std::vector<Converted>& converted, const Options& optio
     return text;
 }
 
+// What -o receives: the text, or the one picture in the image format its name asks for.
+bool outputContent(const Options& options, const std::vector<Converted>& converted,
+                   QByteArray& content) {
+    if (options.imageFormat.isEmpty()) {
+        content = QByteArray::fromStdString(textOf(converted, options));
+        return true;
+    }
+    QBuffer buffer(&content);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, options.imageFormat);
+    if (!writer.write(exchange::imageOf(converted.front().picture))) {
+        report(displayName(options.output) +
+               ": cannot write: " + writer.errorString().toStdString());
+        return false;
+    }
+    return true;
+}
+
 // Writes through a temporary file in the same folder and a rename, so a failure leaves any
 // existing file as it was.
-bool writeFile(const Options& options, const std::vector<Converted>& converted) {
-    const std::string name = options.output.toStdString();
-    QSaveFile file(options.output);
+bool writeAtomically(const QString& output, const QByteArray& content) {
+    const std::string name = displayName(output);
+    if (!isUtf8(output)) {
+        report(name + ": cannot write: a new file's name must be UTF-8");
+        return false;
+    }
+    QSaveFile file(output);
     if (!file.open(QIODevice::WriteOnly)) {
         report(name + ": cannot write: " + file.errorString().toStdString());
         return false;
     }
-    if (options.imageFormat.isEmpty()) {
-        const std::string text = textOf(converted, options);
-        if (file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
-            report(name + ": cannot write: " + file.errorString().toStdString());
-            file.cancelWriting();
-            return false;
-        }
-    } else {
-        QImageWriter writer(&file, options.imageFormat);
-        if (!writer.write(exchange::imageOf(converted.front().picture))) {
-            report(name + ": cannot write: " + writer.errorString().toStdString());
-            file.cancelWriting();
-            return false;
-        }
+    if (file.write(content) != content.size()) {
+        report(name + ": cannot write: " + file.errorString().toStdString());
+        file.cancelWriting();
+        return false;
     }
     if (!file.commit()) {
         report(name + ": cannot write: " + file.errorString().toStdString());
         return false;
     }
     return true;
+}
+
+#ifndef _WIN32
+bool writeAll(int descriptor, const QByteArray& content) {
+    qsizetype done = 0;
+    while (done < content.size()) {
+        const ssize_t wrote =
+            ::write(descriptor, content.constData() + done, std::size_t(content.size() - done));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        done += wrote;
+    }
+    return true;
+}
+
+bool isStandardOutput(const struct stat& target) {
+    struct stat out = {};
+    return ::fstat(STDOUT_FILENO, &out) == 0 && out.st_dev == target.st_dev &&
+           out.st_ino == target.st_ino;
+}
+
+// A character device, a pipe or a socket is written as it is, as cat would: renaming a file over
+// it would replace the node (as root, /dev/null itself) and leave its reader with nothing.
+bool writeDirectly(const QByteArray& path, const struct stat& target, const std::string& name,
+                   const QByteArray& content) {
+    if (isStandardOutput(target)) {
+        if (!writeAll(STDOUT_FILENO, content)) {
+            report(name + ": cannot write: " + systemError(errno));
+            return false;
+        }
+        return true;
+    }
+    const int descriptor = ::open(path.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0) {
+        report(name + ": cannot write: " + systemError(errno));
+        return false;
+    }
+    const bool written = writeAll(descriptor, content);
+    const int error = errno;
+    if (::close(descriptor) != 0 || !written) {
+        report(name + ": cannot write: " + systemError(written ? errno : error));
+        return false;
+    }
+    return true;
+}
+#endif
+
+// -o: a regular file or a new name is written atomically; a character device, a pipe or a
+// socket directly; a folder or anything else is refused.
+bool writeFile(const Options& options, const std::vector<Converted>& converted) {
+    QByteArray content;
+    if (!outputContent(options, converted, content))
+        return false;
+#ifndef _WIN32
+    const QByteArray path = argumentBytes(options.output);
+    const std::string name = displayName(options.output);
+    struct stat target = {};
+    if (::stat(path.constData(), &target) == 0) {
+        if (S_ISDIR(target.st_mode)) {
+            report(name + ": cannot write: " + systemError(EISDIR));
+            return false;
+        }
+        if (S_ISCHR(target.st_mode) || S_ISFIFO(target.st_mode) || S_ISSOCK(target.st_mode))
+            return writeDirectly(path, target, name, content);
+        if (!S_ISREG(target.st_mode)) {
+            report(name + ": cannot write: not a regular file, a character device, a pipe or a "
+                          "socket");
+            return false;
+        }
+    }
+#endif
+    return writeAtomically(options.output, content);
 }
 
 bool writeStandardOutput(const Options& options, const std::vector<Converted>& converted) {
@@ -464,10 +834,14 @@ int run(const QStringList& arguments) {
 } // namespace
 
 int convert(int argc, char** argv) {
+    holdStandardInput();
     const QCoreApplication app(argc, argv);
-    QStringList arguments = QCoreApplication::arguments();
     // The parser sees "convert" as the program's name, so its messages read naturally.
-    arguments.removeAt(1);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        if (i != 1)
+            arguments += argumentText(argv[i]);
+    }
     return run(arguments);
 }
 

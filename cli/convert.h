@@ -10,6 +10,11 @@
 // not written (nothing is written then), 2 for a usage error.
 namespace cli {
 
+// The command line's own limits on a picture, each side in cells: any picture from MinSide to
+// MaxSide a side converts at its own size.
+inline constexpr int MinSide = 1;
+inline constexpr int MaxSide = 4096;
+
 inline constexpr int ExitConverted = 0;
 inline constexpr int ExitFailed = 1;
 inline constexpr int ExitUsage = 2;

@@ -1,9 +1,11 @@
 #include "exchange/image.h"
 
+#include <QBuffer>
 #include <QIODevice>
 #include <QImage>
 #include <QImageReader>
 #include <QRect>
+#include <QtGlobal>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -130,12 +132,32 @@ void chooseHandler(QImageReader& reader, QIODevice& device) {
     }
 }
 
-// The interlace method is the last byte of the PNG's header chunk, which must come first.
-bool isInterlacedPng(QIODevice& device) {
-    constexpr int InterlaceOffset = 28;
-    const QByteArray head = device.peek(InterlaceOffset + 1);
-    return head.size() <= InterlaceOffset || head[InterlaceOffset] != 0;
-}
+// While it lives, the messages Qt's decoders give (libjpeg's "Corrupt JPEG data", libpng's
+// warnings, Qt's own) are kept instead of printed: a warning is the input's error, named by the
+// caller, and nothing reaches standard error without a name.
+class DecoderMessages {
+public:
+    DecoderMessages() : m_previous(qInstallMessageHandler(&DecoderMessages::keep)) {
+        warning().clear();
+    }
+    ~DecoderMessages() { qInstallMessageHandler(m_previous); }
+    DecoderMessages(const DecoderMessages&) = delete;
+    DecoderMessages& operator=(const DecoderMessages&) = delete;
+
+    // The first warning given, empty when there was none.
+    static std::string& warning() {
+        static std::string first;
+        return first;
+    }
+
+private:
+    static void keep(QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type != QtDebugMsg && type != QtInfoMsg && warning().empty())
+            warning() = message.toStdString();
+    }
+
+    QtMessageHandler m_previous;
+};
 
 bool decodesToFullColour(QImage::Format format) {
     return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
@@ -161,49 +183,61 @@ ImportedImage pictureFromImage(const QImage& image, const ImageRules& rules) {
         throw std::runtime_error("the image is empty");
     const QSize cells = fittedSize(image.size(), rules.fit);
     if (!fits(cells, rules.limit))
-        throw std::runtime_error(tooLarge(cells, rules));
+        throw ImageError(tooLarge(cells, rules));
     return ImportedImage{reduce(image, cells, rules), cells != image.size(), image.size()};
 }
 
-ImportedImage readImage(QIODevice& device, const ImageRules& rules) {
-    QImageReader::setAllocationLimit(MaxDecodeMegabytes);
+ImportedImage readImage(const QByteArray& bytes, const ImageRules& rules) {
+    QImageReader::setAllocationLimit(MaxDecodeMegabytes - ProgramMegabytes);
+    const DecoderMessages messages;
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
     QImageReader reader(&device);
     chooseHandler(reader, device);
     if (!reader.canRead())
-        throw std::runtime_error("not an image in a format Tessarin reads");
+        throw ImageError("not an image in a format Tessarin reads");
 
-    // The size in the header is only a claim, but it costs nothing to check and stops the
-    // common case of a small file that would decode to gigabytes; the allocation limit
-    // catches a format that does not announce its size or lies about it. A pixel counts as 32
-    // bits at least, so that the time to reduce the pixels stays bounded too, and at the depth
-    // the handler decodes to when that is more (16-bit PNGs).
-    const QSize announced = reader.size();
+    // The size in the header is only a claim, but it costs nothing to check and stops the common
+    // case of a small file that would decode to gigabytes; the allocation limit catches a format
+    // that does not announce its size or lies about it. A pixel counts as 32 bits at least, so
+    // that the time to reduce the pixels stays bounded too, and at the depth the handler decodes
+    // to when that is more (16-bit PNGs). An icon's directory only labels the image it holds:
+    // the claim is that image's own size.
+    const QByteArray format = reader.format();
+    const ImageClaim claim = inspectImage(bytes, format);
+    const QSize announced = claim.size.isValid() ? claim.size : reader.size();
     const QImage::Format decodedFormat = reader.imageFormat();
     const int bytesPerPixel =
         decodedFormat == QImage::Format_Invalid
             ? 4
             : std::max(4, QImage::toPixelFormat(decodedFormat).bitsPerPixel() / 8);
     if (announced.isValid() &&
-        qint64(announced.width()) * announced.height() * bytesPerPixel > MaxDecodePixels * 4)
-        throw std::runtime_error("the image is " + sizeText(announced) +
-                                 " pixels, more than Tessarin reads (" +
-                                 std::to_string(MaxDecodeMegabytes) + " MB decoded)");
+        qint64(bytes.size()) + qint64(announced.width()) * announced.height() * bytesPerPixel +
+                claim.decoderBytes >
+            MaxDecodeBytes)
+        throw ImageError("the image is " + sizeText(announced) +
+                         " pixels, more than Tessarin reads (" +
+                         std::to_string(MaxDecodeMegabytes) + " MB in all)");
+    if (!claim.fault.empty())
+        throw ImageError(claim.fault);
 
     // JPEG scales while it decodes (through its DCT), and so does a PNG that decodes to 32 bits
     // row by row, unless it is interlaced; then Qt would scale a full-size copy afterwards. The
     // rest decode in their own compact format and are reduced tile by tile.
-    const QByteArray format = reader.format();
     const QSize fitted = fittedSize(announced, rules.fit);
     if (announced.isValid() && !fits(fitted, rules.limit))
-        throw std::runtime_error(tooLarge(fitted, rules));
+        throw ImageError(tooLarge(fitted, rules));
     if (announced.isValid() && fitted != announced &&
         (format == "jpeg" ||
-         (format == "png" && decodesToFullColour(decodedFormat) && !isInterlacedPng(device))))
+         (format == "png" && decodesToFullColour(decodedFormat) && !claim.interlaced)))
         reader.setScaledSize(fitted);
 
     const QImage image = reader.read();
-    if (image.isNull())
-        throw std::runtime_error("cannot decode the image: " + reader.errorString().toStdString());
+    const std::string& warning = DecoderMessages::warning();
+    if (image.isNull() || !warning.empty())
+        throw ImageError("cannot decode the image: " +
+                         (warning.empty() ? reader.errorString().toStdString() : warning));
     // A decoder that scaled gives an image that fits already.
     ImportedImage imported = pictureFromImage(image, rules);
     if (announced.isValid()) {
@@ -211,6 +245,40 @@ ImportedImage readImage(QIODevice& device, const ImageRules& rules) {
         imported.scaled = fitted != announced;
     }
     return imported;
+}
+
+ImportedImage readImage(QIODevice& device, const ImageRules& rules) {
+    return readImage(readContent(device), rules);
+}
+
+QByteArray readContent(QIODevice& device) {
+    // Read in parts until the end: one read of a pipe returns only what is in it so far.
+    constexpr qint64 Part = qint64(1) << 16;
+    QByteArray content;
+    for (;;) {
+        const qint64 room = MaxDecodeBytes + 1 - content.size();
+        if (room <= 0)
+            throw std::runtime_error("more than " + std::to_string(MaxDecodeBytes / 1024 / 1024) +
+                                     " MiB, more than Tessarin reads");
+        const qsizetype size = content.size();
+        if (content.capacity() < size + Part)
+            content.reserve(
+                qsizetype(std::min(std::max(2 * qint64(size), Part), MaxDecodeBytes + 1)));
+        content.resize(size + qsizetype(std::min(Part, room)));
+        const qint64 got = device.read(content.data() + size, content.size() - size);
+        if (got < 0)
+            throw std::runtime_error("cannot read: " + device.errorString().toStdString());
+        content.resize(size + qsizetype(got));
+        if (got == 0)
+            return content;
+    }
+}
+
+QByteArray imageFormat(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return imageFormat(buffer);
 }
 
 QByteArray imageFormat(QIODevice& device) {

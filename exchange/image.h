@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/imageclaim.h"
 #include "exchange/tone.h"
 #include "picture/picture.h"
 
@@ -12,12 +13,17 @@ class QImage;
 
 namespace exchange {
 
-// Images whose decoded size would pass this many megabytes are refused before decoding
-// (QImageReader's allocation limit), whatever the file claims.
+// Reading an image uses at most this many megabytes in all, the program's own included: an image
+// whose decoding would need more is refused before it is decoded.
 inline constexpr int MaxDecodeMegabytes = 256;
-// The largest image read at all, in pixels: the decoding limit at four bytes a pixel. A size the
-// reader announces beyond it is refused before anything is decoded.
-inline constexpr qint64 MaxDecodePixels = qint64(MaxDecodeMegabytes) * 1024 * 1024 / 4;
+// What the program holds before it reads anything (Qt, the decoders' libraries, the window).
+inline constexpr int ProgramMegabytes = 32;
+// The rest is the image's: the encoded data, the image at its decoded depth (four bytes a pixel
+// at least) and what the decoder holds beside it (a progressive JPEG's coefficients) together.
+// QImageReader's allocation limit is the same, for a format that does not announce its size or
+// lies about it.
+inline constexpr qint64 MaxDecodeBytes =
+    qint64(MaxDecodeMegabytes - ProgramMegabytes) * 1024 * 1024;
 
 // What an image becomes. An image larger than fit (when fit is valid) is scaled down to fit it,
 // keeping its aspect ratio; then one pixel is one cell, and a picture larger than limit is
@@ -49,11 +55,24 @@ QSize fittedSize(QSize imageSize, QSize box);
 
 // Decodes an image by its content (not its name) and makes its picture as above; a large image is
 // scaled while it is read, so the full-size image is never held as 32-bit pixels. Throws
-// std::runtime_error with a plain message when the data is no image Qt reads, or too large.
+// ImageError with a plain message when the data is no image Qt reads, is cut short or corrupt
+// (the structure checks of inspectImage(), and any warning the decoder gives while it decodes),
+// or needs more than MaxDecodeBytes. The same data gives the same picture every time.
+ImportedImage readImage(const QByteArray& bytes, const ImageRules& rules);
+
+// The same for a device's content from its current position, read to its end first.
 ImportedImage readImage(QIODevice& device, const ImageRules& rules);
 
-// The name of the image format the device's content starts like ("png", "jpeg", ...), or empty
-// when it is no image Qt reads; the device's position is kept.
+// A device's content from its current position to its end, read until the end even from a pipe
+// that delivers it in parts. Throws std::runtime_error when the device reports an error ("cannot
+// read: ...") or holds more than MaxDecodeBytes: no input is larger than the largest image read.
+QByteArray readContent(QIODevice& device);
+
+// The name of the image format the content starts like ("png", "jpeg", ...), or empty when it
+// starts like no image Qt reads: a claim to be checked by decoding.
+QByteArray imageFormat(const QByteArray& bytes);
+
+// The same for a device's content; the device's position is kept.
 QByteArray imageFormat(QIODevice& device);
 
 // True when the device's content starts like an image Qt can read; the device's position is kept.

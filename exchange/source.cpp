@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QImageReader>
 #include <QMimeData>
+#include <QStringDecoder>
 #include <QUrl>
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -16,45 +18,98 @@ namespace exchange {
 
 namespace {
 
-// XBM and XPM are C source themselves: a header that merely starts like one (a "#define
-// logo_width 16" above an array) is read as a text when it does not decode as an image.
-bool isSourceLike(const QByteArray& format) {
-    return format == "xbm" || format == "xpm";
+// XBM and XPM are C source themselves, and binary data is no text: when such content does not
+// decode as the image it starts like, the image's error is the one to report.
+bool reportsAsImage(const QByteArray& bytes, const QByteArray& format) {
+    if (format == "xbm" || format == "xpm")
+        return true;
+    return std::any_of(bytes.begin(), bytes.end(), [](char ch) {
+        const auto byte = uchar(ch);
+        return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != '\f' &&
+               byte != '\v';
+    });
 }
 
-ImportedImage pictureFromText(QIODevice& device, const picture::ReadOptions& options) {
-    const QByteArray text = device.read(MaxTextBytes + 1);
-    if (text.size() > MaxTextBytes)
+// Bytes in the window's code page: UTF-16 with its byte-order mark is converted, UTF-8's mark
+// is dropped, anything else is taken as it is.
+QByteArray textBytes(const QByteArray& bytes) {
+    const bool little = bytes.startsWith("\xFF\xFE");
+    if (little || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                               QStringDecoder::Flag::Stateless);
+        const QString text = decoder(bytes.sliced(2));
+        return QByteArray::fromStdString(toAnsi(text));
+    }
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return bytes.sliced(3);
+    return bytes;
+}
+
+ImportedImage pictureFromText(const QByteArray& bytes, const picture::ReadOptions& options) {
+    if (bytes.size() > MaxTextBytes)
         throw std::runtime_error("too long for an array text (more than " +
                                  std::to_string(MaxTextMegabytes) + " MiB)");
+    const QByteArray text = textBytes(bytes);
     ImportedImage imported;
     imported.picture = picture::readArrayText(
         std::string_view(text.constData(), std::size_t(text.size())), options);
     return imported;
 }
 
-} // namespace
-
-ImportedImage readPicture(QIODevice& device, const ReadRules& rules) {
-    const qint64 position = device.pos();
-    const QByteArray format = imageFormat(device);
-    if (!format.isEmpty()) {
-        if (!isSourceLike(format) || device.isSequential())
-            return readImage(device, rules.image);
-        try {
-            return readImage(device, rules.image);
-        } catch (const std::runtime_error&) {
-            device.seek(position);
-        }
-    }
-    return pictureFromText(device, rules.text);
+// A text that is one file:// URL, as file managers put on the clipboard, names a local file.
+QString localFileIn(const QString& text) {
+    const QString line = text.trimmed();
+    if (!line.startsWith(QLatin1String("file://"), Qt::CaseInsensitive) ||
+        line.contains(QLatin1Char('\n')))
+        return {};
+    const QUrl url(line);
+    return url.isLocalFile() ? url.toLocalFile() : QString();
 }
 
+bool isRemoteUrl(const QString& text) {
+    const QString line = text.trimmed();
+    if (line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char(' ')))
+        return false;
+    const QUrl url(line, QUrl::StrictMode);
+    return url.isValid() && !url.isLocalFile() && !url.host().isEmpty();
+}
+
+ImportedImage pictureFromFile(const QString& path, const ReadRules& rules) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot open " + path.toStdString() + ": " +
+                                 file.errorString().toStdString());
+    return readPicture(file, rules);
+}
+
+[[noreturn]] void onlyLocalFiles(const QString& url) {
+    throw std::runtime_error("only local files are read, not " + url.toStdString());
+}
+
+} // namespace
+
 ImportedImage readPicture(const QByteArray& bytes, const ReadRules& rules) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return readPicture(buffer, rules);
+    if (bytes.isEmpty())
+        throw std::runtime_error("empty: holds no image and no array text");
+    const QByteArray format = imageFormat(bytes);
+    if (format.isEmpty())
+        return pictureFromText(bytes, rules.text);
+    try {
+        return readImage(bytes, rules.image);
+    } catch (const ImageError& error) {
+        if (!reportsAsImage(bytes, format))
+            return pictureFromText(bytes, rules.text);
+        const ImageError imageError = error;
+        try {
+            return pictureFromText(bytes, rules.text);
+        } catch (const picture::ArrayTextError&) {
+            throw imageError;
+        }
+    }
+}
+
+ImportedImage readPicture(QIODevice& device, const ReadRules& rules) {
+    return readPicture(readContent(device), rules);
 }
 
 ImportedImage pictureFromMime(const QMimeData& data, const ReadRules& rules) {
@@ -63,28 +118,31 @@ ImportedImage pictureFromMime(const QMimeData& data, const ReadRules& rules) {
     for (const QString& format : data.formats()) {
         if (!format.startsWith(QLatin1String("image/")))
             continue;
-        QBuffer buffer;
-        buffer.setData(data.data(format));
-        buffer.open(QIODevice::ReadOnly);
-        if (isImage(buffer))
-            return readImage(buffer, rules.image);
+        const QByteArray bytes = data.data(format);
+        if (!imageFormat(bytes).isEmpty())
+            return readPicture(bytes, rules);
     }
     if (data.hasImage()) {
         const auto image = qvariant_cast<QImage>(data.imageData());
         if (!image.isNull())
             return pictureFromImage(image, rules.image);
     }
-    for (const QUrl& url : data.urls()) {
-        if (!url.isLocalFile())
-            continue;
-        QFile file(url.toLocalFile());
-        if (!file.open(QIODevice::ReadOnly))
-            throw std::runtime_error("cannot open " + url.toLocalFile().toStdString() + ": " +
-                                     file.errorString().toStdString());
-        return readPicture(file, rules);
+    const QList<QUrl> urls = data.urls();
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile())
+            return pictureFromFile(url.toLocalFile(), rules);
     }
-    if (data.hasText())
-        return readPicture(QByteArray::fromStdString(toAnsi(data.text())), rules);
+    if (!urls.isEmpty())
+        onlyLocalFiles(urls.front().toString());
+    if (data.hasText()) {
+        const QString text = data.text();
+        const QString file = localFileIn(text);
+        if (!file.isEmpty())
+            return pictureFromFile(file, rules);
+        if (isRemoteUrl(text))
+            onlyLocalFiles(text.trimmed());
+        return readPicture(QByteArray::fromStdString(toAnsi(text)), rules);
+    }
     throw std::runtime_error("nothing to read: no image, file or text");
 }
 

@@ -17,22 +17,28 @@ struct ReadRules {
     ImageRules image;
 };
 
-// Reads bytes that hold an image or an array text, told apart by content: an image as
-// readImage(), anything else as an array text. Throws picture::ArrayTextError for a text that is
-// no array, std::runtime_error otherwise.
+// Reads bytes that hold an image or an array text, told apart by the whole content, the same for
+// files, pipes, the clipboard and drops: content that starts like an image and decodes as one
+// (readImage()) is an image; anything else is an array text, read by the rules' text options, so a
+// declaration that merely starts like an image signature ("BMP_icon", "P4 ...", "GIF89a...") is
+// read as the text it is. When neither reading succeeds, the error is the image's for binary data
+// and for the image formats written as text (XBM, XPM), and the text's otherwise. A text in UTF-16
+// with its byte-order mark is read in the window's code page; empty content is an error of its own.
+// Throws picture::ArrayTextError for a text that is no array, ImageError for an image that cannot
+// be read, std::runtime_error otherwise.
 ImportedImage readPicture(const QByteArray& bytes, const ReadRules& rules);
 
-// The same from a device read from its current position: an image is decoded straight from it,
-// a text is read whole, up to MaxTextMegabytes MiB.
+// The same for a device's content from its current position, read to its end (readContent()).
 ImportedImage readPicture(QIODevice& device, const ReadRules& rules);
 
 // The longest array text read, so that a stray huge file is an error and not an exhausted memory.
 inline constexpr int MaxTextMegabytes = 64;
 inline constexpr qint64 MaxTextBytes = qint64(MaxTextMegabytes) * 1024 * 1024;
 
-// The picture a clipboard or a drop offers: image data first, else the first local file among
-// its URLs (an image or a text file), else its text. Throws as readPicture(), and
-// std::runtime_error when the data holds none of these.
+// The picture a clipboard or a drop offers, every choice read by readPicture(): image data
+// first, else the first local file among its URLs (an image or a text file), else its text,
+// where a text that is one file:// URL stands for the file it names. Throws as readPicture(), and
+// std::runtime_error when the data holds none of these or only URLs of remote files.
 ImportedImage pictureFromMime(const QMimeData& data, const ReadRules& rules);
 
 // The picture as image data (one pixel per cell, black on white) for the clipboard.

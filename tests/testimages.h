@@ -81,12 +81,75 @@ inline QByteArray pngChunk(const QByteArray& type, const QByteArray& data) {
     return bigEndian32(quint32(data.size())) + type + data + bigEndian32(crc32(type + data));
 }
 
-// A valid PNG header and end that claims 30000 x 30000 RGBA pixels (3.6 GB decoded).
-inline QByteArray hugePng() {
-    const QByteArray header =
-        bigEndian32(30000) + bigEndian32(30000) + QByteArray("\x08\x06\0\0\0", 5);
+// A valid PNG header and end with almost no data: RGBA pixels of the depth, stored in passes
+// when interlaced.
+inline QByteArray pngClaim(quint32 width, quint32 height, char depth = 8, bool interlaced = false) {
+    QByteArray header = bigEndian32(width) + bigEndian32(height);
+    header += depth;
+    header += QByteArray("\x06\0\0", 3);
+    header += char(interlaced ? 1 : 0);
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
            pngChunk("IDAT", QByteArray("\x78\x9c\x03\0\0\0\0\x01", 8)) + pngChunk("IEND", {});
+}
+
+// Claims 30000 x 30000 RGBA pixels (3.6 GB decoded).
+inline QByteArray hugePng() {
+    return pngClaim(30000, 30000);
+}
+
+inline QByteArray bigEndian16(quint16 value) {
+    QByteArray bytes(2, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+inline QByteArray littleEndian16(quint16 value) {
+    QByteArray bytes(2, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+inline QByteArray littleEndian32(quint32 value) {
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+// The frame and scan headers of a JPEG of three components sampled as "sampling" (0x11 for
+// 4:4:4), progressive or baseline, with one byte of scan data: what a decoder would allocate is
+// told by these alone.
+inline QByteArray jpegClaim(quint16 width, quint16 height, bool progressive, char sampling = 0x11) {
+    QByteArray frame =
+        QByteArray(1, 8) + bigEndian16(height) + bigEndian16(width) + QByteArray(1, 3);
+    for (char id = 1; id <= 3; ++id)
+        frame +=
+            QByteArray(1, id) + QByteArray(1, id == 1 ? sampling : char(0x11)) + QByteArray(1, 0);
+    const QByteArray scan = QByteArray("\x03\x01\x00\x02\x00\x03\x00\x00\x00\x00", 10);
+    return QByteArray("\xFF\xD8", 2) + QByteArray(progressive ? "\xFF\xC2" : "\xFF\xC0", 2) +
+           bigEndian16(quint16(frame.size() + 2)) + frame + QByteArray("\xFF\xDA", 2) +
+           bigEndian16(quint16(scan.size() + 2)) + scan + QByteArray(1, 0) +
+           QByteArray("\xFF\xD9", 2);
+}
+
+// A bitmap file of the header's claim (bits per pixel, compression) and the given pixel data.
+inline QByteArray bmpClaim(qint32 width, qint32 height, quint16 depth, quint32 compression,
+                           const QByteArray& palette, const QByteArray& pixels) {
+    const quint32 offset = 14 + 40 + quint32(palette.size());
+    QByteArray info = littleEndian32(40) + littleEndian32(quint32(width)) +
+                      littleEndian32(quint32(height)) + littleEndian16(1) + littleEndian16(depth) +
+                      littleEndian32(compression) + littleEndian32(quint32(pixels.size())) +
+                      littleEndian32(2835) + littleEndian32(2835) +
+                      littleEndian32(quint32(palette.size() / 4)) + littleEndian32(0);
+    return "BM" + littleEndian32(offset + quint32(pixels.size())) + littleEndian32(0) +
+           littleEndian32(offset) + info + palette + pixels;
+}
+
+// An icon whose one directory entry says width x height (0 meaning 256) over the image.
+inline QByteArray icoOf(quint8 width, quint8 height, const QByteArray& image) {
+    QByteArray entry = QByteArray(1, char(width)) + QByteArray(1, char(height)) +
+                       QByteArray(2, '\0') + littleEndian16(1) + littleEndian16(32) +
+                       littleEndian32(quint32(image.size())) + littleEndian32(6 + 16);
+    return QByteArray("\0\0\1\0\1\0", 6) + entry + image;
 }
 
 } // namespace testimages

@@ -504,8 +504,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"huge.png", testimages::hugePng()}},
                 {"huge.png"},
                 1,
-                "huge.png: the image is 30000 x 30000 pixels, more than Tessarin reads (256 MB "
-                "decoded)\n"},
+                "huge.png: the image is 30000 x 30000 pixels, more than Tessarin reads (256 MB in "
+                "all)\n"},
         Failure{"EveryBadInputNamedAndNothingWritten",
                 {arrow("a.png"), {"junk.h", Junk}, {"out.h", "old text"}},
                 {"-o", "out.h", "missing.h", "a.png", "junk.h"},

@@ -11,6 +11,8 @@
 #include <string>
 
 using exchange::ImportedImage;
+
+constexpr int MaxJpegScansPlusOne = exchange::MaxJpegScans + 1;
 using testimages::rowsOf;
 
 namespace {
@@ -208,7 +210,7 @@ class HugeClaim : public ::testing::TestWithParam<HugeCase> {};
 // A few bytes that announce a picture of gigabytes are refused before anything is decoded.
 TEST_P(HugeClaim, IsRefusedWithItsSize) {
     EXPECT_EQ(errorOf(GetParam().bytes),
-              "the image is 30000 x 30000 pixels, more than Tessarin reads (256 MB decoded)");
+              "the image is 30000 x 30000 pixels, more than Tessarin reads (256 MB in all)");
 }
 
 INSTANTIATE_TEST_SUITE_P(Headers, HugeClaim,
@@ -240,8 +242,146 @@ TEST(ReadImage, ScalesALargeImageToFit) {
     }
 }
 
-TEST(ReadImage, TruncatedDataIsAnError) {
-    const QByteArray png = encoded(testimages::image({"#.", ".#"}), "png");
-    EXPECT_EQ(errorOf(png.left(40)).rfind("cannot decode the image", 0), 0u)
-        << errorOf(png.left(40));
+namespace {
+
+const QImage Blocks = testimages::image({
+    "####....",
+    "####....",
+    "####....",
+    "####....",
+    "....####",
+    "....####",
+    "....####",
+    "....####",
+});
+
+QByteArray cut(const QByteArray& bytes, int percent) {
+    return bytes.left(bytes.size() * percent / 100);
+}
+
+// A JPEG whose one scan is repeated: the structure of a scan bomb, which is refused by its count
+// before any scan is decoded.
+QByteArray withScans(const QByteArray& jpeg, int scans) {
+    const qsizetype scan = jpeg.indexOf("\xFF\xDA");
+    const qsizetype end = jpeg.lastIndexOf("\xFF\xD9");
+    return jpeg.left(scan) + jpeg.sliced(scan, end - scan).repeated(scans) + jpeg.sliced(end);
+}
+
+// Four 8-bit pixels in two rows, run-length coded: a run of colour 1, the end of the row, a run
+// of colour 0, and (when whole) the end of the bitmap.
+QByteArray rleBmp(bool whole) {
+    const QByteArray palette("\xFF\xFF\xFF\0\0\0\0\0", 8);
+    QByteArray runs("\x04\x01\x00\x00\x04\x00", 6);
+    if (whole)
+        runs += QByteArray("\x00\x01", 2);
+    return testimages::bmpClaim(4, 2, 8, 1, palette, runs);
+}
+
+// 1 x 1 pixel, white: Qt writes no GIF, so it is spelt out.
+const QByteArray Gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00"
+                     "\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b",
+                     35);
+
+const std::string CutShort = "the image data ends before its end: the file is cut short";
+
+std::string tooLarge(int width, int height) {
+    return "the image is " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels, more than Tessarin reads (256 MB in all)";
+}
+
+struct RefusedCase {
+    const char* name;
+    QByteArray bytes;
+    std::string error; // the whole message, or its start when it ends in "..."
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+} // namespace
+
+class Refused : public ::testing::TestWithParam<RefusedCase> {};
+
+// Data that is cut short, corrupt or too costly to decode is an error with a plain message,
+// never a picture made of what the decoder left uninitialised or guessed.
+TEST_P(Refused, WithItsReason) {
+    const RefusedCase& c = GetParam();
+    const std::string error = errorOf(c.bytes);
+    if (c.error.size() > 3 && c.error.substr(c.error.size() - 3) == "...")
+        EXPECT_EQ(error.rfind(c.error.substr(0, c.error.size() - 3), 0), 0u) << error;
+    else
+        EXPECT_EQ(error, c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, Refused,
+    ::testing::Values(
+        RefusedCase{"PngCut", cut(encoded(Blocks, "png"), 60), CutShort},
+        RefusedCase{"PngHeaderOnly", encoded(Blocks, "png").left(40), CutShort},
+        RefusedCase{"JpegCut", cut(encoded(Blocks, "jpg"), 80), CutShort},
+        RefusedCase{"BmpCut", cut(encoded(Blocks, "bmp"), 60), CutShort},
+        RefusedCase{"BmpRleWithoutItsEnd", rleBmp(false), CutShort},
+        RefusedCase{"BmpOfFewBytesClaimingMuch",
+                    testimages::bmpClaim(4096, 4096, 32, 0, {}, QByteArray(100, '\0')), CutShort},
+        RefusedCase{"GifCut", cut(Gif, 70), CutShort},
+        RefusedCase{"XbmCut", cut(encoded(Blocks, "xbm"), 80), CutShort},
+        RefusedCase{"XbmWithoutItsValues",
+                    "#define x_width 16\n#define x_height 16\nstatic char x_bits[] = {\n0x01 };\n",
+                    "the XBM holds 1 of its 32 bytes"},
+        RefusedCase{"PbmCut", cut(encoded(Blocks, "pbm"), 90), CutShort},
+        RefusedCase{"PgmCut", cut(encoded(Blocks, "pgm"), 90), CutShort},
+        RefusedCase{"IconCut", cut(encoded(Blocks, "ico"), 90), CutShort},
+        RefusedCase{"XpmCut", cut(encoded(Blocks, "xpm"), 60), "cannot decode the image: ..."},
+        RefusedCase{"JpegWithGarbageInIt",
+                    [] {
+                        QByteArray jpeg = encoded(Blocks, "jpg");
+                        const qsizetype end = jpeg.lastIndexOf("\xFF\xD9");
+                        return jpeg.insert(end, QByteArray(16, '\x55'));
+                    }(),
+                    "cannot decode the image: Corrupt JPEG data: ..."},
+        RefusedCase{"JpegOfManyScans", withScans(encoded(Blocks, "jpg"), MaxJpegScansPlusOne),
+                    "the JPEG has more than 100 scans, more than Tessarin decodes"},
+        // What the decoder holds beside the image counts: a progressive JPEG's coefficients
+        // (6 bytes a pixel at 4:4:4) and 16-bit pixels (8 bytes).
+        RefusedCase{"ProgressiveJpegCoefficients", testimages::jpegClaim(5400, 5400, true),
+                    tooLarge(5400, 5400)},
+        RefusedCase{"SixteenBitPng", testimages::pngClaim(5792, 5792, 16), tooLarge(5792, 5792)},
+        // An icon's directory only labels its image: the image's own size is checked.
+        RefusedCase{"IconLabelledSmallOverAHugePng", testimages::icoOf(0, 0, testimages::hugePng()),
+                    tooLarge(30000, 30000)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The same claims within the limit are accepted: a baseline JPEG of the same size holds no
+// coefficients, a progressive one at 4:2:0 holds half as many.
+TEST(ImageClaim, CountsWhatTheDecoderHolds) {
+    const exchange::ImageClaim baseline =
+        exchange::inspectImage(testimages::jpegClaim(5400, 5400, false), "jpeg");
+    EXPECT_EQ(baseline.size, QSize(5400, 5400));
+    EXPECT_EQ(baseline.decoderBytes, 0);
+    EXPECT_EQ(baseline.fault, "");
+    // Luma in 2 x 2 blocks of 8 x 8 (676 x 676 blocks, whole MCUs), chroma in 338 x 338.
+    const exchange::ImageClaim subsampled =
+        exchange::inspectImage(testimages::jpegClaim(5400, 5400, true, 0x22), "jpeg");
+    EXPECT_EQ(subsampled.decoderBytes, (676 * 676 + 2 * 338 * 338) * 128);
+    const exchange::ImageClaim interlaced =
+        exchange::inspectImage(testimages::pngClaim(8000, 6000, 8, true), "png");
+    EXPECT_EQ(interlaced.size, QSize(8000, 6000));
+    EXPECT_TRUE(interlaced.interlaced);
+}
+
+// The run-length coded bitmap that ends properly is read, so the check above refuses only what
+// is cut short.
+TEST(ReadImage, WholeStructuresAreRead) {
+    EXPECT_EQ(rowsOf(decoded(rleBmp(true)).picture), "....\n####\n....\n....\n"
+                                                     "....\n....\n....\n....\n");
+    EXPECT_EQ(rowsOf(decoded(Gif).picture), ".\n.\n.\n.\n.\n.\n.\n.\n");
+}
+
+// A cut image that Qt would fill with whatever memory held gives the same error every time,
+// and a whole one the same picture.
+TEST(ReadImage, SameInputSameResult) {
+    const QByteArray bmp = cut(encoded(Blocks, "bmp"), 60);
+    EXPECT_EQ(errorOf(bmp), errorOf(bmp));
+    EXPECT_EQ(decoded(encoded(Blocks, "bmp")).picture, decoded(encoded(Blocks, "bmp")).picture);
 }

@@ -9,6 +9,8 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -58,6 +60,130 @@ TEST(ReadPicture, HeaderThatStartsLikeAnXbmIsReadAsText) {
                    .picture),
         rowsOf(Glyph));
 }
+
+namespace {
+
+// A device that reads like a pipe: sequential, and giving at most a few bytes a read.
+class Pipe : public QIODevice {
+public:
+    explicit Pipe(QByteArray bytes) : m_bytes(std::move(bytes)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 most) override {
+        const qint64 count = std::min<qint64>({most, 7, m_bytes.size() - m_at});
+        std::memcpy(data, m_bytes.constData() + m_at, std::size_t(count));
+        m_at += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_at = 0;
+};
+
+QByteArray encodedAs(const picture::Picture& picture, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, format).write(exchange::imageOf(picture));
+    return bytes;
+}
+
+QByteArray utf16(const QByteArray& latin, bool bigEndian) {
+    QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (const char ch : latin)
+        bytes += bigEndian ? QByteArray(1, '\0') + ch : QByteArray(1, ch) + '\0';
+    return bytes;
+}
+
+// The glyph's text under a declaration that starts like an image signature.
+QByteArray glyphNamed(const char* declaration) {
+    return QByteArray(declaration) + "[1][8]={\r\n"
+                                     "{ 0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81 }\r\n};";
+}
+
+struct ContentCase {
+    const char* name;
+    QByteArray bytes;
+};
+
+void PrintTo(const ContentCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+} // namespace
+
+class Content : public ::testing::TestWithParam<ContentCase> {};
+
+// Image or text is decided by whether the content decodes as an image, the same from bytes in
+// memory, a file and a pipe that delivers them in parts.
+TEST_P(Content, GivesTheGlyphFromBytesFilesAndPipes) {
+    const QByteArray& bytes = GetParam().bytes;
+    EXPECT_EQ(
+        rowsOf(exchange::readPicture(bytes, editor::readRules(8, picture::Layout::Pages)).picture),
+        rowsOf(Glyph));
+    QBuffer file;
+    file.setData(bytes);
+    file.open(QIODevice::ReadOnly);
+    EXPECT_EQ(
+        rowsOf(exchange::readPicture(file, editor::readRules(8, picture::Layout::Pages)).picture),
+        rowsOf(Glyph));
+    Pipe pipe(bytes);
+    EXPECT_EQ(
+        rowsOf(exchange::readPicture(pipe, editor::readRules(8, picture::Layout::Pages)).picture),
+        rowsOf(Glyph));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, Content,
+    ::testing::Values(ContentCase{"Png", encodedAs(Glyph, "png")},
+                      ContentCase{"Xbm", encodedAs(Glyph, "xbm")}, ContentCase{"Text", GlyphText},
+                      ContentCase{"DeclarationLikeBmp", glyphNamed("const char BMP_icon")},
+                      ContentCase{"DeclarationStartingBM", glyphNamed("BMW_logo")},
+                      ContentCase{"DeclarationStartingP4", glyphNamed("P4 logo")},
+                      ContentCase{"DeclarationStartingGif", glyphNamed("GIF89a_logo")},
+                      ContentCase{"Utf16WithMark", utf16(GlyphText, false)},
+                      ContentCase{"Utf16BigEndianWithMark", utf16(GlyphText, true)},
+                      ContentCase{"Utf8WithMark", "\xEF\xBB\xBF" + GlyphText}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct ContentErrorCase {
+    const char* name;
+    QByteArray bytes;
+    std::string error; // the start of the message
+};
+
+void PrintTo(const ContentErrorCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+} // namespace
+
+class ContentError : public ::testing::TestWithParam<ContentErrorCase> {};
+
+// When neither reading succeeds, the message is the one that fits the content.
+TEST_P(ContentError, SaysWhatItIs) {
+    try {
+        exchange::readPicture(GetParam().bytes, editor::readRules(0, picture::Layout::Pages));
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& error) {
+        EXPECT_EQ(std::string(error.what()).rfind(GetParam().error, 0), 0u) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, ContentError,
+    ::testing::Values(
+        ContentErrorCase{"Empty", {}, "empty: holds no image and no array text"},
+        ContentErrorCase{"XpmCut", encodedAs(Glyph, "xpm").left(60), "cannot decode the image"},
+        ContentErrorCase{"PngCut", encodedAs(Glyph, "png").left(60),
+                         "the image data ends before its end"},
+        ContentErrorCase{"ProseStartingBM", "BMW logo, without any array\n", "no array found"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadPicture, TextErrorsKeepTheirPlace) {
     try {
@@ -128,6 +254,11 @@ INSTANTIATE_TEST_SUITE_P(
                      data.setUrls({QUrl(QStringLiteral("https://example.org/x.png")),
                                    QUrl::fromLocalFile(written(folder + "/glyph.h", GlyphText))});
                  }},
+        MimeCase{"FileUrlAsText",
+                 [](QMimeData& data, const QString& folder) {
+                     const QString path = written(folder + "/glyph.h", GlyphText);
+                     data.setText(QUrl::fromLocalFile(path).toString() + "\n");
+                 }},
         MimeCase{"Text", [](QMimeData& data,
                             const QString&) { data.setText(QString::fromLatin1(GlyphText)); }},
         MimeCase{"OwnImageData",
@@ -135,6 +266,61 @@ INSTANTIATE_TEST_SUITE_P(
                      const std::unique_ptr<QMimeData> own(exchange::mimeOf(Glyph));
                      data.setImageData(own->imageData());
                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct MimeErrorCase {
+    const char* name;
+    std::function<void(QMimeData&, const QString& folder)> fill;
+    std::string error; // the start of the message
+};
+
+void PrintTo(const MimeErrorCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+} // namespace
+
+class PictureFromMimeError : public ::testing::TestWithParam<MimeErrorCase> {};
+
+TEST_P(PictureFromMimeError, SaysWhy) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QMimeData data;
+    GetParam().fill(data, folder.path());
+    try {
+        exchange::pictureFromMime(data, editor::readRules(0, picture::Layout::Pages));
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& error) {
+        EXPECT_EQ(std::string(error.what()).rfind(GetParam().error, 0), 0u) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Offers, PictureFromMimeError,
+    ::testing::Values(
+        MimeErrorCase{"RemoteUrl",
+                      [](QMimeData& data, const QString&) {
+                          data.setUrls({QUrl(QStringLiteral("https://example.org/x.png"))});
+                          data.setText(QStringLiteral("https://example.org/x.png"));
+                      },
+                      "only local files are read, not https://example.org/x.png"},
+        MimeErrorCase{"RemoteUrlAsText",
+                      [](QMimeData& data, const QString&) {
+                          data.setText(QStringLiteral("https://example.org/x.png"));
+                      },
+                      "only local files are read, not https://example.org/x.png"},
+        MimeErrorCase{"EmptyFile",
+                      [](QMimeData& data, const QString& folder) {
+                          data.setUrls({QUrl::fromLocalFile(written(folder + "/empty.h", {}))});
+                      },
+                      "empty: holds no image and no array text"},
+        MimeErrorCase{"CutImageData",
+                      [](QMimeData& data, const QString&) {
+                          data.setData("image/png", encodedAs(Glyph, "png").left(60));
+                      },
+                      "the image data ends before its end"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PictureFromMimeErrors, NothingToRead) {

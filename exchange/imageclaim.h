@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QSize>
+#include <stdexcept>
+#include <string>
+
+namespace exchange {
+
+// An image whose data Tessarin refuses to decode, or that did not decode.
+class ImageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The most scans a JPEG may have. Each scan passes over the whole image again, so a small file
+// of thousands of scans takes minutes; real progressive JPEGs have about ten, and jpegtran's own
+// scan scripts stop at 100.
+inline constexpr int MaxJpegScans = 100;
+
+// What an encoded image's own structure promises, read before anything is decoded.
+struct ImageClaim {
+    // The size of the image the decoder makes (for an icon, of the image its first entry holds);
+    // invalid when the format's structure is not inspected.
+    QSize size;
+    // What the decoder holds beside the image it returns, in bytes: a progressive or
+    // multi-scan JPEG keeps every coefficient of the whole image until its last scan.
+    qint64 decoderBytes = 0;
+    // A PNG stored in passes is decoded whole before it can be scaled.
+    bool interlaced = false;
+    // Why the data cannot be decoded whole (it ends before its structure says it does, or it
+    // breaks a limit above); empty when nothing was found.
+    std::string fault;
+};
+
+// Walks the structure of the data as the named format (Qt's name: "png", "jpeg", "bmp", "gif",
+// "ico", "cur", "xbm", "pbm"/"pgm"/"ppm", "tga", "wbmp"; other formats are left to their
+// decoder and give an empty claim). The size is found before the fault, so that a huge claim is
+// reported as such even when the data is cut short. Time is linear in the data's length.
+ImageClaim inspectImage(QByteArrayView data, const QByteArray& format);
+
+} // namespace exchange
