@@ -136,6 +136,25 @@ TEST_F(Actions, PasteFileUrlFromAnySpinBox) {
     EXPECT_EQ(outText(), expectedText(3, 16, {{1, 9}}));
 }
 
+// `tessarin FILE` imports the file as a paste of its name would; a file that cannot be read
+// changes nothing and throws, for the error box over the fresh window.
+TEST_F(Actions, ImportFileAsAPasteOfItsName) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("glyph.h")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(expectedText(3, 16, {{1, 9}}).toUtf8());
+    file.close();
+    form->actions().importFile(file.fileName());
+    EXPECT_EQ(outText(), expectedText(3, 16, {{1, 9}}));
+    EXPECT_EQ(steps(), 1);
+
+    const QString before = outText();
+    EXPECT_ANY_THROW(form->actions().importFile(dir.filePath(QStringLiteral("missing.png"))));
+    EXPECT_EQ(outText(), before);
+    EXPECT_EQ(steps(), 1);
+}
+
 TEST_F(Actions, DropTextOnTheCanvas) {
     QMimeData data;
     data.setText(expectedText(5, 24, {{4, 23}}));
