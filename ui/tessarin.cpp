@@ -29,5 +29,6 @@ int main(int argc, char** argv) {
     std::function<void()> openFile;
     if (!file->isEmpty())
         openFile = [&file] { mainform->actions().importFile(*file); };
-    return runApplication(app, [&app] { app.createForm(mainform); }, openFile);
+    return runApplication(
+        app, [&app] { app.createForm(mainform); }, openFile);
 }
