@@ -88,10 +88,9 @@ protected:
             return false;
         const auto* receiver = static_cast<const QWidget*>(watched);
         m_controls.removeAll(nullptr);
-        // A copy: a handler may make or destroy controls.
-        const QList<QPointer<ImageControl>> controls = m_controls;
-        for (auto it = controls.crbegin(); it != controls.crend(); ++it) {
-            ImageControl* control = *it;
+        // A copy, latest first: a handler may make or destroy controls.
+        const QList<QPointer<ImageControl>> controls(m_controls.crbegin(), m_controls.crend());
+        for (ImageControl* control : controls) {
             if (control == nullptr || receiver == control || control->isAncestorOf(receiver) ||
                 receiver->window() != control->window() || !control->isVisible())
                 continue;

@@ -20,9 +20,14 @@ int runApplication(toolkit::Application& app, const std::function<void()>& creat
         app.setMainFormOnTaskBar(true);
         createMainForm();
         if (whenShown) {
-            // Queued, so it runs inside the loop, after run() has shown the window.
-            QTimer::singleShot(0, QCoreApplication::instance(),
-                               [whenShown] { toolkit::Application::guarded(whenShown); });
+            // A zero timer fires inside the loop, after run() has shown the window.
+            auto* shown = new QTimer(QCoreApplication::instance());
+            shown->setSingleShot(true);
+            QObject::connect(shown, &QTimer::timeout, shown, [shown, whenShown] {
+                shown->deleteLater();
+                toolkit::Application::guarded(whenShown);
+            });
+            shown->start(0);
         }
         app.run();
         return 0;
