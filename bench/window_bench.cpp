@@ -10,6 +10,7 @@
 #include "toolkit/radiogroup.h"
 #include "toolkit/spinedit.h"
 #include "ui/main.h"
+#include "ui/pictureactions.h"
 #include "ui/picturehistory.h"
 #include "ui/startup.h"
 
@@ -223,7 +224,7 @@ void strokeRelease(benchmark::State& state) {
 void invertCommand(benchmark::State& state) {
     Tmainform& form = window();
     for (auto _ : state) {
-        form.transformPicture(picture::invert);
+        form.actions().transform(picture::invert);
         processEvents();
     }
 }
@@ -232,18 +233,18 @@ void invertCommand(benchmark::State& state) {
 // is one of them.
 void undoRedo(benchmark::State& state) {
     Tmainform& form = window();
-    form.transformPicture(picture::invert);
+    form.actions().transform(picture::invert);
     bool undo = true;
     for (auto _ : state) {
         if (undo)
-            form.history().undo();
+            form.actions().history().undo();
         else
-            form.history().redo();
+            form.actions().history().redo();
         undo = !undo;
         processEvents();
     }
     if (!undo)
-        form.history().redo();
+        form.actions().history().redo();
 }
 
 } // namespace

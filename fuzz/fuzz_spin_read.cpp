@@ -1,7 +1,7 @@
-// Compares SpinEdit::readValue with a reader written apart from it, on the input bytes taken
+// Compares readSpinValue with a reader written apart from it, on the input bytes taken
 // once as UTF-8 and once as raw UTF-16 code units. Any disagreement aborts with the text.
 
-#include "toolkit/spinedit.h"
+#include "toolkit/spinvalue.h"
 
 #include <QString>
 #include <QStringView>
@@ -88,11 +88,11 @@ std::optional<std::int32_t> referenceRead(QStringView text) {
 [[noreturn]] void disagree(const QString& text, const char* view, int fallback, int got,
                            int expected) {
     std::fprintf(stderr,
-                 "fuzz_spin_read: readValue disagrees on the %s text (UTF-16 units):", view);
+                 "fuzz_spin_read: readSpinValue disagrees on the %s text (UTF-16 units):", view);
     for (QChar c : text)
         std::fprintf(stderr, " %04x", unsigned(c.unicode()));
-    std::fprintf(stderr, "\n  fallback %d: readValue gave %d, the reference %d\n", fallback, got,
-                 expected);
+    std::fprintf(stderr, "\n  fallback %d: readSpinValue gave %d, the reference %d\n", fallback,
+                 got, expected);
     std::abort();
 }
 
@@ -100,7 +100,7 @@ void compare(const QString& text, const char* view) {
     const std::optional<std::int32_t> reading = referenceRead(text);
     // Several fallbacks, so that a reading that happens to equal one of them still shows.
     for (int fallback : {0, -1, INT_MIN, INT_MAX, 0x5EED}) {
-        const int got = toolkit::SpinEdit::readValue(text, fallback);
+        const int got = toolkit::readSpinValue(text, fallback);
         const int expected = reading.value_or(fallback);
         if (got != expected)
             disagree(text, view, fallback, got, expected);

@@ -1,5 +1,6 @@
 #include "toolkit/application.h"
 
+#include "toolkit/contextmenuonrelease.h"
 #include "toolkit/form.h"
 
 #include <QApplication>
@@ -68,8 +69,9 @@ Application* Application::instance() {
 }
 
 void Application::initialize() {
-    // Qt needs no set-up beyond the QApplication made by the constructor; start-up work that
-    // must follow it (fonts, resources) belongs here.
+    // Start-up work that must follow the QApplication (fonts, resources, application-wide event
+    // filters) belongs here.
+    ContextMenuOnRelease::install();
 }
 
 void Application::adoptForm(std::unique_ptr<Form> form) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <exception>
 #include <functional>
@@ -62,15 +63,18 @@ public:
     // The same box for a message; an exception that is no std::exception shows an empty one.
     void showExceptionMessage(const QString& message);
 
-    // Runs `handler`; an exception that escapes it is shown, never thrown on.
-    template <class F> static void guarded(F&& handler) noexcept {
+    // Runs `handler`; an exception that escapes it is shown, never thrown on. Returns false
+    // when one was shown, once its box has closed.
+    template <class F> static bool guarded(F&& handler) noexcept {
         try {
             std::forward<F>(handler)();
+            return true;
         } catch (const std::exception& error) {
             showCaught(&error);
         } catch (...) {
             showCaught(nullptr);
         }
+        return false;
     }
 
 private:
@@ -81,6 +85,15 @@ private:
     std::vector<std::unique_ptr<Form>> m_forms;
     bool m_mainFormOnTaskBar = false;
 };
+
+// Connects a signal to a handler that runs through Application::guarded(), the one way an event
+// handler is called.
+template <class Sender, class Signal, class Handler>
+void bind(Sender* sender, Signal signal, QObject* context, Handler handler) {
+    QObject::connect(sender, signal, context, [handler](auto&&... args) {
+        Application::guarded([&] { handler(args...); });
+    });
+}
 
 // The message text as the error display shows it: a full stop is added when the last
 // character's code is above 0x2E.

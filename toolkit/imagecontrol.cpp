@@ -1,8 +1,8 @@
 #include "toolkit/imagecontrol.h"
 
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QList>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -57,12 +57,18 @@ std::vector<int> imagePixels(int first, int count, qreal start, qreal ratio, int
 } // namespace
 
 // Qt hands every mouse event to the widget that took the first press until all buttons are up.
-// The router sees the events that Qt gives to the other widgets of the control's window and
-// offers them to the control; the ones it takes go no further.
+// The router, one for the application, sees the events that Qt gives to other widgets and offers
+// each to the controls of the receiver's window, the latest made first; the one a control takes
+// goes no further.
 class ImageControl::Router : public QObject {
 public:
-    explicit Router(ImageControl* control) : QObject(control), m_control(control) {
-        QCoreApplication::instance()->installEventFilter(this);
+    static void add(ImageControl* control) {
+        static QPointer<Router> instance;
+        if (instance == nullptr) {
+            instance = new Router(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(instance);
+        }
+        instance->m_controls.push_back(control);
     }
 
 protected:
@@ -81,76 +87,27 @@ protected:
         if (!event->spontaneous() || !watched->isWidgetType())
             return false;
         const auto* receiver = static_cast<const QWidget*>(watched);
-        if (receiver == m_control || m_control->isAncestorOf(receiver) ||
-            receiver->window() != m_control->window() || !m_control->isVisible())
-            return false;
-        return m_control->handleMouse(receiver, static_cast<QMouseEvent*>(event));
-    }
-
-private:
-    ImageControl* m_control;
-};
-
-// Qt opens a widget's context menu on the right press, and the menu then takes the mouse, so a
-// right stroke begun on a text box would never reach the control. The menu is held back until
-// the right button comes up and opens only if that happens over the same widget, which is when
-// Windows opens it too.
-class ImageControl::ContextMenuOnRelease : public QObject {
-public:
-    // One for the application, made by the first control.
-    static void ensure() {
-        static QPointer<ContextMenuOnRelease> instance;
-        if (instance == nullptr) {
-            instance = new ContextMenuOnRelease(QCoreApplication::instance());
-            QCoreApplication::instance()->installEventFilter(instance);
+        m_controls.removeAll(nullptr);
+        // A copy, latest first: a handler may make or destroy controls.
+        const QList<QPointer<ImageControl>> controls(m_controls.crbegin(), m_controls.crend());
+        for (ImageControl* control : controls) {
+            if (control == nullptr || receiver == control || control->isAncestorOf(receiver) ||
+                receiver->window() != control->window() || !control->isVisible())
+                continue;
+            if (control->handleMouse(receiver, static_cast<QMouseEvent*>(event)))
+                return true;
         }
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!event->spontaneous() || !watched->isWidgetType())
-            return false;
-        auto* widget = static_cast<QWidget*>(watched);
-        switch (event->type()) {
-        case QEvent::ContextMenu: {
-            const auto* menu = static_cast<QContextMenuEvent*>(event);
-            if (menu->reason() != QContextMenuEvent::Mouse ||
-                !QGuiApplication::mouseButtons().testFlag(Qt::RightButton))
-                return false;
-            m_pending = widget;
-            return true;
-        }
-        case QEvent::MouseButtonPress:
-            m_pending = nullptr;
-            return false;
-        case QEvent::MouseButtonRelease: {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            const QPointer<QWidget> pending = std::exchange(m_pending, nullptr);
-            if (mouse->button() != Qt::RightButton || pending == nullptr)
-                return false;
-            const QPoint global = mouse->globalPosition().toPoint();
-            const QWidget* over = QApplication::widgetAt(global);
-            if (over == pending || pending->isAncestorOf(over)) {
-                QContextMenuEvent menu(QContextMenuEvent::Mouse, pending->mapFromGlobal(global),
-                                       global, mouse->modifiers());
-                QCoreApplication::sendEvent(pending, &menu);
-            }
-            return false;
-        }
-        default:
-            return false;
-        }
+        return false;
     }
 
 private:
     using QObject::QObject;
-    QPointer<QWidget> m_pending;
+    QList<QPointer<ImageControl>> m_controls;
 };
 
 ImageControl::ImageControl(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
-    new Router(this);
-    ContextMenuOnRelease::ensure();
+    Router::add(this);
 }
 
 ImageControl::~ImageControl() = default;

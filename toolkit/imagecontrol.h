@@ -32,9 +32,8 @@ namespace toolkit {
 //   the press: a right or middle stroke begun beside the control is delivered once it comes
 //   over it (Qt gives all of it to the widget that took the press). A left press elsewhere
 //   keeps the mouse for the widget that took it: then nothing is delivered until it is up.
-//   For that, a context menu opened by the mouse (on any widget) opens when the right button
-//   comes up over the widget it was asked for, not on the press, where its menu would take the
-//   mouse;
+//   A right stroke from another widget reaches the control only while no context menu takes
+//   the mouse: the application installs ContextMenuOnRelease for that;
 // - a button pressed over the control and released outside it without capture is reported by
 //   releasedOutside() instead of mouseUp();
 // - moves without buttons over the control are delivered (mouse tracking is on);
@@ -71,7 +70,6 @@ protected:
 
 private:
     class Router;
-    class ContextMenuOnRelease;
     struct Point {
         QPoint pixel;
         bool inside;

@@ -2,9 +2,11 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <utility>
 
 namespace toolkit {
@@ -23,6 +25,31 @@ bool hasSpecialSeparators(const QString& text) {
             return true;
     }
     return false;
+}
+
+// A place in the text by line and column, which a replacement of whole lines leaves meaningful.
+struct LinePlace {
+    int line;
+    int column;
+};
+
+LinePlace placeOf(const QTextDocument* doc, int position) {
+    const QTextBlock block = doc->findBlock(position);
+    return {block.blockNumber(), position - block.position()};
+}
+
+// The position of `place` in the text as it is now, its column clamped to the line's length;
+// `clamped` tells whether it had to be.
+int positionOf(const QTextDocument* doc, LinePlace place, bool& clamped) {
+    QTextBlock block = doc->findBlockByNumber(place.line);
+    if (!block.isValid()) {
+        block = doc->lastBlock();
+        clamped = true;
+        return block.position() + block.length() - 1;
+    }
+    const int length = block.length() - 1;
+    clamped = place.column > length;
+    return block.position() + std::min(place.column, length);
 }
 
 QStringList linesOf(const QString& text) {
@@ -66,6 +93,14 @@ void Memo::setText(const QString& text) {
         doc->clearUndoRedoStacks();
         return;
     }
+    // The replacement of a line would throw the caret to one of its ends; it goes back to its
+    // line and column instead, and a selection with it where both of its ends still fit.
+    const QTextCursor shown = textCursor();
+    const LinePlace caret = placeOf(doc, shown.position());
+    const LinePlace anchor = placeOf(doc, shown.anchor());
+    const int scrolledAcross = horizontalScrollBar()->value();
+    const int scrolledDown = verticalScrollBar()->value();
+
     // Turning undo off clears its history; the edits below are not recorded either.
     doc->setUndoRedoEnabled(false);
     QTextCursor cursor(doc);
@@ -91,6 +126,20 @@ void Memo::setText(const QString& text) {
     }
     cursor.endEditBlock();
     doc->setUndoRedoEnabled(true);
+
+    bool caretClamped = false;
+    bool anchorClamped = false;
+    QTextCursor restored(doc);
+    const int caretAt = positionOf(doc, caret, caretClamped);
+    const int anchorAt = positionOf(doc, anchor, anchorClamped);
+    if (!caretClamped && !anchorClamped)
+        restored.setPosition(anchorAt);
+    else
+        restored.setPosition(caretAt);
+    restored.setPosition(caretAt, QTextCursor::KeepAnchor);
+    setTextCursor(restored);
+    horizontalScrollBar()->setValue(scrolledAcross);
+    verticalScrollBar()->setValue(scrolledDown);
 }
 
 void Memo::setMenuExtension(std::function<void(QMenu&)> extend) {

@@ -12,7 +12,9 @@ namespace toolkit {
 // Differences from QPlainTextEdit:
 // - setText() replaces only the lines that differ from the shown ones, so a new text that
 //   changes one line of a long text lays out and repaints one line; an equal text changes
-//   nothing and emits nothing. The caret and the scroll position stay where they were;
+//   nothing and emits nothing. The scroll position stays where it was, and the caret keeps its
+//   line and column (clamped to the line's new length), also in a line that changed; a
+//   selection stays where both of its ends still fit;
 // - setText() clears the undo history, as setPlainText() does, so an undo can never bring back
 //   a text that setText() replaced;
 // - lines never wrap; the horizontal scroll bar is always there, a vertical one never;

@@ -12,10 +12,8 @@ namespace toolkit {
 // A number box with an up and a down arrow button beside a one-line text box.
 //
 // Differences from QSpinBox:
-// - the value is read from the whole text each time: leading blanks, one sign, then decimal
-//   digits, or hexadecimal ones after "$", "x" or "0x" (either case); any other text (empty, a
-//   lone sign, a decimal separator, any other character, a trailing blank, a number outside
-//   the 32-bit range) reads as minValue(). Reading never changes the text;
+// - the value is read from the whole text each time by readSpinValue(): any text it cannot read
+//   reads as minValue(). Reading never changes the text;
 // - no clamping while minValue() equals maxValue() (the default 0 and 0), on read or write;
 // - setValue() writes the decimal text; when it differs from the old text changed() is emitted
 //   at once, inside the write, so a handler that writes its own box runs again nested. An equal
@@ -54,9 +52,6 @@ public:
     QLineEdit* lineEdit() const { return m_edit; }
     QToolButton* upButton() const { return m_up; }
     QToolButton* downButton() const { return m_down; }
-
-    // The value rule alone, for callers that hold a text: the 32-bit reading or `fallback`.
-    static int readValue(const QString& text, int fallback);
 
 signals:
     void changed();

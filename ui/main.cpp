@@ -4,7 +4,6 @@
 #include "exchange/source.h"
 #include "picture/arraytext.h"
 #include "picture/cells.h"
-#include "picture/commands.h"
 #include "picture/layout.h"
 #include "picture/picture.h"
 #include "toolkit/application.h"
@@ -17,21 +16,14 @@
 #include "toolkit/spinedit.h"
 #include "ui/editorrules.h"
 #include "ui/layoutchoice.h"
-#include "ui/picturedrop.h"
-#include "ui/picturehistory.h"
-#include "ui/shortcutrouter.h"
+#include "ui/pictureactions.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QClipboard>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMimeData>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <algorithm>
-#include <array>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -44,7 +36,7 @@ using editor::MaxWidth;
 using editor::MinHeight;
 using editor::MinWidth;
 using picture::PageRows;
-using toolkit::Application;
+using toolkit::bind;
 
 // The height's range check lets 97 to 100 through on purpose: the page step that follows rounds
 // them down to MaxHeight, so typing 100 gives 96 rather than the minimum.
@@ -62,31 +54,6 @@ QFont layoutFont() {
     return font;
 }
 
-// Holds back generateArray() for one scope.
-class RegenerationHold {
-public:
-    explicit RegenerationHold(int& held) : m_held(held) { ++m_held; }
-    ~RegenerationHold() { --m_held; }
-    RegenerationHold(const RegenerationHold&) = delete;
-    RegenerationHold& operator=(const RegenerationHold&) = delete;
-
-private:
-    int& m_held;
-};
-
-// The keys of the picture's undo and redo.
-const QList<QKeySequence> UndoKeys = {QKeySequence(Qt::CTRL | Qt::Key_Z)};
-const QList<QKeySequence> RedoKeys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-                                      QKeySequence(Qt::CTRL | Qt::Key_Y)};
-
-// Connects a signal to a handler that runs through the one exception guard.
-template <class Sender, class Signal, class Handler>
-void bind(Sender* sender, Signal signal, QObject* context, Handler handler) {
-    QObject::connect(sender, signal, context, [handler](auto&&... args) {
-        Application::guarded([&] { handler(args...); });
-    });
-}
-
 } // namespace
 
 Tmainform::Tmainform(toolkit::Application* owner) : Form(owner) {
@@ -101,13 +68,16 @@ Tmainform::Tmainform(toolkit::Application* owner) : Form(owner) {
         icon.addFile(QStringLiteral(":/tessarin/icon-%1.png").arg(size), QSize(size, size));
     window()->setWindowIcon(icon);
 
-    m_history = std::make_unique<PictureHistory>(
+    createControls();
+    QList<QWidget*> choices;
+    for (int i = 0; i < res->count(); ++i)
+        choices.append(res->button(i));
+    m_actions = std::make_unique<PictureActions>(
+        PictureActions::Controls{
+            window(), pict, out, function, {width->lineEdit(), height->lineEdit()}, choices},
         [this] { return currentPicture(); },
         [this](const picture::Picture& picture) { setPicture(picture); });
-    m_layout = new LayoutChoice(window());
-    createControls();
     bindEvents();
-    createActions();
     resizePict();
     generateArray();
 }
@@ -184,45 +154,41 @@ void Tmainform::createControls() {
     out->setFocus();
 }
 
+// One connection per event. Where the additions follow an event, they come first: a stroke's
+// undo step starts from the picture as it was before the handler paints.
 void Tmainform::bindEvents() {
     bind(height, &toolkit::SpinEdit::changed, this,
-         [this] { m_history->change([this] { heightChange(); }); });
+         [this] { m_actions->change([this] { heightChange(); }); });
     bind(width, &toolkit::SpinEdit::changed, this,
-         [this] { m_history->change([this] { widthChange(); }); });
+         [this] { m_actions->change([this] { widthChange(); }); });
     bind(height, &toolkit::SpinEdit::keyDown, this,
          [this](int, Qt::KeyboardModifiers) { heightKeyDown(); });
     bind(width, &toolkit::SpinEdit::keyDown, this,
          [this](int, Qt::KeyboardModifiers) { widthKeyDown(); });
-    // Before pictMouseDown paints: the stroke's step starts from the picture as it was.
     bind(pict, &toolkit::ImageControl::mouseDown, this,
-         [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
-             m_history->strokePressed(button);
+         [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+             m_actions->strokePressed(button);
+             pictMouseDown(button, x, y);
          });
     bind(pict, &toolkit::ImageControl::mouseMove, this,
          [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers, int x, int y) {
+             m_actions->strokeMoved(buttons);
              pictMouseMove(buttons, x, y);
          });
-    bind(pict, &toolkit::ImageControl::mouseDown, this,
-         [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
-             pictMouseDown(button, x, y);
-         });
-    bind(pict, &toolkit::ImageControl::mouseUp, this,
-         [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int) { pictMouseUp(button); });
-    bind(pict, &toolkit::ImageControl::releasedOutside, this,
-         [this](Qt::MouseButton button) { pictReleasedOutside(button); });
     bind(pict, &toolkit::ImageControl::mouseUp, this,
          [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
-             m_history->strokeReleased(button);
+             m_actions->strokeReleased(button);
+             pictMouseUp(button);
          });
     bind(pict, &toolkit::ImageControl::releasedOutside, this,
-         [this](Qt::MouseButton button) { m_history->strokeReleased(button); });
+         [this](Qt::MouseButton button) { m_actions->strokeReleasedOutside(button); });
     bind(res, &toolkit::RadioGroup::clicked, this, [this] { resClick(); });
     bind(Image1, &toolkit::ImageControl::clicked, this, [this] { Image1Click(); });
     bind(function, &QLineEdit::textChanged, this, [this](const QString&) { functionChange(); });
     bind(copy, &toolkit::Label::clicked, this, [this] { copyClick(); });
     // Another layout rewrites the text, as another radix does; the picture is unchanged.
-    bind(m_layout, &LayoutChoice::layoutChanged, this, [this] { generateArray(); });
-    out->setMenuExtension([this](QMenu& menu) { m_layout->addMenuTo(menu); });
+    bind(&m_actions->layoutChoice(), &LayoutChoice::layoutChanged, this,
+         [this] { generateArray(); });
 }
 
 void Tmainform::heightChange() {
@@ -267,13 +233,6 @@ void Tmainform::pictMouseMove(Qt::MouseButtons buttons, int x, int y) {
 
 void Tmainform::pictMouseUp(Qt::MouseButton button) {
     if (button == Qt::LeftButton || button == Qt::RightButton)
-        generateArray();
-}
-
-// A right stroke painted the canvas but ends outside it; without this the text would stay that
-// of the picture before the stroke.
-void Tmainform::pictReleasedOutside(Qt::MouseButton button) {
-    if (button == Qt::RightButton)
         generateArray();
 }
 
@@ -328,13 +287,13 @@ bool Tmainform::isCellSet(int column, int row) const {
 }
 
 void Tmainform::generateArray() {
-    if (m_regenerationHeld > 0)
+    if (m_regenerationHeld)
         return;
     try {
         // With no item selected the index is -1, a radix that writes no values.
         const picture::Radix radix = picture::Radix(res->itemIndex());
         const std::string prefix = exchange::toAnsi(function->text());
-        const picture::Layout layout = m_layout->layout();
+        const picture::Layout layout = m_actions->layoutChoice().layout();
         const std::string text =
             layout == picture::Layout::Pages
                 ? picture::arrayText(width->value(), height->value(), prefix, radix, m_canvas)
@@ -346,60 +305,6 @@ void Tmainform::generateArray() {
         out->clear();
         throw;
     }
-}
-
-void Tmainform::createActions() {
-    addAction(UndoKeys, [this] { editUndo(); });
-    addAction(RedoKeys, [this] { editRedo(); });
-    addAction({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)}, [this] { pastePicture(); });
-    addAction({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}, [this] { copyPicture(); });
-    addAction({QKeySequence(Qt::CTRL | Qt::Key_I)}, [this] { transformPicture(picture::invert); });
-    addAction({QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_H)},
-              [this] { transformPicture(picture::flipLeftRight); });
-    addAction({QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V)},
-              [this] { transformPicture(picture::flipTopBottom); });
-    addAction({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete)},
-              [this] { transformPicture(picture::clear); });
-    struct Shift {
-        Qt::Key key;
-        int columns;
-        int rows;
-    };
-    const std::array<Shift, 4> shifts{
-        {{Qt::Key_Left, -1, 0}, {Qt::Key_Right, 1, 0}, {Qt::Key_Up, 0, -1}, {Qt::Key_Down, 0, 1}}};
-    for (const auto& s : shifts) {
-        addAction({QKeySequence(Qt::ALT | s.key)}, [this, s] {
-            transformPicture([s](picture::Picture& p) { picture::shift(p, s.columns, s.rows); });
-        });
-    }
-
-    // The text boxes' own undo and redo keys go to editUndo() and editRedo(), which give the
-    // box's typing the first turn; a spin box's go to the picture. Arrow keys keep their meaning
-    // where a control reads them under any modifier: Up and Down step a spin box, and all four
-    // move the selection in res.
-    m_router = new ShortcutRouter(window());
-    for (QWidget* box :
-         {static_cast<QWidget*>(out), static_cast<QWidget*>(function),
-          static_cast<QWidget*>(width->lineEdit()), static_cast<QWidget*>(height->lineEdit())})
-        m_router->take(box, UndoKeys + RedoKeys);
-    for (toolkit::SpinEdit* box : {width, height})
-        m_router->keep(box->lineEdit(), {Qt::Key_Up, Qt::Key_Down});
-    for (int i = 0; i < res->count(); ++i)
-        m_router->keep(res->button(i), {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right});
-
-    new PictureDrop(
-        pict, [this](const QMimeData& data) { importPicture(data); },
-        [](std::exception_ptr error) {
-            Application::guarded([&] { std::rethrow_exception(error); });
-        });
-}
-
-void Tmainform::addAction(const QList<QKeySequence>& keys, const std::function<void()>& handler) {
-    auto* action = new QAction(window());
-    action->setShortcuts(keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    window()->addAction(action);
-    bind(action, &QAction::triggered, this, [handler](bool) { handler(); });
 }
 
 picture::Picture Tmainform::currentPicture() const {
@@ -419,60 +324,11 @@ void Tmainform::setPicture(const picture::Picture& picture) {
             std::to_string(editor::MinHeight) + " to " + std::to_string(editor::MaxHeight) +
             " in steps of " + std::to_string(picture::PageRows));
     {
-        const RegenerationHold hold(m_regenerationHeld);
+        const QScopedValueRollback hold(m_regenerationHeld, true);
         width->setValue(picture.width);
         height->setValue(picture.height);
         picture::setCells(m_canvas, picture);
         pict->update();
     }
     generateArray();
-}
-
-void Tmainform::transformPicture(const std::function<void(picture::Picture&)>& command) {
-    m_history->change([&] {
-        picture::Picture next = currentPicture();
-        command(next);
-        setPicture(next);
-    });
-}
-
-void Tmainform::importPicture(const QMimeData& data) {
-    const exchange::ImportedImage imported =
-        exchange::pictureFromMime(data, editor::readRules(width->value(), m_layout->layout()));
-    // A row layout keeps its exact height; the window holds whole pages, white below.
-    const picture::Picture& read = imported.picture;
-    picture::Picture paged(read.width, (read.height + PageRows - 1) / PageRows * PageRows);
-    std::copy(read.cells.begin(), read.cells.end(), paged.cells.begin());
-    m_history->change([&] { setPicture(paged); });
-}
-
-void Tmainform::pastePicture() {
-    if (const QMimeData* data = QGuiApplication::clipboard()->mimeData())
-        importPicture(*data);
-    else
-        importPicture(QMimeData());
-}
-
-void Tmainform::copyPicture() {
-    QGuiApplication::clipboard()->setMimeData(exchange::mimeOf(currentPicture()));
-}
-
-void Tmainform::editUndo() {
-    QWidget* focus = QApplication::focusWidget();
-    if (focus == out && out->document()->isUndoAvailable())
-        out->undo();
-    else if (focus == function && function->isUndoAvailable())
-        function->undo();
-    else
-        m_history->undo();
-}
-
-void Tmainform::editRedo() {
-    QWidget* focus = QApplication::focusWidget();
-    if (focus == out && out->document()->isRedoAvailable())
-        out->redo();
-    else if (focus == function && function->isRedoAvailable())
-        function->redo();
-    else
-        m_history->redo();
 }

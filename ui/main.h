@@ -4,19 +4,13 @@
 #include "picture/raster.h"
 #include "toolkit/form.h"
 
-#include <QKeySequence>
-#include <QList>
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 class QLabel;
 class QLineEdit;
-class QMimeData;
-class LayoutChoice;
-class PictureHistory;
-class ShortcutRouter;
+class PictureActions;
 
 namespace toolkit {
 class Application;
@@ -85,37 +79,17 @@ public:
     // editor does not take, before anything changes.
     void setPicture(const picture::Picture& picture);
 
-    // Each one undo step, each one regeneration.
-    void transformPicture(const std::function<void(picture::Picture&)>& command);
-    // An image or an array text from the clipboard or a drop, as the new picture. A failure
-    // throws before anything changes.
-    void importPicture(const QMimeData& data);
-    void pastePicture();
-    // One pixel per cell, black on white; no undo step.
-    void copyPicture();
-
-    // The focused text box's own typing first (out, function), else the picture's history.
-    void editUndo();
-    void editRedo();
-
-    PictureHistory& history() const { return *m_history; }
-    // The layout of the array text, pages unless another was picked.
-    LayoutChoice& layoutChoice() const { return *m_layout; }
+    // The additions: keys, paste, drop, commands, undo and redo.
+    PictureActions& actions() const { return *m_actions; }
 
 private:
     void createControls();
     void bindEvents();
-    void createActions();
-    void addAction(const QList<QKeySequence>& keys, const std::function<void()>& handler);
-    // Releases outside the canvas of a right stroke that began on it.
-    void pictReleasedOutside(Qt::MouseButton button);
 
     picture::Raster m_canvas;
-    std::unique_ptr<PictureHistory> m_history;
-    ShortcutRouter* m_router = nullptr;
-    LayoutChoice* m_layout = nullptr;
-    // While above 0, generateArray() does nothing: setPicture() regenerates once at its end.
-    int m_regenerationHeld = 0;
+    std::unique_ptr<PictureActions> m_actions;
+    // While set, generateArray() does nothing: setPicture() regenerates once at its end.
+    bool m_regenerationHeld = false;
 };
 
 extern Tmainform* mainform;

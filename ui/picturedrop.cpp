@@ -22,17 +22,22 @@ bool PictureDrop::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDropEvent*>(event);
-        if (drag->mimeData() && offersPicture(*drag->mimeData()))
-            drag->acceptProposedAction();
-        else
+        if (drag->mimeData() && offersPicture(*drag->mimeData()) &&
+            drag->possibleActions().testFlag(Qt::CopyAction)) {
+            drag->setDropAction(Qt::CopyAction);
+            drag->accept();
+        } else {
             drag->ignore();
+        }
         return true;
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
         if (!drop->mimeData())
             return true;
-        drop->acceptProposedAction();
+        // Only a copy: a source told that its data moved deletes it, even when the drop fails.
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
         try {
             m_dropped(*drop->mimeData());
         } catch (...) {

@@ -1,21 +1,10 @@
 #include "ui/picturehistory.h"
 
+#include <QScopedValueRollback>
 #include <QUndoCommand>
 #include <utility>
 
 namespace {
-
-// Sets a flag for one scope; the flag is never set on entry.
-class Busy {
-public:
-    explicit Busy(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~Busy() { m_flag = false; }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-
-private:
-    bool& m_flag;
-};
 
 constexpr Qt::MouseButtons PaintingButtons = Qt::LeftButton | Qt::RightButton;
 
@@ -58,7 +47,7 @@ void PictureHistory::change(const std::function<void()>& apply) {
         apply();
         return;
     }
-    const Busy busy(m_busy);
+    const QScopedValueRollback busy(m_busy, true);
     closeStrokeSoFar();
     picture::Picture before = m_read();
     apply();
@@ -72,21 +61,51 @@ void PictureHistory::strokePressed(Qt::MouseButton button) {
     if (m_strokeButtons.testFlag(button)) {
         // The release of this button never arrived: the stroke it began is over.
         closeStrokeSoFar();
+        m_strokeBefore.reset();
         m_strokeButtons = {};
     }
-    if (!m_strokeButtons)
-        m_strokeBefore = m_read();
-    m_strokeButtons |= button;
+    openStroke(button);
+}
+
+void PictureHistory::strokeMoved(Qt::MouseButtons buttons) {
+    if (m_busy)
+        return;
+    endStroke(m_strokeButtons & ~buttons);
+    openStroke(buttons & PaintingButtons & ~m_strokeButtons);
 }
 
 void PictureHistory::strokeReleased(Qt::MouseButton button) {
-    if (!m_strokeButtons.testFlag(button) || m_busy)
+    if (!m_busy)
+        endStroke(m_strokeButtons & button);
+}
+
+bool PictureHistory::releasesLost(Qt::MouseButtons down) {
+    if (m_busy || !(m_strokeButtons & ~down))
+        return false;
+    endStroke(m_strokeButtons & ~down);
+    return !m_strokeButtons;
+}
+
+void PictureHistory::openStroke(Qt::MouseButtons buttons) {
+    if (!buttons)
         return;
-    m_strokeButtons.setFlag(button, false);
+    if (!m_strokeButtons)
+        m_strokeBefore = m_read();
+    m_strokeButtons |= buttons;
+}
+
+void PictureHistory::endStroke(Qt::MouseButtons buttons) {
+    if (!buttons)
+        return;
+    m_strokeButtons &= ~buttons;
     if (m_strokeButtons)
         return;
     closeStrokeSoFar();
     m_strokeBefore.reset();
+}
+
+void PictureHistory::setStepRecorded(std::function<void()> recorded) {
+    m_stepRecorded = std::move(recorded);
 }
 
 bool PictureHistory::canUndo() const {
@@ -98,21 +117,19 @@ bool PictureHistory::canRedo() const {
 }
 
 void PictureHistory::undo() {
-    if (m_busy)
-        return;
-    const Busy busy(m_busy);
-    closeStrokeSoFar();
-    m_stack.undo();
-    reopenStroke();
-    rethrowWriteError();
+    travel(&QUndoStack::undo);
 }
 
 void PictureHistory::redo() {
+    travel(&QUndoStack::redo);
+}
+
+void PictureHistory::travel(void (QUndoStack::*go)()) {
     if (m_busy)
         return;
-    const Busy busy(m_busy);
+    const QScopedValueRollback busy(m_busy, true);
     closeStrokeSoFar();
-    m_stack.redo();
+    (m_stack.*go)();
     reopenStroke();
     rethrowWriteError();
 }
@@ -121,6 +138,8 @@ void PictureHistory::push(picture::Picture before, picture::Picture after) {
     if (before == after)
         return;
     m_stack.push(new Step(*this, std::move(before), std::move(after)));
+    if (m_stepRecorded)
+        m_stepRecorded();
 }
 
 void PictureHistory::closeStrokeSoFar() {

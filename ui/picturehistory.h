@@ -15,7 +15,8 @@
 // The steps:
 // - a stroke, from the press of a painting button (left or right) while none is down to the
 //   release of the last one; a press of a button the stroke already holds means its release was
-//   lost, and closes the stroke before a new one opens;
+//   lost, and closes the stroke before a new one opens. A painting button first seen held in a
+//   move (a right stroke begun beside the canvas) opens the stroke before that move paints;
 // - everything run through change(): a size change, an import, a picture command.
 // A change that leaves the picture as it was is no step. What runs while a step is recorded or
 // applied (the nested change events of the spin boxes) belongs to that step. Any change, undo or
@@ -37,8 +38,18 @@ public:
     // undo or redo, it only runs `apply`.
     void change(const std::function<void()>& apply);
 
+    // Called before the handler of the same event paints.
     void strokePressed(Qt::MouseButton button);
+    void strokeMoved(Qt::MouseButtons buttons);
     void strokeReleased(Qt::MouseButton button);
+    // The buttons of the stroke that are no longer `down` were released where the canvas could
+    // not see it (while an error box was up). Returns whether that ended the stroke.
+    bool releasesLost(Qt::MouseButtons down);
+    // Records the part of a stroke under way painted so far as a step; the stroke goes on.
+    void closeStrokeSoFar();
+
+    // Called after each new step is recorded.
+    void setStepRecorded(std::function<void()> recorded);
 
     bool canUndo() const;
     bool canRedo() const;
@@ -52,8 +63,10 @@ public:
 private:
     class Step;
 
+    void travel(void (QUndoStack::*go)());
     void push(picture::Picture before, picture::Picture after);
-    void closeStrokeSoFar();
+    void openStroke(Qt::MouseButtons buttons);
+    void endStroke(Qt::MouseButtons buttons);
     void reopenStroke();
     void write(const picture::Picture& picture);
     void rethrowWriteError();
@@ -65,4 +78,5 @@ private:
     Qt::MouseButtons m_strokeButtons;
     bool m_busy = false;
     std::exception_ptr m_writeError;
+    std::function<void()> m_stepRecorded;
 };

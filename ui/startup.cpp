@@ -2,18 +2,33 @@
 
 #include "toolkit/application.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFontDatabase>
 #include <QString>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
-int runApplication(toolkit::Application& app, const std::function<void()>& createMainForm) {
+int runApplication(toolkit::Application& app, const std::function<void()>& createMainForm,
+                   const std::function<void()>& whenShown) {
     try {
         app.initialize();
         app.setMainFormOnTaskBar(true);
         createMainForm();
+        if (whenShown) {
+            // A zero timer fires inside the loop, after run() has shown the window.
+            auto* shown = new QTimer(QCoreApplication::instance());
+            shown->setSingleShot(true);
+            QObject::connect(shown, &QTimer::timeout, shown, [shown, whenShown] {
+                shown->deleteLater();
+                toolkit::Application::guarded(whenShown);
+            });
+            shown->start(0);
+        }
         app.run();
         return 0;
     } catch (...) {
@@ -25,6 +40,22 @@ int runApplication(toolkit::Application& app, const std::function<void()>& creat
 }
 
 namespace {
+
+constexpr const char* Usage = "Usage: tessarin [FILE]\n"
+                              "       tessarin convert [OPTION]... INPUT...\n"
+                              "       tessarin --help | --version\n";
+
+constexpr const char* Help =
+    "Opens the Tessarin window, a picture editor that keeps the C source of a constant byte\n"
+    "array for a monochrome dot-matrix display. FILE, an image or an array text, is opened as\n"
+    "Ctrl+Shift+V would paste it; a FILE that cannot be read opens the window as on a fresh\n"
+    "start and says why in an error box.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     show this help and exit\n"
+    "  --version      show the version and exit\n"
+    "Qt's own options, such as -platform and -style, act as in any Qt program.\n"
+    "'tessarin convert --help' describes the command line converter.\n";
 
 QtMessageHandler s_previousHandler = nullptr;
 
@@ -73,4 +104,48 @@ void registerLayoutFont() {
     const QString tahoma = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
     if (QFile::exists(tahoma))
         QFontDatabase::addApplicationFont(tahoma);
+}
+
+WindowArguments parseWindowArguments(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringLiteral("version"));
+    parser.addOptions({help, version});
+    WindowArguments result;
+    if (!parser.parse(arguments))
+        result.error = parser.errorText();
+    result.help = parser.isSet(help);
+    result.version = parser.isSet(version);
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1 && result.error.isEmpty())
+        result.error = QStringLiteral("one file at most");
+    if (!files.isEmpty())
+        result.file = files.front();
+    return result;
+}
+
+std::optional<int> answerWithoutWindow(int argc, const char* const* argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const WindowArguments parsed = parseWindowArguments(arguments);
+    if (parsed.help) {
+        std::fputs(Usage, stdout);
+        std::fputs("\n", stdout);
+        std::fputs(Help, stdout);
+    } else if (parsed.version) {
+        std::fputs("tessarin " TESSARIN_VERSION "\n", stdout);
+    } else {
+        return std::nullopt;
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+std::optional<QString> fileToOpen(const QStringList& arguments) {
+    const WindowArguments parsed = parseWindowArguments(arguments);
+    if (!parsed.error.isEmpty()) {
+        std::fprintf(stderr, "tessarin: %s\n%s", qPrintable(parsed.error), Usage);
+        return std::nullopt;
+    }
+    return parsed.file;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace toolkit {
 class Application;
@@ -9,8 +12,31 @@ class Application;
 // The program's start-up: initialise the application, put the main form on the task bar,
 // create it with `createMainForm`, and run the event loop. An exception that escapes any of
 // these is shown in the standard error box. Returns 0 after a normal close and 1 after a
-// start-up failure, so whatever launched the program can tell the two apart.
-int runApplication(toolkit::Application& app, const std::function<void()>& createMainForm);
+// start-up failure, so whatever launched the program can tell the two apart. `whenShown`, if
+// given, runs once the window is on screen, as an event handler: what it throws is shown in the
+// error box over the window, which stays open.
+int runApplication(toolkit::Application& app, const std::function<void()>& createMainForm,
+                   const std::function<void()>& whenShown = {});
+
+// The window's command line: at most one FILE to open, and --help and --version, which are
+// answered without a window.
+struct WindowArguments {
+    bool help = false;
+    bool version = false;
+    QString file;
+    // Set for a usage error: an unknown option, or more than one file.
+    QString error;
+};
+WindowArguments parseWindowArguments(const QStringList& arguments);
+
+// Answers --help and --version on standard output before any display is needed, and returns the
+// exit status; nothing when the window is to open. Qt's own options are not known yet here and
+// pass unnoticed.
+std::optional<int> answerWithoutWindow(int argc, const char* const* argv);
+
+// The file named on the command line once QApplication has taken Qt's own options out of it;
+// nothing, with a message on stderr, for a usage error.
+std::optional<QString> fileToOpen(const QStringList& arguments);
 
 // False, with a message on stderr, when there is plainly no display to open a window on: none in
 // the environment and no platform named by Qt's own -platform option among the arguments.

@@ -112,13 +112,14 @@ release_all() {
     xdo keyup ctrl shift alt 2>/dev/null || true
 }
 
-# Starts the program, waits for its window, gives it the keyboard and waits until it shows.
+# Starts the program with ARGUMENTS, waits for its window, gives it the keyboard and waits until
+# it shows.
 launch() {
     release_all
     env -u WAYLAND_DISPLAY -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI \
         -u QT_ENABLE_HIGHDPI_SCALING -u QT_AUTO_SCREEN_SCALE_FACTOR \
         QT_SCALE_FACTOR="$SCALE" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$E2E_WORK/runtime" XDG_CONFIG_HOME="$E2E_WORK/config" PATH="$E2E_WORK/bin:$PATH" \
-        "$E2E_EXE" </dev/null >"$E2E_WORK/app.log" 2>&1 &
+        "$E2E_EXE" "$@" </dev/null >"$E2E_WORK/app.log" 2>&1 &
     APP_PID=$!
     local deadline=$((SECONDS + WAIT_S))
     while :; do

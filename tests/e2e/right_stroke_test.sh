@@ -39,3 +39,29 @@ stroke_from "${FUNCTION_AT[@]}" 2
 expected_file "$E2E_WORK/three.txt" "const char out" 24 16 hex 3,0
 expect_out "$E2E_WORK/three.txt"
 wait_cell 3 0 "$BLACK"
+
+e2e_step "a left drag along row 1, a right stroke from out over part of it, then undo and redo"
+move_cell 0 1
+press 1
+for column in 1 2 3; do
+    move_cell "$column" 1
+    wait_cell "$column" 1 "$BLACK"
+done
+release 1
+move_to "${OUT_AT[@]}"
+press 3
+move_cell 6 2
+move_cell 1 1
+move_cell 2 1
+wait_cell 2 1 "$WHITE"
+release 3
+expected_file "$E2E_WORK/whitened.txt" "const char out" 24 16 hex 3,0 0,1 3,1
+expect_out "$E2E_WORK/whitened.txt"
+keys ctrl+z
+wait_cell 1 1 "$BLACK"
+wait_cell 2 1 "$BLACK"
+expected_file "$E2E_WORK/row.txt" "const char out" 24 16 hex 3,0 0,1 1,1 2,1 3,1
+expect_focused "out after undoing the right stroke" "$E2E_WORK/row.txt"
+keys ctrl+shift+z
+wait_cell 1 1 "$WHITE"
+expect_focused "out after redoing it" "$E2E_WORK/whitened.txt"

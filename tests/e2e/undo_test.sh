@@ -48,6 +48,18 @@ keys ctrl+z
 wait_cell 3 3 "$BLACK"
 expect_out "$E2E_WORK/drag.txt"
 
+e2e_step "typing in function, then a stroke: Ctrl+Z in function takes back the stroke first"
+click_at "${FUNCTION_AT[@]}"
+keys End
+type_text "2"
+click_at "$(cell_x 9)" "$(cell_y 9)"
+wait_cell 9 9 "$BLACK"
+keys ctrl+z
+wait_cell 9 9 "$WHITE"
+keys ctrl+z
+expect_control_text "function box" "${FUNCTION_AT[@]}" "$prefix"
+expect_out "$E2E_WORK/drag.txt"
+
 e2e_step "Alt+Right shifts the picture one cell; Ctrl+Z shifts it back"
 keys alt+Right
 wait_cell 6 3 "$BLACK"

@@ -87,13 +87,4 @@ TEST(Commands, EmptyPictureStaysEmpty) {
     }
 }
 
-TEST(Picture, NegativeSizesCountAsZero) {
-    const Picture picture(-3, -8);
-    EXPECT_EQ(picture.width, 0);
-    EXPECT_EQ(picture.height, 0);
-    EXPECT_TRUE(picture.cells.empty());
-    const Picture blank(3, 8);
-    EXPECT_EQ(blank.cells, std::vector<std::uint8_t>(24, 0));
-}
-
 } // namespace

@@ -10,6 +10,8 @@
 #include <QTextCursor>
 #include <QTextLayout>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 
 using toolkit::Memo;
 
@@ -83,6 +85,50 @@ TEST(Memo, UnchangedLinesKeepCaretAndScroll) {
     EXPECT_EQ(memo.textCursor().positionInBlock(), 3);
     EXPECT_EQ(memo.verticalScrollBar()->value(), scrolled);
 }
+
+struct CaretCase {
+    const char* name;
+    int anchorColumn; // in line 1, "{ 0x00, 0x00, 0x00 }"
+    int caretColumn;
+    const char* after; // the new line 1
+    int expectedAnchor;
+    int expectedCaret;
+};
+
+void PrintTo(const CaretCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MemoCaret : public ::testing::TestWithParam<CaretCase> {};
+
+// A regeneration that changes the caret's own line keeps its column, as long as the line is;
+// a selection inside the line stays where both ends still fit, else only the caret stays.
+TEST_P(MemoCaret, KeepsItsColumnInAChangedLine) {
+    const CaretCase& c = GetParam();
+    Memo memo(QStringLiteral("a[1][3]={\r\n{ 0x00, 0x00, 0x00 }\r\n};"));
+    const QTextBlock line = memo.document()->findBlockByNumber(1);
+    QTextCursor cursor(line);
+    cursor.setPosition(line.position() + c.anchorColumn);
+    cursor.setPosition(line.position() + c.caretColumn, QTextCursor::KeepAnchor);
+    memo.setTextCursor(cursor);
+
+    memo.setText(QStringLiteral("a[1][3]={\r\n") + QString::fromUtf8(c.after) +
+                 QStringLiteral("\r\n};"));
+    const QTextCursor shown = memo.textCursor();
+    const int start = memo.document()->findBlockByNumber(1).position();
+    EXPECT_EQ(shown.blockNumber(), 1);
+    EXPECT_EQ(shown.position() - start, c.expectedCaret);
+    EXPECT_EQ(shown.anchor() - start, c.expectedAnchor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Memo, MemoCaret,
+    ::testing::Values(CaretCase{"CaretInTheMiddle", 9, 9, "{ 0x00, 0xff, 0x00 }", 9, 9},
+                      CaretCase{"CaretAtTheStart", 0, 0, "{ 0x10, 0x00, 0x00 }", 0, 0},
+                      CaretCase{"CaretBeyondAShorterLine", 18, 18, "{ 0x1 }", 7, 7},
+                      CaretCase{"SelectionThatFits", 2, 6, "{ 0xab, 0x00, 0x00 }", 2, 6},
+                      CaretCase{"SelectionThatNoLongerFits", 2, 18, "{ 0x1 }", 7, 7}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Whatever the user typed into the box is gone after the next text.
 TEST(Memo, ReplacesWhatTheUserTyped) {

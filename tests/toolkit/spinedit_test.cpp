@@ -1,4 +1,5 @@
 #include "toolkit/spinedit.h"
+#include "toolkit/spinvalue.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -87,7 +88,7 @@ std::string textName(const ::testing::TestParamInfo<ReadCase>& info) {
 class SpinEditReadValue : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(SpinEditReadValue, ReadsTheWholeText) {
-    EXPECT_EQ(SpinEdit::readValue(QString::fromUtf16(GetParam().text), Fallback),
+    EXPECT_EQ(toolkit::readSpinValue(QString::fromUtf16(GetParam().text), Fallback),
               GetParam().expected);
 }
 

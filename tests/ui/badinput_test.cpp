@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <cmath>
 #include <limits>
+#include <ostream>
+#include <string>
 
 using namespace windowtest;
 
@@ -33,44 +35,54 @@ TEST_F(BadInput, HugePrefixPaste) {
     EXPECT_EQ(outText(), expectedText(24, 16, {}, 0, QStringLiteral("u8 img")));
 }
 
+struct PastedText {
+    const char* name;
+    QString text;
+};
+
+void PrintTo(const PastedText& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PastedIntoTheSizes : public BadInput, public ::testing::WithParamInterface<PastedText> {};
+
 // Any text pasted into the dimension boxes ends within the rules, and the picture and the
 // array text follow the box.
-TEST_F(BadInput, DimensionBoxesHoldTheirRules) {
-    const QString texts[] = {
-        QStringLiteral("word"),
-        QStringLiteral("9999999999"),
-        QStringLiteral("-9999999999"),
-        QStringLiteral("0x"),
-        QStringLiteral("$"),
-        QStringLiteral("$7FFFFFFF"),
-        QStringLiteral("-2147483648"),
-        QStringLiteral("2147483647"),
-        QString::fromUtf8("٣٢"),
-        QString(QChar(0)) + QStringLiteral("16"),
-        QStringLiteral("16") + QChar(0),
-        QStringLiteral(" 16"),
-        QStringLiteral("16 "),
-        QStringLiteral("0x18"),
-        QStringLiteral("$10"),
-        QStringLiteral("1e2"),
-        QStringLiteral("12.5"),
-    };
-    for (const QString& text : texts) {
-        SCOPED_TRACE(text.toStdString());
-        form->width->setText(text);
-        form->height->setText(text);
-        const int columns = form->width->value();
-        const int rows = form->height->value();
-        EXPECT_GE(columns, 1);
-        EXPECT_LE(columns, 100);
-        EXPECT_GE(rows, 8);
-        EXPECT_LE(rows, 96);
-        EXPECT_EQ(rows % 8, 0);
-        EXPECT_EQ(form->canvas().width(), columns * 8);
-        EXPECT_EQ(form->canvas().height(), rows * 8);
-        EXPECT_EQ(outText(), expectedText(columns, rows));
-    }
+TEST_P(PastedIntoTheSizes, EndsWithinTheRules) {
+    form->width->setText(GetParam().text);
+    form->height->setText(GetParam().text);
+    const int columns = form->width->value();
+    const int rows = form->height->value();
+    EXPECT_GE(columns, 1);
+    EXPECT_LE(columns, 100);
+    EXPECT_GE(rows, 8);
+    EXPECT_LE(rows, 96);
+    EXPECT_EQ(rows % 8, 0);
+    EXPECT_EQ(form->canvas().width(), columns * 8);
+    EXPECT_EQ(form->canvas().height(), rows * 8);
+    EXPECT_EQ(outText(), expectedText(columns, rows));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    BadInput, PastedIntoTheSizes,
+    ::testing::Values(PastedText{"Word", QStringLiteral("word")},
+                      PastedText{"TenDigits", QStringLiteral("9999999999")},
+                      PastedText{"NegativeTenDigits", QStringLiteral("-9999999999")},
+                      PastedText{"HexPrefixOnly", QStringLiteral("0x")},
+                      PastedText{"DollarOnly", QStringLiteral("$")},
+                      PastedText{"HexLargest", QStringLiteral("$7FFFFFFF")},
+                      PastedText{"Smallest", QStringLiteral("-2147483648")},
+                      PastedText{"Largest", QStringLiteral("2147483647")},
+                      PastedText{"ArabicIndicDigits", QString::fromUtf8("٣٢")},
+                      PastedText{"LeadingNul", QString(QChar(0)) + QStringLiteral("16")},
+                      PastedText{"TrailingNul", QStringLiteral("16") + QChar(0)},
+                      PastedText{"LeadingBlank", QStringLiteral(" 16")},
+                      PastedText{"TrailingBlank", QStringLiteral("16 ")},
+                      PastedText{"Hex0x", QStringLiteral("0x18")},
+                      PastedText{"HexDollar", QStringLiteral("$10")},
+                      PastedText{"Exponent", QStringLiteral("1e2")},
+                      PastedText{"DecimalSeparator", QStringLiteral("12.5")}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Synthetic positions far beyond the screen, even NaN, arrive as clamped coordinates and paint
 // by the usual rule.

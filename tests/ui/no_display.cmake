@@ -33,3 +33,38 @@ execute_process(
 if(NOT status MATCHES "timeout")
     message(FATAL_ERROR "-platform offscreen without DISPLAY: exit status ${status}\n${errors}")
 endif()
+
+# --help and --version answer on standard output with status 0, with no display at all.
+foreach(option --help --version -h)
+    execute_process(
+        COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+                --unset=QT_QPA_PLATFORM ${PROGRAM} ${option}
+        RESULT_VARIABLE status
+        OUTPUT_VARIABLE output
+        ERROR_VARIABLE errors
+        TIMEOUT 10)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "${option}: exit status ${status}, expected 0\n${errors}")
+    endif()
+    if(option STREQUAL "--version")
+        set(expected "^tessarin [0-9]+\\.[0-9]+\\.[0-9]+\n$")
+    else()
+        set(expected "^Usage: tessarin \\[FILE\\]\n")
+    endif()
+    if(NOT output MATCHES "${expected}")
+        message(FATAL_ERROR "${option}: unexpected output:\n${output}")
+    endif()
+endforeach()
+
+# An unknown option and a second file are usage errors, told before any window opens.
+foreach(arguments "--frobnicate" "a.png;b.png")
+    execute_process(
+        COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+                --unset=QT_QPA_PLATFORM ${PROGRAM} -platform offscreen ${arguments}
+        RESULT_VARIABLE status
+        ERROR_VARIABLE errors
+        TIMEOUT 10)
+    if(NOT status EQUAL 2 OR NOT errors MATCHES "Usage: tessarin")
+        message(FATAL_ERROR "'${arguments}': exit status ${status}, expected 2\n${errors}")
+    endif()
+endforeach()

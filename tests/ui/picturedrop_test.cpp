@@ -34,17 +34,24 @@ protected:
             });
     }
 
-    bool enters(const QMimeData& data) {
-        QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &data, Qt::LeftButton, {});
+    // A drag enters with the actions the source allows; Shift makes Qt propose a move where
+    // one is allowed, as a text box dragging its selection proposes one.
+    bool enters(const QMimeData& data, Qt::DropActions allowed = Qt::CopyAction,
+                Qt::DropAction* taken = nullptr) {
+        QDragEnterEvent enter(QPoint(1, 1), allowed, &data, Qt::LeftButton, Qt::ShiftModifier);
         QApplication::sendEvent(&target, &enter);
+        if (taken)
+            *taken = enter.dropAction();
         return enter.isAccepted();
     }
 
-    // Qt delivers a drop to the widget that accepted the drag's entry.
-    void drop(const QMimeData& data) {
-        ASSERT_TRUE(enters(data));
-        QDropEvent event(QPoint(1, 1), Qt::CopyAction, &data, Qt::LeftButton, {});
+    // Qt delivers a drop to the widget that accepted the drag's entry; returns the action the
+    // source is told.
+    Qt::DropAction drop(const QMimeData& data, Qt::DropActions allowed = Qt::CopyAction) {
+        EXPECT_TRUE(enters(data, allowed));
+        QDropEvent event(QPoint(1, 1), allowed, &data, Qt::LeftButton, Qt::ShiftModifier);
         QApplication::sendEvent(&target, &event);
+        return event.isAccepted() ? event.dropAction() : Qt::IgnoreAction;
     }
 
     QWidget target;
@@ -66,6 +73,29 @@ TEST_F(Drop, TakesImagesFilesAndText) {
     EXPECT_TRUE(enters(file));
     EXPECT_TRUE(enters(text));
     EXPECT_FALSE(enters(bytes));
+}
+
+// A source that proposes a move (as a text box dragging its selection does) deletes the text
+// once told the drop moved it: the drop is taken as a copy, whether it succeeds or fails.
+TEST_F(Drop, IsACopyWhateverTheSourceProposes) {
+    QMimeData good;
+    good.setText(QStringLiteral("{ 0x1 }"));
+    QMimeData bad;
+    bad.setText(QStringLiteral("bad"));
+    const Qt::DropActions copyOrMove = Qt::MoveAction | Qt::CopyAction;
+    Qt::DropAction entered = Qt::IgnoreAction;
+    {
+        QDropEvent proposal(QPoint(1, 1), copyOrMove, &good, Qt::LeftButton, Qt::ShiftModifier);
+        ASSERT_EQ(proposal.proposedAction(), Qt::MoveAction);
+    }
+    EXPECT_TRUE(enters(good, copyOrMove, &entered));
+    EXPECT_EQ(entered, Qt::CopyAction);
+    EXPECT_EQ(drop(good, copyOrMove), Qt::CopyAction);
+    EXPECT_EQ(drop(bad, copyOrMove), Qt::CopyAction);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dropped.size(), 2u);
+    // A source that only lets its data be moved is refused.
+    EXPECT_FALSE(enters(good, Qt::MoveAction));
 }
 
 TEST_F(Drop, AFailureIsReportedAfterTheDrop) {

@@ -6,6 +6,7 @@
 #include "toolkit/radiogroup.h"
 #include "toolkit/shell.h"
 #include "toolkit/spinedit.h"
+#include "toolkit/spinvalue.h"
 #include "ui/main.h"
 #include "windowfixture.h"
 
@@ -214,7 +215,7 @@ TEST_P(DimensionRule, CorrectsTheBox) {
     box->setText(QString::fromUtf8(c.text));
     const QString shown = QString::fromUtf8(c.shown);
     EXPECT_EQ(box->text(), shown);
-    const int cells = toolkit::SpinEdit::readValue(shown, 0);
+    const int cells = toolkit::readSpinValue(shown, 0);
     const QSize canvas(form->canvas().width(), form->canvas().height());
     EXPECT_EQ(isWidth ? canvas.width() : canvas.height(), cells * picture::CellSize);
     EXPECT_EQ(isWidth ? form->pict->width() : form->pict->height(), cells * picture::CellSize);
@@ -286,7 +287,7 @@ TEST_P(Step, WrapsOrStays) {
     box->setText(QString::fromUtf8(c.start));
     QTest::keyClick(box->lineEdit(), c.key);
     EXPECT_EQ(box->text(), QString::fromUtf8(c.shown));
-    const int value = toolkit::SpinEdit::readValue(box->text(), 0);
+    const int value = toolkit::readSpinValue(box->text(), 0);
     EXPECT_EQ(outText(), c.isHeight ? expectedText(24, value) : expectedText(value, 16));
 }
 

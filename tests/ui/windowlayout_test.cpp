@@ -2,6 +2,7 @@
 #include "toolkit/radiogroup.h"
 #include "toolkit/spinedit.h"
 #include "ui/layoutchoice.h"
+#include "ui/pictureactions.h"
 #include "ui/picturehistory.h"
 
 #include <QAction>
@@ -47,7 +48,7 @@ TEST_F(WindowLayout, PickedFromOutsMenu) {
     showAndActivate();
     form->paintCell(0, 0, picture::Black);
     form->generateArray();
-    const bool couldUndo = form->history().canUndo();
+    const bool couldUndo = form->actions().history().canUndo();
     QMenu* menu = openOutMenu();
     ASSERT_NE(menu, nullptr);
     QMenu* layouts = menu->actions().last()->menu();
@@ -63,17 +64,17 @@ TEST_F(WindowLayout, PickedFromOutsMenu) {
     rows += QStringLiteral("{ 0x0, 0x0, 0x0 }\n};");
     EXPECT_EQ(outText(), rows);
     EXPECT_EQ(setCells(), (Cells{{0, 0}}));
-    EXPECT_EQ(form->history().canUndo(), couldUndo);
+    EXPECT_EQ(form->actions().history().canUndo(), couldUndo);
     // Pages again: the window's own text.
-    form->layoutChoice().setLayout(picture::Layout::Pages);
+    form->actions().layoutChoice().setLayout(picture::Layout::Pages);
     EXPECT_EQ(outText(), expectedText(24, 16, {{0, 0}}));
 }
 
 TEST_F(WindowLayout, RememberedForTheNextStart) {
-    form->layoutChoice().setLayout(picture::Layout::Columns);
+    form->actions().layoutChoice().setLayout(picture::Layout::Columns);
     form.reset();
     form = std::make_unique<Tmainform>(Application::instance());
-    EXPECT_EQ(form->layoutChoice().layout(), picture::Layout::Columns);
+    EXPECT_EQ(form->actions().layoutChoice().layout(), picture::Layout::Columns);
     EXPECT_TRUE(outText().startsWith(QStringLiteral("const char out[24][2]={\n{ 0x0, 0x0 }, \n")))
         << outText().toStdString();
 }
@@ -81,14 +82,14 @@ TEST_F(WindowLayout, RememberedForTheNextStart) {
 // A paste reads the layout shown: rows 12 high and two bytes wide, in a window 24 wide, give a
 // 16 x 12 picture (the width the bytes hold), shown with whole pages.
 TEST_F(WindowLayout, PasteReadsTheLayoutShown) {
-    form->layoutChoice().setLayout(picture::Layout::Rows);
+    form->actions().layoutChoice().setLayout(picture::Layout::Rows);
     QString text = QStringLiteral("const uint8_t logo[12][2] = {\n{ 0x80, 0x01 },\n");
     for (int row = 1; row < 11; ++row)
         text += QStringLiteral("{ 0x00, 0x00 },\n");
     text += QStringLiteral("{ 0xff, 0xff } };");
     QMimeData data;
     data.setText(text);
-    form->importPicture(data);
+    form->actions().import(data);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(form->width->value(), 16);
     EXPECT_EQ(form->height->value(), 16);

@@ -5,6 +5,7 @@
 #include "toolkit/radiogroup.h"
 #include "toolkit/spinedit.h"
 #include "ui/main.h"
+#include "ui/pictureactions.h"
 #include "ui/picturehistory.h"
 #include "windowfixture.h"
 
@@ -16,8 +17,11 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QUrl>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -29,7 +33,7 @@ using namespace windowtest;
 
 namespace {
 
-class RoundTrip : public Window {
+class Actions : public Window {
 protected:
     void SetUp() override {
         Window::SetUp();
@@ -59,7 +63,7 @@ protected:
         press(control, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     }
 
-    int steps() const { return form->history().stack().count(); }
+    int steps() const { return form->actions().history().stack().count(); }
 
     // Starts counting the regenerations that change out's text; out shows "stale" meanwhile, so
     // that even a regeneration that gives the old text back counts.
@@ -84,7 +88,7 @@ protected:
 
 // --- Ways in ---------------------------------------------------------------------------------
 
-TEST_F(RoundTrip, PasteArrayTextSetsSizeCellsAndText) {
+TEST_F(Actions, PasteArrayTextSetsSizeCellsAndText) {
     const Cells cells{{0, 0}, {9, 7}, {4, 3}};
     QApplication::clipboard()->setText(expectedText(10, 8, cells));
     countRegenerations();
@@ -100,7 +104,7 @@ TEST_F(RoundTrip, PasteArrayTextSetsSizeCellsAndText) {
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(RoundTrip, PasteImageKeepsRadixAndPrefix) {
+TEST_F(Actions, PasteImageKeepsRadixAndPrefix) {
     form->res->setItemIndex(1);
     form->function->setText(QStringLiteral("static const uint8_t logo"));
     QImage image(12, 8, QImage::Format_RGB32);
@@ -116,7 +120,7 @@ TEST_F(RoundTrip, PasteImageKeepsRadixAndPrefix) {
                                       QStringLiteral("static const uint8_t logo")));
 }
 
-TEST_F(RoundTrip, PasteFileUrlFromAnySpinBox) {
+TEST_F(Actions, PasteFileUrlFromAnySpinBox) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QFile file(dir.filePath(QStringLiteral("glyph.h")));
@@ -132,7 +136,26 @@ TEST_F(RoundTrip, PasteFileUrlFromAnySpinBox) {
     EXPECT_EQ(outText(), expectedText(3, 16, {{1, 9}}));
 }
 
-TEST_F(RoundTrip, DropTextOnTheCanvas) {
+// `tessarin FILE` imports the file as a paste of its name would; a file that cannot be read
+// changes nothing and throws, for the error box over the fresh window.
+TEST_F(Actions, ImportFileAsAPasteOfItsName) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("glyph.h")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(expectedText(3, 16, {{1, 9}}).toUtf8());
+    file.close();
+    form->actions().importFile(file.fileName());
+    EXPECT_EQ(outText(), expectedText(3, 16, {{1, 9}}));
+    EXPECT_EQ(steps(), 1);
+
+    const QString before = outText();
+    EXPECT_ANY_THROW(form->actions().importFile(dir.filePath(QStringLiteral("missing.png"))));
+    EXPECT_EQ(outText(), before);
+    EXPECT_EQ(steps(), 1);
+}
+
+TEST_F(Actions, DropTextOnTheCanvas) {
     QMimeData data;
     data.setText(expectedText(5, 24, {{4, 23}}));
     countRegenerations();
@@ -144,7 +167,7 @@ TEST_F(RoundTrip, DropTextOnTheCanvas) {
     EXPECT_EQ(steps(), 1);
 }
 
-TEST_F(RoundTrip, DropsOnlyOnTheCanvas) {
+TEST_F(Actions, DropsOnlyOnTheCanvas) {
     EXPECT_TRUE(form->pict->acceptDrops());
     // out and function take dropped text as text boxes do, as before.
     EXPECT_FALSE(form->window()->acceptDrops());
@@ -161,7 +184,7 @@ void PrintTo(const FailedImport& c, std::ostream* os) {
     *os << c.name;
 }
 
-class FailedImports : public RoundTrip, public ::testing::WithParamInterface<FailedImport> {};
+class FailedImports : public Actions, public ::testing::WithParamInterface<FailedImport> {};
 
 // The window is as before, the error is in the box, and the next import works.
 TEST_P(FailedImports, ChangeNothing) {
@@ -197,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedImport{"Nothing", QString(), "nothing to read"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RoundTrip, FailedDropShowsTheErrorAfterTheDrop) {
+TEST_F(Actions, FailedDropShowsTheErrorAfterTheDrop) {
     QMimeData data;
     data.setText(QStringLiteral("{ 1, 2, 3"));
     drop(data);
@@ -207,7 +230,7 @@ TEST_F(RoundTrip, FailedDropShowsTheErrorAfterTheDrop) {
 
 // --- Undo and redo ---------------------------------------------------------------------------
 
-TEST_F(RoundTrip, UndoAcrossAShrinkRestoresTheCutCells) {
+TEST_F(Actions, UndoAcrossAShrinkRestoresTheCutCells) {
     paint({{20, 3}, {5, 12}, {0, 0}});
     form->width->setText(QStringLiteral("10"));
     form->height->setText(QStringLiteral("8"));
@@ -236,7 +259,7 @@ TEST_F(RoundTrip, UndoAcrossAShrinkRestoresTheCutCells) {
     EXPECT_EQ(steps(), 2);
 }
 
-TEST_F(RoundTrip, SteppedAndCorrectedSizesAreOneStepEach) {
+TEST_F(Actions, SteppedAndCorrectedSizesAreOneStepEach) {
     // "5" is corrected to 8 inside the change: one step from 16 to 8.
     form->height->setText(QStringLiteral("5"));
     EXPECT_EQ(steps(), 1);
@@ -245,19 +268,19 @@ TEST_F(RoundTrip, SteppedAndCorrectedSizesAreOneStepEach) {
     // An equal size is no step.
     form->width->setText(QStringLiteral("025"));
     EXPECT_EQ(steps(), 2);
-    form->history().undo();
+    form->actions().history().undo();
     EXPECT_EQ(form->width->text(), "24");
-    form->history().undo();
+    form->actions().history().undo();
     EXPECT_EQ(form->height->text(), "16");
 }
 
-TEST_F(RoundTrip, RadixAndPrefixAreNoSteps) {
+TEST_F(Actions, RadixAndPrefixAreNoSteps) {
     QTest::mouseClick(form->res->button(2), Qt::LeftButton);
     form->function->setText(QStringLiteral("u8 x"));
     EXPECT_EQ(steps(), 0);
 }
 
-class Stroke : public RoundTrip {
+class Stroke : public Actions {
 protected:
     void drag(Qt::MouseButton button, const std::vector<QPoint>& path, QPoint release) {
         QTest::mousePress(form->pict, button, {}, path.front());
@@ -310,6 +333,59 @@ TEST_F(Stroke, RightStrokeReleasedOutsideIsAStep) {
     EXPECT_EQ(setCells(), (Cells{{0, 0}, {1, 0}}));
 }
 
+// A right stroke may begin beside the canvas (on out, say): the canvas sees no press, only the
+// stroke coming over it. It is still one step of its own.
+TEST_F(Stroke, RightStrokeBegunBesideTheCanvasIsAStep) {
+    drag(Qt::LeftButton, {{1, 1}, {9, 1}, {17, 1}, {25, 1}}, {25, 1});
+    QWindow* window = form->window()->windowHandle();
+    const QPoint canvas = form->pict->pos();
+    const QPoint onOut = form->out->geometry().center();
+    QTest::mouseMove(window, onOut);
+    QTest::mousePress(window, Qt::RightButton, {}, onOut);
+    QTest::mouseMove(window, canvas + QPoint(9, 1));
+    QTest::mouseMove(window, canvas + QPoint(17, 1));
+    QTest::mouseRelease(window, Qt::RightButton, {}, canvas + QPoint(17, 1));
+    const Cells left{{0, 0}, {1, 0}, {2, 0}, {3, 0}};
+    ASSERT_EQ(setCells(), (Cells{{0, 0}, {3, 0}}));
+    ASSERT_EQ(steps(), 2);
+
+    undoIn(form->out);
+    EXPECT_EQ(setCells(), left);
+    EXPECT_EQ(outText(), expectedText(24, 16, left));
+    redoIn(form->out);
+    EXPECT_EQ(setCells(), (Cells{{0, 0}, {3, 0}}));
+    undoIn(form->out);
+    undoIn(form->out);
+    EXPECT_TRUE(setCells().empty());
+}
+
+// An error box (a failed paste) opens while a stroke is under way and its release happens while
+// the box is up, unseen by the canvas. Once the box is closed, out shows the canvas and the
+// stroke is one step.
+TEST_F(Stroke, ReleaseWhileAnErrorBoxIsUpEndsTheStroke) {
+    QWindow* window = form->window()->windowHandle();
+    const QPoint canvas = form->pict->pos();
+    toolkit::setMessageBoxHook([&](const QString& caption, const QString& text) {
+        boxes.push_back({caption, text});
+        // The box is modal: the release goes nowhere near the canvas.
+        QWidget box;
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        QTest::mouseRelease(window, Qt::LeftButton, {}, canvas + QPoint(9, 1));
+    });
+    QTest::mouseMove(window, canvas + QPoint(1, 1));
+    QTest::mousePress(window, Qt::LeftButton, {}, canvas + QPoint(1, 1));
+    QTest::mouseMove(window, canvas + QPoint(9, 1));
+    QApplication::clipboard()->setText(QStringLiteral("not an array"));
+    press(form->out, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(outText(), expectedText(24, 16, {{0, 0}, {1, 0}}));
+    EXPECT_EQ(steps(), 1);
+    // The next stroke is a step of its own.
+    drag(Qt::LeftButton, {{1, 9}}, {1, 9});
+    EXPECT_EQ(steps(), 2);
+}
+
 TEST_F(Stroke, UndoDuringAStrokeUndoesItsPartSoFar) {
     QTest::mousePress(form->pict, Qt::LeftButton, {}, {1, 1});
     undoIn(form->out);
@@ -323,15 +399,47 @@ TEST_F(Stroke, UndoDuringAStrokeUndoesItsPartSoFar) {
     EXPECT_EQ(setCells(), (Cells{{1, 0}}));
 }
 
-TEST_F(RoundTrip, KeepsTheLastHundredSteps) {
+TEST_F(Actions, KeepsTheLastHundredSteps) {
     for (int i = 0; i < PictureHistory::Limit + 5; ++i)
         form->width->setText(QString::number(1 + i % 50 + (i % 2) * 50));
     EXPECT_EQ(steps(), PictureHistory::Limit);
     for (int i = 0; i < PictureHistory::Limit; ++i)
-        form->history().undo();
-    EXPECT_FALSE(form->history().canUndo());
+        form->actions().history().undo();
+    EXPECT_FALSE(form->actions().history().canUndo());
     // The oldest five steps are gone: the width is the one after the fifth change (i = 4).
     EXPECT_EQ(form->width->text(), "5");
+}
+
+// --- The one table of keys -----------------------------------------------------------------
+
+// The README's key table lists the window's additions as rows "| window | **key**, **key** |
+// description |"; each row is one description of the table, with every key of the actions that
+// share it, in the table's order.
+TEST(ActionTable, IsTheReadmesKeyTable) {
+    QFile readme(QStringLiteral(TESSARIN_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+    std::vector<std::pair<QStringList, QString>> documented;
+    const QRegularExpression row(QStringLiteral(R"(^\| window \| (\*\*.*) \| (.*) \|$)"));
+    const QRegularExpression key(QStringLiteral(R"(\*\*([^*]+)\*\*)"));
+    for (const QString& line : QString::fromUtf8(readme.readAll()).split(u'\n')) {
+        const QRegularExpressionMatch match = row.match(line);
+        if (!match.hasMatch())
+            continue;
+        QStringList keys;
+        for (const auto& k : key.globalMatch(match.captured(1)))
+            keys.append(k.captured(1));
+        documented.emplace_back(keys, match.captured(2));
+    }
+
+    std::vector<std::pair<QStringList, QString>> table;
+    for (const PictureActions::Action& action : PictureActions::table()) {
+        const QString description = QString::fromUtf8(action.description);
+        if (table.empty() || table.back().second != description)
+            table.emplace_back(QStringList(), description);
+        for (const QKeySequence& k : action.keys)
+            table.back().first.append(k.toString(QKeySequence::PortableText));
+    }
+    EXPECT_EQ(documented, table);
 }
 
 // --- Picture commands ------------------------------------------------------------------------
@@ -347,7 +455,7 @@ void PrintTo(const CommandCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class Command : public RoundTrip, public ::testing::WithParamInterface<CommandCase> {};
+class Command : public Actions, public ::testing::WithParamInterface<CommandCase> {};
 
 const Cells CommandStart{{0, 0}, {3, 1}, {23, 15}};
 
@@ -395,7 +503,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"Clear", Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RoundTrip, CommandsReachTheWindowFromEveryControl) {
+TEST_F(Actions, CommandsReachTheWindowFromEveryControl) {
     paint({{0, 0}});
     for (QWidget* control :
          {static_cast<QWidget*>(form->out), static_cast<QWidget*>(form->function),
@@ -406,14 +514,14 @@ TEST_F(RoundTrip, CommandsReachTheWindowFromEveryControl) {
     EXPECT_EQ(setCells(), (Cells{{4, 0}}));
 }
 
-TEST_F(RoundTrip, CommandOnABlankPictureIsNoStep) {
+TEST_F(Actions, CommandOnABlankPictureIsNoStep) {
     countRegenerations();
     press(form->out, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(textChanges, 1);
     EXPECT_EQ(steps(), 0);
 }
 
-TEST_F(RoundTrip, CopyPutsThePictureOnTheClipboard) {
+TEST_F(Actions, CopyPutsThePictureOnTheClipboard) {
     paint({{0, 0}, {23, 15}});
     press(form->function, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     const QImage image = QApplication::clipboard()->image();
@@ -428,7 +536,7 @@ TEST_F(RoundTrip, CopyPutsThePictureOnTheClipboard) {
 
 // --- Keys in the text boxes -----------------------------------------------------------------
 
-TEST_F(RoundTrip, OutUndoesItsOwnTypingFirst) {
+TEST_F(Actions, OutUndoesItsOwnTypingFirst) {
     paint({});
     form->width->setText(QStringLiteral("20"));
     form->out->moveCursor(QTextCursor::End);
@@ -449,27 +557,81 @@ TEST_F(RoundTrip, OutUndoesItsOwnTypingFirst) {
     EXPECT_EQ(form->width->text(), "24");
 }
 
-TEST_F(RoundTrip, FunctionUndoesItsOwnTypingFirst) {
-    paint({});
-    form->height->setText(QStringLiteral("8"));
-    form->function->end(false);
-    press(form->function, Qt::Key_1);
-    ASSERT_EQ(form->function->text(), "const char out1");
+// The README's walk-through: type the declaration, paste the array, paint, then undo with the
+// focus still in function. Undo takes back the most recent change wherever it was made, and
+// redo replays in the reverse order.
+TEST_F(Actions, UndoAndRedoFollowTime) {
+    const QString declaration = QStringLiteral("static const uint8_t logo");
+    form->function->setFocus();
+    form->function->selectAll();
+    QTest::keyClicks(form->function, declaration);
+    QApplication::clipboard()->setText(expectedText(10, 8, {{0, 0}}));
+    press(form->function, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::mouseClick(form->pict, Qt::LeftButton, {}, {9, 1});
+    const Cells painted{{0, 0}, {1, 0}};
+    ASSERT_EQ(setCells(), painted);
+
+    undoIn(form->function);
+    EXPECT_EQ(form->function->text(), declaration);
+    EXPECT_EQ(setCells(), (Cells{{0, 0}}));
+    EXPECT_EQ(outText(), expectedText(10, 8, {{0, 0}}, 0, declaration));
+    undoIn(form->function);
+    EXPECT_EQ(form->width->text(), "24");
+    EXPECT_EQ(form->function->text(), declaration);
     undoIn(form->function);
     EXPECT_EQ(form->function->text(), "const char out");
-    EXPECT_EQ(outText(), expectedText(24, 8));
-    undoIn(form->function);
-    EXPECT_EQ(form->height->text(), "16");
-    // The box's redo first, then the picture's.
+    EXPECT_EQ(outText(), expectedText(24, 16));
+
     redoIn(form->function);
-    EXPECT_EQ(form->function->text(), "const char out1");
-    EXPECT_EQ(form->height->text(), "16");
+    EXPECT_EQ(form->function->text(), declaration);
+    EXPECT_EQ(form->width->text(), "24");
     redoIn(form->function);
-    EXPECT_EQ(form->height->text(), "8");
-    EXPECT_EQ(outText(), expectedText(24, 8, {}, 0, QStringLiteral("const char out1")));
+    EXPECT_EQ(form->width->text(), "10");
+    EXPECT_TRUE(setCells() == (Cells{{0, 0}}));
+    redoIn(form->out);
+    EXPECT_EQ(setCells(), painted);
+    EXPECT_EQ(outText(), expectedText(10, 8, painted, 0, declaration));
 }
 
-TEST_F(RoundTrip, SpinBoxesGiveUndoToThePicture) {
+// Typing in function on both sides of a picture step is two runs: each undo takes back one.
+TEST_F(Actions, TypingOnBothSidesOfAStepIsUndoneApart) {
+    form->function->end(false);
+    press(form->function, Qt::Key_A);
+    QTest::mouseClick(form->pict, Qt::LeftButton, {}, {1, 1});
+    // The caret did not move: the box alone would take both letters back in one group.
+    press(form->function, Qt::Key_B);
+    ASSERT_EQ(form->function->text(), "const char outab");
+
+    undoIn(form->function);
+    EXPECT_EQ(form->function->text(), "const char outa");
+    EXPECT_EQ(setCells(), (Cells{{0, 0}}));
+    undoIn(form->function);
+    EXPECT_TRUE(setCells().empty());
+    EXPECT_EQ(form->function->text(), "const char outa");
+    undoIn(form->function);
+    EXPECT_EQ(form->function->text(), "const char out");
+    redoIn(form->function);
+    redoIn(form->function);
+    EXPECT_EQ(form->function->text(), "const char outa");
+    EXPECT_EQ(setCells(), (Cells{{0, 0}}));
+    redoIn(form->function);
+    EXPECT_EQ(form->function->text(), "const char outab");
+    EXPECT_EQ(outText(), expectedText(24, 16, {{0, 0}}, 0, QStringLiteral("const char outab")));
+}
+
+// out's typing is the latest change until the picture's text replaces it; then it is gone, and
+// the turn goes on to the change before it.
+TEST_F(Actions, TypingInOutThatWasReplacedIsSkipped) {
+    form->width->setText(QStringLiteral("20"));
+    form->out->moveCursor(QTextCursor::End);
+    press(form->out, Qt::Key_X);
+    QTest::mouseClick(form->res->button(1), Qt::LeftButton);
+    ASSERT_EQ(outText(), expectedText(20, 16, {}, 1));
+    undoIn(form->out);
+    EXPECT_EQ(form->width->text(), "24");
+}
+
+TEST_F(Actions, SpinBoxesGiveUndoToThePicture) {
     QLineEdit* edit = form->width->lineEdit();
     edit->setFocus();
     edit->selectAll();
@@ -487,7 +649,7 @@ TEST_F(RoundTrip, SpinBoxesGiveUndoToThePicture) {
 
 // Alt with an arrow key keeps what the control did with it before: a step in a spin box, a move
 // of the selection in res.
-TEST_F(RoundTrip, ArrowKeysStayWithSpinBoxesAndRes) {
+TEST_F(Actions, ArrowKeysStayWithSpinBoxesAndRes) {
     paint({{0, 0}});
     press(form->width->lineEdit(), Qt::Key_Up, Qt::AltModifier);
     EXPECT_EQ(form->width->text(), "25");

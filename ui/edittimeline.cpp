@@ -1,0 +1,185 @@
+#include "ui/edittimeline.h"
+
+#include "ui/picturehistory.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
+#include <QTextDocument>
+#include <utility>
+
+EditTimeline::EditTimeline(PictureHistory& history, QPlainTextEdit* generated, QLineEdit* line)
+    : m_history(history), m_generated(generated), m_line(line), m_lineText(line->text()) {
+    m_history.setStepRecorded([this] { record(Source::Picture); });
+    // One signal per undo group: typing that the document merges into its last group adds none.
+    connect(m_generated->document(), &QTextDocument::undoCommandAdded, this,
+            [this] { record(Source::Generated); });
+    connect(m_line, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (!m_replaying)
+            lineEdited(text);
+    });
+    connect(m_line, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_lineText = text; });
+}
+
+void EditTimeline::undo() {
+    travel(Direction::Back);
+}
+
+void EditTimeline::redo() {
+    travel(Direction::Forth);
+}
+
+void EditTimeline::record(Source source) {
+    if (m_replaying)
+        return;
+    m_undone.clear();
+    // Each step of the picture is an entry; the generated text's typing is one, as its box
+    // only ever holds the latest.
+    if (source == Source::Generated && !m_done.empty() && m_done.back().source == Source::Generated)
+        return;
+    if (!m_done.empty() && m_done.back().source == Source::Line)
+        separateLineTyping();
+    m_done.push_back({source, {}});
+}
+
+void EditTimeline::lineEdited(const QString& text) {
+    // m_lineText still holds the text before this edit: textChanged comes after textEdited.
+    const QString before = std::exchange(m_lineText, text);
+    m_undone.clear();
+    if (!m_done.empty() && m_done.back().source == Source::Line &&
+        m_done.back().texts.last() == before) {
+        m_done.back().texts.append(text);
+        return;
+    }
+    if (!m_done.empty() && m_done.back().source != Source::Line)
+        record(Source::Line);
+    else
+        m_done.push_back({Source::Line, {}});
+    m_done.back().texts = {before, text};
+}
+
+void EditTimeline::travel(Direction direction) {
+    // A stroke under way is the latest change: its part so far becomes a step of its own first.
+    m_history.closeStrokeSoFar();
+    const QScopedValueRollback replaying(m_replaying, true);
+    std::vector<Entry>& from = direction == Direction::Back ? m_done : m_undone;
+    std::vector<Entry>& to = direction == Direction::Back ? m_undone : m_done;
+    // An entry whose history was cleared under it (a box's text written by the program, steps
+    // beyond the picture's limit) is dropped, and the turn goes to the one before it.
+    while (!from.empty() && !apply(direction, from, to))
+        from.pop_back();
+}
+
+bool EditTimeline::apply(Direction direction, std::vector<Entry>& from, std::vector<Entry>& to) {
+    const bool back = direction == Direction::Back;
+    Entry& entry = from.back();
+    switch (entry.source) {
+    case Source::Picture: {
+        if (back ? !m_history.stack().canUndo() : !m_history.stack().canRedo())
+            return false;
+        to.push_back(std::move(entry));
+        from.pop_back();
+        if (back)
+            m_history.undo();
+        else
+            m_history.redo();
+        return true;
+    }
+    case Source::Generated: {
+        QTextDocument* document = m_generated->document();
+        if (back ? !document->isUndoAvailable() : !document->isRedoAvailable())
+            return false;
+        if (back)
+            m_generated->undo();
+        else
+            m_generated->redo();
+        if (back ? !document->isUndoAvailable() : !document->isRedoAvailable()) {
+            to.push_back(std::move(entry));
+            from.pop_back();
+        } else if (to.empty() || to.back().source != Source::Generated) {
+            to.push_back({Source::Generated, {}});
+        }
+        return true;
+    }
+    case Source::Line:
+        if (back ? !m_line->isUndoAvailable() : !m_line->isRedoAvailable())
+            return false;
+        applyLine(direction, from, to);
+        return true;
+    }
+    return false;
+}
+
+// The box takes back or replays one of its groups; where it landed in the run splits the run
+// between the two sides. Within a group the text only grows or only shrinks, so the landing
+// text is found at the nearest index of the run that has it.
+void EditTimeline::applyLine(Direction direction, std::vector<Entry>& from,
+                             std::vector<Entry>& to) {
+    const bool back = direction == Direction::Back;
+    if (back)
+        m_line->undo();
+    else
+        m_line->redo();
+    const QString landed = m_line->text();
+    QStringList& texts = from.back().texts;
+    const qsizetype last = texts.size() - 1;
+    // The split index: for an undo the nearest earlier text, for a redo the nearest later one;
+    // not found, the whole run is taken.
+    qsizetype split = back ? 0 : last;
+    if (back) {
+        for (qsizetype i = last - 1; i > 0; --i) {
+            if (texts[i] == landed) {
+                split = i;
+                break;
+            }
+        }
+    } else {
+        for (qsizetype i = 1; i < last; ++i) {
+            if (texts[i] == landed) {
+                split = i;
+                break;
+            }
+        }
+    }
+    // The part that moves over, in time order, and the part that stays.
+    QStringList moved = back ? texts.mid(split) : texts.mid(0, split + 1);
+    if (back)
+        texts = texts.mid(0, split + 1);
+    else
+        texts = texts.mid(split);
+    if (texts.size() < 2)
+        from.pop_back();
+
+    // A run split by an earlier undo or redo joins its other part again.
+    if (!to.empty() && to.back().source == Source::Line) {
+        QStringList& other = to.back().texts;
+        if (back && other.first() == moved.last()) {
+            other = moved.mid(0, moved.size() - 1) + other;
+            return;
+        }
+        if (!back && other.last() == moved.first()) {
+            other += moved.mid(1);
+            return;
+        }
+    }
+    to.push_back({Source::Line, std::move(moved)});
+}
+
+// The line box starts a new undo group when its cursor moves, and otherwise merges typing into
+// its last group; a move away and back keeps the next run's typing apart from this one.
+void EditTimeline::separateLineTyping() {
+    const QString text = m_line->text();
+    if (text.isEmpty())
+        return;
+    const int cursor = m_line->cursorPosition();
+    const int selectionStart = m_line->selectionStart();
+    const int selectionLength = int(m_line->selectedText().size());
+    m_line->setCursorPosition(cursor > 0 ? cursor - 1 : cursor + 1);
+    if (selectionLength == 0)
+        m_line->setCursorPosition(cursor);
+    else if (cursor == selectionStart)
+        m_line->setSelection(selectionStart + selectionLength, -selectionLength);
+    else
+        m_line->setSelection(selectionStart, selectionLength);
+}

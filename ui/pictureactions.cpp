@@ -1,0 +1,206 @@
+#include "ui/pictureactions.h"
+
+#include "exchange/source.h"
+#include "picture/commands.h"
+#include "toolkit/application.h"
+#include "toolkit/memo.h"
+#include "ui/editorrules.h"
+#include "ui/edittimeline.h"
+#include "ui/layoutchoice.h"
+#include "ui/picturedrop.h"
+#include "ui/picturehistory.h"
+#include "ui/shortcutrouter.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QUrl>
+#include <QWidget>
+#include <algorithm>
+#include <exception>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+using toolkit::Application;
+
+constexpr Qt::MouseButtons PaintingButtons = Qt::LeftButton | Qt::RightButton;
+
+template <int Columns, int Rows> void shiftBy(PictureActions& actions) {
+    actions.transform([](picture::Picture& p) { picture::shift(p, Columns, Rows); });
+}
+
+const char* const ShiftDescription =
+    "shift the picture one cell; what leaves at one edge comes back at the other";
+
+} // namespace
+
+const std::vector<PictureActions::Action>& PictureActions::table() {
+    static const std::vector<Action> actions{
+        {"Paste",
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)},
+         "the clipboard as the new picture: an image, else an array text, else a file (an image "
+         "or a text file) named by the clipboard",
+         [](PictureActions& a) { a.paste(); }},
+        {"Undo",
+         {QKeySequence(Qt::CTRL | Qt::Key_Z)},
+         "undo the most recent change: typing in `out` or `function`, a stroke, a size change, "
+         "an import or a picture command (up to 100 picture steps)",
+         [](PictureActions& a) { a.undo(); }},
+        {"Redo",
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+         "redo, in the reverse order of the undos",
+         [](PictureActions& a) { a.redo(); }},
+        {"Invert",
+         {QKeySequence(Qt::CTRL | Qt::Key_I)},
+         "invert every cell",
+         [](PictureActions& a) { a.transform(picture::invert); }},
+        {"FlipLeftRight",
+         {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_H)},
+         "flip left to right",
+         [](PictureActions& a) { a.transform(picture::flipLeftRight); }},
+        {"FlipTopBottom",
+         {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V)},
+         "flip top to bottom",
+         [](PictureActions& a) { a.transform(picture::flipTopBottom); }},
+        {"ShiftLeft", {QKeySequence(Qt::ALT | Qt::Key_Left)}, ShiftDescription, shiftBy<-1, 0>},
+        {"ShiftRight", {QKeySequence(Qt::ALT | Qt::Key_Right)}, ShiftDescription, shiftBy<1, 0>},
+        {"ShiftUp", {QKeySequence(Qt::ALT | Qt::Key_Up)}, ShiftDescription, shiftBy<0, -1>},
+        {"ShiftDown", {QKeySequence(Qt::ALT | Qt::Key_Down)}, ShiftDescription, shiftBy<0, 1>},
+        {"Clear",
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete)},
+         "clear to white",
+         [](PictureActions& a) { a.transform(picture::clear); }},
+        {"Copy",
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
+         "copy the picture as an image, one pixel per cell, black on white (not an undo step)",
+         [](PictureActions& a) { a.copy(); }},
+    };
+    return actions;
+}
+
+PictureActions::PictureActions(const Controls& controls, Reader read, Writer write)
+    : QObject(controls.window), m_read(std::move(read)), m_write(std::move(write)),
+      m_generated(controls.generated), m_layout(new LayoutChoice(this)),
+      m_history(std::make_unique<PictureHistory>(m_read, m_write)),
+      m_timeline(std::make_unique<EditTimeline>(*m_history, controls.generated, controls.prefix)) {
+    createShortcuts(controls);
+    m_generated->setMenuExtension([this](QMenu& menu) { m_layout->addMenuTo(menu); });
+    new PictureDrop(
+        controls.canvas, [this](const QMimeData& data) { import(data); },
+        [](std::exception_ptr error) {
+            Application::guarded([&] { std::rethrow_exception(error); });
+        });
+}
+
+PictureActions::~PictureActions() = default;
+
+void PictureActions::createShortcuts(const Controls& controls) {
+    QList<QKeySequence> undoKeys;
+    for (const Action& action : table()) {
+        auto* shortcut = new QAction(controls.window);
+        shortcut->setShortcuts(action.keys);
+        shortcut->setShortcutContext(Qt::WindowShortcut);
+        controls.window->addAction(shortcut);
+        connect(shortcut, &QAction::triggered, this, [this, &action] { trigger(action); });
+        if (std::string_view(action.name) == "Undo" || std::string_view(action.name) == "Redo")
+            undoKeys += action.keys;
+    }
+
+    // The text boxes' own undo and redo keys come here, where time decides whose change is
+    // taken back; a spin box's too. Arrow keys keep their meaning where a control reads them
+    // under any modifier: Up and Down step a spin box, and all four move a choice.
+    m_router = new ShortcutRouter(this);
+    for (QWidget* box :
+         {static_cast<QWidget*>(controls.generated), static_cast<QWidget*>(controls.prefix)})
+        m_router->take(box, undoKeys);
+    for (QWidget* box : controls.numberBoxes) {
+        m_router->take(box, undoKeys);
+        m_router->keep(box, {Qt::Key_Up, Qt::Key_Down});
+    }
+    for (QWidget* button : controls.choiceButtons)
+        m_router->keep(button, {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right});
+}
+
+void PictureActions::trigger(const Action& action) {
+    if (!Application::guarded([&] { action.run(*this); }))
+        afterErrorBox();
+}
+
+// An error box takes the mouse while it is up: the release of a stroke under way may have
+// happened there, unseen by the canvas. Then the stroke is over, and the text follows it.
+void PictureActions::afterErrorBox() {
+    if (m_history->releasesLost(QGuiApplication::mouseButtons() & PaintingButtons))
+        Application::guarded([this] { m_write(m_read()); });
+}
+
+void PictureActions::strokePressed(Qt::MouseButton button) {
+    m_history->strokePressed(button);
+}
+
+void PictureActions::strokeMoved(Qt::MouseButtons buttons) {
+    m_history->strokeMoved(buttons);
+}
+
+void PictureActions::strokeReleased(Qt::MouseButton button) {
+    m_history->strokeReleased(button);
+}
+
+void PictureActions::strokeReleasedOutside(Qt::MouseButton button) {
+    m_history->strokeReleased(button);
+    if (button == Qt::RightButton)
+        m_write(m_read());
+}
+
+void PictureActions::change(const std::function<void()>& apply) {
+    m_history->change(apply);
+}
+
+void PictureActions::transform(const std::function<void(picture::Picture&)>& command) {
+    m_history->change([&] {
+        picture::Picture next = m_read();
+        command(next);
+        m_write(next);
+    });
+}
+
+void PictureActions::import(const QMimeData& data) {
+    const exchange::ImportedImage imported =
+        exchange::pictureFromMime(data, editor::readRules(m_read().width, m_layout->layout()));
+    // A row layout keeps its exact height; the window holds whole pages, white below.
+    const picture::Picture& read = imported.picture;
+    picture::Picture paged(read.width, (read.height + picture::PageRows - 1) / picture::PageRows *
+                                           picture::PageRows);
+    std::copy(read.cells.begin(), read.cells.end(), paged.cells.begin());
+    m_history->change([&] { m_write(paged); });
+}
+
+void PictureActions::paste() {
+    if (const QMimeData* data = QGuiApplication::clipboard()->mimeData())
+        import(*data);
+    else
+        import(QMimeData());
+}
+
+void PictureActions::importFile(const QString& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    import(data);
+}
+
+void PictureActions::copy() {
+    QGuiApplication::clipboard()->setMimeData(exchange::mimeOf(m_read()));
+}
+
+void PictureActions::undo() {
+    m_timeline->undo();
+}
+
+void PictureActions::redo() {
+    m_timeline->redo();
+}

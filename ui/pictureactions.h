@@ -1,0 +1,104 @@
+#pragma once
+
+#include "picture/picture.h"
+
+#include <QKeySequence>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class EditTimeline;
+class LayoutChoice;
+class PictureHistory;
+class QLineEdit;
+class QMenu;
+class QMimeData;
+class QWidget;
+class ShortcutRouter;
+
+namespace toolkit {
+class Memo;
+}
+
+// The window's additions around the picture: the keys and their actions, paste, copy, drop,
+// the picture commands, undo and redo, and the routing of keys between the window and its text
+// boxes.
+//
+// The actions see the picture only through the reader and the writer the window gives (its
+// currentPicture() and setPicture()), so every change they make ends the window's one way; they
+// see the controls only to attach keys, drops and menus to them. The window calls the stroke and
+// change functions from its own event bindings, before its handler of the same event.
+class PictureActions : public QObject {
+public:
+    using Reader = std::function<picture::Picture()>;
+    using Writer = std::function<void(const picture::Picture&)>;
+
+    // The window's parts the actions attach to.
+    struct Controls {
+        QWidget* window;               // the window-wide keys live here
+        QWidget* canvas;               // takes drops
+        toolkit::Memo* generated;      // the generated text, with typing of its own and the
+                                       // Layout submenu at the end of its context menu
+        QLineEdit* prefix;             // the declaration, with typing of its own
+        QList<QWidget*> numberBoxes;   // their undo keys go to the picture; Up and Down stay
+        QList<QWidget*> choiceButtons; // the arrow keys stay with them
+    };
+
+    // One entry of the one table of keys: the README's key table is checked against it.
+    struct Action {
+        const char* name;
+        QList<QKeySequence> keys;
+        // As the README's key table says it; actions that share a row share the description.
+        const char* description;
+        void (*run)(PictureActions& actions);
+    };
+    static const std::vector<Action>& table();
+
+    PictureActions(const Controls& controls, Reader read, Writer write);
+    ~PictureActions() override;
+    PictureActions(const PictureActions&) = delete;
+    PictureActions& operator=(const PictureActions&) = delete;
+
+    void strokePressed(Qt::MouseButton button);
+    void strokeMoved(Qt::MouseButtons buttons);
+    void strokeReleased(Qt::MouseButton button);
+    // The release, outside the canvas, of a button pressed on it without capture. A right
+    // stroke painted the canvas, so its text follows.
+    void strokeReleasedOutside(Qt::MouseButton button);
+    // Runs `apply`, a change made through the window's controls, as one undo step.
+    void change(const std::function<void()>& apply);
+
+    // Each one undo step and one regeneration.
+    void transform(const std::function<void(picture::Picture&)>& command);
+    // An image or an array text from the clipboard, a drop or a file, as the new picture: a text
+    // in the layout shown, its height rounded up to whole pages. A failure throws before anything
+    // changes.
+    void import(const QMimeData& data);
+    void paste();
+    void importFile(const QString& path);
+    // One pixel per cell, black on white; no undo step.
+    void copy();
+    // The most recent change first, wherever it was made: a step of the picture or typing.
+    void undo();
+    void redo();
+
+    PictureHistory& history() const { return *m_history; }
+    // The byte layout of the generated text, picked from its context menu.
+    LayoutChoice& layoutChoice() const { return *m_layout; }
+
+private:
+    void createShortcuts(const Controls& controls);
+    void trigger(const Action& action);
+    void afterErrorBox();
+
+    Reader m_read;
+    Writer m_write;
+    toolkit::Memo* m_generated;
+    LayoutChoice* m_layout;
+    std::unique_ptr<PictureHistory> m_history;
+    std::unique_ptr<EditTimeline> m_timeline;
+    ShortcutRouter* m_router = nullptr;
+};
