@@ -373,6 +373,9 @@ QString defaultName(const Options& options, const font::Face& face) {
         size = QString::number(*options.pixels) + QStringLiteral("px");
     else if (!face.fixedSizes().empty())
         size = QString::number(face.fixedSizes().front()) + QStringLiteral("px");
+    // "6x13-ISO8859-1" at 13 pixels gives _6x13_ISO8859_1_13px, not ..._113px.
+    if (!base.isEmpty() && base.back().isDigit())
+        base += QLatin1Char('_');
     return cIdentifier(base + size);
 }
 

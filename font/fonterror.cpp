@@ -38,7 +38,8 @@ std::string characterName(char32_t character) {
     constexpr std::array<char, 16> Digits = {'0', '1', '2', '3', '4', '5', '6', '7',
                                              '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
     std::string code = "U+";
-    for (int shift = character > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4)
+    const int first = character > 0xFFFFF ? 20 : character > 0xFFFF ? 16 : 12;
+    for (int shift = first; shift >= 0; shift -= 4)
         code += Digits[(character >> unsigned(shift)) & 0xFu];
     if (isShown(character))
         return "'" + utf8Of(character) + "' (" + code + ")";

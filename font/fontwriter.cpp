@@ -30,7 +30,7 @@ std::string hexCode(std::uint32_t code) {
         digits.insert(digits.begin(), Digits[code & 0xFu]);
         code >>= 4;
     } while (code != 0);
-    if (digits.size() % 2 != 0)
+    if (digits.size() < 2)
         digits.insert(digits.begin(), '0');
     return "0x" + digits;
 }
@@ -68,12 +68,16 @@ std::string thousands(std::int64_t number) {
     return digits;
 }
 
-void checkRange(std::string_view what, int value, int low, int high, const std::string& glyph) {
+// "the glyph of 'W' (U+0057) at 0x57: width 300 is outside GFX's 0 ... 255".
+void checkRange(std::string_view what, int value, int low, int high, const std::string& subject,
+                std::string_view format) {
     if (value < low || value > high)
-        throw FontError(glyph + " has " + std::string(what) + " " + std::to_string(value) + "; " +
-                        std::string(what) + " must lie in " + thousands(low) + " ... " +
+        throw FontError(subject + ": " + std::string(what) + " " + std::to_string(value) +
+                        " is outside " + std::string(format) + " " + thousands(low) + " ... " +
                         thousands(high));
 }
+
+constexpr std::string_view Gfx = "GFX's";
 
 // The opening comment and the include guard.
 std::string headerStart(const HeaderOptions& options, std::string_view summary) {
@@ -138,10 +142,10 @@ std::string gfxFontText(const GlyphSet& glyphs, const HeaderOptions& options) {
     const std::string_view end = endOf(options.lineEnd);
     if (glyphs.last() > MaxGfxCode) {
         const GlyphEntry& entry = glyphs.entries.back();
-        throw FontError(characterName(entry.character) + " has the code " + hexCode(glyphs.last()) +
-                        "; GFX fonts hold codes up to " + thousands(MaxGfxCode));
+        throw FontError(glyphName(glyphs.last(), entry) + ": the code is past " +
+                        thousands(MaxGfxCode) + ", GFX's last");
     }
-    checkRange("a line height", glyphs.lineHeight, 0, MaxGfxByte, "the font");
+    checkRange("line height", glyphs.lineHeight, 0, MaxGfxByte, "at this size", Gfx);
 
     std::string bitmaps;
     std::string entries;
@@ -158,21 +162,20 @@ std::string gfxFontText(const GlyphSet& glyphs, const HeaderOptions& options) {
         const bool drawn = entry.asked && !entry.missing;
         if (drawn) {
             const std::string name = glyphName(code, entry);
-            checkRange("a width", glyph.bitmap.width, 0, MaxGfxByte, name);
-            checkRange("a height", glyph.bitmap.height, 0, MaxGfxByte, name);
-            checkRange("an advance", glyph.xAdvance, 0, MaxGfxByte, name);
-            checkRange("an x offset", glyph.xOffset, MinGfxOffset, MaxGfxOffset, name);
-            checkRange("a y offset", glyph.yOffset, MinGfxOffset, MaxGfxOffset, name);
+            checkRange("width", glyph.bitmap.width, 0, MaxGfxByte, name, Gfx);
+            checkRange("height", glyph.bitmap.height, 0, MaxGfxByte, name, Gfx);
+            checkRange("advance", glyph.xAdvance, 0, MaxGfxByte, name, Gfx);
+            checkRange("x offset", glyph.xOffset, MinGfxOffset, MaxGfxOffset, name, Gfx);
+            checkRange("y offset", glyph.yOffset, MinGfxOffset, MaxGfxOffset, name, Gfx);
         }
         // A drawn glyph has FreeType's metrics as they are; a blank code is all zeros.
         const bool inked = hasInk(entry);
         const std::vector<std::uint8_t> bits =
             drawn ? gfxBits(glyph.bitmap) : std::vector<std::uint8_t>();
         if (offset + std::int64_t(bits.size()) > MaxGfxBitmapBytes)
-            throw FontError(glyphName(code, entry) + " ends at byte " +
-                            thousands(offset + std::int64_t(bits.size())) +
-                            " of the bitmaps; GFX fonts hold up to " +
-                            thousands(MaxGfxBitmapBytes) + " bytes");
+            throw FontError(glyphName(code, entry) + ": the bitmaps reach " +
+                            thousands(offset + std::int64_t(bits.size())) + " bytes, past GFX's " +
+                            thousands(MaxGfxBitmapBytes));
         if (inked) {
             bitmaps += picture::valueList(bits.data(), int(bits.size()), options.radix);
             bitmaps += int(i) == lastInked ? " " : ", ";
@@ -291,8 +294,8 @@ std::string glyphTableText(const GlyphSet& glyphs, picture::Layout layout, std::
         const GlyphEntry& entry = glyphs.entries[i];
         const bool drawn = entry.asked && !entry.missing;
         if (drawn)
-            checkRange("an advance", entry.glyph.xAdvance, 0, MaxGfxByte,
-                       glyphName(glyphs.first + std::uint32_t(i), entry));
+            checkRange("advance", entry.glyph.xAdvance, 0, MaxGfxByte,
+                       glyphName(glyphs.first + std::uint32_t(i), entry), "the table's");
         advances.push_back(std::uint8_t(drawn ? entry.glyph.xAdvance : 0));
     }
 
