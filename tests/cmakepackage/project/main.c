@@ -1,9 +1,26 @@
+#include <stdint.h>
 #include <stdio.h>
+
+/* What Adafruit GFX's gfxfont.h declares. */
+#define PROGMEM
+typedef struct {
+    uint16_t bitmapOffset;
+    uint8_t width, height, xAdvance;
+    int8_t xOffset, yOffset;
+} GFXglyph;
+typedef struct {
+    uint8_t* bitmap;
+    GFXglyph* glyph;
+    uint16_t first, last;
+    uint8_t yAdvance;
+} GFXfont;
 
 #include "flat.h"
 #include "font.h"
 #include "glyph.h"
 #include "logo.h"
+#include "tiny.h"
+#include "tinygfx.h"
 
 static void print(const char* name, const unsigned char* bytes, size_t size) {
     printf("%s:", name);
@@ -12,10 +29,38 @@ static void print(const char* name, const unsigned char* bytes, size_t size) {
     printf("\n");
 }
 
+/* The first glyph of the table (rows layout: left pixel in bit 7), one row after another. */
+static void printTable(void) {
+    printf("tiny: first %d count %d cell %dx%d baseline %d:", tinyFirst, tinyCount, tinyWidth,
+           tinyHeight, tinyBaseline);
+    for (int row = 0; row < tinyHeight; ++row) {
+        printf(" ");
+        for (int column = 0; column < tinyWidth; ++column)
+            printf("%c", tiny[0][row][column / 8] >> (7 - column % 8) & 1 ? '#' : '.');
+    }
+    printf("\n");
+}
+
+/* A GFX glyph from its bit stream. */
+static void printGfx(const GFXfont* font, int code) {
+    const GFXglyph* glyph = &font->glyph[code - font->first];
+    printf("tinygfx %c: %dx%d advance %d offset %d,%d:", code, glyph->width, glyph->height,
+           glyph->xAdvance, glyph->xOffset, glyph->yOffset);
+    for (int bit = 0; bit < glyph->width * glyph->height; ++bit) {
+        if (bit % glyph->width == 0)
+            printf(" ");
+        const uint8_t byte = font->bitmap[glyph->bitmapOffset + bit / 8];
+        printf("%c", byte >> (7 - bit % 8) & 1 ? '#' : '.');
+    }
+    printf("\n");
+}
+
 int main(void) {
     print("logo", &logo[0][0], sizeof logo);
     print("glyph", &glyph[0][0], sizeof glyph);
     print("font", &font[0][0], sizeof font);
     print("flat", &flat_flat[0][0], sizeof flat_flat);
+    printTable();
+    printGfx(&tinygfx, 'g');
     return 0;
 }
