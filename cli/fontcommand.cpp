@@ -461,13 +461,18 @@ int makeFont(const Options& options) {
 
     std::string text;
     std::optional<picture::Picture> sheet;
-    if (!options.imageFormat.isEmpty())
-        sheet = font::previewSheet(glyphs);
-    else if (options.format == Format::Gfx)
-        text = font::gfxFontText(glyphs, header);
-    else
-        text =
-            font::glyphTableText(glyphs, options.layout, exchange::toAnsi(options.prefix), header);
+    // The writers name the glyph and the limit; the message names the font too.
+    try {
+        if (!options.imageFormat.isEmpty())
+            sheet = font::previewSheet(glyphs);
+        else if (options.format == Format::Gfx)
+            text = font::gfxFontText(glyphs, header);
+        else
+            text = font::glyphTableText(glyphs, options.layout, exchange::toAnsi(options.prefix),
+                                        header);
+    } catch (const font::FontError& error) {
+        throw font::FontError(fontName + ": " + error.what());
+    }
     noteMissing(fontName, glyphs);
     if (options.output.isEmpty())
         return writeStandardOutput(text) ? ExitConverted : ExitFailed;
