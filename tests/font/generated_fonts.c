@@ -2,6 +2,7 @@
 #include "gfxlayout.h"
 
 #include "gfx8.h"
+#include "gfx9pt.h"
 #include "gfx12.h"
 #include "gfx16.h"
 #include "gfx24.h"
@@ -11,9 +12,10 @@
 #include "table_rows.h"
 #include "table_xbm.h"
 
-const int GfxFontCount = 4;
-const int GfxSizes[] = {8, 12, 16, 24};
-const GFXfont* const GfxFonts[] = {&Gfx8, &Gfx12, &Gfx16, &Gfx24};
+/* The last is 9 points at 141 dpi, given as 0. */
+const int GfxFontCount = 5;
+const int GfxSizes[] = {8, 12, 16, 24, 0};
+const GFXfont* const GfxFonts[] = {&Gfx8, &Gfx12, &Gfx16, &Gfx24, &Gfx9pt};
 
 #define TABLE(layout, name)                                                                      \
     {                                                                                            \

@@ -43,7 +43,8 @@ typedef struct {
 extern "C" {
 #endif
 
-/* Defined by generated_fonts.c: the GFX fonts at GfxSizes pixels, and the tables. */
+/* Defined by generated_fonts.c: the GFX fonts at GfxSizes pixels (0: 9 points at 141 dpi), and
+   the tables. */
 extern const int GfxFontCount;
 extern const int GfxSizes[];
 extern const GFXfont* const GfxFonts[];

@@ -31,12 +31,16 @@ struct Reference {
 
 class FreeTypeFont {
 public:
+    // A pixel size, or 0 for 9 points at 141 dpi set as fontconvert sets them.
     explicit FreeTypeFont(int pixels) {
         EXPECT_EQ(FT_Init_FreeType(&m_library), 0);
         FT_UInt interpreter = TT_INTERPRETER_VERSION_35;
         EXPECT_EQ(FT_Property_Set(m_library, "truetype", "interpreter-version", &interpreter), 0);
         EXPECT_EQ(FT_New_Face(m_library, DEJAVU_FONT, 0, &m_face), 0);
-        EXPECT_EQ(FT_Set_Pixel_Sizes(m_face, 0, FT_UInt(pixels)), 0);
+        if (pixels > 0)
+            EXPECT_EQ(FT_Set_Pixel_Sizes(m_face, 0, FT_UInt(pixels)), 0);
+        else
+            EXPECT_EQ(FT_Set_Char_Size(m_face, 9 << 6, 0, 141, 0), 0);
     }
     ~FreeTypeFont() {
         FT_Done_Face(m_face);
@@ -147,9 +151,11 @@ TEST_P(GfxFont, BitmapsFollowOneAnotherPaddedToBytes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(DejaVuSans, GfxFont, ::testing::Range(0, 4),
+INSTANTIATE_TEST_SUITE_P(DejaVuSans, GfxFont, ::testing::Range(0, GfxFontCount),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             return std::to_string(GfxSizes[info.param]) + "px";
+                             const int pixels = GfxSizes[info.param];
+                             return pixels > 0 ? std::to_string(pixels) + "px"
+                                               : std::string("9pt141dpi");
                          });
 
 class Table : public ::testing::TestWithParam<int> {};
