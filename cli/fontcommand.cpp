@@ -341,8 +341,11 @@ std::vector<char32_t> charactersOf(const Options& options) {
     }
     if (!options.charsFrom.isEmpty()) {
         const std::string name = options.charsFrom.toStdString();
-        if (!QFileInfo(options.charsFrom).isFile())
-            throw font::FontError(name + ": no such file");
+        // A pipe or a device could block or never end.
+        const QFileInfo info(options.charsFrom);
+        if (!info.isFile())
+            throw font::FontError(name +
+                                  (info.exists() ? ": is no regular file" : ": no such file"));
         QFile file(options.charsFrom);
         if (!file.open(QIODevice::ReadOnly))
             throw font::FontError(name + ": cannot open: " + file.errorString().toStdString());
