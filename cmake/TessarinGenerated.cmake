@@ -85,10 +85,10 @@ endfunction()
 
 # Adds to <target> the header <base>/include/tessarin/<header>, made at build time by
 # COMMAND (the program and its arguments, <BODY> standing for the file it writes) from
-# <input>, then wrapped in an include guard. It is made again when the input or the program
-# changes.
+# <input>, then wrapped in an include guard. It is made again when the input, any file of
+# DEPENDS or the program changes.
 function(_tessarin_generate_header target base header input)
-    cmake_parse_arguments(PARSE_ARGV 4 arg "" "" "COMMAND")
+    cmake_parse_arguments(PARSE_ARGV 4 arg "" "" "COMMAND;DEPENDS")
     set(body "${base}/body/${header}")
     set(output "${base}/include/tessarin/${header}")
     list(TRANSFORM arg_COMMAND REPLACE "^<BODY>$" "${body}")
@@ -100,7 +100,7 @@ function(_tessarin_generate_header target base header input)
         COMMAND ${arg_COMMAND}
         COMMAND "${CMAKE_COMMAND}" -D "BODY=${body}" -D "HEADER=${output}" -D "GUARD=${guard}"
                 -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/TessarinHeader.cmake"
-        DEPENDS "${input}" "$<TARGET_FILE:Tessarin::tessarin>"
+        DEPENDS "${input}" ${arg_DEPENDS} "$<TARGET_FILE:Tessarin::tessarin>"
                 "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/TessarinHeader.cmake"
         BYPRODUCTS "${body}"
         COMMENT "Generating tessarin/${header} from ${input}"

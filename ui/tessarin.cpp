@@ -1,4 +1,5 @@
 #include "cli/convert.h"
+#include "cli/fontcommand.h"
 #include "toolkit/application.h"
 #include "ui/main.h"
 #include "ui/pictureactions.h"
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
     // The command line needs no display and pays for nothing the window needs.
     if (argc > 1 && std::string_view(argv[1]) == "convert")
         return cli::convert(argc, argv);
+    if (argc > 1 && std::string_view(argv[1]) == "font")
+        return cli::fontCommand(argc, argv);
     if (const std::optional<int> status = answerWithoutWindow(argc, argv))
         return *status;
     if (!checkDisplay(argc, argv))

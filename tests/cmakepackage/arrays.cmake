@@ -1,5 +1,5 @@
 # Builds a small C program that uses the installed package's tessarin_add_arrays() on two PNGs
-# and array texts, one of them named like its header and lying beside the program's source, and
+# and array texts, and tessarin_add_font() on a bitmap font, one of them named like its header and lying beside the program's source, and
 # includes one header twice; then changes a text and builds again. Needs a C compiler.
 #   cmake -D BUILD_DIR=... -D WORK_DIR=... -D PROJECT_DIR=<the C project> -P arrays.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
@@ -17,10 +17,14 @@ copy_project(${PROJECT_DIR} ${WORK_DIR}/project)
 run(${CMAKE_COMMAND} -S ${WORK_DIR}/project -B ${WORK_DIR}/project/build ${generator}
     -D CMAKE_PREFIX_PATH=${prefix})
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/project/build)
-expect_output("logo: 1 3 7 15\nglyph: 129 66 36 24\nfont: 16 32 48\nflat: 1 2 3 4\nface: 60 66\n")
+set(fonts_a "tiny: first 65 count 39 cell 6x8 baseline 5: ..#... .#.#.. #...#. #####. #...#. #...#. ...... ......\n")
+set(fonts_b "tinygfx g: 4x6 advance 5 offset 0,-3: .### #..# #..# .### ...# ###.\n")
+expect_output("logo: 1 3 7 15\nglyph: 129 66 36 24\nfont: 16 32 48\nflat: 1 2 3 4\nface: 60 66\n${fonts_a}${fonts_b}")
 
-# A changed input is converted again on the next build.
+# A changed input is converted again on the next build, and so is a font's changed text.
 file(WRITE ${art}/font.txt "static const unsigned char font[1][2] = { { 0x7f, 0x80 } };\n")
+file(WRITE ${art}/menu.txt "A\n")
+set(fonts_a "tiny: first 65 count 1 cell 6x6 baseline 5: ..#... .#.#.. #...#. #####. #...#. #...#.\n")
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/project/build)
-expect_output("logo: 1 3 7 15\nglyph: 129 66 36 24\nfont: 127 128\nflat: 1 2 3 4\nface: 60 66\n")
-message(STATUS "cmake package: headers generated, built and regenerated")
+expect_output("logo: 1 3 7 15\nglyph: 129 66 36 24\nfont: 127 128\nflat: 1 2 3 4\nface: 60 66\n${fonts_a}${fonts_b}")
+message(STATUS "cmake package: arrays and fonts generated, built and regenerated")

@@ -29,7 +29,7 @@ function(attempt)
 endfunction()
 
 # Copies the C project of project/ to `destination`, with its two PNGs drawn by the installed
-# program from array texts and two array texts beside them.
+# program from array texts, two array texts beside them, and a bitmap font with a text.
 function(copy_project source destination)
     file(REMOVE_RECURSE ${destination})
     file(COPY ${source}/ DESTINATION ${destination})
@@ -42,4 +42,47 @@ function(copy_project source destination)
     file(REMOVE ${art}/logo.h ${art}/glyph.h)
     file(WRITE ${art}/font.txt "static const unsigned char font[1][3] = { { 16, 32, 48 } };\n")
     file(WRITE ${art}/flat.txt "static const unsigned char flat[] = { 0b1, 0b10, 0b11, 0b100 };\n")
+    # A bitmap font of two glyphs, 'A' on the baseline and 'g' two rows below it, and the text whose
+    # characters the table takes.
+    file(WRITE ${art}/tiny.bdf "STARTFONT 2.1
+FONT -test-tiny-medium-r-normal--8-80-75-75-c-60-iso10646-1
+SIZE 8 75 75
+FONTBOUNDINGBOX 5 8 0 -2
+STARTPROPERTIES 5
+PIXEL_SIZE 8
+FONT_ASCENT 6
+FONT_DESCENT 2
+CHARSET_REGISTRY \"ISO10646\"
+CHARSET_ENCODING \"1\"
+ENDPROPERTIES
+CHARS 2
+STARTCHAR A
+ENCODING 65
+SWIDTH 750 0
+DWIDTH 6 0
+BBX 5 6 0 0
+BITMAP
+20
+50
+88
+F8
+88
+88
+ENDCHAR
+STARTCHAR g
+ENCODING 103
+SWIDTH 625 0
+DWIDTH 5 0
+BBX 4 6 0 -2
+BITMAP
+70
+90
+90
+70
+10
+E0
+ENDCHAR
+ENDFONT
+")
+    file(WRITE ${art}/menu.txt "gA\n")
 endfunction()

@@ -1,7 +1,8 @@
 # Fails when a layer includes a layer above it, so the dependency direction shows in every file:
 #
-#   ui -> toolkit, exchange, picture;  cli -> exchange, picture;  exchange -> picture (+ Qt Gui);
-#   toolkit -> Qt only;  picture -> nothing, not even Qt.
+#   ui -> toolkit, exchange, picture;  cli -> font, exchange, picture;
+#   exchange -> picture (+ Qt Gui);  font -> picture (+ Qt Gui);  toolkit -> Qt only;
+#   picture -> nothing, not even Qt.
 #
 #   cmake -D SOURCE_DIR=<repository> -P layers.cmake
 #
@@ -15,11 +16,12 @@ if(NOT DEFINED SOURCE_DIR)
 endif()
 
 # For each layer, the layers it must not include. "Qt" stands for any Qt header.
-set(forbidden_picture toolkit exchange cli ui Qt)
-set(forbidden_toolkit picture exchange cli ui)
-set(forbidden_exchange toolkit cli ui)
+set(forbidden_picture toolkit exchange font cli ui Qt)
+set(forbidden_toolkit picture exchange font cli ui)
+set(forbidden_exchange toolkit font cli ui)
+set(forbidden_font toolkit exchange cli ui)
 set(forbidden_cli toolkit ui)
-set(layers picture toolkit exchange cli)
+set(layers picture toolkit exchange font cli)
 
 set(include_line "^[ \t]*#[ \t]*include[ \t]*[<\"]")
 set(violations "")

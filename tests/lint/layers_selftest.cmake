@@ -18,6 +18,8 @@ set(expected
     "toolkit/widget.cpp: #include \"picture/picture.h\" (toolkit must not include picture)"
     "exchange/image.cpp: #include \"toolkit/label.h\" (exchange must not include toolkit)"
     "cli/convert.cpp: #include \"ui/main.h\" (cli must not include ui)"
+    "font/face.cpp: #include \"exchange/image.h\" (font must not include exchange)"
+    "font/face.cpp: #include \"cli/convert.h\" (font must not include cli)"
 )
 foreach(line IN LISTS expected)
     string(FIND "${output}" "${line}" position)

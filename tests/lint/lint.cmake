@@ -7,7 +7,7 @@
 # rcc generate in the build folder are left out.
 cmake_minimum_required(VERSION 3.25)
 
-set(folders picture exchange toolkit ui cli)
+set(folders picture exchange font toolkit ui cli)
 if(NOT JOBS)
     set(JOBS 1)
 endif()

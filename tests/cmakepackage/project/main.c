@@ -1,4 +1,19 @@
+#include <stdint.h>
 #include <stdio.h>
+
+/* What Adafruit GFX's gfxfont.h declares. */
+#define PROGMEM
+typedef struct {
+    uint16_t bitmapOffset;
+    uint8_t width, height, xAdvance;
+    int8_t xOffset, yOffset;
+} GFXglyph;
+typedef struct {
+    uint8_t* bitmap;
+    GFXglyph* glyph;
+    uint16_t first, last;
+    uint8_t yAdvance;
+} GFXfont;
 
 #include "tessarin/flat.h"
 #include "tessarin/font.h"
@@ -7,11 +22,39 @@
 /* Twice: the include guard keeps the second from defining logo again. */
 #include "tessarin/logo.h"
 #include "tessarin/face.h"
+#include "tessarin/tiny.h"
+#include "tessarin/tinygfx.h"
 
 static void print(const char* name, const unsigned char* bytes, size_t size) {
     printf("%s:", name);
     for (size_t i = 0; i < size; ++i)
         printf(" %u", bytes[i]);
+    printf("\n");
+}
+
+/* The first glyph of the table (rows layout: left pixel in bit 7), one row after another. */
+static void printTable(void) {
+    printf("tiny: first %d count %d cell %dx%d baseline %d:", tinyFirst, tinyCount, tinyWidth,
+           tinyHeight, tinyBaseline);
+    for (int row = 0; row < tinyHeight; ++row) {
+        printf(" ");
+        for (int column = 0; column < tinyWidth; ++column)
+            printf("%c", tiny[0][row][column / 8] >> (7 - column % 8) & 1 ? '#' : '.');
+    }
+    printf("\n");
+}
+
+/* A GFX glyph from its bit stream. */
+static void printGfx(const GFXfont* font, int code) {
+    const GFXglyph* glyph = &font->glyph[code - font->first];
+    printf("tinygfx %c: %dx%d advance %d offset %d,%d:", code, glyph->width, glyph->height,
+           glyph->xAdvance, glyph->xOffset, glyph->yOffset);
+    for (int bit = 0; bit < glyph->width * glyph->height; ++bit) {
+        if (bit % glyph->width == 0)
+            printf(" ");
+        const uint8_t byte = font->bitmap[glyph->bitmapOffset + bit / 8];
+        printf("%c", byte >> (7 - bit % 8) & 1 ? '#' : '.');
+    }
     printf("\n");
 }
 
@@ -21,5 +64,7 @@ int main(void) {
     print("font", &font[0][0], sizeof font);
     print("flat", &flat_flat[0][0], sizeof flat_flat);
     print("face", &face[0][0], sizeof face);
+    printTable();
+    printGfx(&tinygfx, 'g');
     return 0;
 }

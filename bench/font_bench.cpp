@@ -1,0 +1,138 @@
+// `tessarin font` as a build runs it, whole process from spawn to exit: DejaVu Sans at 16 pixels,
+// the 95 printable ASCII characters, into a GFX header. Each repetition alternates it with three
+// floors, an empty program, an empty Qt Core program and `tessarin font --version` (the program
+// started, rendering nothing), so all see the same machine; after the
+// run a summary gives the medians of every launch, wall-clock and the processes' own processor
+// time.
+//
+//   font_bench [--tessarin=PATH] [benchmark flags]
+
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <string_view>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string s_tessarin = TESSARIN_PROGRAM;
+
+struct Sample {
+    double seconds;
+    double cpuSeconds;
+};
+
+std::vector<Sample> s_empty;
+std::vector<Sample> s_bareCore;
+std::vector<Sample> s_version;
+std::vector<Sample> s_font;
+
+// Runs the command to its end, with standard output and error on /dev/null.
+Sample launch(const std::vector<std::string>& command) {
+    std::vector<char*> argv;
+    for (const std::string& argument : command)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return {-1, -1};
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {-1, -1};
+    const auto toSeconds = [](const timeval& time) {
+        return double(time.tv_sec) + double(time.tv_usec) / 1e6;
+    };
+    return {seconds, toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime)};
+}
+
+void BM_DejaVuSans16pxGfx(benchmark::State& state) {
+    const QTemporaryDir folder;
+    const std::vector<std::string> font = {
+        s_tessarin, "font", "--size", "16", "--format", "gfx", "-o",
+        folder.filePath(QStringLiteral("DejaVuSans16px.h")).toStdString(), DEJAVU_FONT};
+    const std::vector<std::string> empty = {TRUE_PROGRAM};
+    const std::vector<std::string> bareCore = {BARE_CORE_PROGRAM};
+    // The same program and code path up to the options, rendering nothing.
+    const std::vector<std::string> version = {s_tessarin, "font", "--version"};
+    for (auto _ : state) {
+        s_empty.push_back(launch(empty));
+        s_bareCore.push_back(launch(bareCore));
+        s_version.push_back(launch(version));
+        const Sample ours = launch(font);
+        if (ours.seconds < 0) {
+            state.SkipWithError("tessarin font failed");
+            return;
+        }
+        state.SetIterationTime(ours.seconds);
+        s_font.push_back(ours);
+    }
+}
+BENCHMARK(BM_DejaVuSans16pxGfx)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+double median(std::vector<Sample> samples, double Sample::*field) {
+    if (samples.empty())
+        return 0;
+    std::sort(samples.begin(), samples.end(),
+              [field](const Sample& a, const Sample& b) { return a.*field < b.*field; });
+    const std::size_t middle = samples.size() / 2;
+    return samples.size() % 2 ? samples[middle].*field
+                              : (samples[middle - 1].*field + samples[middle].*field) / 2;
+}
+
+void summarise() {
+    const auto ms = [](const std::vector<Sample>& samples, double Sample::*field) {
+        return median(samples, field) * 1000;
+    };
+    std::printf("\nmedians of %zu launches each            wall ms    cpu ms\n", s_font.size());
+    std::printf("an empty program (true)                %8.2f  %8.2f\n",
+                ms(s_empty, &Sample::seconds), ms(s_empty, &Sample::cpuSeconds));
+    std::printf("an empty Qt Core program               %8.2f  %8.2f\n",
+                ms(s_bareCore, &Sample::seconds), ms(s_bareCore, &Sample::cpuSeconds));
+    std::printf("tessarin font --version                %8.2f  %8.2f\n",
+                ms(s_version, &Sample::seconds), ms(s_version, &Sample::cpuSeconds));
+    std::printf("tessarin font, DejaVu Sans 16 px, gfx  %8.2f  %8.2f\n",
+                ms(s_font, &Sample::seconds), ms(s_font, &Sample::cpuSeconds));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument.rfind("--tessarin=", 0) == 0)
+            s_tessarin = std::string(argument.substr(11));
+        else
+            rest.push_back(argv[i]);
+    }
+    int restCount = int(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(restCount, rest.data()))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    summarise();
+    return 0;
+}

@@ -1,0 +1,523 @@
+#include "cli/fontcommand.h"
+
+#include "cli/convert.h"
+#include "cli/identifier.h"
+#include "exchange/codepage.h"
+#include "exchange/image.h"
+#include "font/characterset.h"
+#include "font/encoding.h"
+#include "font/face.h"
+#include "font/fonterror.h"
+#include "font/fontwriter.h"
+#include "picture/layout.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <cmath>
+#include <cstdio>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+namespace cli {
+
+namespace {
+
+constexpr std::string_view Usage =
+    "Usage: tessarin font [--size PX | --points PT [--dpi DPI]] [--chars SET]\n"
+    "                     [--chars-from FILE] [--encoding E] [--format table|gfx]\n"
+    "                     [--layout L] [--name N] [--prefix TEXT] [--radix R] [--crlf]\n"
+    "                     [-o FILE] FONT\n"
+    "       tessarin font --help | --version\n";
+
+constexpr std::string_view Description =
+    "Renders a TrueType, OpenType or bitmap font (PCF, also gzipped, or BDF) with FreeType as\n"
+    "Adafruit's fontconvert does, and writes the C header of a display font: a fixed-cell glyph\n"
+    "table in any byte layout, or an Adafruit GFX font. A character the font lacks is stored\n"
+    "blank, and a note on standard error lists every such character.\n";
+
+constexpr std::string_view Closing =
+    "The header goes to standard output unless -o names a file.\n"
+    "Exit status: 0 when the font was written; 1 for a font or character problem or an output\n"
+    "that could not be written, and then nothing is written; 2 for a usage error.\n";
+
+// The default table declaration, in front of the sizes.
+const QString DefaultPrefix = QStringLiteral("const uint8_t {name}");
+// A --chars-from text larger than this is refused unread.
+constexpr qint64 MaxTextBytes = qint64(16) * 1024 * 1024;
+
+enum class Format { Table, Gfx };
+
+struct UsageError {
+    std::string message;
+};
+
+struct Options {
+    QString fontPath;
+    std::optional<int> pixels;
+    std::optional<double> points;
+    int dpi = font::DefaultDpi;
+    std::u32string chars;
+    QString charsFrom;
+    font::Encoding encoding = font::Encoding::Unicode;
+    Format format = Format::Table;
+    picture::Layout layout = picture::Layout::Pages;
+    QString name;
+    QString prefix = DefaultPrefix;
+    picture::Radix radix = picture::Hex;
+    bool crlf = false;
+    QString output;
+    QByteArray imageFormat;
+    std::string commandLine;
+};
+
+void write(std::FILE* stream, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+void report(const std::string& message) {
+    write(stderr, message);
+    write(stderr, "\n");
+}
+
+QString text(std::string_view ascii) {
+    return QString::fromLatin1(ascii.data(), qsizetype(ascii.size()));
+}
+
+// The options with their descriptions, the one source of --help.
+struct OptionSet {
+    QCommandLineOption size{QStringLiteral("size"),
+                            QStringLiteral("The pixel size. A bitmap font picks the size it has "
+                                           "(default: its first); a scalable one needs this or "
+                                           "--points."),
+                            QStringLiteral("px")};
+    QCommandLineOption points{QStringLiteral("points"),
+                              QStringLiteral("A point size instead, at --dpi."),
+                              QStringLiteral("pt")};
+    QCommandLineOption dpi{QStringLiteral("dpi"),
+                           QStringLiteral("The resolution --points is taken at (default %1, as "
+                                          "in Adafruit's fontconvert).")
+                               .arg(font::DefaultDpi),
+                           QStringLiteral("dpi")};
+    QCommandLineOption chars{QStringLiteral("chars"),
+                             QStringLiteral("The characters: a comma-separated list of "
+                                            "characters, codes (65, 0x41) and ranges (32-126, "
+                                            "0x410-0x44F, a-z); a digit or a comma is given by "
+                                            "its code (default 32-126, unless --chars-from is "
+                                            "given)."),
+                             QStringLiteral("set")};
+    QCommandLineOption charsFrom{QStringLiteral("chars-from"),
+                                 QStringLiteral("Adds every character of a UTF-8 text, line ends "
+                                                "excepted."),
+                                 QStringLiteral("file")};
+    QCommandLineOption encoding{QStringLiteral("encoding"),
+                                QStringLiteral("Where each character is stored: unicode (at its "
+                                               "code point), or latin1, cp1251, cp1252 or koi8-r "
+                                               "(at its byte in that code page) (default "
+                                               "unicode)."),
+                                QStringLiteral("e")};
+    QCommandLineOption format{QStringLiteral("format"),
+                              QStringLiteral("table: a fixed-cell glyph table in --layout; gfx: "
+                                             "an Adafruit GFX font (default table)."),
+                              QStringLiteral("f")};
+    QCommandLineOption layout{QStringLiteral("layout"),
+                              QStringLiteral("The bytes of each glyph of a table: %1 (default "
+                                             "pages).")
+                                  .arg(text(picture::layoutNameList())),
+                              QStringLiteral("name")};
+    QCommandLineOption name{QStringLiteral("name"),
+                            QStringLiteral("The C identifier the font's names are made of "
+                                           "(default: the font file's name and the size, such as "
+                                           "DejaVuSans16px)."),
+                            QStringLiteral("n")};
+    QCommandLineOption prefix{QStringLiteral("prefix"),
+                              QStringLiteral("The table's declaration in front of its sizes; "
+                                             "{name} stands for the name (default '%1').")
+                                  .arg(DefaultPrefix),
+                              QStringLiteral("text")};
+    QCommandLineOption radix{QStringLiteral("radix"),
+                             QStringLiteral("The number base of the bytes: hex, bin or dec "
+                                            "(default hex)."),
+                             QStringLiteral("radix")};
+    QCommandLineOption crlf{QStringLiteral("crlf"),
+                            QStringLiteral("CR LF line ends (default LF).")};
+    QCommandLineOption output{QStringList{QStringLiteral("o"), QStringLiteral("output")},
+                              QStringLiteral("Writes the file, atomically, instead of standard "
+                                             "output; a file ending in .png, .bmp or .pbm "
+                                             "receives a preview sheet of every glyph, black on "
+                                             "white, 16 to a row."),
+                              QStringLiteral("file")};
+    QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                            QStringLiteral("Shows this help and exits.")};
+    QCommandLineOption version{QStringLiteral("version"),
+                               QStringLiteral("Shows the version and exits.")};
+
+    void addTo(QCommandLineParser& parser) const {
+        parser.addOptions({size, points, dpi, chars, charsFrom, encoding, format, layout, name,
+                           prefix, radix, crlf, output, help, version});
+        parser.addPositionalArgument(QStringLiteral("FONT"),
+                                     QStringLiteral("A TrueType, OpenType, PCF (.pcf or "
+                                                    ".pcf.gz) or BDF font file."));
+    }
+};
+
+// QCommandLineParser's help without its own usage line, which names the program's path.
+std::string helpText(const QCommandLineParser& parser) {
+    const QString help = parser.helpText();
+    const qsizetype options = help.indexOf(QLatin1String("Options:"));
+    return std::string(Usage) + "\n" + std::string(Description) + "\n" +
+           (options < 0 ? help : help.mid(options)).toStdString() + "\n" + std::string(Closing);
+}
+
+int integerOption(const QString& value, const char* option, int low, int high) {
+    bool ok = false;
+    const int number = value.toInt(&ok);
+    if (!ok || number < low || number > high)
+        throw UsageError{std::string(option) + " takes a whole number from " + std::to_string(low) +
+                         " to " + std::to_string(high) + ", not '" + value.toStdString() + "'"};
+    return number;
+}
+
+picture::Radix radixNamed(const QString& name) {
+    if (name == QLatin1String("hex"))
+        return picture::Hex;
+    if (name == QLatin1String("bin"))
+        return picture::Bin;
+    if (name == QLatin1String("dec"))
+        return picture::Dec;
+    throw UsageError{"--radix takes hex, bin or dec, not '" + name.toStdString() + "'"};
+}
+
+QByteArray imageFormatOf(const QString& output) {
+    const QString suffix = QFileInfo(output).suffix().toLower();
+    if (suffix == QLatin1String("png") || suffix == QLatin1String("bmp") ||
+        suffix == QLatin1String("pbm"))
+        return suffix.toLatin1();
+    return {};
+}
+
+// The arguments as a shell would take them back, for the header's comment.
+std::string commandLineOf(const QStringList& arguments) {
+    std::string line = "tessarin font";
+    for (const QString& argument : arguments.mid(1)) {
+        bool plain = !argument.isEmpty();
+        for (const QChar ch : argument) {
+            const char16_t unit = ch.unicode();
+            plain = plain &&
+                    ((unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') ||
+                     (unit >= u'0' && unit <= u'9') || QStringView(u"_-.,/:=+@%").contains(ch));
+        }
+        line += ' ';
+        if (plain) {
+            line += argument.toStdString();
+        } else {
+            QString quoted = argument;
+            quoted.replace(QLatin1String("'"), QLatin1String("'\\''"));
+            line += "'" + quoted.toStdString() + "'";
+        }
+    }
+    return line;
+}
+
+enum class Request { Font, Help, Version };
+
+Request parse(const QStringList& arguments, Options& options, std::string& help) {
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    const OptionSet set;
+    set.addTo(parser);
+    if (!parser.parse(arguments))
+        throw UsageError{parser.errorText().toStdString()};
+    if (parser.isSet(set.help)) {
+        help = helpText(parser);
+        return Request::Help;
+    }
+    if (parser.isSet(set.version))
+        return Request::Version;
+
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty())
+        throw UsageError{"no font file"};
+    if (positional.size() > 1)
+        throw UsageError{"one font file at a time, not " + std::to_string(positional.size())};
+    options.fontPath = positional.front();
+
+    if (parser.isSet(set.size) && parser.isSet(set.points))
+        throw UsageError{"--size and --points exclude each other"};
+    if (parser.isSet(set.dpi) && !parser.isSet(set.points))
+        throw UsageError{"--dpi goes with --points"};
+    if (parser.isSet(set.size))
+        options.pixels = integerOption(parser.value(set.size), "--size", 1, font::MaxPixelSize);
+    if (parser.isSet(set.dpi))
+        options.dpi = integerOption(parser.value(set.dpi), "--dpi", font::MinDpi, font::MaxDpi);
+    if (parser.isSet(set.points)) {
+        bool ok = false;
+        const double points = parser.value(set.points).toDouble(&ok);
+        const double pixels = points * options.dpi / 72.0;
+        if (!ok || !(pixels >= 1 && pixels <= font::MaxPixelSize))
+            throw UsageError{"--points takes a size that gives 1 to " +
+                             std::to_string(font::MaxPixelSize) + " pixels at " +
+                             std::to_string(options.dpi) + " dpi, not '" +
+                             parser.value(set.points).toStdString() + "'"};
+        options.points = points;
+    }
+
+    if (parser.isSet(set.chars)) {
+        const QList<uint> characters = parser.value(set.chars).toUcs4();
+        options.chars.assign(characters.begin(), characters.end());
+    }
+    options.charsFrom = parser.value(set.charsFrom);
+    if (parser.isSet(set.charsFrom) && options.charsFrom.isEmpty())
+        throw UsageError{"--chars-from takes a file name"};
+    if (parser.isSet(set.encoding)) {
+        const std::optional<font::Encoding> encoding =
+            font::encodingNamed(parser.value(set.encoding).toStdString());
+        if (!encoding)
+            throw UsageError{"--encoding takes " + font::encodingNameList() + ", not '" +
+                             parser.value(set.encoding).toStdString() + "'"};
+        options.encoding = *encoding;
+    }
+    if (parser.isSet(set.format)) {
+        const QString format = parser.value(set.format);
+        if (format == QLatin1String("table"))
+            options.format = Format::Table;
+        else if (format == QLatin1String("gfx"))
+            options.format = Format::Gfx;
+        else
+            throw UsageError{"--format takes table or gfx, not '" + format.toStdString() + "'"};
+    }
+    if (parser.isSet(set.layout)) {
+        if (options.format == Format::Gfx)
+            throw UsageError{"--layout is for --format table; GFX fonts have their own"};
+        const std::optional<picture::Layout> layout =
+            picture::layoutNamed(parser.value(set.layout).toStdString());
+        if (!layout)
+            throw UsageError{"--layout takes " + picture::layoutNameList() + ", not '" +
+                             parser.value(set.layout).toStdString() + "'"};
+        options.layout = *layout;
+    }
+    if (parser.isSet(set.prefix)) {
+        if (options.format == Format::Gfx)
+            throw UsageError{"--prefix is for --format table; GFX fonts declare their own names"};
+        options.prefix = parser.value(set.prefix);
+    }
+    if (parser.isSet(set.name)) {
+        options.name = parser.value(set.name);
+        if (!isCIdentifier(options.name))
+            throw UsageError{"--name takes a C identifier, not '" + options.name.toStdString() +
+                             "'"};
+    }
+    if (parser.isSet(set.radix))
+        options.radix = radixNamed(parser.value(set.radix));
+    options.crlf = parser.isSet(set.crlf);
+    options.output = parser.value(set.output);
+    if (parser.isSet(set.output) && options.output.isEmpty())
+        throw UsageError{"-o takes a file name"};
+    options.imageFormat = imageFormatOf(options.output);
+    options.commandLine = commandLineOf(arguments);
+    return Request::Font;
+}
+
+// The characters asked for; a list written wrongly is a usage error, a text that cannot be read
+// a failure.
+std::vector<char32_t> charactersOf(const Options& options) {
+    font::CharacterSet set;
+    try {
+        if (!options.chars.empty() || options.charsFrom.isEmpty())
+            set.addList(options.chars.empty() ? font::DefaultCharacterSet : options.chars);
+    } catch (const font::CharacterSetError& error) {
+        throw UsageError{std::string("--chars: ") + error.what()};
+    }
+    if (!options.charsFrom.isEmpty()) {
+        const std::string name = options.charsFrom.toStdString();
+        // A pipe or a device could block or never end.
+        const QFileInfo info(options.charsFrom);
+        if (!info.isFile())
+            throw font::FontError(name +
+                                  (info.exists() ? ": is no regular file" : ": no such file"));
+        QFile file(options.charsFrom);
+        if (!file.open(QIODevice::ReadOnly))
+            throw font::FontError(name + ": cannot open: " + file.errorString().toStdString());
+        const QByteArray bytes = file.read(MaxTextBytes + 1);
+        if (bytes.size() > MaxTextBytes)
+            throw font::FontError(name + ": more than " + std::to_string(MaxTextBytes) + " bytes");
+        try {
+            set.addText(bytes);
+        } catch (const font::CharacterSetError& error) {
+            throw font::FontError(name + ": " + error.what());
+        }
+    }
+    return set.characters();
+}
+
+// "DejaVuSans16px" from DejaVuSans.ttf at 16 pixels; a .gz is looked through.
+QString defaultName(const Options& options, const font::Face& face) {
+    QString base = QFileInfo(options.fontPath).fileName();
+    if (base.endsWith(QLatin1String(".gz"), Qt::CaseInsensitive))
+        base.chop(3);
+    const qsizetype dot = base.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        base.truncate(dot);
+    QString size;
+    if (options.points)
+        size = QString::fromStdString(font::pointsText(*options.points)) + QStringLiteral("pt");
+    else if (options.pixels)
+        size = QString::number(*options.pixels) + QStringLiteral("px");
+    else if (!face.fixedSizes().empty())
+        size = QString::number(face.fixedSizes().front()) + QStringLiteral("px");
+    // "6x13-ISO8859-1" at 13 pixels gives _6x13_ISO8859_1_13px, not ..._113px.
+    if (!base.isEmpty() && base.back().isDigit())
+        base += QLatin1Char('_');
+    return cIdentifier(base + size);
+}
+
+void setSize(const Options& options, font::Face& face) {
+    if (options.pixels)
+        face.setPixelSize(*options.pixels);
+    else if (options.points)
+        face.setPointSize(*options.points, options.dpi);
+    else
+        face.setFirstSize();
+}
+
+void noteMissing(const std::string& fontName, const font::GlyphSet& glyphs) {
+    std::string missing;
+    int count = 0;
+    for (const font::GlyphEntry& entry : glyphs.entries) {
+        if (!entry.missing)
+            continue;
+        missing += (count++ > 0 ? ", " : "") + font::characterName(entry.character);
+    }
+    if (count > 0)
+        report(fontName + ": note: " + std::to_string(count) +
+               (count == 1 ? " character is" : " characters are") +
+               " not in the font and stored blank: " + missing);
+}
+
+bool writeStandardOutput(const std::string& header) {
+#ifdef _WIN32
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    write(stdout, header);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        report("tessarin font: cannot write to standard output");
+        return false;
+    }
+    return true;
+}
+
+// Through a temporary file in the same folder and a rename, so a failure leaves any existing
+// file as it was.
+bool writeFile(const Options& options, const std::string& header, const picture::Picture* sheet) {
+    const std::string name = options.output.toStdString();
+    QSaveFile file(options.output);
+    if (!file.open(QIODevice::WriteOnly)) {
+        report(name + ": cannot write: " + file.errorString().toStdString());
+        return false;
+    }
+    if (sheet == nullptr) {
+        if (file.write(header.data(), qint64(header.size())) != qint64(header.size())) {
+            report(name + ": cannot write: " + file.errorString().toStdString());
+            file.cancelWriting();
+            return false;
+        }
+    } else {
+        QImageWriter writer(&file, options.imageFormat);
+        if (!writer.write(exchange::imageOf(*sheet))) {
+            report(name + ": cannot write: " + writer.errorString().toStdString());
+            file.cancelWriting();
+            return false;
+        }
+    }
+    if (!file.commit()) {
+        report(name + ": cannot write: " + file.errorString().toStdString());
+        return false;
+    }
+    return true;
+}
+
+int makeFont(const Options& options) {
+    const std::string fontName = options.fontPath.toStdString();
+    const std::vector<char32_t> characters = charactersOf(options);
+    font::Face face(QFile::encodeName(options.fontPath).toStdString(), fontName);
+    setSize(options, face);
+    const font::GlyphSet glyphs =
+        font::renderGlyphs(face, characters, font::CodeMap(options.encoding));
+
+    font::HeaderOptions header;
+    header.name =
+        (options.name.isEmpty() ? defaultName(options, face) : options.name).toStdString();
+    header.commandLine = options.commandLine;
+    header.radix = options.radix;
+    header.lineEnd = options.crlf ? picture::LineEnd::CrLf : picture::LineEnd::Lf;
+
+    std::string text;
+    std::optional<picture::Picture> sheet;
+    // The writers name the glyph and the limit; the message names the font too.
+    try {
+        if (!options.imageFormat.isEmpty())
+            sheet = font::previewSheet(glyphs);
+        else if (options.format == Format::Gfx)
+            text = font::gfxFontText(glyphs, header);
+        else
+            text = font::glyphTableText(glyphs, options.layout, exchange::toAnsi(options.prefix),
+                                        header);
+    } catch (const font::FontError& error) {
+        throw font::FontError(fontName + ": " + error.what());
+    }
+    noteMissing(fontName, glyphs);
+    if (options.output.isEmpty())
+        return writeStandardOutput(text) ? ExitConverted : ExitFailed;
+    return writeFile(options, text, sheet ? &*sheet : nullptr) ? ExitConverted : ExitFailed;
+}
+
+int run(const QStringList& arguments) {
+    Options options;
+    std::string help;
+    try {
+        switch (parse(arguments, options, help)) {
+        case Request::Help:
+            write(stdout, help);
+            return ExitConverted;
+        case Request::Version:
+            write(stdout, "tessarin " TESSARIN_VERSION "\n");
+            return ExitConverted;
+        case Request::Font:
+            break;
+        }
+        return makeFont(options);
+    } catch (const UsageError& error) {
+        report("tessarin font: " + error.message);
+        write(stderr, Usage);
+        return ExitUsage;
+    } catch (const std::bad_alloc&) {
+        report("tessarin font: not enough memory");
+        return ExitFailed;
+    } catch (const std::exception& error) {
+        report(error.what());
+        return ExitFailed;
+    }
+}
+
+} // namespace
+
+int fontCommand(int argc, char** argv) {
+    const QCoreApplication app(argc, argv);
+    QStringList arguments = QCoreApplication::arguments();
+    // The parser sees "font" as the program's name, so its messages read naturally.
+    arguments.removeAt(1);
+    return run(arguments);
+}
+
+} // namespace cli

@@ -1,0 +1,74 @@
+# tessarin_add_font(<target> <name> FONT <file> [SIZE <px> | POINTS <pt> [DPI <n>]]
+#                   [CHARS <set>] [CHARS_FROM <file>] [ENCODING <e>] [FORMAT table|gfx]
+#                   [LAYOUT <layout>] [RADIX hex|bin|dec] [PREFIX <text>])
+#
+# Runs `tessarin font` at build time and gives <target> the header tessarin/<name>.h, with an
+# include guard, generated in the target's own folder of the build tree (as tessarin_add_arrays
+# does) and regenerated when the font, the CHARS_FROM text or the program changes. <name> is
+# also the C identifier its names are made of (--name).
+#
+# FONT and CHARS_FROM are relative to the current source folder. A bitmap font without SIZE
+# takes its first size. FORMAT defaults to table, whose PREFIX defaults to
+# "static const uint8_t {name}" so several headers can share one program. FORMAT, LAYOUT, RADIX
+# and ENCODING are checked at configure time; the rest by the program (see `man tessarin`).
+#
+# Needs TessarinGenerated.cmake, which the package configuration includes first.
+include_guard(GLOBAL)
+
+function(tessarin_add_font target name)
+    # One row per checked keyword: the keyword, the program's option, the values it takes.
+    set(checked
+        "FORMAT --format table|gfx"
+        "LAYOUT --layout pages|pages-msb|columns|rows|xbm"
+        "RADIX --radix hex|bin|dec"
+        "ENCODING --encoding unicode|latin1|cp1251|cp1252|koi8-r"
+    )
+    set(passed SIZE POINTS DPI CHARS PREFIX)
+    set(keywords FONT CHARS_FROM ${passed})
+    foreach(row IN LISTS checked)
+        string(REGEX MATCH "^[A-Z]+" keyword "${row}")
+        list(APPEND keywords ${keyword})
+    endforeach()
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "${keywords}" "")
+    if(NOT TARGET ${target})
+        message(FATAL_ERROR "tessarin_add_font: ${target} is no target")
+    endif()
+    if(NOT name MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+        message(FATAL_ERROR "tessarin_add_font: the name '${name}' is no C identifier")
+    endif()
+    if(arg_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "tessarin_add_font: unknown arguments: ${arg_UNPARSED_ARGUMENTS}")
+    endif()
+    if(arg_KEYWORDS_MISSING_VALUES)
+        message(FATAL_ERROR
+            "tessarin_add_font: ${arg_KEYWORDS_MISSING_VALUES} given without a value")
+    endif()
+    if(NOT DEFINED arg_FONT)
+        message(FATAL_ERROR "tessarin_add_font: no FONT for ${name}")
+    endif()
+    _tessarin_checked_options(tessarin_add_font arg options ${checked})
+    if(NOT arg_FORMAT STREQUAL "gfx" AND NOT DEFINED arg_PREFIX)
+        set(arg_PREFIX "static const uint8_t {name}")
+    endif()
+    foreach(keyword IN LISTS passed)
+        if(DEFINED arg_${keyword})
+            string(TOLOWER ${keyword} option)
+            list(APPEND options --${option} "${arg_${keyword}}")
+        endif()
+    endforeach()
+
+    get_filename_component(font "${arg_FONT}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    set(depends "")
+    if(DEFINED arg_CHARS_FROM)
+        get_filename_component(text "${arg_CHARS_FROM}" ABSOLUTE
+            BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+        list(APPEND options --chars-from "${text}")
+        list(APPEND depends "${text}")
+    endif()
+
+    _tessarin_header_folder(${target} base)
+    _tessarin_claim_header(tessarin_add_font ${target} "${name}.h" "${arg_FONT}")
+    _tessarin_generate_header(${target} "${base}" "${name}.h" "${font}"
+        COMMAND Tessarin::tessarin font --name ${name} ${options} -o <BODY> "${font}"
+        DEPENDS ${depends})
+endfunction()

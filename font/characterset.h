@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace font {
+
+// A character set written wrongly: a usage problem, not a font's.
+class CharacterSetError : public std::runtime_error {
+public:
+    explicit CharacterSetError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// The set when none is given: printable ASCII.
+inline constexpr std::u32string_view DefaultCharacterSet = U"32-126";
+// The last Unicode code point.
+inline constexpr char32_t LastCharacter = 0x10FFFF;
+
+// Collects characters once each, however often they are added; characters() gives them in
+// ascending order.
+class CharacterSet {
+public:
+    CharacterSet();
+
+    // Items separated by commas, each one of
+    //   a character    one character that is not a digit: A, é, -
+    //   a code         decimal or hexadecimal after 0x: 65, 0x41
+    //   a range        two of these joined by '-', the first not after the second: 32-126,
+    //                  0x410-0x44F, a-z
+    // so a digit or a comma is given by its code. Throws CharacterSetError naming the item.
+    void addList(std::u32string_view list);
+    // Every character of a UTF-8 text except line ends (LF, CR) and a leading byte order mark.
+    // Throws CharacterSetError at the first byte that is no UTF-8, naming its offset.
+    void addText(const QByteArray& utf8);
+    void add(char32_t character);
+
+    bool isEmpty() const { return m_count == 0; }
+    std::vector<char32_t> characters() const;
+
+private:
+    std::vector<bool> m_present;
+    std::size_t m_count = 0;
+};
+
+} // namespace font

@@ -1,0 +1,241 @@
+#include "font/face.h"
+
+#include "font/fonterror.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_BITMAP_H
+#include FT_DRIVER_H
+#include FT_MODULE_H
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+namespace font {
+
+namespace {
+
+std::string joined(const std::vector<int>& sizes) {
+    std::string text;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        if (i > 0)
+            text += ", ";
+        text += std::to_string(sizes[i]);
+    }
+    return text;
+}
+
+// FreeType's own texts are compiled out of Debian's library; the codes that matter get words.
+std::string reasonOf(FT_Error error) {
+    switch (error) {
+    case FT_Err_Unknown_File_Format:
+        return "is no font FreeType reads (TrueType, OpenType, PCF or BDF)";
+    case FT_Err_Cannot_Open_Resource:
+        return "cannot be opened";
+    case FT_Err_Out_Of_Memory:
+        return "needs more memory than there is";
+    default:
+        return "is broken (FreeType error " + std::to_string(error) + ")";
+    }
+}
+
+// A bitmap row by row from the top, whichever way FreeType's rows flow.
+const unsigned char* rowOf(const FT_Bitmap& bitmap, unsigned row) {
+    const long pitch = bitmap.pitch;
+    const unsigned char* top =
+        pitch < 0 ? bitmap.buffer - pitch * long(bitmap.rows - 1) : bitmap.buffer;
+    return top + pitch * long(row);
+}
+
+picture::Picture pictureOf(FT_Library library, const FT_Bitmap& source) {
+    picture::Picture picture(int(source.width), int(source.rows));
+    if (source.pixel_mode == FT_PIXEL_MODE_MONO) {
+        for (unsigned row = 0; row < source.rows; ++row) {
+            const unsigned char* bits = rowOf(source, row);
+            for (unsigned column = 0; column < source.width; ++column)
+                picture.set(int(column), int(row),
+                            ((bits[column / 8] >> (7 - column % 8)) & 1) != 0);
+        }
+        return picture;
+    }
+    // Grey levels (bitmap fonts of 2, 4 or 8 bits, colour bitmaps): ink from half-way up.
+    FT_Bitmap grey;
+    FT_Bitmap_Init(&grey);
+    const FT_Error error = FT_Bitmap_Convert(library, &source, &grey, 1);
+    if (error == 0 && grey.width == source.width && grey.rows == source.rows) {
+        const unsigned levels = std::max(grey.num_grays, static_cast<unsigned short>(2));
+        for (unsigned row = 0; row < grey.rows; ++row) {
+            const unsigned char* values = rowOf(grey, row);
+            for (unsigned column = 0; column < grey.width; ++column)
+                picture.set(int(column), int(row), 2u * values[column] >= levels);
+        }
+    }
+    FT_Bitmap_Done(library, &grey);
+    return picture;
+}
+
+} // namespace
+
+std::string pointsText(double points) {
+    // Two decimals at most, without trailing zeros: 9, 9.5, 10.25.
+    std::string text = std::to_string(std::lround(points * 100) / 100);
+    const long hundredths = std::lround(points * 100) % 100;
+    if (hundredths != 0) {
+        text += '.';
+        text += char('0' + hundredths / 10);
+        if (hundredths % 10 != 0)
+            text += char('0' + hundredths % 10);
+    }
+    return text;
+}
+
+Face::Face(const std::string& path, const std::string& name) : m_name(name) {
+    // A pipe or a device could block or never end; FreeType gets regular files only.
+    std::error_code code;
+    if (!std::filesystem::is_regular_file(path, code))
+        throw FontError(name + (std::filesystem::exists(path, code) ? ": is no regular file"
+                                                                    : ": no such file"));
+    if (FT_Init_FreeType(&m_library) != 0)
+        throw FontError(name + ": FreeType cannot start");
+    FT_UInt interpreter = TT_INTERPRETER_VERSION_35;
+    FT_Property_Set(m_library, "truetype", "interpreter-version", &interpreter);
+    const FT_Error error = FT_New_Face(m_library, path.c_str(), 0, &m_face);
+    if (error != 0) {
+        FT_Done_FreeType(m_library);
+        throw FontError(name + ": " + reasonOf(error));
+    }
+    if (FT_Select_Charmap(m_face, FT_ENCODING_UNICODE) != 0) {
+        FT_Done_Face(m_face);
+        FT_Done_FreeType(m_library);
+        throw FontError(name + ": has no Unicode character map");
+    }
+}
+
+Face::~Face() {
+    FT_Done_Face(m_face);
+    FT_Done_FreeType(m_library);
+}
+
+bool Face::isScalable() const {
+    return FT_IS_SCALABLE(m_face);
+}
+
+std::vector<int> Face::fixedSizes() const {
+    std::vector<int> sizes;
+    if (isScalable())
+        return sizes;
+    for (int i = 0; i < m_face->num_fixed_sizes; ++i)
+        sizes.push_back(int((m_face->available_sizes[i].y_ppem + 32) >> 6));
+    return sizes;
+}
+
+void Face::selectStrike(int pixels) {
+    const std::vector<int> sizes = fixedSizes();
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        if (sizes[i] == pixels) {
+            if (FT_Select_Size(m_face, FT_Int(i)) != 0)
+                throw FontError(m_name + ": cannot select the size " + std::to_string(pixels));
+            m_sized = true;
+            return;
+        }
+    }
+    throw FontError(m_name + ": has no size of " + std::to_string(pixels) +
+                    " pixels; its sizes are " + joined(sizes));
+}
+
+void Face::setPixelSize(int pixels) {
+    if (!isScalable())
+        return selectStrike(pixels);
+    if (FT_Set_Pixel_Sizes(m_face, 0, FT_UInt(pixels)) != 0)
+        throw FontError(m_name + ": cannot be set to " + std::to_string(pixels) + " pixels");
+    m_sized = true;
+}
+
+void Face::setPointSize(double points, int dpi) {
+    const double pixels = points * double(dpi) / 72.0;
+    if (!(pixels >= 1 && pixels <= double(MaxPixelSize)))
+        throw FontError(m_name + ": " + pointsText(points) + " points at " + std::to_string(dpi) +
+                        " dpi are not 1 to " + std::to_string(MaxPixelSize) + " pixels");
+    if (!isScalable())
+        return selectStrike(int(std::lround(pixels)));
+    const auto size = FT_F26Dot6(std::lround(points * 64));
+    if (FT_Set_Char_Size(m_face, 0, size, FT_UInt(dpi), FT_UInt(dpi)) != 0)
+        throw FontError(m_name + ": cannot be set to " + pointsText(points) + " points");
+    m_sized = true;
+}
+
+void Face::setFirstSize() {
+    const std::vector<int> sizes = fixedSizes();
+    if (sizes.empty())
+        throw FontError(m_name + ": is scalable: give a size with --size or --points");
+    selectStrike(sizes.front());
+}
+
+int Face::lineHeight() const {
+    return int(m_face->size->metrics.height >> 6);
+}
+
+std::optional<Glyph> Face::render(char32_t character) {
+    const FT_UInt index = FT_Get_Char_Index(m_face, FT_ULong(character));
+    if (index == 0)
+        return std::nullopt;
+    const std::string which = m_name + ": the glyph of " + characterName(character);
+    if (FT_Load_Glyph(m_face, index, FT_LOAD_TARGET_MONO) != 0)
+        throw FontError(which + " cannot be loaded");
+    FT_GlyphSlot slot = m_face->glyph;
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0)
+        throw FontError(which + " cannot be rendered");
+    if (std::int64_t(slot->bitmap.width) * slot->bitmap.rows > MaxGlyphPixels)
+        throw FontError(which + " has more than " + std::to_string(MaxGlyphPixels) + " pixels");
+    Glyph glyph;
+    glyph.bitmap = pictureOf(m_library, slot->bitmap);
+    glyph.xAdvance = int(slot->advance.x >> 6);
+    glyph.xOffset = slot->bitmap_left;
+    glyph.yOffset = 1 - slot->bitmap_top;
+    return glyph;
+}
+
+GlyphSet renderGlyphs(Face& face, const std::vector<char32_t>& characters, const CodeMap& codes) {
+    if (characters.empty())
+        throw FontError(face.name() + ": no characters to render");
+    std::map<std::uint32_t, char32_t> byCode;
+    for (const char32_t character : characters) {
+        const std::optional<std::uint32_t> code = codes.codeOf(character);
+        if (!code)
+            throw FontError("the encoding " + std::string(encodingName(codes.encoding())) +
+                            " has no " + characterName(character));
+        byCode.emplace(*code, character);
+    }
+    const std::uint32_t first = byCode.begin()->first;
+    const std::uint32_t last = byCode.rbegin()->first;
+    if (last - first >= MaxCodeSpan)
+        throw FontError("the characters span the codes " + std::to_string(first) + " to " +
+                        std::to_string(last) + ", more than " + std::to_string(MaxCodeSpan));
+
+    GlyphSet set;
+    set.first = first;
+    set.lineHeight = face.lineHeight();
+    set.entries.resize(std::size_t(last - first) + 1);
+    std::int64_t pixels = 0;
+    for (const auto& [code, character] : byCode) {
+        GlyphEntry& entry = set.entries[code - first];
+        entry.character = character;
+        entry.asked = true;
+        std::optional<Glyph> glyph = face.render(character);
+        if (!glyph) {
+            entry.missing = true;
+            continue;
+        }
+        pixels += std::int64_t(glyph->bitmap.width) * glyph->bitmap.height;
+        if (pixels > MaxGlyphPixels)
+            throw FontError(face.name() + ": the glyphs need more than " +
+                            std::to_string(MaxGlyphPixels) + " pixels");
+        entry.glyph = std::move(*glyph);
+    }
+    return set;
+}
+
+} // namespace font

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "font/encoding.h"
+#include "font/glyphset.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// FreeType's handles, kept out of every file that includes this one.
+struct FT_LibraryRec_;
+struct FT_FaceRec_;
+
+namespace font {
+
+// The largest pixel size rendered, whether given in pixels or reached from points and a
+// resolution, and the resolutions accepted.
+inline constexpr int MaxPixelSize = 1024;
+inline constexpr int MinDpi = 1;
+inline constexpr int MaxDpi = 2400;
+// The resolution that --points assumes unless told: the one Adafruit's converter uses.
+inline constexpr int DefaultDpi = 141;
+// The codes one font may span, first to last: GFX's 16-bit codes, and a bound for the table.
+inline constexpr std::uint32_t MaxCodeSpan = 65536;
+// The pixels of all rendered bitmaps together, a bound on memory for hostile fonts.
+inline constexpr std::int64_t MaxGlyphPixels = std::int64_t(64) * 1024 * 1024;
+
+// One font file opened with FreeType (TrueType, OpenType, PCF, gzipped PCF, BDF) at one size.
+// Glyphs are rendered as Adafruit's converter renders them, so people get the glyphs they know:
+// the TrueType interpreter version 35, FT_LOAD_TARGET_MONO, then FT_RENDER_MODE_MONO.
+// Every failure throws FontError naming the font by the name given.
+class Face {
+public:
+    Face(const std::string& path, const std::string& name);
+    ~Face();
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
+
+    const std::string& name() const { return m_name; }
+    bool isScalable() const;
+    // The pixel sizes of a bitmap font, in the font's order; empty for a scalable one.
+    std::vector<int> fixedSizes() const;
+
+    // FT_Set_Pixel_Sizes(face, 0, pixels); for a bitmap font the strike of that size, or an
+    // error listing the sizes it has.
+    void setPixelSize(int pixels);
+    // A point size at a resolution; a bitmap font takes the strike of the nearest pixel size.
+    void setPointSize(double points, int dpi);
+    // A bitmap font's first size; a scalable font has none and needs one of the two above.
+    void setFirstSize();
+
+    // The line height at the size, in whole pixels.
+    int lineHeight() const;
+
+    // The glyph of a character at the size, or none when the font has no glyph for it.
+    std::optional<Glyph> render(char32_t character);
+
+private:
+    void selectStrike(int pixels);
+
+    std::string m_name;
+    FT_LibraryRec_* m_library = nullptr;
+    FT_FaceRec_* m_face = nullptr;
+    bool m_sized = false;
+};
+
+// A point size as options and names write it: "9", "9.5", "10.25".
+std::string pointsText(double points);
+
+// The glyphs of the characters, each at its code in the encoding, from the lowest code to the
+// highest. Throws FontError for a character the encoding lacks (naming it), for codes that span
+// more than MaxCodeSpan, for an empty set, and when the bitmaps pass MaxGlyphPixels.
+GlyphSet renderGlyphs(Face& face, const std::vector<char32_t>& characters, const CodeMap& codes);
+
+} // namespace font

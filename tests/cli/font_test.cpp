@@ -1,0 +1,277 @@
+// Runs the built program's `tessarin font` as a build would, in a folder of its own, with no
+// display in its environment.
+#include "cli/convert.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+const QString DejaVu = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+
+const QByteArray TinyBdf = "STARTFONT 2.1\n"
+                           "FONT -test-tiny-medium-r-normal--8-80-75-75-c-60-iso10646-1\n"
+                           "SIZE 8 75 75\n"
+                           "FONTBOUNDINGBOX 5 8 0 -2\n"
+                           "STARTPROPERTIES 5\n"
+                           "PIXEL_SIZE 8\n"
+                           "FONT_ASCENT 6\n"
+                           "FONT_DESCENT 2\n"
+                           "CHARSET_REGISTRY \"ISO10646\"\n"
+                           "CHARSET_ENCODING \"1\"\n"
+                           "ENDPROPERTIES\n"
+                           "CHARS 1\n"
+                           "STARTCHAR A\n"
+                           "ENCODING 65\n"
+                           "SWIDTH 750 0\n"
+                           "DWIDTH 6 0\n"
+                           "BBX 5 6 0 0\n"
+                           "BITMAP\n20\n50\n88\nF8\n88\n88\n"
+                           "ENDCHAR\n"
+                           "ENDFONT\n";
+
+const char* const Usage = "Usage: tessarin font [--size PX | --points PT [--dpi DPI]]";
+
+struct Result {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+class FontCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.isValid());
+        write("my-font.bdf", TinyBdf);
+        write("menu.txt", "Привет\n");
+        write("latin1.txt", "caf\xE9\n");
+        write("notes.txt", "not a font\n");
+        write("out.h", "old");
+    }
+    QString path(const QString& name) const { return m_folder.filePath(name); }
+    void write(const QString& name, const QByteArray& bytes) {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    QByteArray read(const QString& name) const {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    }
+    Result run(const QStringList& arguments) const {
+        QProcess process;
+        process.setWorkingDirectory(m_folder.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(TESSARIN_PROGRAM),
+                      QStringList{QStringLiteral("font")} + arguments);
+        if (!process.waitForStarted() || !process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            return {};
+        }
+        Result result;
+        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = process.readAllStandardOutput();
+        result.err = process.readAllStandardError();
+        return result;
+    }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+struct RefusalCase {
+    const char* name;
+    QStringList arguments;
+    int status;
+    std::string message; // the first line on standard error
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+QStringList dejavu(QStringList arguments) {
+    return arguments << DejaVu;
+}
+
+} // namespace
+
+class FontRefusal : public FontCommand, public ::testing::WithParamInterface<RefusalCase> {};
+
+// A refusal says why on the first line and leaves an existing output as it was.
+TEST_P(FontRefusal, ExitStatusAndMessageNothingWritten) {
+    const RefusalCase& c = GetParam();
+    const Result result =
+        run(QStringList{QStringLiteral("-o"), QStringLiteral("out.h")} + c.arguments);
+    EXPECT_EQ(result.status, c.status);
+    const QByteArray err = result.err;
+    EXPECT_EQ(err.left(err.indexOf('\n')).toStdString(), c.message);
+    if (c.status == cli::ExitUsage) {
+        EXPECT_TRUE(err.contains(Usage)) << err.toStdString();
+    }
+    EXPECT_EQ(read(QStringLiteral("out.h")), QByteArray("old"));
+    EXPECT_TRUE(result.out.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, FontRefusal,
+    ::testing::Values(
+        RefusalCase{"NoFont", {}, cli::ExitUsage, "tessarin font: no font file"},
+        RefusalCase{"TwoFonts",
+                    {DejaVu, DejaVu},
+                    cli::ExitUsage,
+                    "tessarin font: one font file at a time, not 2"},
+        RefusalCase{"SizeAndPoints", dejavu({"--size", "8", "--points", "9"}), cli::ExitUsage,
+                    "tessarin font: --size and --points exclude each other"},
+        RefusalCase{"DpiWithoutPoints", dejavu({"--size", "8", "--dpi", "96"}), cli::ExitUsage,
+                    "tessarin font: --dpi goes with --points"},
+        RefusalCase{"SizeZero", dejavu({"--size", "0"}), cli::ExitUsage,
+                    "tessarin font: --size takes a whole number from 1 to 1024, not '0'"},
+        RefusalCase{"PointsTooLarge", dejavu({"--points", "600"}), cli::ExitUsage,
+                    "tessarin font: --points takes a size that gives 1 to 1024 pixels at 141 "
+                    "dpi, not '600'"},
+        RefusalCase{"LayoutWithGfx", dejavu({"--size", "8", "--format", "gfx", "--layout", "rows"}),
+                    cli::ExitUsage,
+                    "tessarin font: --layout is for --format table; GFX fonts have their own"},
+        RefusalCase{"PrefixWithGfx", dejavu({"--size", "8", "--format", "gfx", "--prefix", "x"}),
+                    cli::ExitUsage,
+                    "tessarin font: --prefix is for --format table; GFX fonts declare their own "
+                    "names"},
+        RefusalCase{"Encoding", dejavu({"--size", "8", "--encoding", "utf-8"}), cli::ExitUsage,
+                    "tessarin font: --encoding takes unicode, latin1, cp1251, cp1252 or koi8-r, "
+                    "not 'utf-8'"},
+        RefusalCase{"Layout", dejavu({"--size", "8", "--layout", "cols"}), cli::ExitUsage,
+                    "tessarin font: --layout takes pages, pages-msb, columns, rows or xbm, not "
+                    "'cols'"},
+        RefusalCase{"Chars", dejavu({"--size", "8", "--chars", "z-a"}), cli::ExitUsage,
+                    "tessarin font: --chars: 'z-a' in the character set ends before it starts"},
+        RefusalCase{"Name", dejavu({"--size", "8", "--name", "8x8"}), cli::ExitUsage,
+                    "tessarin font: --name takes a C identifier, not '8x8'"},
+        RefusalCase{"NoFontFile",
+                    {"--size", "8", "notes.txt"},
+                    cli::ExitFailed,
+                    "notes.txt: is no font FreeType reads (TrueType, OpenType, PCF or BDF)"},
+        RefusalCase{"MissingFontFile",
+                    {"--size", "8", "none.ttf"},
+                    cli::ExitFailed,
+                    "none.ttf: no such file"},
+        RefusalCase{"BitmapSize",
+                    {"--size", "9", "my-font.bdf"},
+                    cli::ExitFailed,
+                    "my-font.bdf: has no size of 9 pixels; its sizes are 8"},
+        RefusalCase{"ScalableWithoutSize", dejavu({}), cli::ExitFailed,
+                    DejaVu.toStdString() + ": is scalable: give a size with --size or --points"},
+        RefusalCase{"CodePageLacks",
+                    dejavu({"--size", "8", "--chars", "A,Ä", "--encoding", "cp1251"}),
+                    cli::ExitFailed, "the encoding cp1251 has no 'Ä' (U+00C4)"},
+        RefusalCase{"CharsFromMissing", dejavu({"--size", "8", "--chars-from", "none.txt"}),
+                    cli::ExitFailed, "none.txt: no such file"},
+        RefusalCase{"CharsFromNotUtf8", dejavu({"--size", "8", "--chars-from", "latin1.txt"}),
+                    cli::ExitFailed, "latin1.txt: not UTF-8 at byte 3"},
+        RefusalCase{"GfxLineHeight", dejavu({"--size", "300", "--format", "gfx"}), cli::ExitFailed,
+                    DejaVu.toStdString() +
+                        ": at this size: line height 349 is outside GFX's 0 ... 255"},
+        RefusalCase{"GfxCode", dejavu({"--size", "8", "--format", "gfx", "--chars", "😀"}),
+                    cli::ExitFailed,
+                    DejaVu.toStdString() +
+                        ": the glyph of '😀' (U+1F600) at 0x1F600: the code is past 65,535, "
+                        "GFX's last"}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FontCommand, MissingCharactersStoredBlankWithOneNote) {
+    const Result result = run(dejavu({"--size", "8", "--chars", "A,0x4E00,0x4E01"}));
+    EXPECT_EQ(result.status, cli::ExitConverted);
+    EXPECT_EQ(result.err.toStdString(),
+              DejaVu.toStdString() + ": note: 2 characters are not in the font and stored blank: "
+                                     "'一' (U+4E00), '丁' (U+4E01)\n");
+    EXPECT_TRUE(result.out.contains("/* 0x4E00 '一' (U+4E00), not in the font */"));
+}
+
+TEST_F(FontCommand, CharsFromTextInCp1251) {
+    const Result result =
+        run(dejavu({"--size", "12", "--chars-from", "menu.txt", "--encoding", "cp1251"}));
+    ASSERT_EQ(result.status, cli::ExitConverted) << result.err.toStdString();
+    // "Привет": П 0xCF is the lowest byte and т 0xF2 the highest.
+    EXPECT_TRUE(result.out.contains("    DejaVuSans12pxFirst = 207,\n"));
+    EXPECT_TRUE(result.out.contains("    DejaVuSans12pxCount = 36,\n"));
+    EXPECT_TRUE(result.out.contains("{ /* 0xCF 'П' (U+041F) */\n"));
+    EXPECT_TRUE(result.out.contains("{ /* 0xF2 'т' (U+0442) */\n"));
+    EXPECT_TRUE(result.out.contains("{ /* 0xD0 */\n"));
+    EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
+}
+
+TEST_F(FontCommand, DefaultNamesFromTheFileAndTheSize) {
+    EXPECT_TRUE(run(dejavu({"--size", "16"})).out.contains("const uint8_t DejaVuSans16px[95]"));
+    EXPECT_TRUE(run(dejavu({"--points", "9", "--format", "gfx"}))
+                    .out.contains("const GFXfont DejaVuSans9pt PROGMEM"));
+    EXPECT_TRUE(run(dejavu({"--points", "7.5", "--dpi", "96"})).out.contains("DejaVuSans7_5pt"));
+    // A bitmap font's first size; a name that ends in a digit keeps it apart from the size.
+    EXPECT_TRUE(run({"--chars", "A", "my-font.bdf"}).out.contains("const uint8_t my_font8px[1]"));
+    write("6x13.bdf", TinyBdf);
+    EXPECT_TRUE(run({"--chars", "A", "6x13.bdf"}).out.contains("const uint8_t _6x13_8px[1]"));
+    // --prefix with {name}, as in convert.
+    EXPECT_TRUE(run({"--chars", "A", "--name", "Menu", "--prefix", "static const char {name}_t",
+                     "my-font.bdf"})
+                    .out.contains("static const char Menu_t[1][1][6]={\n"));
+}
+
+TEST_F(FontCommand, HeaderFileWrittenAtomicallyWithTheCommandLine) {
+    const Result result = run({"--chars", "A", "--layout", "xbm", "--radix", "bin", "--crlf", "-o",
+                               "out.h", "my-font.bdf"});
+    ASSERT_EQ(result.status, cli::ExitConverted) << result.err.toStdString();
+    const QByteArray header = read(QStringLiteral("out.h"));
+    EXPECT_TRUE(header.startsWith("/* Made by: tessarin font --chars A --layout xbm --radix bin "
+                                  "--crlf -o out.h my-font.bdf */\r\n"));
+    // 'A' (..#..) in xbm: the left pixel in bit 0.
+    EXPECT_TRUE(header.contains("{ 0b00000100 }, \r\n"));
+    EXPECT_FALSE(header.contains("\n\n"));
+    EXPECT_TRUE(result.out.isEmpty());
+}
+
+TEST_F(FontCommand, PreviewSheetSixteenToARow) {
+    const Result result = run(dejavu({"--size", "16", "-o", "sheet.png"}));
+    ASSERT_EQ(result.status, cli::ExitConverted) << result.err.toStdString();
+    const QImage sheet(path(QStringLiteral("sheet.png")));
+    ASSERT_FALSE(sheet.isNull());
+    // 95 glyphs: 16 cells and 17 gaps of 2 across, 6 rows of cells down.
+    EXPECT_EQ((sheet.width() - 2) % 16, 0);
+    EXPECT_EQ((sheet.height() - 2) % 6, 0);
+    int black = 0;
+    for (int y = 0; y < sheet.height(); ++y) {
+        for (int x = 0; x < sheet.width(); ++x) {
+            const QRgb pixel = sheet.pixel(x, y);
+            ASSERT_TRUE(pixel == qRgb(0, 0, 0) || pixel == qRgb(255, 255, 255));
+            black += pixel == qRgb(0, 0, 0) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(black, 500);
+}
+
+TEST_F(FontCommand, HelpListsEveryOptionAndTheManPageDocumentsIt) {
+    const Result result = run({"--help"});
+    ASSERT_EQ(result.status, cli::ExitConverted);
+    QFile manPage(QStringLiteral(TESSARIN_MAN_PAGE));
+    ASSERT_TRUE(manPage.open(QIODevice::ReadOnly));
+    const QString man = QString::fromUtf8(manPage.readAll());
+    const QRegularExpression option(QStringLiteral("^  (?:-\\w, )?--([a-z-]+)"),
+                                    QRegularExpression::MultilineOption);
+    int options = 0;
+    for (const QRegularExpressionMatch& match : option.globalMatch(QString::fromUtf8(result.out))) {
+        ++options;
+        QString escaped = match.captured(1);
+        escaped.replace(QLatin1String("-"), QLatin1String("\\-"));
+        EXPECT_TRUE(man.contains(QStringLiteral("\\-\\-") + escaped))
+            << "the man page has no --" << match.captured(1).toStdString();
+    }
+    EXPECT_EQ(options, 15);
+}

@@ -1,0 +1,205 @@
+// FreeType's faces on fonts written here, so every pixel is known: a small BDF with a glyph that
+// reaches below the baseline, and a PCF from xfonts-base when it is installed.
+#include "font/encoding.h"
+#include "font/face.h"
+#include "font/fonterror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// 8 pixels, ascent 6, descent 2: 'A' on the baseline, 'g' two rows below it.
+const char* const TinyBdf = R"(STARTFONT 2.1
+FONT -test-tiny-medium-r-normal--8-80-75-75-c-60-iso10646-1
+SIZE 8 75 75
+FONTBOUNDINGBOX 5 8 0 -2
+STARTPROPERTIES 5
+PIXEL_SIZE 8
+FONT_ASCENT 6
+FONT_DESCENT 2
+CHARSET_REGISTRY "ISO10646"
+CHARSET_ENCODING "1"
+ENDPROPERTIES
+CHARS 2
+STARTCHAR A
+ENCODING 65
+SWIDTH 750 0
+DWIDTH 6 0
+BBX 5 6 0 0
+BITMAP
+20
+50
+88
+F8
+88
+88
+ENDCHAR
+STARTCHAR g
+ENCODING 103
+SWIDTH 625 0
+DWIDTH 5 0
+BBX 4 6 0 -2
+BITMAP
+70
+90
+90
+70
+10
+E0
+ENDCHAR
+ENDFONT
+)";
+
+const char* const MiscPcf = "/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz";
+
+std::vector<std::string> rowsOf(const picture::Picture& picture) {
+    std::vector<std::string> rows;
+    for (int row = 0; row < picture.height; ++row) {
+        std::string line;
+        for (int column = 0; column < picture.width; ++column)
+            line += picture.at(column, row) ? '#' : '.';
+        rows.push_back(line);
+    }
+    return rows;
+}
+
+std::string messageOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const font::FontError& error) {
+        return error.what();
+    }
+    return "(no error)";
+}
+
+class Fonts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.isValid());
+        write("tiny.bdf", TinyBdf);
+        write("notes.txt", "not a font\n");
+    }
+    std::string path(const char* name) const { return m_folder.filePath(name).toStdString(); }
+    void write(const char* name, const QByteArray& bytes) {
+        QFile file(m_folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+} // namespace
+
+TEST_F(Fonts, BdfGlyphsAsDrawnAboveAndBelowTheBaseline) {
+    font::Face face(path("tiny.bdf"), "tiny.bdf");
+    EXPECT_FALSE(face.isScalable());
+    EXPECT_EQ(face.fixedSizes(), std::vector<int>{8});
+    face.setFirstSize();
+    EXPECT_EQ(face.lineHeight(), 8);
+
+    const std::optional<font::Glyph> a = face.render(U'A');
+    ASSERT_TRUE(a);
+    EXPECT_EQ(rowsOf(a->bitmap),
+              (std::vector<std::string>{"..#..", ".#.#.", "#...#", "#####", "#...#", "#...#"}));
+    EXPECT_EQ(a->xAdvance, 6);
+    EXPECT_EQ(a->xOffset, 0);
+    EXPECT_EQ(a->yOffset, -5); // its bottom row is the cursor's row
+
+    const std::optional<font::Glyph> g = face.render(U'g');
+    ASSERT_TRUE(g);
+    EXPECT_EQ(rowsOf(g->bitmap),
+              (std::vector<std::string>{".###", "#..#", "#..#", ".###", "...#", "###."}));
+    EXPECT_EQ(g->xAdvance, 5);
+    EXPECT_EQ(g->yOffset, -3); // two rows below the cursor's row
+
+    EXPECT_FALSE(face.render(U'B'));
+}
+
+TEST_F(Fonts, BitmapSizeThatIsMissingListsTheSizes) {
+    font::Face face(path("tiny.bdf"), "tiny.bdf");
+    EXPECT_EQ(messageOf([&] { face.setPixelSize(9); }),
+              "tiny.bdf: has no size of 9 pixels; its sizes are 8");
+    EXPECT_NO_THROW(face.setPixelSize(8));
+    // 8 pixels at 72 dpi are 8 points.
+    EXPECT_NO_THROW(face.setPointSize(8, 72));
+}
+
+TEST_F(Fonts, WhatIsNoFontIsRefusedByName) {
+    EXPECT_EQ(messageOf([&] { font::Face(path("notes.txt"), "notes.txt"); }),
+              "notes.txt: is no font FreeType reads (TrueType, OpenType, PCF or BDF)");
+    EXPECT_EQ(messageOf([&] { font::Face(path("none.ttf"), "none.ttf"); }),
+              "none.ttf: no such file");
+    EXPECT_EQ(messageOf([&] { font::Face(path(""), "folder"); }), "folder: is no regular file");
+}
+
+TEST_F(Fonts, GlyphSetFromFirstToLastCodeWithMissingOnesBlank) {
+    font::Face face(path("tiny.bdf"), "tiny.bdf");
+    face.setFirstSize();
+    const font::GlyphSet set =
+        font::renderGlyphs(face, {U'g', U'A', U'C'}, font::CodeMap(font::Encoding::Unicode));
+    EXPECT_EQ(set.first, 0x41u);
+    EXPECT_EQ(set.last(), 0x67u);
+    EXPECT_EQ(set.lineHeight, 8);
+    ASSERT_EQ(set.entries.size(), 0x67u - 0x41u + 1);
+    EXPECT_TRUE(set.entries[0].asked);
+    EXPECT_FALSE(set.entries[0].missing);
+    EXPECT_FALSE(set.entries[1].asked); // 'B'
+    EXPECT_TRUE(set.entries[2].asked);  // 'C', not in the font
+    EXPECT_TRUE(set.entries[2].missing);
+    EXPECT_EQ(set.entries[2].glyph.bitmap.width, 0);
+    EXPECT_EQ(set.entries.back().glyph.xAdvance, 5);
+}
+
+TEST_F(Fonts, GlyphSetRefusals) {
+    font::Face face(path("tiny.bdf"), "tiny.bdf");
+    face.setFirstSize();
+    EXPECT_EQ(messageOf([&] {
+                  font::renderGlyphs(face, {U'A', U'Ä'}, font::CodeMap(font::Encoding::Cp1251));
+              }),
+              "the encoding cp1251 has no 'Ä' (U+00C4)");
+    EXPECT_EQ(messageOf([&] {
+                  font::renderGlyphs(face, {U'A', char32_t(0x10041)},
+                                     font::CodeMap(font::Encoding::Unicode));
+              }),
+              "the characters span the codes 65 to 65601, more than 65536");
+    EXPECT_EQ(
+        messageOf([&] { font::renderGlyphs(face, {}, font::CodeMap(font::Encoding::Unicode)); }),
+        "tiny.bdf: no characters to render");
+}
+
+TEST(PcfFont, GzippedFromXfontsBase) {
+    if (!QFile::exists(QString::fromLatin1(MiscPcf)))
+        GTEST_SKIP() << MiscPcf << " is not installed (xfonts-base)";
+    font::Face face(MiscPcf, "6x13");
+    EXPECT_EQ(face.fixedSizes(), std::vector<int>{13});
+    face.setPixelSize(13);
+    EXPECT_EQ(face.lineHeight(), 13);
+    const std::optional<font::Glyph> a = face.render(U'A');
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->xAdvance, 6);
+    int ink = 0;
+    for (const std::uint8_t cell : a->bitmap.cells)
+        ink += cell;
+    EXPECT_GT(ink, 10);
+    // Latin-1's fonts map to Unicode: é is there, Ж is not.
+    EXPECT_TRUE(face.render(U'é'));
+    EXPECT_FALSE(face.render(U'Ж'));
+}
+
+#ifdef DEJAVU_FONT
+TEST(ScalableFont, NeedsASize) {
+    font::Face face(DEJAVU_FONT, "DejaVuSans.ttf");
+    EXPECT_TRUE(face.isScalable());
+    EXPECT_TRUE(face.fixedSizes().empty());
+    EXPECT_EQ(messageOf([&] { face.setFirstSize(); }),
+              "DejaVuSans.ttf: is scalable: give a size with --size or --points");
+}
+#endif

@@ -1,0 +1,4 @@
+#include "picture/picture.h"
+#include "exchange/image.h"
+#include "cli/convert.h"
+#include <QString>
