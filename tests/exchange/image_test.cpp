@@ -16,15 +16,7 @@ using testimages::rowsOf;
 
 namespace {
 
-QByteArray encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    if (!writer.write(image))
-        ADD_FAILURE() << "cannot write " << format << ": " << writer.errorString().toStdString();
-    return bytes;
-}
+using testimages::encoded;
 
 ImportedImage decoded(const QByteArray& bytes) {
     QBuffer buffer;
