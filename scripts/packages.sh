@@ -31,7 +31,7 @@ ensure_packages() {
 # What the project needs to build and run every test.
 project_packages=(
     cmake g++ make pkg-config
-    qt6-base-dev libgl-dev libxcb1-dev
+    qt6-base-dev qt6-image-formats-plugins libgl-dev libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool xclip x11-utils fonts-wine
     clang-tidy cppcheck imagemagick
