@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -302,7 +303,7 @@ void inspectNetpbm(const Bytes& data, ImageClaim& claim) {
         return; // the plain forms are read number by number, and Qt refuses them cut short
     qint64 at = 2;
     const int count = kind == '4' ? 2 : 3;
-    std::int64_t values[3] = {0, 0, 0};
+    std::array<std::int64_t, 3> values = {0, 0, 0};
     for (int i = 0; i < count; ++i) {
         for (;;) {
             const char ch = char(data.u8(at));
@@ -318,7 +319,8 @@ void inspectNetpbm(const Bytes& data, ImageClaim& claim) {
         if (data.u8(at) < '0' || data.u8(at) > '9')
             throw ImageError("the netpbm header is corrupt");
         while (data.u8(at) >= '0' && data.u8(at) <= '9') {
-            values[i] = std::min<std::int64_t>(values[i] * 10 + (data.u8(at) - '0'), 1 << 30);
+            values[std::size_t(i)] =
+                std::min<std::int64_t>(values[std::size_t(i)] * 10 + (data.u8(at) - '0'), 1 << 30);
             ++at;
         }
     }

@@ -482,6 +482,19 @@ INSTANTIATE_TEST_SUITE_P(
                 {"bad.jpg"},
                 1,
                 "bad.jpg: cannot decode the image: Corrupt JPEG data: "},
+        // What libpng prints itself is named too.
+        Failure{"CorruptPng",
+                {{"bad.png",
+                  [] {
+                      QByteArray bytes = png(testimages::image(ArrowRows));
+                      const qsizetype data = bytes.indexOf("IDAT") + 4;
+                      bytes[data + 6] = char(bytes[data + 6] ^ 0xFF);
+                      return bytes;
+                  }()}},
+                {"bad.png"},
+                1,
+                "bad.png: libpng error: IDAT: invalid distance code\n"
+                "bad.png: cannot decode the image: "},
         Failure{"JpegScanBomb",
                 {{"many.jpg",
                   [] {
