@@ -482,8 +482,12 @@ exchange::ImportedImage readNamingMessages(const QString& input, int flatWidth,
                                            const std::string& name) {
     StandardErrorCapture capture;
     const auto reportCaptured = [&capture, &name] {
-        for (const std::string& line : capture.lines())
-            report(name + ": " + line);
+        for (const std::string& line : capture.lines()) {
+            std::string message = name;
+            message += ": ";
+            message += line;
+            report(message);
+        }
     };
     try {
         exchange::ImportedImage imported = readInput(input, flatWidth);

@@ -103,7 +103,7 @@ qint64 coefficientBytes(const Bytes& data, qint64 frame, std::uint32_t width,
     std::uint32_t maxH = 1;
     std::uint32_t maxV = 1;
     for (std::uint32_t i = 0; i < components; ++i) {
-        const std::uint32_t sampling = data.u8(frame + 8 + 3 * i + 1);
+        const std::uint32_t sampling = data.u8(frame + 8 + 3 * qint64(i) + 1);
         maxH = std::max(maxH, sampling >> 4);
         maxV = std::max(maxV, sampling & 15);
     }
@@ -114,7 +114,7 @@ qint64 coefficientBytes(const Bytes& data, qint64 frame, std::uint32_t width,
     };
     std::uint64_t bytes = 0;
     for (std::uint32_t i = 0; i < components; ++i) {
-        const std::uint32_t sampling = data.u8(frame + 8 + 3 * i + 1);
+        const std::uint32_t sampling = data.u8(frame + 8 + 3 * qint64(i) + 1);
         bytes += blocks(width, sampling >> 4, maxH) * blocks(height, sampling & 15, maxV) * 128;
     }
     return qint64(std::min<std::uint64_t>(bytes, std::uint64_t(1) << 62));

@@ -99,11 +99,10 @@ ImportedImage readPicture(const QByteArray& bytes, int flatWidth) {
     } catch (const ImageError& error) {
         if (!reportsAsImage(bytes, format))
             return pictureFromText(bytes, flatWidth);
-        const ImageError imageError = error;
         try {
             return pictureFromText(bytes, flatWidth);
         } catch (const picture::ArrayTextError&) {
-            throw imageError;
+            throw error;
         }
     }
 }
