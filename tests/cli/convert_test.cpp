@@ -54,15 +54,18 @@ struct Result {
     QByteArray err;
 };
 
-Result run(const QString& folder, const QStringList& arguments, const QByteArray& input = {}) {
+// Starts the program (or a script) in the folder without a display, feeds it the input and waits
+// for its end.
+Result finished(const QString& folder, const QString& program, const QStringList& arguments,
+                const QByteArray& input) {
     QProcess process;
     process.setWorkingDirectory(folder);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("TESSARIN"), QStringLiteral(TESSARIN_PROGRAM));
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(TESSARIN_PROGRAM),
-                  QStringList{QStringLiteral("convert")} + arguments);
+    process.start(program, arguments);
     if (!process.waitForStarted())
         return {};
     process.write(input);
@@ -79,32 +82,17 @@ Result run(const QString& folder, const QStringList& arguments, const QByteArray
     return result;
 }
 
+Result run(const QString& folder, const QStringList& arguments, const QByteArray& input = {}) {
+    return finished(folder, QStringLiteral(TESSARIN_PROGRAM),
+                    QStringList{QStringLiteral("convert")} + arguments, input);
+}
+
 // Runs a bash script in the folder, with the program as $TESSARIN and pipefail set: for what
 // QProcess cannot arrange (a pipe written in parts, a closed or redirected standard input, a
 // named pipe, a file name that is no UTF-8).
 Result runScript(const QString& folder, const QString& script) {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(name));
-    environment.insert(QStringLiteral("TESSARIN"), QStringLiteral(TESSARIN_PROGRAM));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral("/bin/bash"),
-                  {QStringLiteral("-c"), QStringLiteral("set -o pipefail\n") + script});
-    if (!process.waitForStarted())
-        return {};
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    Result result;
-    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
+    return finished(folder, QStringLiteral("/bin/bash"),
+                    {QStringLiteral("-c"), QStringLiteral("set -o pipefail\n") + script}, {});
 }
 
 // A folder with the case's files; contents() reads back every file in it.
