@@ -18,11 +18,11 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <iterator>
 #include <map>
 #include <new>
 #include <stdexcept>
@@ -50,9 +50,12 @@ constexpr std::string_view Description =
     "Converts images and array texts to the C source of constant byte arrays, exactly as the\n"
     "Tessarin window writes them, in any of the byte layouts the display libraries draw.\n"
     "\n"
-    "INPUT is an image in any format Qt reads (PNG, BMP, GIF, JPEG, PBM/PGM/PPM, XBM, XPM), told\n"
-    "by its content and not its name, or an array text; '-' reads standard input. A picture\n"
-    "converts at its own size, one cell per pixel, up to 4096 x 4096.";
+    "INPUT is an image in any format Qt reads (PNG, BMP, GIF, JPEG, PBM/PGM/PPM, XBM, XPM, and\n"
+    "with Qt's image format plugins TIFF, WebP, TGA, ICNS), or an array text; '-' reads standard\n"
+    "input to its end. The whole content tells which: what decodes as an image is one, anything\n"
+    "else is read as a text, whatever the name. A picture converts at its own size, one cell per\n"
+    "pixel, up to 4096 x 4096. An image cut short or corrupt, or one whose decoding would need\n"
+    "more than 256 MB in all, is refused.";
 
 constexpr std::string_view Epilogue =
     "Each input's text ends with a line end; several are separated by an empty line.\n"
@@ -241,7 +244,8 @@ struct OptionSet {
         QStringLiteral("prefix"),
         QStringLiteral("The declaration in front of the sizes; {name} stands for the input's "
                        "file name without extension, made a C identifier (default 'const char "
-                       "out' for one input, 'const char {name}' for several)."),
+                       "out' for one input, 'const char {name}' for several); two inputs may not "
+                       "give the same name."),
         QStringLiteral("text")};
     QCommandLineOption width{
         QStringLiteral("width"),
@@ -270,9 +274,10 @@ struct OptionSet {
                             QStringLiteral("CR LF line ends, as in the window (default LF).")};
     QCommandLineOption output{
         QStringList{QStringLiteral("o"), QStringLiteral("output")},
-        QStringLiteral("Write the file, atomically, instead of standard output; a file ending in "
-                       ".png, .bmp, .pbm or .xbm receives the one input's picture instead, one "
-                       "pixel per cell, black on white."),
+        QStringLiteral("Write the file, atomically, instead of standard output; a device, a pipe "
+                       "or a socket (/dev/stdout) is written directly, a folder is refused; a "
+                       "file ending in .png, .bmp, .pbm or .xbm receives the one input's picture "
+                       "instead, one pixel per cell, black on white."),
         QStringLiteral("file")};
     QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")},
                             QStringLiteral("Show this help and exit.")};
@@ -307,115 +312,26 @@ std::string helpText() {
 
 // C's and C++'s keywords (and the alternative operator names): a name that is one of them gets a
 // suffix.
-constexpr std::string_view Keywords[] = {"_Alignas",
-                                         "_Alignof",
-                                         "_Atomic",
-                                         "_Bool",
-                                         "_Complex",
-                                         "_Generic",
-                                         "_Imaginary",
-                                         "_Noreturn",
-                                         "_Static_assert",
-                                         "_Thread_local",
-                                         "alignas",
-                                         "alignof",
-                                         "and",
-                                         "and_eq",
-                                         "asm",
-                                         "auto",
-                                         "bitand",
-                                         "bitor",
-                                         "bool",
-                                         "break",
-                                         "case",
-                                         "catch",
-                                         "char",
-                                         "char16_t",
-                                         "char32_t",
-                                         "char8_t",
-                                         "class",
-                                         "co_await",
-                                         "co_return",
-                                         "co_yield",
-                                         "compl",
-                                         "concept",
-                                         "const",
-                                         "const_cast",
-                                         "consteval",
-                                         "constexpr",
-                                         "constinit",
-                                         "continue",
-                                         "decltype",
-                                         "default",
-                                         "delete",
-                                         "do",
-                                         "double",
-                                         "dynamic_cast",
-                                         "else",
-                                         "enum",
-                                         "explicit",
-                                         "export",
-                                         "extern",
-                                         "false",
-                                         "float",
-                                         "for",
-                                         "friend",
-                                         "goto",
-                                         "if",
-                                         "inline",
-                                         "int",
-                                         "long",
-                                         "mutable",
-                                         "namespace",
-                                         "new",
-                                         "noexcept",
-                                         "not",
-                                         "not_eq",
-                                         "nullptr",
-                                         "operator",
-                                         "or",
-                                         "or_eq",
-                                         "private",
-                                         "protected",
-                                         "public",
-                                         "register",
-                                         "reinterpret_cast",
-                                         "requires",
-                                         "restrict",
-                                         "return",
-                                         "short",
-                                         "signed",
-                                         "sizeof",
-                                         "static",
-                                         "static_assert",
-                                         "static_cast",
-                                         "struct",
-                                         "switch",
-                                         "template",
-                                         "this",
-                                         "thread_local",
-                                         "throw",
-                                         "true",
-                                         "try",
-                                         "typedef",
-                                         "typeid",
-                                         "typename",
-                                         "typeof",
-                                         "union",
-                                         "unsigned",
-                                         "using",
-                                         "virtual",
-                                         "void",
-                                         "volatile",
-                                         "wchar_t",
-                                         "while",
-                                         "xor",
-                                         "xor_eq"};
-static_assert(std::is_sorted(std::begin(Keywords), std::end(Keywords)));
+// clang-format off
+constexpr std::array<std::string_view, 104> Keywords = {
+    "_Alignas", "_Alignof", "_Atomic", "_Bool", "_Complex", "_Generic", "_Imaginary", "_Noreturn",
+    "_Static_assert", "_Thread_local", "alignas", "alignof", "and", "and_eq", "asm", "auto",
+    "bitand", "bitor", "bool", "break", "case", "catch", "char", "char16_t", "char32_t", "char8_t",
+    "class", "co_await", "co_return", "co_yield", "compl", "concept", "const", "const_cast",
+    "consteval", "constexpr", "constinit", "continue", "decltype", "default", "delete", "do",
+    "double", "dynamic_cast", "else", "enum", "explicit", "export", "extern", "false", "float",
+    "for", "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace", "new",
+    "noexcept", "not", "not_eq", "nullptr", "operator", "or", "or_eq", "private", "protected",
+    "public", "register", "reinterpret_cast", "requires", "restrict", "return", "short", "signed",
+    "sizeof", "static", "static_assert", "static_cast", "struct", "switch", "template", "this",
+    "thread_local", "throw", "true", "try", "typedef", "typeid", "typename", "typeof", "union",
+    "unsigned", "using", "virtual", "void", "volatile", "wchar_t", "while", "xor", "xor_eq"};
+// clang-format on
+static_assert(std::is_sorted(Keywords.begin(), Keywords.end()));
 
 bool isKeyword(const QString& name) {
     const QByteArray latin = name.toLatin1();
-    return std::binary_search(std::begin(Keywords), std::end(Keywords),
+    return std::binary_search(Keywords.begin(), Keywords.end(),
                               std::string_view(latin.constData(), std::size_t(latin.size())));
 }
 
@@ -619,13 +535,99 @@ exchange::ImportedImage readInput(const QString& input, const exchange::ReadRule
     return readFile(input, rules);
 }
 
+// While it lives, what the decoders' C libraries print on standard error themselves (libpng's
+// errors do not pass through Qt's message handler) goes to a temporary file instead; lines()
+// gives it back, so that each line can be printed with the name of the input it is about.
+class StandardErrorCapture {
+public:
+    StandardErrorCapture() {
+#ifndef _WIN32
+        std::fflush(stderr);
+        m_file = std::tmpfile();
+        m_saved = m_file ? ::dup(STDERR_FILENO) : -1;
+        if (m_saved < 0 || ::dup2(::fileno(m_file), STDERR_FILENO) < 0)
+            restore();
+#endif
+    }
+    ~StandardErrorCapture() {
+        restore();
+    }
+    StandardErrorCapture(const StandardErrorCapture&) = delete;
+    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+
+    // Ends the capture and returns the lines printed meanwhile.
+    std::vector<std::string> lines() {
+        std::vector<std::string> lines;
+#ifndef _WIN32
+        if (m_file == nullptr)
+            return lines;
+        std::fflush(stderr);
+        std::rewind(m_file);
+        std::string line;
+        for (int ch = std::fgetc(m_file); ch != EOF; ch = std::fgetc(m_file)) {
+            if (ch == '\n') {
+                if (!line.empty())
+                    lines.push_back(line);
+                line.clear();
+            } else {
+                line += char(ch);
+            }
+        }
+        if (!line.empty())
+            lines.push_back(line);
+#endif
+        restore();
+        return lines;
+    }
+
+private:
+    void restore() {
+#ifndef _WIN32
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+            m_saved = -1;
+        }
+        if (m_file != nullptr) {
+            std::fclose(m_file);
+            m_file = nullptr;
+        }
+#endif
+    }
+
+    std::FILE* m_file = nullptr;
+    int m_saved = -1;
+};
+
+exchange::ImportedImage readNamingMessages(const QString& input, const exchange::ReadRules& rules,
+                                           const std::string& name) {
+    StandardErrorCapture capture;
+    const auto reportCaptured = [&capture, &name] {
+        for (const std::string& line : capture.lines()) {
+            std::string message = name;
+            message += ": ";
+            message += line;
+            report(message);
+        }
+    };
+    try {
+        exchange::ImportedImage imported = readInput(input, rules);
+        reportCaptured();
+        return imported;
+    } catch (...) {
+        reportCaptured();
+        throw;
+    }
+}
+
 // Reads every input, reporting each one that fails; true when all were read.
 bool readInputs(const Options& options, std::vector<Converted>& converted) {
     bool allRead = true;
     for (const QString& input : options.inputs) {
         const std::string name = displayName(input);
         try {
-            exchange::ImportedImage imported = readInput(input, readRules(options));
+            exchange::ImportedImage imported = readNamingMessages(input, readRules(options), name);
             if (imported.scaled) {
                 const QSize fitted = exchange::fittedSize(imported.sourceSize, options.fit);
                 report(name + ": note: scaled from " + sizeText(imported.sourceSize) + " to " +

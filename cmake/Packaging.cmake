@@ -63,7 +63,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${TESSARIN_DEBIAN_REVISION})
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# dpkg-shlibdeps reads the program's libraries and names the packages that hold them.
+# dpkg-shlibdeps reads the program's libraries and names the packages that hold them, and adds
+# them to these: Qt's image format plugins (TIFF, WebP, TGA, ICNS) are loaded at run time, so
+# no library names them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-image-formats-plugins)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window's layout was measured in Tahoma, which Debian ships in fonts-wine; without it Qt's
 # fallback font works but the labels fit less well.

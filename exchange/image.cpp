@@ -111,12 +111,17 @@ bool fits(QSize size, QSize box) {
 // the format spares loading every image plugin (and the libraries behind them) just to ask each
 // whether it knows the content, which is most of the time a small conversion takes.
 QByteArray builtInFormat(QIODevice& device) {
-    const QByteArray head = device.peek(3);
+    const QByteArray head = device.peek(6);
+    // A TGA without an image ID or a colour map starts as a cursor's directory of no images
+    // would, and Qt's icon handler claims it before the TGA handler is asked.
+    if (head == QByteArray("\0\0\x02\0\0\0", 6) &&
+        QImageReader::supportedImageFormats().contains("tga"))
+        return QByteArrayLiteral("tga");
     if (head.startsWith("\x89PN"))
         return QByteArrayLiteral("png");
     if (head.startsWith("BM"))
         return QByteArrayLiteral("bmp");
-    if (head.size() == 3 && head[0] == 'P' && head[1] >= '1' && head[1] <= '6' &&
+    if (head.size() >= 3 && head[0] == 'P' && head[1] >= '1' && head[1] <= '6' &&
         QChar::isSpace(uchar(head[2])))
         return QByteArrayLiteral("ppm");
     return {};

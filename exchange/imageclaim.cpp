@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -102,7 +103,7 @@ qint64 coefficientBytes(const Bytes& data, qint64 frame, std::uint32_t width,
     std::uint32_t maxH = 1;
     std::uint32_t maxV = 1;
     for (std::uint32_t i = 0; i < components; ++i) {
-        const std::uint32_t sampling = data.u8(frame + 8 + 3 * i + 1);
+        const std::uint32_t sampling = data.u8(frame + 8 + 3 * qint64(i) + 1);
         maxH = std::max(maxH, sampling >> 4);
         maxV = std::max(maxV, sampling & 15);
     }
@@ -113,7 +114,7 @@ qint64 coefficientBytes(const Bytes& data, qint64 frame, std::uint32_t width,
     };
     std::uint64_t bytes = 0;
     for (std::uint32_t i = 0; i < components; ++i) {
-        const std::uint32_t sampling = data.u8(frame + 8 + 3 * i + 1);
+        const std::uint32_t sampling = data.u8(frame + 8 + 3 * qint64(i) + 1);
         bytes += blocks(width, sampling >> 4, maxH) * blocks(height, sampling & 15, maxV) * 128;
     }
     return qint64(std::min<std::uint64_t>(bytes, std::uint64_t(1) << 62));
@@ -302,7 +303,7 @@ void inspectNetpbm(const Bytes& data, ImageClaim& claim) {
         return; // the plain forms are read number by number, and Qt refuses them cut short
     qint64 at = 2;
     const int count = kind == '4' ? 2 : 3;
-    std::int64_t values[3] = {0, 0, 0};
+    std::array<std::int64_t, 3> values = {0, 0, 0};
     for (int i = 0; i < count; ++i) {
         for (;;) {
             const char ch = char(data.u8(at));
@@ -318,7 +319,8 @@ void inspectNetpbm(const Bytes& data, ImageClaim& claim) {
         if (data.u8(at) < '0' || data.u8(at) > '9')
             throw ImageError("the netpbm header is corrupt");
         while (data.u8(at) >= '0' && data.u8(at) <= '9') {
-            values[i] = std::min<std::int64_t>(values[i] * 10 + (data.u8(at) - '0'), 1 << 30);
+            values[std::size_t(i)] =
+                std::min<std::int64_t>(values[std::size_t(i)] * 10 + (data.u8(at) - '0'), 1 << 30);
             ++at;
         }
     }

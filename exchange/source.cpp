@@ -99,11 +99,10 @@ ImportedImage readPicture(const QByteArray& bytes, const ReadRules& rules) {
     } catch (const ImageError& error) {
         if (!reportsAsImage(bytes, format))
             return pictureFromText(bytes, rules.text);
-        const ImageError imageError = error;
         try {
             return pictureFromText(bytes, rules.text);
         } catch (const picture::ArrayTextError&) {
-            throw imageError;
+            throw error;
         }
     }
 }

@@ -52,13 +52,17 @@ inline std::string rowsOf(const picture::Picture& picture) {
     return text;
 }
 
-// The image as PNG file bytes.
-inline QByteArray png(const QImage& image) {
+// The image as file bytes of the format ("png", "jpg", "bmp", ...).
+inline QByteArray encoded(const QImage& image, const char* format) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "png").write(image);
+    QImageWriter(&buffer, format).write(image);
     return bytes;
+}
+
+inline QByteArray png(const QImage& image) {
+    return encoded(image, "png");
 }
 
 inline quint32 crc32(const QByteArray& bytes) {

@@ -36,7 +36,8 @@ void LayoutChoice::setLayout(picture::Layout layout) {
 
 QMenu* LayoutChoice::addMenuTo(QMenu& menu) {
     QMenu* submenu = menu.addMenu(QStringLiteral("Layout"));
-    auto* group = new QActionGroup(submenu);
+    // Owned by the submenu, which the menu it was added to owns.
+    auto* group = new QActionGroup(submenu); // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
     for (const picture::Layout layout : picture::Layouts) {
         QAction* action =
             submenu->addAction(text(picture::layoutName(layout)) + QStringLiteral(": ") +

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QProcess>
@@ -54,15 +55,18 @@ struct Result {
     QByteArray err;
 };
 
-Result run(const QString& folder, const QStringList& arguments, const QByteArray& input = {}) {
+// Starts the program (or a script) in the folder without a display, feeds it the input and waits
+// for its end.
+Result finished(const QString& folder, const QString& program, const QStringList& arguments,
+                const QByteArray& input) {
     QProcess process;
     process.setWorkingDirectory(folder);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("TESSARIN"), QStringLiteral(TESSARIN_PROGRAM));
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(TESSARIN_PROGRAM),
-                  QStringList{QStringLiteral("convert")} + arguments);
+    process.start(program, arguments);
     if (!process.waitForStarted())
         return {};
     process.write(input);
@@ -79,11 +83,25 @@ Result run(const QString& folder, const QStringList& arguments, const QByteArray
     return result;
 }
 
+Result run(const QString& folder, const QStringList& arguments, const QByteArray& input = {}) {
+    return finished(folder, QStringLiteral(TESSARIN_PROGRAM),
+                    QStringList{QStringLiteral("convert")} + arguments, input);
+}
+
+// Runs a bash script in the folder, with the program as $TESSARIN and pipefail set: for what
+// QProcess cannot arrange (a pipe written in parts, a closed or redirected standard input, a
+// named pipe, a file name that is no UTF-8).
+Result runScript(const QString& folder, const QString& script) {
+    return finished(folder, QStringLiteral("/bin/bash"),
+                    {QStringLiteral("-c"), QStringLiteral("set -o pipefail\n") + script}, {});
+}
+
 // A folder with the case's files; contents() reads back every file in it.
 class Folder {
 public:
     explicit Folder(const std::vector<File>& files) {
         for (const File& file : files) {
+            QDir().mkpath(QFileInfo(path(file.name)).path());
             QFile out(path(file.name));
             if (!out.open(QIODevice::WriteOnly) || out.write(file.bytes) != file.bytes.size())
                 ADD_FAILURE() << "cannot write " << file.name.toStdString();
@@ -204,6 +222,29 @@ INSTANTIATE_TEST_SUITE_P(
              {"--width", "2", "flat.h"},
              {},
              "const char out[2][2]={\n{ 0x1, 0x2 }, \n{ 0x3, 0x4 }\n};\n",
+             {}},
+        // {name} is always a C identifier, and different names stay different.
+        Case{"NamesThatAreNoIdentifiers",
+             {arrow("int.png"), arrow(".hidden"), arrow(QString::fromUtf8("caf\u00e9.png")),
+              arrow(QString::fromUtf8("\u043b\u043e\u0433\u043e.png"))},
+             {"--radix", "dec", "int.png", ".hidden", QString::fromUtf8("caf\u00e9.png"),
+              QString::fromUtf8("\u043b\u043e\u0433\u043e.png")},
+             {},
+             "const char int_[1][5]={\n{ 7, 6, 4, 0, 0 }\n};\n\n"
+             "const char hidden[1][5]={\n{ 7, 6, 4, 0, 0 }\n};\n\n"
+             "const char cafu00e9[1][5]={\n{ 7, 6, 4, 0, 0 }\n};\n\n"
+             "const char u043bu043eu0433u043e[1][5]={\n{ 7, 6, 4, 0, 0 }\n};\n",
+             {}},
+        // A text that starts like an image signature is the text it is.
+        Case{"DeclarationsLikeImageSignatures",
+             {{"bm.h", "BMW_logo[2][2]={\n{ 0x1, 0x80 },\n{ 0xff, 0x0 }\n};"},
+              {"p4.h", "P4 logo[2][2]={\n{ 0x1, 0x80 },\n{ 0xff, 0x0 }\n};"},
+              {"gif.h", "GIF89a_logo[2][2]={\n{ 0x1, 0x80 },\n{ 0xff, 0x0 }\n};"}},
+             {"bm.h", "p4.h", "gif.h"},
+             {},
+             "const char bm[2][2]={\n{ 0x1, 0x80 }, \n{ 0xff, 0x0 }\n};\n\n"
+             "const char p4[2][2]={\n{ 0x1, 0x80 }, \n{ 0xff, 0x0 }\n};\n\n"
+             "const char gif[2][2]={\n{ 0x1, 0x80 }, \n{ 0xff, 0x0 }\n};\n",
              {}},
         Case{"StandardInput",
              {},
@@ -504,8 +545,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"huge.png", testimages::hugePng()}},
                 {"huge.png"},
                 1,
-                "huge.png: the image is 30000 x 30000 pixels, more than Tessarin reads (256 MB in "
-                "all)\n"},
+                "huge.png: the image is 30000 x 30000 pixels, more than Tessarin reads (256 MB "
+                "in all)\n"},
         Failure{"EveryBadInputNamedAndNothingWritten",
                 {arrow("a.png"), {"junk.h", Junk}, {"out.h", "old text"}},
                 {"-o", "out.h", "missing.h", "a.png", "junk.h"},
@@ -518,6 +559,67 @@ INSTANTIATE_TEST_SUITE_P(
                 {"-o", "nodir/out.png", "a.png"},
                 1,
                 "nodir/out.png: cannot write: "},
+        Failure{"EmptyFile",
+                {{"empty.h", {}}},
+                {"empty.h"},
+                1,
+                "empty.h: empty: holds no image and no array text\n"},
+        Failure{"CutBmp",
+                {{"cut.bmp", testimages::encoded(testimages::image(ArrowRows), "bmp").left(80)}},
+                {"cut.bmp"},
+                1,
+                "cut.bmp: the image data ends before its end: the file is cut short\n"},
+        // The decoder's warning is the input's error, on one line that names it.
+        Failure{"CorruptJpeg",
+                {{"bad.jpg",
+                  [] {
+                      QByteArray jpeg = testimages::encoded(testimages::image(ArrowRows), "jpg");
+                      return jpeg.insert(jpeg.lastIndexOf("\xFF\xD9"), QByteArray(16, 'U'));
+                  }()}},
+                {"bad.jpg"},
+                1,
+                "bad.jpg: cannot decode the image: Corrupt JPEG data: "},
+        // What libpng prints itself is named too.
+        Failure{"CorruptPng",
+                {{"bad.png",
+                  [] {
+                      QByteArray bytes = png(testimages::image(ArrowRows));
+                      const qsizetype data = bytes.indexOf("IDAT") + 4;
+                      bytes[data + 6] = char(bytes[data + 6] ^ 0xFF);
+                      return bytes;
+                  }()}},
+                {"bad.png"},
+                1,
+                "bad.png: libpng error: IDAT: invalid distance code\n"
+                "bad.png: cannot decode the image: "},
+        Failure{"JpegScanBomb",
+                {{"many.jpg",
+                  [] {
+                      const QByteArray jpeg =
+                          testimages::encoded(testimages::image(ArrowRows), "jpg");
+                      const qsizetype scan = jpeg.indexOf("\xFF\xDA");
+                      const qsizetype end = jpeg.lastIndexOf("\xFF\xD9");
+                      return jpeg.left(scan) + jpeg.sliced(scan, end - scan).repeated(1000) +
+                             jpeg.sliced(end);
+                  }()}},
+                {"many.jpg"},
+                1,
+                "many.jpg: the JPEG has more than 100 scans, more than Tessarin decodes\n"},
+        Failure{"OutputIsAFolder",
+                {arrow("a.png"), {"sub/keep", "kept"}},
+                {"-o", "sub", "a.png"},
+                1,
+                "sub: cannot write: Is a directory\n"},
+        Failure{"SameNameInTwoFolders",
+                {arrow("d1/logo.png"), arrow("d2/logo.png")},
+                {"d1/logo.png", "d2/logo.png"},
+                2,
+                "tessarin convert: d1/logo.png and d2/logo.png would both be named 'logo'\n"},
+        Failure{"PrefixWithoutNameForSeveral",
+                {arrow("a.png"), {"t.h", TallHex}},
+                {"--prefix", "const char x", "a.png", "t.h"},
+                2,
+                "tessarin convert: --prefix without {name} gives a.png and t.h the same name\n"},
         Failure{"UnknownOption",
                 {arrow("a.png")},
                 {"--frobnicate", "a.png"},
@@ -583,6 +685,96 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 "tessarin convert: -o both.png writes one picture: give exactly one input\n"}),
     [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct ScriptCase {
+    const char* name;
+    std::vector<File> files;
+    const char* script;
+    int status;
+    QByteArray out;
+    QByteArray err;
+};
+
+void PrintTo(const ScriptCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const QByteArray ArrowText = "const char out[1][5]={\n{ 0x7, 0x6, 0x4, 0x0, 0x0 }\n};\n";
+const QByteArray TallText = "const char out[2][2]={\n{ 0x1, 0x80 }, \n{ 0xff, 0x0 }\n};\n";
+
+} // namespace
+
+class Script : public ::testing::TestWithParam<ScriptCase> {};
+
+// Standard input and -o as a shell gives them: pipes that deliver in parts, special files, names
+// that are bytes.
+TEST_P(Script, ExactOutput) {
+    const ScriptCase& c = GetParam();
+    const Folder folder(c.files);
+    const Result result = runScript(folder.path(), QString::fromLatin1(c.script));
+    EXPECT_EQ(result.err.toStdString(), c.err.toStdString());
+    EXPECT_EQ(result.out.toStdString(), c.out.toStdString());
+    EXPECT_EQ(result.status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, Script,
+    ::testing::Values(
+        ScriptCase{"TextThroughAPipeInTwoParts",
+                   {{"t.h", TallHex}},
+                   "(head -c 30 t.h; sleep 0.3; tail -c +31 t.h) | \"$TESSARIN\" convert -",
+                   0,
+                   TallText,
+                   {}},
+        ScriptCase{"ImageThroughAPipeInTwoParts",
+                   {arrow("a.png")},
+                   "(head -c 40 a.png; sleep 0.3; tail -c +41 a.png) | \"$TESSARIN\" convert -",
+                   0,
+                   ArrowText,
+                   {}},
+        ScriptCase{"XbmThroughAPipe",
+                   {{"a.xbm", testimages::encoded(testimages::image(ArrowRows), "xbm")}},
+                   "cat a.xbm | \"$TESSARIN\" convert /dev/stdin",
+                   0,
+                   ArrowText,
+                   {}},
+        ScriptCase{"FolderOnStandardInput",
+                   {},
+                   "\"$TESSARIN\" convert - < .",
+                   1,
+                   {},
+                   "<stdin>: cannot read: Is a directory\n"},
+        ScriptCase{"ClosedStandardInput",
+                   {},
+                   "\"$TESSARIN\" convert - <&-",
+                   1,
+                   {},
+                   "<stdin>: cannot read: standard input is closed\n"},
+        ScriptCase{"StandardOutputByNameIntoAPipe",
+                   {arrow("a.png")},
+                   "\"$TESSARIN\" convert -o /dev/stdout a.png | cat",
+                   0,
+                   ArrowText,
+                   {}},
+        // The named pipe stays a named pipe, and its reader gets the text.
+        ScriptCase{"NamedPipe",
+                   {arrow("a.png")},
+                   "mkfifo fifo && { cat fifo > got & } && \"$TESSARIN\" convert -o fifo a.png && "
+                   "wait && cat got && test -p fifo",
+                   0,
+                   ArrowText,
+                   {}},
+        ScriptCase{"FileNameThatIsNoUtf8",
+                   {arrow("a.png")},
+                   // Qt cannot remove a file whose name is no UTF-8, so the script does.
+                   "name=$(printf 'caf\\351.png') && mv a.png \"$name\" && \"$TESSARIN\" convert "
+                   "--prefix 'const char {name}' \"$name\"; status=$?; rm \"$name\"; exit $status",
+                   0,
+                   "const char cafxe9[1][5]={\n{ 0x7, 0x6, 0x4, 0x0, 0x0 }\n};\n",
+                   {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 int main(int argc, char** argv) {
     const QCoreApplication app(argc, argv);

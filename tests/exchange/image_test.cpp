@@ -20,15 +20,7 @@ namespace {
 // The window's rules: scaled down to fit 100 x 96, whole pages.
 const exchange::ImageRules Editor = editor::readRules(0, picture::Layout::Pages).image;
 
-QByteArray encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    if (!writer.write(image))
-        ADD_FAILURE() << "cannot write " << format << ": " << writer.errorString().toStdString();
-    return bytes;
-}
+using testimages::encoded;
 
 ImportedImage decoded(const QByteArray& bytes) {
     QBuffer buffer;
@@ -180,7 +172,8 @@ TEST_P(Format, ReadsItsOwnImage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, Format,
-                         ::testing::Values("png", "bmp", "pbm", "pgm", "ppm", "xbm", "xpm", "jpg"),
+                         ::testing::Values("png", "bmp", "pbm", "pgm", "ppm", "xbm", "xpm", "jpg",
+                                           "tiff", "webp", "icns"),
                          [](const auto& info) { return std::string(info.param); });
 
 TEST(IsImage, TextIsNoImage) {
@@ -282,6 +275,18 @@ const QByteArray Gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00
                      "\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b",
                      35);
 
+// Blocks as an uncompressed truecolour TGA, top row first: Qt writes no TGA either. It starts as
+// a cursor of no images would.
+QByteArray tga() {
+    QByteArray bytes("\0\0\x02\0\0\0\0\0\0\0\0\0\x08\0\x08\0\x18\x20", 18);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x)
+            bytes += QByteArray(3, (x < 4) == (y < 4) ? '\0' : '\xFF');
+    }
+    // The footer of TGA 2.0, which Qt's reader requires.
+    return bytes + QByteArray(8, '\0') + QByteArray("TRUEVISION-XFILE.\0", 18);
+}
+
 const std::string CutShort = "the image data ends before its end: the file is cut short";
 
 std::string tooLarge(int width, int height) {
@@ -376,6 +381,7 @@ TEST(ReadImage, WholeStructuresAreRead) {
     EXPECT_EQ(rowsOf(decoded(rleBmp(true)).picture), "....\n####\n....\n....\n"
                                                      "....\n....\n....\n....\n");
     EXPECT_EQ(rowsOf(decoded(Gif).picture), ".\n.\n.\n.\n.\n.\n.\n.\n");
+    EXPECT_EQ(rowsOf(decoded(tga()).picture), rowsOf(exchange::pictureFromImage(Blocks, Editor).picture));
 }
 
 // A cut image that Qt would fill with whatever memory held gives the same error every time,
