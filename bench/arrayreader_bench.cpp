@@ -21,7 +21,9 @@ void readArrayText(benchmark::State& state, int columns, int rows, picture::Radi
         picture::arrayText(columns, rows, "const char out", radix,
                            [&picture](int column, int row) { return picture.at(column, row); });
     for (auto _ : state) {
-        picture::Picture read = picture::readArrayText(text, 0);
+        picture::ReadOptions options;
+        options.limit = {columns, rows};
+        picture::Picture read = picture::readArrayText(text, options);
         benchmark::DoNotOptimize(read.cells.data());
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));

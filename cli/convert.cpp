@@ -3,8 +3,10 @@
 #include "exchange/codepage.h"
 #include "exchange/image.h"
 #include "exchange/source.h"
+#include "exchange/tone.h"
 #include "picture/arrayreader.h"
 #include "picture/arraytext.h"
+#include "picture/layout.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -12,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <cstdio>
 #include <new>
@@ -30,35 +33,27 @@ namespace cli {
 namespace {
 
 constexpr std::string_view Usage =
-    "Usage: tessarin convert [--radix hex|bin|dec] [--prefix TEXT] [--width N] [--crlf]\n"
+    "Usage: tessarin convert [--layout NAME] [--radix hex|bin|dec] [--prefix TEXT] [--width N]\n"
+    "                        [--fit WxH] [--threshold N] [--invert] [--dither NAME] [--crlf]\n"
     "                        [-o FILE] INPUT...\n"
     "       tessarin convert --help | --version\n";
 
-constexpr std::string_view Help =
+constexpr std::string_view Description =
     "Converts images and array texts to the C source of constant byte arrays, exactly as the\n"
-    "Tessarin window writes them.\n"
+    "Tessarin window writes them, in any of the byte layouts the display libraries draw.\n"
     "\n"
     "INPUT is an image in any format Qt reads (PNG, BMP, GIF, JPEG, PBM/PGM/PPM, XBM, XPM), told\n"
-    "by its content and not its name, or an array text; '-' reads standard input. An image up to\n"
-    "100 x 96 pixels gives one cell per pixel, a larger one is scaled down to fit; the height is\n"
-    "rounded up to a multiple of 8.\n"
-    "\n"
-    "Options:\n"
-    "  --radix hex|bin|dec  the number base of the values (default hex)\n"
-    "  --prefix TEXT        the declaration in front of the sizes; {name} stands for the input's\n"
-    "                       file name without extension, made a C identifier (default\n"
-    "                       'const char out' for one input, 'const char {name}' for several)\n"
-    "  --width N            the width of an array text that is a flat list of values\n"
-    "  --crlf               CR LF line ends, as in the window (default LF)\n"
-    "  -o, --output FILE    write FILE, atomically, instead of standard output; a FILE ending\n"
-    "                       in .png, .bmp or .pbm receives the one input's picture instead,\n"
-    "                       one pixel per cell, black on white\n"
-    "  -h, --help           show this help and exit\n"
-    "  --version            show the version and exit\n"
-    "\n"
+    "by its content and not its name, or an array text; '-' reads standard input. A picture\n"
+    "converts at its own size, one cell per pixel, up to 4096 x 4096.";
+
+constexpr std::string_view Epilogue =
     "Each input's text ends with a line end; several are separated by an empty line.\n"
     "Exit status: 0 when every input converted; 1 when an input could not be read or the output\n"
     "not written, and then nothing is written; 2 for a usage error.\n";
+
+// The command line's own limit on a picture, each side in cells.
+constexpr int MaxSide = 4096;
+constexpr const char* Holder = "tessarin convert takes";
 
 // Standard input is read whole before it is told apart, so it gets a bound of its own.
 constexpr qint64 MaxStandardInputBytes = qint64(exchange::MaxDecodeMegabytes) * 1024 * 1024;
@@ -68,9 +63,12 @@ struct UsageError {
 };
 
 struct Options {
+    picture::Layout layout = picture::Layout::Pages;
     picture::Radix radix = picture::Hex;
     QString prefix;
-    int flatWidth = 0;
+    int width = 0;
+    QSize fit;
+    exchange::Tone tone;
     bool crlf = false;
     QString output;
     QByteArray imageFormat; // of the output, when it is a picture
@@ -109,38 +107,140 @@ picture::Radix radixNamed(const QString& name) {
     throw UsageError{"--radix takes hex, bin or dec, not '" + name.toStdString() + "'"};
 }
 
-int widthNamed(const QString& text) {
+picture::Layout layoutNamed(const QString& name) {
+    if (const auto layout = picture::layoutNamed(name.toStdString()))
+        return *layout;
+    throw UsageError{"--layout takes " + picture::layoutNameList() + ", not '" +
+                     name.toStdString() + "'"};
+}
+
+exchange::Dither ditherNamed(const QString& name) {
+    if (const auto dither = exchange::ditherNamed(name.toStdString()))
+        return *dither;
+    throw UsageError{"--dither takes " + exchange::ditherNameList() + ", not '" +
+                     name.toStdString() + "'"};
+}
+
+// A whole decimal number from least to most, or a usage error naming the option.
+int numberNamed(const char* option, const QString& text, int least, int most) {
     bool ok = false;
-    const int width = text.toInt(&ok);
-    if (!ok || width < picture::MinWidth || width > picture::MaxWidth)
-        throw UsageError{"--width takes a number from " + std::to_string(picture::MinWidth) +
-                         " to " + std::to_string(picture::MaxWidth) + ", not '" +
-                         text.toStdString() + "'"};
-    return width;
+    const int number = text.toInt(&ok);
+    if (!ok || number < least || number > most)
+        throw UsageError{std::string(option) + " takes a number from " + std::to_string(least) +
+                         " to " + std::to_string(most) + ", not '" + text.toStdString() + "'"};
+    return number;
+}
+
+// "128x64" (or "128X64"), each side 1 to MaxSide.
+QSize sizeNamed(const QString& text) {
+    const QStringList sides = text.split(QRegularExpression(QStringLiteral("[xX]")));
+    if (sides.size() != 2)
+        throw UsageError{"--fit takes WIDTHxHEIGHT, such as 128x64, not '" + text.toStdString() +
+                         "'"};
+    return {numberNamed("--fit", sides[0], 1, MaxSide), numberNamed("--fit", sides[1], 1, MaxSide)};
 }
 
 QByteArray imageFormatOf(const QString& output) {
     const QString suffix = QFileInfo(output).suffix().toLower();
     if (suffix == QLatin1String("png") || suffix == QLatin1String("bmp") ||
-        suffix == QLatin1String("pbm"))
+        suffix == QLatin1String("pbm") || suffix == QLatin1String("xbm"))
         return suffix.toLatin1();
     return {};
+}
+
+// Every option with its description, written once: the parser reads them, and --help prints
+// them.
+struct OptionSet {
+    QCommandLineOption layout{QStringLiteral("layout"),
+                              QStringLiteral("The byte layout: %1 (default pages).")
+                                  .arg(QString::fromStdString(picture::layoutNameList())),
+                              QStringLiteral("name")};
+    QCommandLineOption radix{QStringLiteral("radix"),
+                             QStringLiteral("The number base of the values: hex, bin or dec "
+                                            "(default hex)."),
+                             QStringLiteral("radix")};
+    QCommandLineOption prefix{
+        QStringLiteral("prefix"),
+        QStringLiteral("The declaration in front of the sizes; {name} stands for the input's "
+                       "file name without extension, made a C identifier (default 'const char "
+                       "out' for one input, 'const char {name}' for several)."),
+        QStringLiteral("text")};
+    QCommandLineOption width{
+        QStringLiteral("width"),
+        QStringLiteral("The picture's width in cells, 1 to 4096: the width of an array text that "
+                       "is a flat list of values, and in the rows and xbm layouts the width "
+                       "inside the last byte of a row. It must agree with the array's own "
+                       "shape."),
+        QStringLiteral("n")};
+    QCommandLineOption fit{QStringLiteral("fit"),
+                           QStringLiteral("Scale an image down, keeping its aspect ratio, to fit "
+                                          "inside W x H cells, such as 128x64."),
+                           QStringLiteral("WxH")};
+    QCommandLineOption threshold{
+        QStringLiteral("threshold"),
+        QStringLiteral("An image's pixel whose luminance (0 to 255, transparency over white) is "
+                       "below n is black (default 128)."),
+        QStringLiteral("n")};
+    QCommandLineOption invert{QStringLiteral("invert"),
+                              QStringLiteral("Swap black and white in an image's picture.")};
+    QCommandLineOption dither{
+        QStringLiteral("dither"),
+        QStringLiteral("How an image's grey becomes black and white: %1 (default none).")
+            .arg(QString::fromStdString(exchange::ditherNameList())),
+        QStringLiteral("name")};
+    QCommandLineOption crlf{QStringLiteral("crlf"),
+                            QStringLiteral("CR LF line ends, as in the window (default LF).")};
+    QCommandLineOption output{
+        QStringList{QStringLiteral("o"), QStringLiteral("output")},
+        QStringLiteral("Write the file, atomically, instead of standard output; a file ending in "
+                       ".png, .bmp, .pbm or .xbm receives the one input's picture instead, one "
+                       "pixel per cell, black on white."),
+        QStringLiteral("file")};
+    QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                            QStringLiteral("Show this help and exit.")};
+    QCommandLineOption version{QStringLiteral("version"),
+                               QStringLiteral("Show the version and exit.")};
+
+    void addTo(QCommandLineParser& parser) const {
+        parser.addOptions({layout, radix, prefix, width, fit, threshold, invert, dither, crlf,
+                           output, help, version});
+    }
+};
+
+void setUp(QCommandLineParser& parser, const OptionSet& set) {
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    parser.setApplicationDescription(
+        QString::fromUtf8(Description.data(), qsizetype(Description.size())));
+    parser.addPositionalArgument(QStringLiteral("input"),
+                                 QStringLiteral("An image or an array text; - for standard input."),
+                                 QStringLiteral("INPUT..."));
+    set.addTo(parser);
+}
+
+// The usage, then the parser's own text of the options without its usage line.
+std::string helpText() {
+    QCommandLineParser parser;
+    const OptionSet set;
+    setUp(parser, set);
+    QString text = parser.helpText();
+    text.remove(0, text.indexOf(u'\n') + 1);
+    return std::string(Usage) + "\n" + text.toStdString() + "\n" + std::string(Epilogue);
 }
 
 enum class Request { Convert, Help, Version };
 
 Request parse(const QStringList& arguments, Options& options) {
     QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
-    const QCommandLineOption radix(QStringLiteral("radix"), QString(), QStringLiteral("radix"));
-    const QCommandLineOption prefix(QStringLiteral("prefix"), QString(), QStringLiteral("text"));
-    const QCommandLineOption width(QStringLiteral("width"), QString(), QStringLiteral("n"));
-    const QCommandLineOption crlf(QStringLiteral("crlf"));
-    const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
-                                    QString(), QStringLiteral("file"));
-    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOptions({radix, prefix, width, crlf, output, help, version});
+    const OptionSet set;
+    setUp(parser, set);
+    const QCommandLineOption& layout = set.layout;
+    const QCommandLineOption& radix = set.radix;
+    const QCommandLineOption& prefix = set.prefix;
+    const QCommandLineOption& width = set.width;
+    const QCommandLineOption& crlf = set.crlf;
+    const QCommandLineOption& output = set.output;
+    const QCommandLineOption& help = set.help;
+    const QCommandLineOption& version = set.version;
 
     if (!parser.parse(arguments))
         throw UsageError{parser.errorText().toStdString()};
@@ -151,8 +251,17 @@ Request parse(const QStringList& arguments, Options& options) {
 
     if (parser.isSet(radix))
         options.radix = radixNamed(parser.value(radix));
+    if (parser.isSet(layout))
+        options.layout = layoutNamed(parser.value(layout));
     if (parser.isSet(width))
-        options.flatWidth = widthNamed(parser.value(width));
+        options.width = numberNamed("--width", parser.value(width), 1, MaxSide);
+    if (parser.isSet(set.fit))
+        options.fit = sizeNamed(parser.value(set.fit));
+    if (parser.isSet(set.threshold))
+        options.tone.threshold = numberNamed("--threshold", parser.value(set.threshold), 0, 255);
+    options.tone.invert = parser.isSet(set.invert);
+    if (parser.isSet(set.dither))
+        options.tone.dither = ditherNamed(parser.value(set.dither));
     options.crlf = parser.isSet(crlf);
     options.output = parser.value(output);
     options.inputs = parser.positionalArguments();
@@ -203,13 +312,27 @@ QByteArray readStandardInput() {
     return bytes;
 }
 
-exchange::ImportedImage readInput(const QString& input, int flatWidth) {
+// The command line's rules: the picture at its own size up to MaxSide a side, a given width
+// binding, an image scaled only when asked.
+exchange::ReadRules readRules(const Options& options) {
+    exchange::ReadRules rules;
+    rules.text.layout = options.layout;
+    rules.text.width = options.width;
+    rules.text.limit = {MaxSide, MaxSide, Holder};
+    rules.image.fit = options.fit;
+    rules.image.limit = {MaxSide, MaxSide};
+    rules.image.holder = Holder;
+    rules.image.tone = options.tone;
+    return rules;
+}
+
+exchange::ImportedImage readInput(const QString& input, const exchange::ReadRules& rules) {
     if (input == QLatin1String("-"))
-        return exchange::readPicture(readStandardInput(), flatWidth);
+        return exchange::readPicture(readStandardInput(), rules);
     QFile file(input);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot open: " + file.errorString().toStdString());
-    return exchange::readPicture(file, flatWidth);
+    return exchange::readPicture(file, rules);
 }
 
 // Reads every input, reporting each one that fails; true when all were read.
@@ -218,9 +341,9 @@ bool readInputs(const Options& options, std::vector<Converted>& converted) {
     for (const QString& input : options.inputs) {
         const std::string name = displayName(input);
         try {
-            exchange::ImportedImage imported = readInput(input, options.flatWidth);
+            exchange::ImportedImage imported = readInput(input, readRules(options));
             if (imported.scaled) {
-                const QSize fitted = exchange::fittedSize(imported.sourceSize);
+                const QSize fitted = exchange::fittedSize(imported.sourceSize, options.fit);
                 report(name + ": note: scaled from " + sizeText(imported.sourceSize) + " to " +
                        sizeText(fitted) + " pixels");
             }
@@ -247,20 +370,9 @@ std::string arrayTextOf(const Converted& converted, const Options& options) {
     QString prefix = options.prefix;
     prefix.replace(QLatin1String("{name}"), identifierOf(converted.input));
     const std::string bytes = exchange::toAnsi(prefix);
-    const picture::Picture& cells = converted.picture;
-    std::string text =
-        picture::arrayText(cells.width, cells.height, bytes, options.radix,
-                           [&cells](int column, int row) { return cells.at(column, row); });
-    if (options.crlf)
-        return text + "\r\n";
-    // The array text's own line ends follow the prefix, which is written as given.
-    std::string lf = text.substr(0, bytes.size());
-    lf.reserve(text.size());
-    for (std::size_t i = bytes.size(); i < text.size(); ++i) {
-        if (text[i] != '\r' || i + 1 >= text.size() || text[i + 1] != '\n')
-            lf += text[i];
-    }
-    return lf + "\n";
+    const picture::LineEnd lineEnd = options.crlf ? picture::LineEnd::CrLf : picture::LineEnd::Lf;
+    return picture::arrayText(converted.picture, options.layout, bytes, options.radix, lineEnd) +
+           (options.crlf ? "\r\n" : "\n");
 }
 
 std::string textOf(const std::vector<Converted>& converted, const Options& options) {
@@ -321,9 +433,7 @@ int run(const QStringList& arguments) {
     try {
         switch (parse(arguments, options)) {
         case Request::Help:
-            write(stdout, Usage);
-            write(stdout, "\n");
-            write(stdout, Help);
+            write(stdout, helpText());
             return ExitConverted;
         case Request::Version:
             write(stdout, "tessarin " TESSARIN_VERSION "\n");

@@ -30,15 +30,15 @@ std::string sizeText(QSize size) {
 }
 
 int roundUpToPages(int height) {
-    return std::max(picture::MinHeight,
+    return std::max(picture::PageRows,
                     (height + picture::PageRows - 1) / picture::PageRows * picture::PageRows);
 }
 
 // Sums the luminance of the image composed over white into a cells.width() x cells.height()
-// grid of boxes (source pixel x belongs to cell x * cells / size, the same each way), then sets
-// every cell whose box averages darker than half. Works tile by tile, so only TilePixels
-// pixels are ever held in 32 bits.
-picture::Picture reduce(const QImage& image, QSize cells) {
+// grid of boxes (source pixel x belongs to cell x * cells / size, the same each way), then tones
+// every box's average, rounded to 0 to 255. Works tile by tile, so only TilePixels pixels are
+// ever held in 32 bits.
+picture::Picture reduce(const QImage& image, QSize cells, const ImageRules& rules) {
     const int sourceWidth = image.width();
     const int sourceHeight = image.height();
     const int width = cells.width();
@@ -80,14 +80,29 @@ picture::Picture reduce(const QImage& image, QSize cells) {
         }
     }
 
-    picture::Picture result(width, roundUpToPages(height));
-    for (int row = 0; row < height; ++row) {
-        for (int column = 0; column < width; ++column) {
-            const std::size_t i = std::size_t(row) * std::size_t(width) + std::size_t(column);
-            result.set(column, row, 2 * sums[i] < counts[i] * FullLuminance);
-        }
+    // The average in thousandths, rounded to whole steps: a box is darker than half (below 128)
+    // exactly when its sum is below 127.5 thousand per pixel.
+    std::vector<std::uint8_t> luminance(sums.size(), 255);
+    for (std::size_t i = 0; i < sums.size(); ++i) {
+        if (counts[i] > 0)
+            luminance[i] = std::uint8_t(std::min<std::uint64_t>(
+                (sums[i] + 500 * counts[i]) / (1000 * counts[i]), FullLuminance / 1000));
     }
+    const picture::Picture toned = exchange::toned(luminance, width, height, rules.tone);
+    if (!rules.wholePages)
+        return toned;
+    picture::Picture result(width, roundUpToPages(height));
+    std::copy(toned.cells.begin(), toned.cells.end(), result.cells.begin());
     return result;
+}
+
+std::string tooLarge(QSize size, const ImageRules& rules) {
+    return "the image is " + sizeText(size) + " pixels; " + rules.holder + " at most " +
+           sizeText(rules.limit);
+}
+
+bool fits(QSize size, QSize box) {
+    return size.width() <= box.width() && size.height() <= box.height();
 }
 
 // The formats built into Qt Gui, told by their signatures as Qt's own handlers tell them. Naming
@@ -129,27 +144,28 @@ bool decodesToFullColour(QImage::Format format) {
 
 } // namespace
 
-QSize fittedSize(QSize imageSize) {
+QSize fittedSize(QSize imageSize, QSize box) {
     const int width = std::max(1, imageSize.width());
     const int height = std::max(1, imageSize.height());
-    if (width <= picture::MaxWidth && height <= picture::MaxHeight)
+    if (!box.isValid() || box.isEmpty() || (width <= box.width() && height <= box.height()))
         return {width, height};
-    const double scale =
-        std::min(double(picture::MaxWidth) / width, double(picture::MaxHeight) / height);
+    const double scale = std::min(double(box.width()) / width, double(box.height()) / height);
     const auto fit = [scale](int length, int most) {
         return std::clamp(int(std::lround(length * scale)), 1, most);
     };
-    return {fit(width, picture::MaxWidth), fit(height, picture::MaxHeight)};
+    return {fit(width, box.width()), fit(height, box.height())};
 }
 
-ImportedImage pictureFromImage(const QImage& image) {
+ImportedImage pictureFromImage(const QImage& image, const ImageRules& rules) {
     if (image.isNull())
         throw std::runtime_error("the image is empty");
-    const QSize cells = fittedSize(image.size());
-    return ImportedImage{reduce(image, cells), cells != image.size(), image.size()};
+    const QSize cells = fittedSize(image.size(), rules.fit);
+    if (!fits(cells, rules.limit))
+        throw std::runtime_error(tooLarge(cells, rules));
+    return ImportedImage{reduce(image, cells, rules), cells != image.size(), image.size()};
 }
 
-ImportedImage readImage(QIODevice& device) {
+ImportedImage readImage(QIODevice& device, const ImageRules& rules) {
     QImageReader::setAllocationLimit(MaxDecodeMegabytes);
     QImageReader reader(&device);
     chooseHandler(reader, device);
@@ -177,18 +193,22 @@ ImportedImage readImage(QIODevice& device) {
     // row by row, unless it is interlaced; then Qt would scale a full-size copy afterwards. The
     // rest decode in their own compact format and are reduced tile by tile.
     const QByteArray format = reader.format();
-    if (announced.isValid() && fittedSize(announced) != announced &&
+    const QSize fitted = fittedSize(announced, rules.fit);
+    if (announced.isValid() && !fits(fitted, rules.limit))
+        throw std::runtime_error(tooLarge(fitted, rules));
+    if (announced.isValid() && fitted != announced &&
         (format == "jpeg" ||
          (format == "png" && decodesToFullColour(decodedFormat) && !isInterlacedPng(device))))
-        reader.setScaledSize(fittedSize(announced));
+        reader.setScaledSize(fitted);
 
     const QImage image = reader.read();
     if (image.isNull())
         throw std::runtime_error("cannot decode the image: " + reader.errorString().toStdString());
-    ImportedImage imported = pictureFromImage(image);
+    // A decoder that scaled gives an image that fits already.
+    ImportedImage imported = pictureFromImage(image, rules);
     if (announced.isValid()) {
         imported.sourceSize = announced;
-        imported.scaled = fittedSize(announced) != announced;
+        imported.scaled = fitted != announced;
     }
     return imported;
 }

@@ -1,13 +1,15 @@
-// Feeds any bytes to the array text reader. It must return a picture the editor can take or throw
+// Feeds any bytes to the array text reader. It must return a picture within the limit or throw
 // ArrayTextError, never anything else, and never hang: the reader is linear in the text. An error
-// names a place inside the text or none. A picture it returns, written back by arrayText in every
-// radix, must read back as the same picture.
+// names a place inside the text or none. A picture it returns, written back by arrayText in its
+// layout and every radix, must read back as the same picture.
 //
-// Input: the first byte is the width for a flat list (its low seven bits: 0, which refuses flat
-// lists, up to 127, past the widest picture); the rest is the text.
+// Input: the first byte is the caller's width (its low seven bits: 0, which refuses flat lists,
+// up to 127, past the widest picture; its top bit makes the width a default that gives way); the
+// second byte picks the layout (its value modulo the number of layouts); the rest is the text.
 
 #include "picture/arrayreader.h"
 #include "picture/arraytext.h"
+#include "picture/layout.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -59,32 +61,41 @@ void checkPlace(std::string_view text, int flatWidth, const picture::ArrayTextEr
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0)
+    if (size < 2)
         return 0;
     const int flatWidth = data[0] & 0x7F;
-    const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    picture::ReadOptions options;
+    options.width = flatWidth;
+    options.widthIsDefault = (data[0] & 0x80) != 0;
+    options.layout = picture::Layouts[data[1] % picture::Layouts.size()];
+    options.limit = {picture::MaxWidth, picture::MaxHeight, "Tessarin edits"};
+    const std::string_view text(reinterpret_cast<const char*>(data) + 2, size - 2);
 
     picture::Picture picture;
     try {
-        picture = picture::readArrayText(text, flatWidth);
+        picture = picture::readArrayText(text, options);
     } catch (const picture::ArrayTextError& error) {
         checkPlace(text, flatWidth, error);
         return 0;
     }
 
-    if (picture.width < picture::MinWidth || picture.width > picture::MaxWidth ||
-        picture.height < picture::MinHeight || picture.height > picture::MaxHeight ||
-        picture.height % picture::PageRows != 0 ||
+    const bool rowLayout =
+        options.layout == picture::Layout::Rows || options.layout == picture::Layout::Xbm;
+    if (picture.width < 1 || picture.width > picture::MaxWidth || picture.height < 1 ||
+        picture.height > picture::MaxHeight ||
+        (!rowLayout && picture.height % picture::PageRows != 0) ||
         picture.cells.size() != std::size_t(picture.width) * std::size_t(picture.height))
         fail(text, flatWidth, "a picture the editor cannot take",
              std::to_string(picture.width) + " x " + std::to_string(picture.height));
 
     for (const picture::Radix radix : {picture::Hex, picture::Bin, picture::Dec}) {
-        const std::string written =
-            picture::arrayText(picture.width, picture.height, "const char out", radix,
-                               [&picture](int column, int row) { return picture.at(column, row); });
+        const std::string written = picture::arrayText(picture, options.layout, "const char out",
+                                                       radix, picture::LineEnd::CrLf);
+        picture::ReadOptions again = options;
+        again.width = picture.width;
+        again.widthIsDefault = false;
         try {
-            if (picture::readArrayText(written, 0) != picture)
+            if (picture::readArrayText(written, again) != picture)
                 fail(text, flatWidth, "the written text reads as another picture", written);
         } catch (const picture::ArrayTextError& error) {
             fail(text, flatWidth, "the written text is refused", error.what());

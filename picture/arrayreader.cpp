@@ -12,8 +12,6 @@ namespace picture {
 
 namespace {
 
-// The most values a picture the editor can take holds: MaxWidth columns on every page.
-constexpr std::int64_t MaxValues = std::int64_t{MaxWidth} * (MaxHeight / PageRows);
 // A value's spelling in a message is cut after this many characters.
 constexpr std::size_t MaxShownSpelling = 24;
 
@@ -48,9 +46,9 @@ std::string values(std::uint64_t count) {
     return decimal(count) + (count == 1 ? " value" : " values");
 }
 
-// "1 page" or "2 pages".
-std::string pagesText(std::uint64_t count) {
-    return decimal(count) + (count == 1 ? " page" : " pages");
+// "1 page" or "2 pages", "1 row" or "2 rows": count lines of the table.
+std::string linesText(std::uint64_t count, std::string_view line) {
+    return decimal(count) + " " + std::string(line) + (count == 1 ? "" : "s");
 }
 
 // "1 value does not" or "24 values do not".
@@ -474,23 +472,36 @@ private:
 struct Declarator {
     int dimensions = 0;
     std::array<std::optional<std::uint64_t>, 2> sizes;
-    Token third; // the third "[", when there is one
+    std::array<Token, 2> brackets; // the first two "["
+    Token third;                   // the third "[", when there is one
 };
 
 struct Body {
-    std::vector<std::uint8_t> values; // the first MaxValues
+    std::vector<std::uint8_t> values; // the first that the largest picture can hold
     std::int64_t count = 0;
     bool nested = false;
     std::int64_t pages = 0;      // inner lists, when nested
     std::int64_t pageWidth = -1; // values in each inner list, when nested
 };
 
+// A picture's size in cells, wide enough for any table's.
+struct Size {
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+};
+
 class Reader {
 public:
-    explicit Reader(std::string_view text) : m_tokens(text) {}
+    Reader(std::string_view text, const ReadOptions& options)
+        : m_tokens(text), m_options(options), m_layout(options.layout),
+          m_line(lineName(options.layout)) {
+        const TableShape largest = tableShape(m_layout, options.limit.width, options.limit.height);
+        m_maxValues = std::int64_t{largest.outer} * largest.inner;
+    }
 
-    Picture read(int flatWidth) {
+    Picture read() {
         const Token opening = findArray();
+        m_opening = opening;
         m_tokens.strict();
         if (m_declarator.dimensions > 2)
             fail(m_declarator.third, "the array has more than two dimensions");
@@ -498,18 +509,64 @@ public:
         Body body = readBody(opening);
         if (body.count == 0)
             fail(opening, "the array is empty");
-        const auto [pages, width] = shape(body, flatWidth);
-        const std::uint64_t height = saturatingMultiply(pages, PageRows);
-        if (width > std::uint64_t{MaxWidth} || height > std::uint64_t{MaxHeight})
-            fail(tooLarge(width, height));
-        return pictureOf(body.values, int(width), int(pages));
+        const auto [outer, inner] = shape(body);
+        const Size size = pictureSize(outer, inner);
+        refuseSize(size);
+        return pictureOfBytes(body.values.data(), TableShape{int(outer), int(inner)}, m_layout,
+                              int(size.width));
     }
 
 private:
-    static std::string tooLarge(std::uint64_t width, std::uint64_t height) {
-        return "the array is " + decimal(width) + " x " + decimal(height) +
-               "; Tessarin edits at most " + std::to_string(MaxWidth) + " x " +
-               std::to_string(MaxHeight);
+    bool isRowLayout() const { return m_layout == Layout::Rows || m_layout == Layout::Xbm; }
+
+    void refuseSize(Size size) const {
+        const SizeLimit& limit = m_options.limit;
+        if (size.width > std::uint64_t(std::max(limit.width, 0)) ||
+            size.height > std::uint64_t(std::max(limit.height, 0))) {
+            fail("the array is " + decimal(size.width) + " x " + decimal(size.height) + "; " +
+                 std::string(limit.holder) + " at most " + std::to_string(limit.width) + " x " +
+                 std::to_string(limit.height));
+        }
+    }
+
+    // The picture of a table [outer][inner], with the caller's width where the layout leaves the
+    // width open (rows end in a byte that holds 1 to 8 cells) or where the caller's width is a
+    // rule (a width given for this text must agree with the table).
+    Size pictureSize(std::uint64_t outer, std::uint64_t inner) const {
+        const auto given = std::uint64_t(std::max(m_options.width, 0));
+        const bool binding = given > 0 && !m_options.widthIsDefault;
+        switch (m_layout) {
+        case Layout::Rows:
+        case Layout::Xbm: {
+            const std::uint64_t full = saturatingMultiply(inner, 8);
+            const bool fits = given > 0 && given + 8 > full && given <= full;
+            if (binding && !fits)
+                failWidth(1, "a width of " + decimal(given) + " does not fit rows of " +
+                                 values(inner) + " (" + decimal(full < 7 ? 0 : full - 7) + " to " +
+                                 decimal(full) + " cells)");
+            return {fits ? given : full, outer};
+        }
+        case Layout::Columns:
+            if (binding && given != outer)
+                failWidth(0, "a width of " + decimal(given) + " does not fit " +
+                                 linesText(outer, m_line));
+            return {outer, saturatingMultiply(inner, PageRows)};
+        case Layout::Pages:
+        case Layout::PagesMsb:
+        default:
+            if (binding && given != inner)
+                failWidth(1, "a width of " + decimal(given) + " does not fit pages of " +
+                                 values(inner));
+            return {inner, saturatingMultiply(outer, PageRows)};
+        }
+    }
+
+    // A width that contradicts the array, placed at the bracket of the declared dimension that
+    // fixes the width, or else at the array's opening brace.
+    [[noreturn]] void failWidth(std::size_t dimension, const std::string& message) const {
+        if (m_declarator.dimensions == 2 && m_declarator.sizes[dimension])
+            fail(m_declarator.brackets[dimension], message);
+        fail(m_opening, message);
     }
 
     // The first "{" that follows "=", at any depth of braces, or a "{" that opens the text. The
@@ -585,21 +642,36 @@ private:
         if (attribute)
             return;
         const int index = m_declarator.dimensions;
-        if (index < 2)
+        if (index < 2) {
             m_declarator.sizes[std::size_t(index)] = tokens == 1 ? size : std::nullopt;
-        else if (index == 2)
+            m_declarator.brackets[std::size_t(index)] = opening;
+        } else if (index == 2)
             m_declarator.third = opening;
         m_declarator.dimensions = std::min(index + 1, 3);
     }
 
-    // A declared size beyond the editor's is refused before any value is read.
+    // A declared size beyond the caller's limit is refused before any value is read; a row of
+    // n bytes is at least 8 * n - 7 cells wide.
     void refuseDeclaredSize() const {
-        const auto& [pages, width] = m_declarator.sizes;
-        if (m_declarator.dimensions == 2 && pages && width) {
-            const std::uint64_t height = saturatingMultiply(*pages, PageRows);
-            if (*width > std::uint64_t{MaxWidth} || height > std::uint64_t{MaxHeight})
-                fail(tooLarge(*width, height));
+        const auto& [outer, inner] = m_declarator.sizes;
+        if (m_declarator.dimensions != 2 || !outer || !inner)
+            return;
+        Size size;
+        switch (m_layout) {
+        case Layout::Rows:
+        case Layout::Xbm: {
+            const std::uint64_t full = saturatingMultiply(*inner, 8);
+            size = {full < 7 ? 0 : full - 7, *outer};
+            break;
         }
+        case Layout::Columns:
+            size = {*outer, saturatingMultiply(*inner, PageRows)};
+            break;
+        default:
+            size = {*inner, saturatingMultiply(*outer, PageRows)};
+            break;
+        }
+        refuseSize(size);
     }
 
     std::optional<std::uint64_t> declaredWidth() const {
@@ -609,7 +681,6 @@ private:
     // The values between the braces, one level or two, read without recursion.
     Body readBody(const Token& opening) {
         Body body;
-        body.values.reserve(std::size_t(MaxValues));
         bool inner = false;
         bool expectItem = true;
         Token innerOpening;
@@ -648,7 +719,7 @@ private:
                     fail(token, "a value outside the inner lists");
                 flat = !inner;
                 const std::uint8_t value = readValue(token, inner ? innerOpening : opening);
-                if (body.count < MaxValues)
+                if (body.count < m_maxValues)
                     body.values.push_back(value);
                 ++body.count;
                 ++innerCount;
@@ -669,14 +740,16 @@ private:
     void closePage(Body& body, const Token& innerOpening, std::int64_t count) {
         ++body.pages;
         if (const auto width = declaredWidth(); width && std::uint64_t(count) != *width) {
-            fail(innerOpening, "this page has " + values(std::uint64_t(count)) +
-                                   "; the array declares " + decimal(*width));
+            fail(innerOpening, "this " + std::string(m_line) + " has " +
+                                   values(std::uint64_t(count)) + "; the array declares " +
+                                   decimal(*width));
         }
         if (body.pageWidth < 0)
             body.pageWidth = count;
         else if (count != body.pageWidth)
-            fail(innerOpening, "this page has " + values(std::uint64_t(count)) +
-                                   "; the first has " + decimal(std::uint64_t(body.pageWidth)));
+            fail(innerOpening, "this " + std::string(m_line) + " has " +
+                                   values(std::uint64_t(count)) + "; the first has " +
+                                   decimal(std::uint64_t(body.pageWidth)));
     }
 
     static bool startsValue(const Token& token) {
@@ -730,62 +803,74 @@ private:
         return std::uint8_t(*value);
     }
 
-    // Pages and width from the declarator, the inner lists or the flat width, in that order.
-    std::pair<std::uint64_t, std::uint64_t> shape(const Body& body, int flatWidth) const {
+    // The table's [outer][inner] from the declarator, the inner lists or the caller's width, in
+    // that order.
+    std::pair<std::uint64_t, std::uint64_t> shape(const Body& body) const {
         const auto count = std::uint64_t(body.count);
         const int dimensions = m_declarator.dimensions;
-        const auto& [declaredPages, declaredWidth] = m_declarator.sizes;
+        const auto& [declaredOuter, declaredInner] = m_declarator.sizes;
         if (body.nested) {
-            const auto pages = std::uint64_t(body.pages);
-            if (dimensions == 2 && declaredPages && *declaredPages != pages)
-                fail("the array declares " + pagesText(*declaredPages) + " but lists " +
-                     decimal(pages));
-            if (dimensions == 1 && declaredPages && *declaredPages != count)
-                fail("the array declares " + values(*declaredPages) + " but lists " +
+            const auto outer = std::uint64_t(body.pages);
+            if (dimensions == 2 && declaredOuter && *declaredOuter != outer)
+                fail("the array declares " + linesText(*declaredOuter, m_line) + " but lists " +
+                     decimal(outer));
+            if (dimensions == 1 && declaredOuter && *declaredOuter != count)
+                fail("the array declares " + values(*declaredOuter) + " but lists " +
                      decimal(count));
-            return {pages, std::uint64_t(body.pageWidth)};
+            return {outer, std::uint64_t(body.pageWidth)};
         }
-        if (dimensions == 2 && declaredPages && declaredWidth) {
-            const std::uint64_t declared = saturatingMultiply(*declaredPages, *declaredWidth);
+        if (dimensions == 2 && declaredOuter && declaredInner) {
+            const std::uint64_t declared = saturatingMultiply(*declaredOuter, *declaredInner);
             if (declared != count)
                 fail("the array declares " + values(declared) + " but lists " + decimal(count));
-            return {*declaredPages, *declaredWidth};
+            return {*declaredOuter, *declaredInner};
         }
-        if (dimensions == 2 && declaredWidth)
-            return {pagesOfWidth(count, *declaredWidth), *declaredWidth};
-        if (dimensions == 2 && declaredPages) {
-            if (*declaredPages == 0 || count % *declaredPages != 0)
-                fail(valuesDoNot(count) + " split into " + pagesText(*declaredPages));
-            return {*declaredPages, count / *declaredPages};
-        }
-        if (dimensions == 1 && declaredPages && *declaredPages != count)
-            fail("the array declares " + values(*declaredPages) + " but lists " + decimal(count));
-        if (flatWidth <= 0)
+        if (dimensions == 2 && declaredInner)
+            return {linesOf(count, *declaredInner), *declaredInner};
+        if (dimensions == 2 && declaredOuter)
+            return {*declaredOuter, innerOf(count, *declaredOuter)};
+        if (dimensions == 1 && declaredOuter && *declaredOuter != count)
+            fail("the array declares " + values(*declaredOuter) + " but lists " + decimal(count));
+        const auto width = std::uint64_t(std::max(m_options.width, 0));
+        if (width == 0)
             fail("a flat list of values needs a width");
-        return {pagesOfWidth(count, std::uint64_t(flatWidth)), std::uint64_t(flatWidth)};
-    }
-
-    static std::uint64_t pagesOfWidth(std::uint64_t count, std::uint64_t width) {
-        if (width == 0 || count % width != 0)
-            fail(valuesDoNot(count) + " fill pages of width " + decimal(width));
-        return count / width;
-    }
-
-    static Picture pictureOf(const std::vector<std::uint8_t>& values, int width, int pages) {
-        Picture picture(width, pages * PageRows);
-        for (int page = 0; page < pages; ++page) {
-            for (int column = 0; column < width; ++column) {
-                const unsigned value =
-                    values[std::size_t(page) * std::size_t(width) + std::size_t(column)];
-                for (int bit = 0; bit < PageRows; ++bit)
-                    picture.set(column, page * PageRows + bit, ((value >> bit) & 1u) != 0);
-            }
+        switch (m_layout) {
+        case Layout::Rows:
+        case Layout::Xbm: {
+            const std::uint64_t inner = (width + 7) / 8;
+            return {linesOf(count, inner), inner};
         }
-        return picture;
+        case Layout::Columns:
+            return {width, innerOf(count, width)};
+        default:
+            return {linesOf(count, width), width};
+        }
+    }
+
+    // Lines of inner values each.
+    std::uint64_t linesOf(std::uint64_t count, std::uint64_t inner) const {
+        if (inner == 0 || count % inner != 0) {
+            if (m_layout == Layout::Pages || m_layout == Layout::PagesMsb)
+                fail(valuesDoNot(count) + " fill pages of width " + decimal(inner));
+            fail(valuesDoNot(count) + " fill " + std::string(m_line) + "s of " + values(inner));
+        }
+        return count / inner;
+    }
+
+    // The values of each of outer lines.
+    std::uint64_t innerOf(std::uint64_t count, std::uint64_t outer) const {
+        if (outer == 0 || count % outer != 0)
+            fail(valuesDoNot(count) + " split into " + linesText(outer, m_line));
+        return count / outer;
     }
 
     Tokens m_tokens;
     Declarator m_declarator;
+    Token m_opening;
+    ReadOptions m_options;
+    Layout m_layout;
+    std::string_view m_line;
+    std::int64_t m_maxValues = 0;
 };
 
 } // namespace
@@ -796,8 +881,8 @@ ArrayTextError::ArrayTextError(int line, int column, const std::string& message)
                                   : message),
       m_line(line), m_column(column), m_message(message) {}
 
-Picture readArrayText(std::string_view text, int flatWidth) {
-    return Reader(text).read(flatWidth);
+Picture readArrayText(std::string_view text, const ReadOptions& options) {
+    return Reader(text, options).read();
 }
 
 } // namespace picture

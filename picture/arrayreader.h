@@ -1,5 +1,6 @@
 #pragma once
 
+#include "picture/layout.h"
 #include "picture/picture.h"
 
 #include <stdexcept>
@@ -26,14 +27,37 @@ private:
     std::string m_message;
 };
 
-// Reads C source that declares a byte array in the array text's layout (one row of the array per
-// page of PageRows rows, one byte per column, the top row in bit 0) and returns its picture: the
-// exact inverse of arrayText for every size and radix, and tolerant of what people paste from
-// their own code (comments, preprocessor lines, qualifiers, suffixes, other number forms).
+// The largest picture a caller takes, and who takes it, for the refusal's message: "the array is
+// 128 x 64; Tessarin edits at most 100 x 96".
+struct SizeLimit {
+    int width = 0;
+    int height = 0;
+    std::string_view holder = "Tessarin takes";
+};
+
+struct ReadOptions {
+    Layout layout = Layout::Pages;
+    // The caller's width in cells, 0 for none. It sizes a flat list of values (Pages and PagesMsb:
+    // values per page; Columns: columns; Rows and Xbm: cells per row), and picks the width of a
+    // row layout's picture inside the last byte of a row, which must then lie in 8 * n - 7 to
+    // 8 * n for rows of n bytes (without it the width is 8 * n).
+    int width = 0;
+    // A width given for this text (a command line's --width) must agree with the array's shape,
+    // or the text is refused. A default width (the window's current width) gives way where it
+    // does not agree.
+    bool widthIsDefault = false;
+    SizeLimit limit;
+};
+
+// Reads C source that declares a byte array in the options' layout (see picture/layout.h) and
+// returns its picture: the exact inverse of arrayText for every layout, size and radix, and
+// tolerant of what people paste from their own code (comments, preprocessor lines, qualifiers,
+// suffixes, other number forms).
 //
-// The size comes from a [P][W] declaration, else from the inner brace lists (one per page), else,
-// for a flat list of values, from flatWidth; a flatWidth of 0 makes a flat list an error. A
-// picture larger than MaxWidth x MaxHeight is refused, never cropped. Throws ArrayTextError.
+// The shape [outer][inner] comes from a [a][b] declaration, else from the inner brace lists (one
+// per line of the table), else, for a flat list of values, from the caller's width; without one
+// a flat list is an error. A picture larger than the limit is refused, never cropped. Throws
+// ArrayTextError.
 //
 // The rules, in full:
 // - The array is the first brace list that follows "=" (at any depth of braces, so a static
@@ -45,11 +69,11 @@ private:
 //   an odd prefix before the array does no harm. Quoted text and comments hide what they hold.
 // - Its declarator is the bracket pairs of the declaration that holds the "=". A pair that holds
 //   one integer constant gives a size; an empty pair or any other content ("[LOGO_SIZE]") gives
-//   none. With two sizes, the list must match them exactly: P inner lists of W values, or a flat
-//   list of P * W values (C's elided braces). "[][W]" and "[P][]" take the missing size from the
+//   none. With two sizes, the list must match them exactly: A inner lists of B values, or a flat
+//   list of A * B values (C's elided braces). "[][B]" and "[A][]" take the missing size from the
 //   list; "[N]" must list N values. More than two pairs are refused.
-// - The list holds either values only (flat) or inner lists only, one per page, all of the same
-//   length; deeper lists are refused. A comma may follow the last item of any list.
+// - The list holds either values only (flat) or inner lists only, one per line of the table, all
+//   of the same length; deeper lists are refused. A comma may follow the last item of any list.
 // - A value is an optional run of casts, "(" names ")", an optional sign and one integer
 //   constant: decimal, 0x or 0X hex, 0b or 0B binary, octal after a leading 0 (so 010 is 8 and
 //   09 is an error), any suffix C allows (u, l, ll in either order and case, ll not mixed), or
@@ -61,6 +85,6 @@ private:
 //   tab being one column.
 // - Time is linear in the text's length whatever it holds, and memory is bounded: values beyond
 //   the largest picture are counted, not stored, so an oversized list still reports its size.
-Picture readArrayText(std::string_view text, int flatWidth);
+Picture readArrayText(std::string_view text, const ReadOptions& options);
 
 } // namespace picture

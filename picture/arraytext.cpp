@@ -83,6 +83,13 @@ constexpr std::int64_t PageFrameSize = 8;
 // "[", two 32-bit numbers with signs, "][", "]={" and CR LF, then the closing "};".
 constexpr std::int64_t HeaderAndClosingSize = 1 + 11 + 2 + 11 + 3 + 2 + 2;
 
+char* appendLineEnd(char* out, LineEnd lineEnd) {
+    if (lineEnd == LineEnd::CrLf)
+        *out++ = '\r';
+    *out++ = '\n';
+    return out;
+}
+
 char* appendNumber(char* out, int value) {
     // Eleven characters hold any 32-bit number with its sign.
     return std::to_chars(out, out + 11, value).ptr;
@@ -97,7 +104,7 @@ std::size_t arrayTextCapacity(int width, int pages, std::size_t prefixSize) {
     return prefixSize + std::size_t(HeaderAndClosingSize + body + std::int64_t{EntrySize});
 }
 
-char* appendHeader(char* out, std::string_view prefix, int pages, int width) {
+char* appendHeader(char* out, std::string_view prefix, int pages, int width, LineEnd lineEnd) {
     if (!prefix.empty())
         std::memcpy(out, prefix.data(), prefix.size());
     out += prefix.size();
@@ -106,14 +113,15 @@ char* appendHeader(char* out, std::string_view prefix, int pages, int width) {
     *out++ = ']';
     *out++ = '[';
     out = appendNumber(out, width);
-    constexpr std::string_view opening = "]={\r\n";
+    constexpr std::string_view opening = "]={";
     std::memcpy(out, opening.data(), opening.size());
-    return out + opening.size();
+    return appendLineEnd(out + opening.size(), lineEnd);
 }
 
 // Each value is copied as a whole entry, which may write past the value and its separator; the
 // next write starts where the text ends, so whatever lies beyond it is overwritten or cut off.
-char* appendPage(char* out, const std::uint8_t* values, int count, Radix radix, bool lastPage) {
+char* appendPage(char* out, const std::uint8_t* values, int count, Radix radix, bool lastPage,
+                 LineEnd lineEnd) {
     const ValueTable& table = tableFor(radix);
     *out++ = '{';
     *out++ = ' ';
@@ -133,10 +141,11 @@ char* appendPage(char* out, const std::uint8_t* values, int count, Radix radix, 
         std::memcpy(out, last.chars.data(), EntrySize);
         out += last.size;
     }
-    constexpr std::string_view closing = " }, \r\n";
-    constexpr std::string_view closingLast = " }\r\n";
-    return lastPage ? std::copy(closingLast.begin(), closingLast.end(), out)
-                    : std::copy(closing.begin(), closing.end(), out);
+    constexpr std::string_view closing = " }, ";
+    constexpr std::string_view closingLast = " }";
+    out = lastPage ? std::copy(closingLast.begin(), closingLast.end(), out)
+                   : std::copy(closing.begin(), closing.end(), out);
+    return appendLineEnd(out, lineEnd);
 }
 
 char* appendClosing(char* out) {
@@ -197,10 +206,10 @@ void readFullPage(const std::uint32_t* corner, std::size_t rowStep, std::size_t 
 } // namespace
 
 std::string arrayText(int width, int height, std::string_view prefix, Radix radix,
-                      const Raster& raster) {
+                      const Raster& raster, LineEnd lineEnd) {
     const int pages = height / PageRows;
     std::string text(detail::arrayTextCapacity(width, pages, prefix.size()), '\0');
-    char* out = detail::appendHeader(text.data(), prefix, pages, width);
+    char* out = detail::appendHeader(text.data(), prefix, pages, width, lineEnd);
     const std::uint32_t* bits = raster.bits();
     // Only cells whose corner pixel lies in the raster can be set.
     const std::int64_t rasterColumns = (std::int64_t{raster.width()} + CellSize - 1) / CellSize;
@@ -222,7 +231,7 @@ std::string arrayText(int width, int height, std::string_view prefix, Radix radi
                     values[column] = cellByte(corner + column * CellSize, rowStep, int(rows));
             }
         }
-        out = detail::appendPage(out, values.data(), width, radix, page == pages - 1);
+        out = detail::appendPage(out, values.data(), width, radix, page == pages - 1, lineEnd);
     }
     out = detail::appendClosing(out);
     text.resize(std::size_t(out - text.data()));

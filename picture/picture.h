@@ -6,13 +6,8 @@
 
 namespace picture {
 
-// The editor's dimension rules, in cells: a width of MinWidth to MaxWidth, a height of
-// MinHeight to MaxHeight in whole pages of PageRows rows.
-inline constexpr int MinWidth = 1;
-inline constexpr int MaxWidth = 100;
+// The rows of a page: the page layouts pack this many rows of a column into a byte.
 inline constexpr int PageRows = 8;
-inline constexpr int MinHeight = 8;
-inline constexpr int MaxHeight = 96;
 
 // A picture apart from any raster: width x height cells, row by row from the top, 1 for a set
 // (black) cell and 0 for a clear (white) one. Undo steps, imports and the picture commands pass

@@ -7,5 +7,6 @@ set(picture_sources
     picture.cpp
     commands.cpp
     arrayreader.cpp
+    layout.cpp
 )
 list(TRANSFORM picture_sources PREPEND "${CMAKE_CURRENT_LIST_DIR}/")

@@ -1,10 +1,13 @@
 #include "toolkit/memo.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <utility>
 
 namespace toolkit {
 
@@ -137,6 +140,23 @@ void Memo::setText(const QString& text) {
     setTextCursor(restored);
     horizontalScrollBar()->setValue(scrolledAcross);
     verticalScrollBar()->setValue(scrolledDown);
+}
+
+void Memo::setMenuExtension(std::function<void(QMenu&)> extend) {
+    m_extendMenu = std::move(extend);
+}
+
+// As QPlainTextEdit opens its menu (created per event, deleted when it closes), with the
+// extension's entries at the end.
+void Memo::contextMenuEvent(QContextMenuEvent* event) {
+    if (!m_extendMenu) {
+        QPlainTextEdit::contextMenuEvent(event);
+        return;
+    }
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    m_extendMenu(*menu);
+    menu->popup(event->globalPos());
 }
 
 } // namespace toolkit

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <functional>
+
+class QMenu;
 
 namespace toolkit {
 
@@ -14,7 +17,8 @@ namespace toolkit {
 //   selection stays where both of its ends still fit;
 // - setText() clears the undo history, as setPlainText() does, so an undo can never bring back
 //   a text that setText() replaced;
-// - lines never wrap; the horizontal scroll bar is always there, a vertical one never.
+// - lines never wrap; the horizontal scroll bar is always there, a vertical one never;
+// - setMenuExtension() adds entries at the end of the standard context menu.
 class Memo : public QPlainTextEdit {
     Q_OBJECT
 
@@ -25,8 +29,16 @@ public:
     // Lines end with "\r\n" or "\n".
     void setText(const QString& text);
 
+    // Called with the standard context menu each time it opens, to add entries at its end.
+    void setMenuExtension(std::function<void(QMenu&)> extend);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
 private:
     bool shows(const QStringList& lines) const;
+
+    std::function<void(QMenu&)> m_extendMenu;
 };
 
 } // namespace toolkit

@@ -4,6 +4,7 @@
 #include "exchange/source.h"
 #include "picture/arraytext.h"
 #include "picture/cells.h"
+#include "picture/layout.h"
 #include "picture/picture.h"
 #include "toolkit/application.h"
 #include "toolkit/groupbox.h"
@@ -13,11 +14,14 @@
 #include "toolkit/radiogroup.h"
 #include "toolkit/shell.h"
 #include "toolkit/spinedit.h"
+#include "ui/editorrules.h"
+#include "ui/layoutchoice.h"
 #include "ui/pictureactions.h"
 
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <algorithm>
@@ -29,16 +33,16 @@ Tmainform* mainform = nullptr;
 
 namespace {
 
-using picture::MaxWidth;
-using picture::MinHeight;
-using picture::MinWidth;
+using editor::MaxWidth;
+using editor::MinHeight;
+using editor::MinWidth;
 using picture::PageRows;
 using toolkit::bind;
 
 // The height's range check lets 97 to 100 through on purpose: the page step that follows rounds
 // them down to MaxHeight, so typing 100 gives 96 rather than the minimum.
 constexpr int MaxHeightBeforePageStep = 100;
-static_assert(MaxHeightBeforePageStep - MaxHeightBeforePageStep % PageRows == picture::MaxHeight);
+static_assert(MaxHeightBeforePageStep - MaxHeightBeforePageStep % PageRows == editor::MaxHeight);
 // A key in the width box resets a width out of range to this, as a key in the height box
 // resets the height, and not to the MinWidth that widthChange writes.
 constexpr int WidthAfterKey = 8;
@@ -65,6 +69,7 @@ Tmainform::Tmainform(toolkit::Application* owner) : Form(owner) {
         icon.addFile(QStringLiteral(":/tessarin/icon-%1.png").arg(size), QSize(size, size));
     window()->setWindowIcon(icon);
 
+    m_layout = new LayoutChoice(window());
     createControls();
     QList<QWidget*> choices;
     for (int i = 0; i < res->count(); ++i)
@@ -73,7 +78,8 @@ Tmainform::Tmainform(toolkit::Application* owner) : Form(owner) {
         PictureActions::Controls{
             window(), pict, out, function, {width->lineEdit(), height->lineEdit()}, choices},
         [this] { return currentPicture(); },
-        [this](const picture::Picture& picture) { setPicture(picture); });
+        [this](const picture::Picture& picture) { setPicture(picture); },
+        [this] { return editor::readRules(width->value(), m_layout->layout()); });
     bindEvents();
     resizePict();
     generateArray();
@@ -183,6 +189,9 @@ void Tmainform::bindEvents() {
     bind(Image1, &toolkit::ImageControl::clicked, this, [this] { Image1Click(); });
     bind(function, &QLineEdit::textChanged, this, [this](const QString&) { functionChange(); });
     bind(copy, &toolkit::Label::clicked, this, [this] { copyClick(); });
+    // Another layout rewrites the text, as another radix does; the picture is unchanged.
+    bind(m_layout, &LayoutChoice::layoutChanged, this, [this] { generateArray(); });
+    out->setMenuExtension([this](QMenu& menu) { m_layout->addMenuTo(menu); });
 }
 
 void Tmainform::heightChange() {
@@ -285,9 +294,14 @@ void Tmainform::generateArray() {
         return;
     try {
         // With no item selected the index is -1, a radix that writes no values.
+        const picture::Radix radix = picture::Radix(res->itemIndex());
+        const std::string prefix = exchange::toAnsi(function->text());
+        const picture::Layout layout = m_layout->layout();
         const std::string text =
-            picture::arrayText(width->value(), height->value(), exchange::toAnsi(function->text()),
-                               picture::Radix(res->itemIndex()), m_canvas);
+            layout == picture::Layout::Pages
+                ? picture::arrayText(width->value(), height->value(), prefix, radix, m_canvas)
+                : picture::arrayText(picture::cellsOf(m_canvas, width->value(), height->value()),
+                                     layout, prefix, radix, picture::LineEnd::CrLf);
         out->setText(exchange::fromAnsi(text));
     } catch (...) {
         // A text that could not be built is no text: never leave the old one standing.
@@ -302,15 +316,15 @@ picture::Picture Tmainform::currentPicture() const {
 }
 
 void Tmainform::setPicture(const picture::Picture& picture) {
-    if (picture.width < picture::MinWidth || picture.width > picture::MaxWidth ||
-        picture.height < picture::MinHeight || picture.height > picture::MaxHeight ||
+    if (picture.width < editor::MinWidth || picture.width > editor::MaxWidth ||
+        picture.height < editor::MinHeight || picture.height > editor::MaxHeight ||
         picture.height % picture::PageRows != 0 ||
         picture.cells.size() != std::size_t(picture.width) * std::size_t(picture.height))
         throw std::invalid_argument(
             "the picture is " + std::to_string(picture.width) + " x " +
             std::to_string(picture.height) + "; Tessarin edits " +
-            std::to_string(picture::MinWidth) + " to " + std::to_string(picture::MaxWidth) + " x " +
-            std::to_string(picture::MinHeight) + " to " + std::to_string(picture::MaxHeight) +
+            std::to_string(editor::MinWidth) + " to " + std::to_string(editor::MaxWidth) + " x " +
+            std::to_string(editor::MinHeight) + " to " + std::to_string(editor::MaxHeight) +
             " in steps of " + std::to_string(picture::PageRows));
     {
         const QScopedValueRollback hold(m_regenerationHeld, true);

@@ -10,6 +10,7 @@
 
 class QLabel;
 class QLineEdit;
+class LayoutChoice;
 class PictureActions;
 
 namespace toolkit {
@@ -81,6 +82,8 @@ public:
 
     // The additions: keys, paste, drop, commands, undo and redo.
     PictureActions& actions() const { return *m_actions; }
+    // The layout of the array text, pages unless another was picked.
+    LayoutChoice& layoutChoice() const { return *m_layout; }
 
 private:
     void createControls();
@@ -88,6 +91,7 @@ private:
 
     picture::Raster m_canvas;
     std::unique_ptr<PictureActions> m_actions;
+    LayoutChoice* m_layout = nullptr;
     // While set, generateArray() does nothing: setPicture() regenerates once at its end.
     bool m_regenerationHeld = false;
 };

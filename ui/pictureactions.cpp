@@ -10,14 +10,13 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QUrl>
 #include <QWidget>
+#include <algorithm>
 #include <exception>
 #include <string_view>
 #include <utility>
@@ -81,9 +80,9 @@ const std::vector<PictureActions::Action>& PictureActions::table() {
     return actions;
 }
 
-PictureActions::PictureActions(const Controls& controls, Reader read, Writer write)
+PictureActions::PictureActions(const Controls& controls, Reader read, Writer write, Rules rules)
     : QObject(controls.window), m_read(std::move(read)), m_write(std::move(write)),
-      m_generated(controls.generated), m_history(std::make_unique<PictureHistory>(m_read, m_write)),
+      m_rules(std::move(rules)), m_history(std::make_unique<PictureHistory>(m_read, m_write)),
       m_timeline(std::make_unique<EditTimeline>(*m_history, controls.generated, controls.prefix)) {
     createShortcuts(controls);
     new PictureDrop(
@@ -165,8 +164,13 @@ void PictureActions::transform(const std::function<void(picture::Picture&)>& com
 }
 
 void PictureActions::import(const QMimeData& data) {
-    const exchange::ImportedImage imported = exchange::pictureFromMime(data, m_read().width);
-    m_history->change([&] { m_write(imported.picture); });
+    const exchange::ImportedImage imported = exchange::pictureFromMime(data, m_rules());
+    // A row layout keeps its exact height; the window holds whole pages, white below.
+    const picture::Picture& read = imported.picture;
+    picture::Picture paged(read.width, (read.height + picture::PageRows - 1) / picture::PageRows *
+                                           picture::PageRows);
+    std::copy(read.cells.begin(), read.cells.end(), paged.cells.begin());
+    m_history->change([&] { m_write(paged); });
 }
 
 void PictureActions::paste() {
@@ -192,24 +196,4 @@ void PictureActions::undo() {
 
 void PictureActions::redo() {
     m_timeline->redo();
-}
-
-void PictureActions::addGeneratedTextMenu(QMenu* menu) {
-    if (m_generatedMenus.isEmpty())
-        m_generated->installEventFilter(this);
-    m_generatedMenus.append(menu);
-}
-
-bool PictureActions::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_generated || event->type() != QEvent::ContextMenu)
-        return QObject::eventFilter(watched, event);
-    m_generatedMenus.removeAll(nullptr);
-    const auto* request = static_cast<QContextMenuEvent*>(event);
-    const std::unique_ptr<QMenu> menu(m_generated->createStandardContextMenu(request->pos()));
-    if (!m_generatedMenus.isEmpty())
-        menu->addSeparator();
-    for (QMenu* added : std::as_const(m_generatedMenus))
-        menu->addMenu(added);
-    menu->exec(request->globalPos());
-    return true;
 }

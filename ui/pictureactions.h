@@ -1,11 +1,11 @@
 #pragma once
 
+#include "exchange/source.h"
 #include "picture/picture.h"
 
 #include <QKeySequence>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -14,7 +14,6 @@
 class EditTimeline;
 class PictureHistory;
 class QLineEdit;
-class QMenu;
 class QMimeData;
 class QPlainTextEdit;
 class QWidget;
@@ -22,16 +21,18 @@ class ShortcutRouter;
 
 // The window's additions around the picture: the keys and their actions, paste, copy, drop,
 // the picture commands, undo and redo, and the routing of keys between the window and its text
-// boxes.
+// boxes. (Entries of out's context menu go through Memo::setMenuExtension().)
 //
 // The actions see the picture only through the reader and the writer the window gives (its
 // currentPicture() and setPicture()), so every change they make ends the window's one way; they
-// see the controls only to attach keys, drops and menus to them. The window calls the stroke and
+// see the controls only to attach keys and drops to them. The window calls the stroke and
 // change functions from its own event bindings, before its handler of the same event.
 class PictureActions : public QObject {
 public:
     using Reader = std::function<picture::Picture()>;
     using Writer = std::function<void(const picture::Picture&)>;
+    // How the window reads a picture from the clipboard, a drop or a file, as things are now.
+    using Rules = std::function<exchange::ReadRules()>;
 
     // The window's parts the actions attach to.
     struct Controls {
@@ -53,7 +54,7 @@ public:
     };
     static const std::vector<Action>& table();
 
-    PictureActions(const Controls& controls, Reader read, Writer write);
+    PictureActions(const Controls& controls, Reader read, Writer write, Rules rules);
     ~PictureActions() override;
     PictureActions(const PictureActions&) = delete;
     PictureActions& operator=(const PictureActions&) = delete;
@@ -80,13 +81,7 @@ public:
     void undo();
     void redo();
 
-    // Adds `menu` at the end of the generated text's context menu; the actions do not own it.
-    void addGeneratedTextMenu(QMenu* menu);
-
     PictureHistory& history() const { return *m_history; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createShortcuts(const Controls& controls);
@@ -95,9 +90,8 @@ private:
 
     Reader m_read;
     Writer m_write;
-    QPlainTextEdit* m_generated;
+    Rules m_rules;
     std::unique_ptr<PictureHistory> m_history;
     std::unique_ptr<EditTimeline> m_timeline;
     ShortcutRouter* m_router = nullptr;
-    QList<QPointer<QMenu>> m_generatedMenus;
 };

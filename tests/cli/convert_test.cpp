@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
@@ -227,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                            image.setPixel(x, y, qRgb(0, 0, 0));
                    return png(image);
                }()}},
-             {"--radix", "dec", "wide.png"},
+             {"--radix", "dec", "--fit", "100x96", "wide.png"},
              {},
              [] {
                  QByteArray text = "const char out[2][100]={\n{ ";
@@ -240,7 +241,69 @@ INSTANTIATE_TEST_SUITE_P(
                  }
                  return text + "};\n";
              }(),
-             "wide.png: note: scaled from 300 x 30 to 100 x 10 pixels\n"}),
+             "wide.png: note: scaled from 300 x 30 to 100 x 10 pixels\n"},
+        Case{"ImageInRows",
+             {arrow("a.png")},
+             {"--layout", "rows", "a.png"},
+             {},
+             "const char out[3][1]={\n{ 0x80 }, \n{ 0xc0 }, \n{ 0xe0 }\n};\n",
+             {}},
+        Case{"XbmTextReadAndWrittenInItsLayout",
+             {{"a.h", "static unsigned char a_bits[] = { 0x01, 0x03, 0x07 };\n"}},
+             {"--layout", "xbm", "--width", "5", "--radix", "bin", "a.h"},
+             {},
+             "const char out[3][1]={\n{ 0b00000001 }, \n{ 0b00000011 }, \n{ 0b00000111 }\n};\n",
+             {}},
+        Case{"ColumnsOfAPagesText",
+             {{"t.h", TallHex}},
+             {"--layout", "columns", "t.h"},
+             {},
+             // The window's pages text read in the columns layout: [2][2] is two columns of two
+             // pages, so the bytes keep their places.
+             "const char out[2][2]={\n{ 0x1, 0x80 }, \n{ 0xff, 0x0 }\n};\n",
+             {}},
+        // A 128 x 64 display's picture converts at its own size.
+        Case{"OwnSizeBeyondTheWindow",
+             {{"splash.png",
+               [] {
+                   QImage image(128, 64, QImage::Format_RGB32);
+                   image.fill(Qt::white);
+                   image.setPixel(127, 63, qRgb(0, 0, 0));
+                   return png(image);
+               }()}},
+             {"--layout", "pages-msb", "splash.png"},
+             {},
+             [] {
+                 QByteArray text = "const char out[8][128]={\n";
+                 for (int page = 0; page < 8; ++page) {
+                     text += "{ ";
+                     for (int x = 0; x < 128; ++x)
+                         text += QByteArray(page == 7 && x == 127 ? "0x1" : "0x0") +
+                                 (x < 127 ? ", " : "");
+                     text += page < 7 ? " }, \n" : " }\n";
+                 }
+                 return text + "};\n";
+             }(),
+             {}},
+        Case{"ThresholdAndInvert",
+             {{"grey.png",
+               [] {
+                   QImage image(3, 1, QImage::Format_RGB32);
+                   image.setPixel(0, 0, qRgb(50, 50, 50));
+                   image.setPixel(1, 0, qRgb(100, 100, 100));
+                   image.setPixel(2, 0, qRgb(200, 200, 200));
+                   return png(image);
+               }()}},
+             {"--threshold", "101", "--layout", "rows", "grey.png", "-"},
+             "const char x[1][1] = { 0xe0 };",
+             "const char grey[1][1]={\n{ 0xc0 }\n};\n\nconst char stdin[1][1]={\n{ 0xe0 }\n};\n",
+             {}},
+        Case{"InvertedImage",
+             {arrow("a.png")},
+             {"--invert", "--layout", "rows", "a.png"},
+             {},
+             "const char out[3][1]={\n{ 0x78 }, \n{ 0x38 }, \n{ 0x18 }\n};\n",
+             {}}),
     nameOf);
 
 struct RadixCase {
@@ -311,19 +374,65 @@ TEST_P(ImageOutput, WritesThePicture) {
     ASSERT_EQ(image.size(), QSize(2, 16));
     EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 0));
     EXPECT_EQ(image.pixel(1, 0), qRgb(255, 255, 255));
-    EXPECT_EQ(testimages::rowsOf(exchange::pictureFromImage(image).picture),
+    exchange::ImageRules rules;
+    rules.limit = {16, 16};
+    EXPECT_EQ(testimages::rowsOf(exchange::pictureFromImage(image, rules).picture),
               "#.\n..\n..\n..\n..\n..\n..\n.#\n"
               "#.\n#.\n#.\n#.\n#.\n#.\n#.\n#.\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, ImageOutput, ::testing::Values("png", "bmp", "pbm"),
+INSTANTIATE_TEST_SUITE_P(Formats, ImageOutput, ::testing::Values("png", "bmp", "pbm", "xbm"),
                          [](const auto& info) { return std::string(info.param); });
+
+// Every option of the help is in the man page.
+TEST(Information, ManPageHasEveryOption) {
+    const QTemporaryDir folder;
+    const Result help = run(folder.path(), {"--help"});
+    QFile manPage(QStringLiteral(TESSARIN_SOURCE_DIR "/docs/tessarin.1.in"));
+    ASSERT_TRUE(manPage.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(manPage.readAll());
+    const QRegularExpression option(QStringLiteral("\\s(--[a-z-]+)"));
+    int options = 0;
+    for (const QRegularExpressionMatch& match : option.globalMatch(QString::fromUtf8(help.out))) {
+        QString spelled = match.captured(1);
+        spelled.replace(QStringLiteral("-"), QStringLiteral("\\-"));
+        EXPECT_TRUE(page.contains(spelled)) << match.captured(1).toStdString();
+        ++options;
+    }
+    EXPECT_GT(options, 10);
+}
+
+// Each dither's share of black cells follows a grey ramp's darkness, band by band.
+TEST(Images, DithersFollowARamp) {
+    QImage ramp(256, 16, QImage::Format_RGB32);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 256; ++x)
+            ramp.setPixel(x, y, qRgb(x, x, x));
+    }
+    const Folder folder({{"ramp.png", png(ramp)}});
+    for (const char* dither : {"floyd-steinberg", "atkinson", "bayer"}) {
+        const Result result = run(folder.path(), {"--dither", dither, "-o", "out.png", "ramp.png"});
+        ASSERT_EQ(result.status, cli::ExitConverted) << dither << result.err.constData();
+        const QImage out(folder.path(QStringLiteral("out.png")));
+        ASSERT_EQ(out.size(), QSize(256, 16));
+        for (int band = 0; band < 4; ++band) {
+            int black = 0;
+            for (int y = 0; y < 16; ++y) {
+                for (int x = band * 64; x < band * 64 + 64; ++x)
+                    black += out.pixel(x, y) == qRgb(0, 0, 0) ? 1 : 0;
+            }
+            const double darkness = 1.0 - (band * 64 + 31.5) / 255.0;
+            EXPECT_NEAR(black / (64.0 * 16), darkness, 0.1) << dither << " band " << band;
+        }
+    }
+}
 
 TEST(Information, HelpAndVersion) {
     const QTemporaryDir folder;
     const Result help = run(folder.path(), {"--help"});
     EXPECT_EQ(help.status, cli::ExitConverted);
-    EXPECT_TRUE(help.out.startsWith("Usage: tessarin convert [--radix hex|bin|dec]"))
+    EXPECT_TRUE(
+        help.out.startsWith("Usage: tessarin convert [--layout NAME] [--radix hex|bin|dec]"))
         << help.out.constData();
     for (const char* option : {"--radix", "--prefix", "--width", "--crlf", "-o", "--version"})
         EXPECT_TRUE(help.out.contains(option)) << option;
@@ -426,9 +535,47 @@ INSTANTIATE_TEST_SUITE_P(
                 "tessarin convert: --radix takes hex, bin or dec, not 'oct'\n"},
         Failure{"WidthOutOfRange",
                 {{"flat.h", Flat}},
-                {"--width", "101", "flat.h"},
+                {"--width", "4097", "flat.h"},
                 2,
-                "tessarin convert: --width takes a number from 1 to 100, not '101'\n"},
+                "tessarin convert: --width takes a number from 1 to 4096, not '4097'\n"},
+        Failure{"UnknownLayout",
+                {arrow("a.png")},
+                {"--layout", "diagonal", "a.png"},
+                2,
+                "tessarin convert: --layout takes pages, pages-msb, columns, rows or xbm, not "
+                "'diagonal'\n"},
+        Failure{"UnknownDither",
+                {arrow("a.png")},
+                {"--dither", "random", "a.png"},
+                2,
+                "tessarin convert: --dither takes none, floyd-steinberg, atkinson or bayer, not "
+                "'random'\n"},
+        Failure{"FitWithoutHeight",
+                {arrow("a.png")},
+                {"--fit", "128", "a.png"},
+                2,
+                "tessarin convert: --fit takes WIDTHxHEIGHT, such as 128x64, not '128'\n"},
+        Failure{"FitOfZero",
+                {arrow("a.png")},
+                {"--fit", "0x64", "a.png"},
+                2,
+                "tessarin convert: --fit takes a number from 1 to 4096, not '0'\n"},
+        Failure{"ThresholdOutOfRange",
+                {arrow("a.png")},
+                {"--threshold", "256", "a.png"},
+                2,
+                "tessarin convert: --threshold takes a number from 0 to 255, not '256'\n"},
+        Failure{"ImageBeyondTheLimit",
+                {{"wide.png", png(QImage(4097, 1, QImage::Format_Mono))}, {"out.h", "old"}},
+                {"-o", "out.h", "wide.png"},
+                1,
+                "wide.png: the image is 4097 x 1 pixels; tessarin convert takes at most 4096 x "
+                "4096\n"},
+        Failure{"RowsWidthAgainstTheDeclaration",
+                {{"r.h", "const uint8_t r[2][2] = { 1, 2, 3, 4 };\n"}},
+                {"--layout", "rows", "--width", "17", "r.h"},
+                1,
+                "r.h:1:19: a width of 17 does not fit rows of 2 values (9 to 16 cells)\n"},
         Failure{"NoInput", {}, {"--radix", "bin"}, 2, "tessarin convert: no input\n"},
         Failure{"ImageOutputOfTwoInputs",
                 {arrow("a.png"), {"t.h", TallHex}},

@@ -118,7 +118,7 @@ launch() {
     release_all
     env -u WAYLAND_DISPLAY -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI \
         -u QT_ENABLE_HIGHDPI_SCALING -u QT_AUTO_SCREEN_SCALE_FACTOR \
-        QT_SCALE_FACTOR="$SCALE" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$E2E_WORK/runtime" PATH="$E2E_WORK/bin:$PATH" \
+        QT_SCALE_FACTOR="$SCALE" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$E2E_WORK/runtime" XDG_CONFIG_HOME="$E2E_WORK/config" PATH="$E2E_WORK/bin:$PATH" \
         "$E2E_EXE" "$@" </dev/null >"$E2E_WORK/app.log" 2>&1 &
     APP_PID=$!
     local deadline=$((SECONDS + WAIT_S))

@@ -1,5 +1,6 @@
 #include "exchange/image.h"
 #include "tests/testimages.h"
+#include "ui/editorrules.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -13,6 +14,9 @@ using exchange::ImportedImage;
 using testimages::rowsOf;
 
 namespace {
+
+// The window's rules: scaled down to fit 100 x 96, whole pages.
+const exchange::ImageRules Editor = editor::readRules(0, picture::Layout::Pages).image;
 
 QByteArray encoded(const QImage& image, const char* format) {
     QByteArray bytes;
@@ -28,7 +32,7 @@ ImportedImage decoded(const QByteArray& bytes) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return exchange::readImage(buffer);
+    return exchange::readImage(buffer, Editor);
 }
 
 std::string errorOf(const QByteArray& bytes) {
@@ -54,7 +58,7 @@ TEST(PictureFromImage, ThresholdAndAlphaOverWhite) {
     for (int x = 0; x < image.width(); ++x)
         image.setPixel(x, 0, pixels[std::size_t(x)]);
 
-    const ImportedImage imported = exchange::pictureFromImage(image);
+    const ImportedImage imported = exchange::pictureFromImage(image, Editor);
     EXPECT_FALSE(imported.scaled);
     EXPECT_EQ(imported.sourceSize, QSize(9, 1));
     EXPECT_EQ(rowsOf(imported.picture), "#..#.#.#.\n"
@@ -63,15 +67,15 @@ TEST(PictureFromImage, ThresholdAndAlphaOverWhite) {
 }
 
 TEST(PictureFromImage, LargestEditorSizeStaysOnePixelPerCell) {
-    QImage image(picture::MaxWidth, picture::MaxHeight, QImage::Format_RGB32);
+    QImage image(editor::MaxWidth, editor::MaxHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
-    image.setPixel(picture::MaxWidth - 1, picture::MaxHeight - 1, qRgb(0, 0, 0));
-    const ImportedImage imported = exchange::pictureFromImage(image);
+    image.setPixel(editor::MaxWidth - 1, editor::MaxHeight - 1, qRgb(0, 0, 0));
+    const ImportedImage imported = exchange::pictureFromImage(image, Editor);
     EXPECT_FALSE(imported.scaled);
-    ASSERT_EQ(imported.picture.width, picture::MaxWidth);
-    ASSERT_EQ(imported.picture.height, picture::MaxHeight);
-    EXPECT_TRUE(imported.picture.at(picture::MaxWidth - 1, picture::MaxHeight - 1));
-    EXPECT_FALSE(imported.picture.at(picture::MaxWidth - 2, picture::MaxHeight - 1));
+    ASSERT_EQ(imported.picture.width, editor::MaxWidth);
+    ASSERT_EQ(imported.picture.height, editor::MaxHeight);
+    EXPECT_TRUE(imported.picture.at(editor::MaxWidth - 1, editor::MaxHeight - 1));
+    EXPECT_FALSE(imported.picture.at(editor::MaxWidth - 2, editor::MaxHeight - 1));
 }
 
 struct FitCase {
@@ -87,7 +91,7 @@ void PrintTo(const FitCase& c, std::ostream* out) {
 class FittedSize : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(FittedSize, KeepsTheAspectRatio) {
-    EXPECT_EQ(exchange::fittedSize(GetParam().image), GetParam().cells);
+    EXPECT_EQ(exchange::fittedSize(GetParam().image, Editor.fit), GetParam().cells);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FittedSize,
@@ -110,7 +114,7 @@ TEST(PictureFromImage, ScalesDownByAveraging) {
     }
     // A lone black pixel in the white half is too little to darken its cell.
     image.setPixel(150, 5, qRgb(0, 0, 0));
-    const ImportedImage imported = exchange::pictureFromImage(image);
+    const ImportedImage imported = exchange::pictureFromImage(image, Editor);
     EXPECT_TRUE(imported.scaled);
     EXPECT_EQ(imported.sourceSize, QSize(200, 20));
     ASSERT_EQ(imported.picture.width, 100);
@@ -137,7 +141,7 @@ TEST(ImageOf, IsOnePixelPerCellAndReadsBack) {
     EXPECT_EQ(image.size(), QSize(4, 8));
     EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 0));
     EXPECT_EQ(image.pixel(1, 0), qRgb(255, 255, 255));
-    EXPECT_EQ(exchange::pictureFromImage(image).picture, original);
+    EXPECT_EQ(exchange::pictureFromImage(image, Editor).picture, original);
 }
 
 class Format : public ::testing::TestWithParam<const char*> {};
@@ -168,9 +172,9 @@ TEST_P(Format, ReadsItsOwnImage) {
     buffer.open(QIODevice::ReadOnly);
     ASSERT_TRUE(exchange::isImage(buffer));
     EXPECT_EQ(buffer.pos(), 0);
-    const ImportedImage imported = exchange::readImage(buffer);
+    const ImportedImage imported = exchange::readImage(buffer, Editor);
     EXPECT_FALSE(imported.scaled);
-    EXPECT_EQ(rowsOf(imported.picture), rowsOf(exchange::pictureFromImage(image).picture));
+    EXPECT_EQ(rowsOf(imported.picture), rowsOf(exchange::pictureFromImage(image, Editor).picture));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, Format,

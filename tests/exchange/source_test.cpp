@@ -1,6 +1,7 @@
 #include "exchange/source.h"
 #include "picture/arrayreader.h"
 #include "tests/testimages.h"
+#include "ui/editorrules.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -39,20 +40,29 @@ const QByteArray GlyphWithDefines = "#define glyph_width 8\n#define glyph_height
 } // namespace
 
 TEST(ReadPicture, TellsImageFromTextByContent) {
-    EXPECT_EQ(rowsOf(exchange::readPicture(GlyphText, 0).picture), rowsOf(Glyph));
-    EXPECT_EQ(rowsOf(exchange::readPicture(png(exchange::imageOf(Glyph)), 0).picture),
+    EXPECT_EQ(
+        rowsOf(
+            exchange::readPicture(GlyphText, editor::readRules(0, picture::Layout::Pages)).picture),
+        rowsOf(Glyph));
+    EXPECT_EQ(rowsOf(exchange::readPicture(png(exchange::imageOf(Glyph)),
+                                           editor::readRules(0, picture::Layout::Pages))
+                         .picture),
               rowsOf(Glyph));
 }
 
 // An XBM reader claims the text by its #define lines; when it cannot decode it, the text is
 // still an array.
 TEST(ReadPicture, HeaderThatStartsLikeAnXbmIsReadAsText) {
-    EXPECT_EQ(rowsOf(exchange::readPicture(GlyphWithDefines, 8).picture), rowsOf(Glyph));
+    EXPECT_EQ(
+        rowsOf(exchange::readPicture(GlyphWithDefines, editor::readRules(8, picture::Layout::Pages))
+                   .picture),
+        rowsOf(Glyph));
 }
 
 TEST(ReadPicture, TextErrorsKeepTheirPlace) {
     try {
-        exchange::readPicture("const char out[1][1]={\n{ 300 }\n};", 0);
+        exchange::readPicture("const char out[1][1]={\n{ 300 }\n};",
+                              editor::readRules(0, picture::Layout::Pages));
         FAIL() << "no error";
     } catch (const picture::ArrayTextError& error) {
         EXPECT_EQ(error.line(), 2);
@@ -87,7 +97,10 @@ TEST_P(PictureFromMime, TakesTheGlyph) {
     ASSERT_TRUE(folder.isValid());
     QMimeData data;
     GetParam().fill(data, folder.path());
-    EXPECT_EQ(rowsOf(exchange::pictureFromMime(data, 0).picture), rowsOf(Glyph));
+    EXPECT_EQ(
+        rowsOf(
+            exchange::pictureFromMime(data, editor::readRules(0, picture::Layout::Pages)).picture),
+        rowsOf(Glyph));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -127,8 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PictureFromMimeErrors, NothingToRead) {
     QMimeData data;
     data.setData("application/octet-stream", "x");
-    EXPECT_THROW(exchange::pictureFromMime(data, 0), std::runtime_error);
+    EXPECT_THROW(exchange::pictureFromMime(data, editor::readRules(0, picture::Layout::Pages)),
+                 std::runtime_error);
     QMimeData missing;
     missing.setUrls({QUrl::fromLocalFile(QStringLiteral("/nonexistent/glyph.h"))});
-    EXPECT_THROW(exchange::pictureFromMime(missing, 0), std::runtime_error);
+    EXPECT_THROW(exchange::pictureFromMime(missing, editor::readRules(0, picture::Layout::Pages)),
+                 std::runtime_error);
 }

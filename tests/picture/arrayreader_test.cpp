@@ -13,6 +13,15 @@ using namespace picture;
 
 namespace {
 
+// The window's reading: its width for a flat list, at most 100 x 96.
+Picture readAsEditor(std::string_view text, int flatWidth) {
+    ReadOptions options;
+    options.width = flatWidth;
+    options.widthIsDefault = true;
+    options.limit = {100, 96, "Tessarin edits"};
+    return readArrayText(text, options);
+}
+
 std::string textOf(const Picture& picture, Radix radix) {
     return arrayText(picture.width, picture.height, "const char out", radix,
                      [&picture](int column, int row) { return picture.at(column, row); });
@@ -67,7 +76,7 @@ class ReadText : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadText, GivesThePicture) {
     const ReadCase& c = GetParam();
-    EXPECT_EQ(readArrayText(c.text, c.flatWidth), c.expected);
+    EXPECT_EQ(readAsEditor(c.text, c.flatWidth), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -167,7 +176,7 @@ class RejectText : public ::testing::TestWithParam<RejectCase> {};
 TEST_P(RejectText, SaysWhyAndWhere) {
     const RejectCase& c = GetParam();
     try {
-        const Picture picture = readArrayText(c.text, c.flatWidth);
+        const Picture picture = readAsEditor(c.text, c.flatWidth);
         ADD_FAILURE() << "read as " << picture.width << " x " << picture.height;
     } catch (const ArrayTextError& error) {
         EXPECT_EQ(error.message(), c.message);
@@ -305,7 +314,7 @@ TEST_P(RoundTrip, ReadingTheTextGivesThePictureBack) {
         for (std::uint8_t& cell : picture.cells)
             cell = (bits() & 7u) < density ? 1 : 0;
         const std::string text = textOf(picture, radix);
-        EXPECT_EQ(readArrayText(text, 0), picture) << "density " << density << "\n" << text;
+        EXPECT_EQ(readAsEditor(text, 0), picture) << "density " << density << "\n" << text;
     }
 }
 
@@ -336,7 +345,7 @@ TEST(ArrayReader, WhatHasThePlaceOnlyWhenThereIsOne) {
 // the exact size it claims.
 TEST(ArrayReader, HugeFlatListIsRefusedWithItsSize) {
     try {
-        readArrayText(flat(24 * 50000), 24);
+        readAsEditor(flat(24 * 50000), 24);
         FAIL() << "a huge list was read";
     } catch (const ArrayTextError& error) {
         EXPECT_STREQ(error.what(), "the array is 24 x 400000; Tessarin edits at most 100 x 96");

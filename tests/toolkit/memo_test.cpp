@@ -1,6 +1,9 @@
 #include "toolkit/memo.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -158,6 +161,32 @@ TEST(Memo, LongLinesScrollSidewaysAndNoVerticalBar) {
     EXPECT_GT(memo.horizontalScrollBar()->maximum(), 0);
     EXPECT_TRUE(memo.horizontalScrollBar()->isVisible());
     EXPECT_FALSE(memo.verticalScrollBar()->isVisible());
+}
+
+// The standard menu, then the extension's entries at its end; without an extension, the standard
+// menu alone.
+TEST(MemoMenu, ExtensionAddsAtTheEnd) {
+    Memo memo(QStringLiteral("text"));
+    memo.show();
+    const auto openMenu = [&memo]() -> QMenu* {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                memo.viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(memo.viewport(), &event);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    };
+    QMenu* standard = openMenu();
+    ASSERT_NE(standard, nullptr);
+    const qsizetype standardEntries = standard->actions().size();
+    standard->close();
+    QCoreApplication::processEvents();
+
+    memo.setMenuExtension([](QMenu& menu) { menu.addAction(QStringLiteral("Extra")); });
+    QMenu* extended = openMenu();
+    ASSERT_NE(extended, nullptr);
+    ASSERT_EQ(extended->actions().size(), standardEntries + 1);
+    EXPECT_EQ(extended->actions().last()->text(), QStringLiteral("Extra"));
+    extended->close();
+    QCoreApplication::processEvents();
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include <stdio.h>
 
-#include "flat.h"
-#include "font.h"
-#include "glyph.h"
-#include "logo.h"
+#include "tessarin/flat.h"
+#include "tessarin/font.h"
+#include "tessarin/glyph.h"
+#include "tessarin/logo.h"
+/* Twice: the include guard keeps the second from defining logo again. */
+#include "tessarin/logo.h"
+#include "tessarin/face.h"
 
 static void print(const char* name, const unsigned char* bytes, size_t size) {
     printf("%s:", name);
@@ -17,5 +20,6 @@ int main(void) {
     print("glyph", &glyph[0][0], sizeof glyph);
     print("font", &font[0][0], sizeof font);
     print("flat", &flat_flat[0][0], sizeof flat_flat);
+    print("face", &face[0][0], sizeof face);
     return 0;
 }

@@ -1,0 +1,109 @@
+# Helpers that every header-generating function of the Tessarin package shares: the per-target
+# folder of generated headers, the check that two inputs of a target never make one header, the
+# keyword checks, and the build rule that runs the program and wraps its output in an include
+# guard. Names starting with _tessarin are the package's own, not an interface.
+
+# The folder of <target>'s generated headers, in <target>'s build folder, and added to the front
+# of its include path on the first call. The headers themselves go one level down, in tessarin/,
+# and are included as "tessarin/<name>.h": a quoted include looks beside the including file
+# first, so only a folder name keeps an input such as glyph.h beside the sources from hiding the
+# generated glyph.h.
+function(_tessarin_header_folder target out_var)
+    get_target_property(binary_dir ${target} BINARY_DIR)
+    set(base "${binary_dir}/tessarin_generated/${target}")
+    get_target_property(added ${target} _TESSARIN_INCLUDE_ADDED)
+    if(NOT added)
+        file(MAKE_DIRECTORY "${base}/include/tessarin" "${base}/body")
+        target_include_directories(${target} BEFORE PRIVATE "${base}/include")
+        set_target_properties(${target} PROPERTIES _TESSARIN_INCLUDE_ADDED TRUE)
+    endif()
+    set(${out_var} "${base}" PARENT_SCOPE)
+endfunction()
+
+# Registers <header> (a file name such as logo.h) as made for <target> from <input>, or stops
+# the configuration when another input of the target already makes it. Names that differ only in
+# case or in characters a C identifier cannot hold count as one: their headers would share a
+# file on a case-insensitive file system, or an include guard and an array name.
+function(_tessarin_claim_header caller target header input)
+    string(MAKE_C_IDENTIFIER "${header}" key)
+    string(TOUPPER "${key}" key)
+    # Parallel lists in target properties, so that inputs from several calls are all compared.
+    get_target_property(keys ${target} _TESSARIN_HEADER_KEYS)
+    list(FIND keys "${key}" index)
+    if(keys AND index GREATER_EQUAL 0)
+        get_target_property(headers ${target} _TESSARIN_HEADERS)
+        get_target_property(inputs ${target} _TESSARIN_HEADER_INPUTS)
+        list(GET headers ${index} claimed_header)
+        list(GET inputs ${index} claimed_input)
+        message(FATAL_ERROR "${caller}: ${claimed_input} and ${input} would both make the "
+            "header ${claimed_header} of ${target} (names that differ only in case or "
+            "punctuation count as one); rename one of them")
+    endif()
+    set_property(TARGET ${target} APPEND PROPERTY _TESSARIN_HEADER_KEYS "${key}")
+    set_property(TARGET ${target} APPEND PROPERTY _TESSARIN_HEADERS "${header}")
+    set_property(TARGET ${target} APPEND PROPERTY _TESSARIN_HEADER_INPUTS "${input}")
+endfunction()
+
+# Checks the one-value keywords of a function against a table and makes the options of the
+# program from them. Each row of the table is "KEYWORD --option VALUES", VALUES being either
+# choices ("hex|bin|dec") or an inclusive range of whole numbers ("1..100"). A keyword that is
+# not given passes nothing, so the program's own default holds. Reads <prefix>_<KEYWORD> from
+# the caller, as cmake_parse_arguments left it.
+function(_tessarin_checked_options caller prefix out_var)
+    set(options "")
+    foreach(row IN LISTS ARGN)
+        separate_arguments(row UNIX_COMMAND "${row}")
+        list(GET row 0 keyword)
+        list(GET row 1 option)
+        list(GET row 2 values)
+        if(NOT DEFINED ${prefix}_${keyword})
+            continue()
+        endif()
+        set(value "${${prefix}_${keyword}}")
+        if(values MATCHES "^([0-9]+)\\.\\.([0-9]+)$")
+            set(low ${CMAKE_MATCH_1})
+            set(high ${CMAKE_MATCH_2})
+            string(LENGTH "${value}" length)
+            if(NOT value MATCHES "^[0-9]+$" OR length GREATER 9 OR value LESS low
+               OR value GREATER high)
+                message(FATAL_ERROR "${caller}: ${keyword} takes a number from ${low} to "
+                    "${high}, not '${value}'")
+            endif()
+        else()
+            string(REPLACE "|" ";" choices "${values}")
+            if(NOT value IN_LIST choices)
+                list(POP_BACK choices last)
+                list(JOIN choices ", " said)
+                message(FATAL_ERROR "${caller}: ${keyword} takes ${said} or ${last}, "
+                    "not '${value}'")
+            endif()
+        endif()
+        list(APPEND options ${option} "${value}")
+    endforeach()
+    set(${out_var} "${options}" PARENT_SCOPE)
+endfunction()
+
+# Adds to <target> the header <base>/include/tessarin/<header>, made at build time by
+# COMMAND (the program and its arguments, <BODY> standing for the file it writes) from
+# <input>, then wrapped in an include guard. It is made again when the input or the program
+# changes.
+function(_tessarin_generate_header target base header input)
+    cmake_parse_arguments(PARSE_ARGV 4 arg "" "" "COMMAND")
+    set(body "${base}/body/${header}")
+    set(output "${base}/include/tessarin/${header}")
+    list(TRANSFORM arg_COMMAND REPLACE "^<BODY>$" "${body}")
+    # The guard names the target and the header, upper-case and made an identifier; the header
+    # claims keep it unique within the target.
+    string(MAKE_C_IDENTIFIER "TESSARIN_${target}_${header}" guard)
+    string(TOUPPER "${guard}" guard)
+    add_custom_command(OUTPUT "${output}"
+        COMMAND ${arg_COMMAND}
+        COMMAND "${CMAKE_COMMAND}" -D "BODY=${body}" -D "HEADER=${output}" -D "GUARD=${guard}"
+                -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/TessarinHeader.cmake"
+        DEPENDS "${input}" "$<TARGET_FILE:Tessarin::tessarin>"
+                "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/TessarinHeader.cmake"
+        BYPRODUCTS "${body}"
+        COMMENT "Generating tessarin/${header} from ${input}"
+        VERBATIM)
+    target_sources(${target} PRIVATE "${output}")
+endfunction()

@@ -1,0 +1,109 @@
+# tessarin_add_arrays() at configure time: the values and inputs it refuses, each with its
+# message, in agreement with the installed program's own checks; and the options it passes.
+#   cmake -D BUILD_DIR=... -D WORK_DIR=... -D PROJECT_DIR=<checks/> -P checks.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
+
+set(project ${WORK_DIR}/checks)
+file(REMOVE_RECURSE ${project})
+file(COPY ${PROJECT_DIR}/ DESTINATION ${project})
+set(failures "")
+
+# Configures the project with the calls' arguments (separated by commas); the configuration must
+# stop with `message`, or go through when it is empty.
+function(expect name first second message)
+    attempt(${CMAKE_COMMAND} -S ${project} -B ${project}/build ${generator}
+        -D CMAKE_PREFIX_PATH=${prefix} -D "FIRST=${first}" -D "SECOND=${second}")
+    # CMake wraps long messages: compare the words.
+    string(REGEX REPLACE "[ \n]+" " " said "${output}")
+    if(message AND (status EQUAL 0 OR NOT said MATCHES "tessarin_add_arrays: ${message}"))
+        list(APPEND failures "${name}: expected the message '${message}', got:\n${output}")
+    elseif(NOT message AND NOT status EQUAL 0)
+        list(APPEND failures "${name}: refused:\n${output}")
+    endif()
+    set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+
+# A keyword's value: the configuration must stop with `message` (or go through when it is empty),
+# and the installed program must refuse the same value of `option` as a usage error (status 2),
+# so the package's check and the program's cannot drift apart.
+execute_process(COMMAND ${prefix}/bin/tessarin convert --help OUTPUT_VARIABLE help)
+function(expect_value keyword value option message)
+    expect("${keyword} ${value}" "${keyword},${value},a.png" "" "${message}")
+    if(NOT help MATCHES "${option} ")
+        message(STATUS "the program has no ${option} yet; ${keyword} ${value} checked in CMake only")
+    else()
+        execute_process(COMMAND ${prefix}/bin/tessarin convert ${option} ${value} -
+                        INPUT_FILE /dev/null RESULT_VARIABLE status ERROR_VARIABLE error)
+        if(message AND NOT status EQUAL 2)
+            list(APPEND failures "${option} ${value}: CMake refuses it, the program does not")
+        elseif(NOT message AND status EQUAL 2)
+            list(APPEND failures "${option} ${value}: the program refuses it: ${error}")
+        endif()
+    endif()
+    set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+
+set(radix "RADIX takes hex, bin or dec")
+expect_value(RADIX hex --radix "")
+expect_value(RADIX dec --radix "")
+expect_value(RADIX oct --radix "${radix}, not 'oct'")
+expect_value(RADIX HEX --radix "${radix}, not 'HEX'")
+set(width "WIDTH takes a number from 1 to 100")
+expect_value(WIDTH 1 --width "")
+expect_value(WIDTH 100 --width "")
+expect_value(WIDTH 0 --width "${width}, not '0'")
+expect_value(WIDTH 101 --width "${width}, not '101'")
+expect_value(WIDTH 8px --width "${width}, not '8px'")
+expect_value(WIDTH -8 --width "${width}, not '-8'")
+set(layout "LAYOUT takes pages, pages-msb, columns, rows or xbm")
+expect_value(LAYOUT pages-msb --layout "")
+expect_value(LAYOUT xbm --layout "")
+expect_value(LAYOUT diagonal --layout "${layout}, not 'diagonal'")
+
+set(twice "would both make the header")
+expect("same stem, one folder" art/logo.png,art/logo.txt ""
+    "art/logo.png and art/logo.txt ${twice} logo.h of checked")
+expect("same stem, two folders" art/logo.png,icons/logo.png ""
+    "art/logo.png and icons/logo.png ${twice} logo.h of checked")
+expect("same stem, two calls" "art/logo.png" RADIX,bin,icons/logo.txt
+    "art/logo.png and icons/logo.txt ${twice} logo.h of checked")
+expect("stems differing in case" art/Logo.png,art/logo.txt ""
+    "art/Logo.png and art/logo.txt ${twice} Logo.h of checked")
+expect("stems differing in punctuation" my-logo.png,my_logo.png ""
+    "my-logo.png and my_logo.png ${twice} my-logo.h of checked")
+expect("different stems in two calls" "art/logo.png" "art/glyph.png" "")
+expect("no value" a.png,RADIX "" "RADIX given without a value")
+
+# What the program is given, recorded by a stand-in: a keyword's option only when the keyword is
+# there, and the header wrapped in its guard.
+file(WRITE ${project}/a.txt "")
+file(WRITE ${project}/b.txt "")
+run(${CMAKE_COMMAND} -S ${project} -B ${project}/options ${generator}
+    -D CMAKE_PREFIX_PATH=${prefix} -D PROGRAM=${PROJECT_DIR}/options.sh
+    -D FIRST=LAYOUT,xbm,WIDTH,16,a.txt -D SECOND=b.txt)
+run(${CMAKE_COMMAND} --build ${project}/options)
+file(GLOB_RECURSE headers ${project}/options/?.h)
+list(FILTER headers INCLUDE REGEX "/include/tessarin/")
+foreach(header IN LISTS headers)
+    file(READ ${header} text)
+    get_filename_component(name ${header} NAME_WE)
+    string(TOUPPER ${name} upper)
+    if(name STREQUAL "a")
+        set(given "\\[convert\\]\n\\[--layout\\]\n\\[xbm\\]\n\\[--width\\]\n\\[16\\]\n\\[--prefix\\]")
+    else()
+        set(given "\\[convert\\]\n\\[--prefix\\]")
+    endif()
+    if(NOT text MATCHES "^#ifndef TESSARIN_CHECKED_${upper}_H\n#define TESSARIN_CHECKED_${upper}_H\n\n/\\*\n${given}\n\\[static const unsigned char {name}\\]\n\\[-o\\]\n.*\\[[^]]*/${name}\\.txt\\]\n\\*/\n\n#endif\n$")
+        list(APPEND failures "${name}.h:\n${text}")
+    endif()
+endforeach()
+list(LENGTH headers count)
+if(NOT count EQUAL 2)
+    list(APPEND failures "expected a.h and b.h, found: ${headers}")
+endif()
+
+if(failures)
+    list(JOIN failures "\n\n" failures)
+    message(FATAL_ERROR "${failures}")
+endif()
+message(STATUS "cmake package: every check agrees with the program")

@@ -1,0 +1,45 @@
+# Shared by the scripts of this folder. They run with
+#   -D BUILD_DIR=<Tessarin build> -D WORK_DIR=<scratch> [-D GENERATOR=<generator>]
+# and find the package installed by install.cmake in ${WORK_DIR}/prefix.
+cmake_minimum_required(VERSION 3.25)
+set(prefix ${WORK_DIR}/prefix)
+set(generator "")
+if(GENERATOR)
+    set(generator -G ${GENERATOR})
+endif()
+
+# Runs a command; stops the test with its output unless it succeeds. Leaves the output in
+# `output`.
+function(run)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE output
+                    ERROR_VARIABLE output)
+    if(NOT status EQUAL 0)
+        list(JOIN ARGN " " command)
+        message(FATAL_ERROR "${command}: status ${status}\n${output}")
+    endif()
+    set(output "${output}" PARENT_SCOPE)
+endfunction()
+
+# Runs a command that may fail; leaves its status and output in `status` and `output`.
+function(attempt)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE output
+                    ERROR_VARIABLE output)
+    set(status "${status}" PARENT_SCOPE)
+    set(output "${output}" PARENT_SCOPE)
+endfunction()
+
+# Copies the C project of project/ to `destination`, with its two PNGs drawn by the installed
+# program from array texts and two array texts beside them.
+function(copy_project source destination)
+    file(REMOVE_RECURSE ${destination})
+    file(COPY ${source}/ DESTINATION ${destination})
+    set(art ${destination}/art)
+    file(MAKE_DIRECTORY ${art})
+    file(WRITE ${art}/logo.h "const char out[1][4]={\n{ 0x1, 0x3, 0x7, 0xf }\n};\n")
+    file(WRITE ${art}/glyph.h "const char out[2][2]={\n{ 0x81, 0x42 },\n{ 0x24, 0x18 }\n};\n")
+    run(${prefix}/bin/tessarin convert -o ${art}/logo.png ${art}/logo.h)
+    run(${prefix}/bin/tessarin convert -o ${art}/glyph.png ${art}/glyph.h)
+    file(REMOVE ${art}/logo.h ${art}/glyph.h)
+    file(WRITE ${art}/font.txt "static const unsigned char font[1][3] = { { 16, 32, 48 } };\n")
+    file(WRITE ${art}/flat.txt "static const unsigned char flat[] = { 0b1, 0b10, 0b11, 0b100 };\n")
+endfunction()

@@ -1,0 +1,3 @@
+const char out[1][2]={
+{ 0x3c, 0x42 }
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "exchange/source.h"
+#include "picture/layout.h"
+#include "picture/picture.h"
+
+// The window's rules for a picture; the core and the command line have their own.
+namespace editor {
+
+// The dimension rules, in cells: a width of MinWidth to MaxWidth, a height of MinHeight to
+// MaxHeight in whole pages of picture::PageRows rows.
+inline constexpr int MinWidth = 1;
+inline constexpr int MaxWidth = 100;
+inline constexpr int MinHeight = 8;
+inline constexpr int MaxHeight = 96;
+
+// How the window reads a picture from the clipboard, a drop or a file: an array text in the
+// layout shown, with the current width for a flat list and for the width inside a row's last
+// byte (where the array does not say otherwise); an image scaled down to fit the largest picture,
+// darker than half black, its height rounded up to whole pages.
+inline exchange::ReadRules readRules(int width, picture::Layout layout) {
+    exchange::ReadRules rules;
+    rules.text.layout = layout;
+    rules.text.width = width;
+    rules.text.widthIsDefault = true;
+    rules.text.limit = {MaxWidth, MaxHeight, "Tessarin edits"};
+    rules.image.fit = {MaxWidth, MaxHeight};
+    rules.image.limit = rules.image.fit;
+    rules.image.holder = "Tessarin edits";
+    rules.image.wholePages = true;
+    return rules;
+}
+
+} // namespace editor

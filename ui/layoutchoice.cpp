@@ -1,0 +1,50 @@
+#include "ui/layoutchoice.h"
+
+#include <QActionGroup>
+#include <QMenu>
+#include <QSettings>
+#include <string>
+
+namespace {
+
+constexpr const char* SettingsKey = "layout";
+
+// ~/.config/tessarin/tessarin.conf, whatever the executable is called.
+QSettings settings() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tessarin"),
+                     QStringLiteral("tessarin"));
+}
+
+QString text(std::string_view chars) {
+    return QString::fromUtf8(chars.data(), qsizetype(chars.size()));
+}
+
+} // namespace
+
+LayoutChoice::LayoutChoice(QObject* parent) : QObject(parent) {
+    const std::string name = settings().value(SettingsKey).toString().toStdString();
+    m_layout = picture::layoutNamed(name).value_or(picture::Layout::Pages);
+}
+
+void LayoutChoice::setLayout(picture::Layout layout) {
+    if (layout == m_layout)
+        return;
+    m_layout = layout;
+    settings().setValue(SettingsKey, text(picture::layoutName(layout)));
+    emit layoutChanged();
+}
+
+QMenu* LayoutChoice::addMenuTo(QMenu& menu) {
+    QMenu* submenu = menu.addMenu(QStringLiteral("Layout"));
+    auto* group = new QActionGroup(submenu);
+    for (const picture::Layout layout : picture::Layouts) {
+        QAction* action =
+            submenu->addAction(text(picture::layoutName(layout)) + QStringLiteral(": ") +
+                               text(picture::layoutCalls(layout)));
+        action->setCheckable(true);
+        action->setChecked(layout == m_layout);
+        action->setActionGroup(group);
+        connect(action, &QAction::triggered, this, [this, layout] { setLayout(layout); });
+    }
+    return submenu;
+}
