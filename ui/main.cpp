@@ -294,7 +294,7 @@ void Tmainform::generateArray() {
         return;
     try {
         // With no item selected the index is -1, a radix that writes no values.
-        const picture::Radix radix = picture::Radix(res->itemIndex());
+        const auto radix = picture::Radix(res->itemIndex());
         const std::string prefix = exchange::toAnsi(function->text());
         const picture::Layout layout = m_layout->layout();
         const std::string text =
