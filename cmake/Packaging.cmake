@@ -26,7 +26,8 @@ set(debian_changelog ${CMAKE_CURRENT_LIST_DIR}/debian/changelog)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
     ${debian_changelog} ${CMAKE_CURRENT_LIST_DIR}/debian/copyright.in ${PROJECT_SOURCE_DIR}/LICENSE)
 file(STRINGS ${debian_changelog} newest LIMIT_COUNT 1)
-if(NOT newest MATCHES "^tessarin \\(${PROJECT_VERSION}-([0-9]+)\\) ")
+string(REPLACE "." "\\." version_pattern ${PROJECT_VERSION})
+if(NOT newest MATCHES "^tessarin \\(${version_pattern}-([0-9]+)\\) ")
     message(FATAL_ERROR "${debian_changelog} starts with '${newest}': give its newest entry the "
         "version tessarin (${PROJECT_VERSION}-<Debian revision>)")
 endif()

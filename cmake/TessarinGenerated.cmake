@@ -22,10 +22,11 @@ endfunction()
 
 # Registers <header> (a file name such as logo.h) as made for <target> from <input>, or stops
 # the configuration when another input of the target already makes it. Names that differ only in
-# case or in characters a C identifier cannot hold count as one: their headers would share a
-# file on a case-insensitive file system, or an include guard and an array name.
+# ASCII case or punctuation count as one: their headers would share a file on a case-insensitive
+# file system, or an array name (my-logo and my_logo both give my_logo). Letters outside ASCII
+# keep names apart.
 function(_tessarin_claim_header caller target header input)
-    string(MAKE_C_IDENTIFIER "${header}" key)
+    string(REGEX REPLACE "[] !\"#$%&'()*+,./:;<=>?@[\\^_`{|}~-]" "_" key "${header}")
     string(TOUPPER "${key}" key)
     # Parallel lists in target properties, so that inputs from several calls are all compared.
     get_target_property(keys ${target} _TESSARIN_HEADER_KEYS)
@@ -93,8 +94,14 @@ function(_tessarin_generate_header target base header input)
     set(output "${base}/include/tessarin/${header}")
     list(TRANSFORM arg_COMMAND REPLACE "^<BODY>$" "${body}")
     # The guard names the target and the header, upper-case and made an identifier; the header
-    # claims keep it unique within the target.
+    # claims keep it unique within the target. A name with characters beyond letters, digits,
+    # '.', '_' and '-' (logö, logä) would lose them, so a hash of it keeps such guards apart.
     string(MAKE_C_IDENTIFIER "TESSARIN_${target}_${header}" guard)
+    if(NOT header MATCHES "^[A-Za-z0-9._-]+$")
+        string(MD5 hash "${header}")
+        string(SUBSTRING "${hash}" 0 8 hash)
+        string(APPEND guard "_${hash}")
+    endif()
     string(TOUPPER "${guard}" guard)
     add_custom_command(OUTPUT "${output}"
         COMMAND ${arg_COMMAND}

@@ -72,21 +72,28 @@ expect("stems differing in case" art/Logo.png,art/logo.txt ""
 expect("stems differing in punctuation" my-logo.png,my_logo.png ""
     "my-logo.png and my_logo.png ${twice} my-logo.h of checked")
 expect("different stems in two calls" "art/logo.png" "art/glyph.png" "")
+expect("stems differing in letters beyond ASCII" logö.png,logä.png "" "")
 expect("no value" a.png,RADIX "" "RADIX given without a value")
 
 # What the program is given, recorded by a stand-in: a keyword's option only when the keyword is
-# there, and the header wrapped in its guard.
-file(WRITE ${project}/a.txt "")
-file(WRITE ${project}/b.txt "")
+# there, and the header wrapped in its guard; two names beyond ASCII get guards of their own.
+foreach(input IN ITEMS a b logö logä)
+    file(WRITE ${project}/${input}.txt "")
+endforeach()
 run(${CMAKE_COMMAND} -S ${project} -B ${project}/options ${generator}
     -D CMAKE_PREFIX_PATH=${prefix} -D PROGRAM=${PROJECT_DIR}/options.sh
-    -D FIRST=LAYOUT,xbm,WIDTH,16,a.txt -D SECOND=b.txt)
+    -D FIRST=LAYOUT,xbm,WIDTH,16,a.txt -D SECOND=b.txt,logö.txt,logä.txt)
 run(${CMAKE_COMMAND} --build ${project}/options)
-file(GLOB_RECURSE headers ${project}/options/?.h)
-list(FILTER headers INCLUDE REGEX "/include/tessarin/")
-foreach(header IN LISTS headers)
+file(STRINGS ${project}/options/tessarin_generated/checked/include/tessarin/logö.h guard_ouml
+    LIMIT_COUNT 1)
+file(STRINGS ${project}/options/tessarin_generated/checked/include/tessarin/logä.h guard_auml
+    LIMIT_COUNT 1)
+if(guard_ouml STREQUAL guard_auml OR NOT guard_ouml MATCHES "^#ifndef TESSARIN_CHECKED_LOG")
+    list(APPEND failures "logö.h and logä.h: '${guard_ouml}', '${guard_auml}'")
+endif()
+foreach(name IN ITEMS a b)
+    set(header ${project}/options/tessarin_generated/checked/include/tessarin/${name}.h)
     file(READ ${header} text)
-    get_filename_component(name ${header} NAME_WE)
     string(TOUPPER ${name} upper)
     if(name STREQUAL "a")
         set(given "\\[convert\\]\n\\[--layout\\]\n\\[xbm\\]\n\\[--width\\]\n\\[16\\]\n\\[--prefix\\]")
@@ -97,10 +104,6 @@ foreach(header IN LISTS headers)
         list(APPEND failures "${name}.h:\n${text}")
     endif()
 endforeach()
-list(LENGTH headers count)
-if(NOT count EQUAL 2)
-    list(APPEND failures "expected a.h and b.h, found: ${headers}")
-endif()
 
 if(failures)
     list(JOIN failures "\n\n" failures)
