@@ -8,9 +8,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QMenu>
 #include <QMimeData>
 #include <QSettings>
+#include <QTemporaryDir>
+#include <QUrl>
 
 namespace windowtest {
 namespace {
@@ -98,6 +101,29 @@ TEST_F(WindowLayout, PasteReadsTheLayoutShown) {
         expected.insert({column, 11});
     EXPECT_EQ(setCells(), expected);
     EXPECT_TRUE(outText().startsWith(QStringLiteral("const char out[16][2]={\n{ 0x80, 0x1 }, \n")));
+}
+
+// A declaration that starts like an image signature is the text it is, and a one-line file URL
+// on the clipboard names the file to read.
+TEST_F(WindowLayout, PastedTextsThatLookLikeSomethingElse) {
+    QMimeData declaration;
+    declaration.setText(QStringLiteral("const uint8_t BMP_icon[1][2] = { { 0x01, 0x80 } };"));
+    form->actions().import(declaration);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(form->width->value(), 2);
+    EXPECT_EQ(setCells(), (Cells{{0, 0}, {1, 7}}));
+
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("P4 logo.h")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("P4 logo[1][3] = { 1, 2, 3 };\n");
+    file.close();
+    QMimeData url;
+    url.setText(QUrl::fromLocalFile(file.fileName()).toString() + QStringLiteral("\n"));
+    form->actions().import(url);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(form->width->value(), 3);
+    EXPECT_EQ(setCells(), (Cells{{0, 0}, {1, 1}, {2, 0}, {2, 1}}));
 }
 
 } // namespace
