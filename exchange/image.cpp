@@ -90,7 +90,7 @@ picture::Picture reduce(const QImage& image, QSize cells, const ImageRules& rule
             luminance[i] = std::uint8_t(std::min<std::uint64_t>(
                 (sums[i] + 500 * counts[i]) / (1000 * counts[i]), FullLuminance / 1000));
     }
-    const picture::Picture toned = exchange::toned(luminance, width, height, rules.tone);
+    picture::Picture toned = exchange::toned(luminance, width, height, rules.tone);
     if (!rules.wholePages)
         return toned;
     picture::Picture result(width, roundUpToPages(height));

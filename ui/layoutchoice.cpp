@@ -1,6 +1,6 @@
 #include "ui/layoutchoice.h"
 
-#include <QActionGroup>
+#include <QAction>
 #include <QMenu>
 #include <QSettings>
 #include <string>
@@ -36,16 +36,18 @@ void LayoutChoice::setLayout(picture::Layout layout) {
 
 QMenu* LayoutChoice::addMenuTo(QMenu& menu) {
     QMenu* submenu = menu.addMenu(QStringLiteral("Layout"));
-    // Owned by the submenu, which the menu it was added to owns.
-    auto* group = new QActionGroup(submenu); // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
     for (const picture::Layout layout : picture::Layouts) {
         QAction* action =
             submenu->addAction(text(picture::layoutName(layout)) + QStringLiteral(": ") +
                                text(picture::layoutCalls(layout)));
         action->setCheckable(true);
         action->setChecked(layout == m_layout);
-        action->setActionGroup(group);
-        connect(action, &QAction::triggered, this, [this, layout] { setLayout(layout); });
+        // One entry checked at a time, as in an exclusive group.
+        connect(action, &QAction::triggered, this, [this, layout, submenu, action] {
+            for (QAction* entry : submenu->actions())
+                entry->setChecked(entry == action);
+            setLayout(layout);
+        });
     }
     return submenu;
 }
