@@ -1,5 +1,6 @@
 #include "cli/convert.h"
 
+#include "cli/identifier.h"
 #include "exchange/codepage.h"
 #include "exchange/image.h"
 #include "exchange/source.h"
@@ -89,8 +90,7 @@ struct Converted {
 // Command-line arguments are bytes. Those that are UTF-8 become their text; a byte that is no
 // part of valid UTF-8 becomes the lone surrogate RawByteBase + byte, as Python's
 // "surrogateescape" does, so that a file name that is no UTF-8 survives the parser and reaches
-// the system as the bytes it was.
-constexpr char16_t RawByteBase = 0xDC00;
+// the system as the bytes it was (RawByteBase is in cli/identifier.h).
 
 // The length of the valid UTF-8 sequence at text[at], or 0.
 int utf8Length(std::string_view text, std::size_t at) {
@@ -310,42 +310,9 @@ std::string helpText() {
     return std::string(Usage) + "\n" + text.toStdString() + "\n" + std::string(Epilogue);
 }
 
-// C's and C++'s keywords (and the alternative operator names): a name that is one of them gets a
-// suffix.
-// clang-format off
-constexpr std::array<std::string_view, 104> Keywords = {
-    "_Alignas", "_Alignof", "_Atomic", "_Bool", "_Complex", "_Generic", "_Imaginary", "_Noreturn",
-    "_Static_assert", "_Thread_local", "alignas", "alignof", "and", "and_eq", "asm", "auto",
-    "bitand", "bitor", "bool", "break", "case", "catch", "char", "char16_t", "char32_t", "char8_t",
-    "class", "co_await", "co_return", "co_yield", "compl", "concept", "const", "const_cast",
-    "consteval", "constexpr", "constinit", "continue", "decltype", "default", "delete", "do",
-    "double", "dynamic_cast", "else", "enum", "explicit", "export", "extern", "false", "float",
-    "for", "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace", "new",
-    "noexcept", "not", "not_eq", "nullptr", "operator", "or", "or_eq", "private", "protected",
-    "public", "register", "reinterpret_cast", "requires", "restrict", "return", "short", "signed",
-    "sizeof", "static", "static_assert", "static_cast", "struct", "switch", "template", "this",
-    "thread_local", "throw", "true", "try", "typedef", "typeid", "typename", "typeof", "union",
-    "unsigned", "using", "virtual", "void", "volatile", "wchar_t", "while", "xor", "xor_eq"};
-// clang-format on
-static_assert(std::is_sorted(Keywords.begin(), Keywords.end()));
-
-bool isKeyword(const QString& name) {
-    const QByteArray latin = name.toLatin1();
-    return std::binary_search(Keywords.begin(), Keywords.end(),
-                              std::string_view(latin.constData(), std::size_t(latin.size())));
-}
-
-void appendHex(QString& name, char32_t value, int digits) {
-    name += QString::number(quint32(value), 16).rightJustified(digits, QLatin1Char('0'));
-}
-
-// The input's file name without its extension as a C identifier: "my-logo.png" gives "my_logo".
-// A leading dot hides a file and starts no extension (".logo.png" and ".logo" give "logo"). Every
-// other character outside [A-Za-z0-9_] becomes "_", except that a character beyond ASCII is
-// spelt by its code point ("u" and four hex digits, "U" and eight beyond the BMP) and a byte of a
-// name that is no UTF-8 by its value ("x" and two hex digits), so that different names beyond
-// ASCII stay different. A name that starts with a digit or is empty gets a "_" in front, a
-// keyword a "_" behind.
+// The input's file name without its extension as a C identifier (cIdentifier()): "my-logo.png"
+// gives "my_logo". A leading dot hides a file and starts no extension (".logo.png" and ".logo"
+// give "logo").
 QString identifierOf(const QString& input) {
     if (input == QLatin1String("-"))
         return QStringLiteral("stdin");
@@ -355,34 +322,7 @@ QString identifierOf(const QString& input) {
     const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
     if (dot > 0)
         file.truncate(dot);
-    QString name;
-    const auto units = QStringView(file);
-    for (qsizetype i = 0; i < units.size(); ++i) {
-        const char16_t unit = units[i].unicode();
-        const bool word = (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') ||
-                          (unit >= u'0' && unit <= u'9') || unit == u'_';
-        if (word) {
-            name += QChar(unit);
-        } else if (unit < 0x80) {
-            name += QLatin1Char('_');
-        } else if (unit >= RawByteBase && unit < RawByteBase + 0x100) {
-            name += QLatin1Char('x');
-            appendHex(name, unit - RawByteBase, 2);
-        } else if (QChar::isHighSurrogate(unit) && i + 1 < units.size() &&
-                   QChar::isLowSurrogate(units[i + 1].unicode())) {
-            name += QLatin1Char('U');
-            appendHex(name, QChar::surrogateToUcs4(unit, units[i + 1].unicode()), 8);
-            ++i;
-        } else {
-            name += QLatin1Char('u');
-            appendHex(name, unit, 4);
-        }
-    }
-    if (name.isEmpty() || name.front().isDigit())
-        name.prepend(QLatin1Char('_'));
-    if (isKeyword(name))
-        name += QLatin1Char('_');
-    return name;
+    return cIdentifier(file);
 }
 
 // Two inputs that would declare the same name are a usage error that names both; so are several

@@ -4,13 +4,20 @@
 
 namespace cli {
 
-// A text made a C identifier, the rule behind every name the command line makes up: each
-// character other than an ASCII letter, digit or '_' becomes '_', and a '_' goes in front of an
-// empty text or one that starts with a digit. "my-logo" gives "my_logo", "10x20" "_10x20".
+// A byte of a command-line argument that is no part of valid UTF-8 is carried in a QString as the
+// lone surrogate RawByteBase + byte, as Python's "surrogateescape" does.
+inline constexpr char16_t RawByteBase = 0xDC00;
+
+// A text made a C identifier, the rule behind every name the command line makes up: each ASCII
+// character other than a letter, digit or '_' becomes '_'; a character beyond ASCII is spelt by
+// its code point ("u" and four hex digits, "U" and eight beyond the BMP) and a raw byte
+// (RawByteBase + byte) by its value ("x" and two hex digits), so that different names stay
+// different. A '_' goes in front of an empty text or one that starts with a digit, and behind a
+// C or C++ keyword. "my-logo" gives "my_logo", "10x20" "_10x20", "int" "int_", "café" "cafu00e9".
 QString cIdentifier(const QString& text);
 
-// True when the text is a C identifier already: ASCII letters, digits and '_', not starting with
-// a digit, not empty.
+// True when the text is a C identifier already and no keyword: ASCII letters, digits and '_',
+// not starting with a digit, not empty.
 bool isCIdentifier(const QString& text);
 
 } // namespace cli

@@ -157,6 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "tessarin font: --chars: 'z-a' in the character set ends before it starts"},
         RefusalCase{"Name", dejavu({"--size", "8", "--name", "8x8"}), cli::ExitUsage,
                     "tessarin font: --name takes a C identifier, not '8x8'"},
+        RefusalCase{"NameIsAKeyword", dejavu({"--size", "8", "--name", "int"}), cli::ExitUsage,
+                    "tessarin font: --name takes a C identifier, not 'int'"},
         RefusalCase{"NoFontFile",
                     {"--size", "8", "notes.txt"},
                     cli::ExitFailed,
