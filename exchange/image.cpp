@@ -212,11 +212,13 @@ ImportedImage readImage(const QByteArray& bytes, const ImageRules& rules) {
     const QByteArray format = reader.format();
     const ImageClaim claim = inspectImage(bytes, format);
     const QSize announced = claim.size.isValid() ? claim.size : reader.size();
+    // A handler may answer with no known format for data it cannot parse (Qt's JPEG handler
+    // leaves it unset for a file cut inside its header): only a known one is looked up.
     const QImage::Format decodedFormat = reader.imageFormat();
+    const bool known =
+        decodedFormat > QImage::Format_Invalid && decodedFormat < QImage::NImageFormats;
     const int bytesPerPixel =
-        decodedFormat == QImage::Format_Invalid
-            ? 4
-            : std::max(4, QImage::toPixelFormat(decodedFormat).bitsPerPixel() / 8);
+        known ? std::max(4, QImage::toPixelFormat(decodedFormat).bitsPerPixel() / 8) : 4;
     if (announced.isValid() &&
         qint64(bytes.size()) + qint64(announced.width()) * announced.height() * bytesPerPixel +
                 claim.decoderBytes >
@@ -235,7 +237,7 @@ ImportedImage readImage(const QByteArray& bytes, const ImageRules& rules) {
         throw ImageError(tooLarge(fitted, rules));
     if (announced.isValid() && fitted != announced &&
         (format == "jpeg" ||
-         (format == "png" && decodesToFullColour(decodedFormat) && !claim.interlaced)))
+         (format == "png" && known && decodesToFullColour(decodedFormat) && !claim.interlaced)))
         reader.setScaledSize(fitted);
 
     const QImage image = reader.read();
