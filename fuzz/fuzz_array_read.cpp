@@ -21,6 +21,11 @@
 
 namespace {
 
+// The largest picture the reader is asked to take: the window's size, which keeps the stored
+// values small and the flat widths of the first byte (up to 127) partly beyond it.
+constexpr int LimitWidth = 100;
+constexpr int LimitHeight = 96;
+
 [[noreturn]] void fail(std::string_view text, int flatWidth, const char* what,
                        const std::string& detail = {}) {
     std::fprintf(stderr, "fuzz_array_read: %s%s%s\n  flat width %d, text (%zu bytes): ", what,
@@ -68,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.width = flatWidth;
     options.widthIsDefault = (data[0] & 0x80) != 0;
     options.layout = picture::Layouts[data[1] % picture::Layouts.size()];
-    options.limit = {picture::MaxWidth, picture::MaxHeight, "Tessarin edits"};
+    options.limit = {LimitWidth, LimitHeight, "the fuzz target takes"};
     const std::string_view text(reinterpret_cast<const char*>(data) + 2, size - 2);
 
     picture::Picture picture;
@@ -81,9 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const bool rowLayout =
         options.layout == picture::Layout::Rows || options.layout == picture::Layout::Xbm;
-    if (picture.width < 1 || picture.width > picture::MaxWidth || picture.height < 1 ||
-        picture.height > picture::MaxHeight ||
-        (!rowLayout && picture.height % picture::PageRows != 0) ||
+    if (picture.width < 1 || picture.width > LimitWidth || picture.height < 1 ||
+        picture.height > LimitHeight || (!rowLayout && picture.height % picture::PageRows != 0) ||
         picture.cells.size() != std::size_t(picture.width) * std::size_t(picture.height))
         fail(text, flatWidth, "a picture the editor cannot take",
              std::to_string(picture.width) + " x " + std::to_string(picture.height));
