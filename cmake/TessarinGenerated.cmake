@@ -47,9 +47,10 @@ endfunction()
 
 # Checks the one-value keywords of a function against a table and makes the options of the
 # program from them. Each row of the table is "KEYWORD --option VALUES", VALUES being either
-# choices ("hex|bin|dec") or an inclusive range of whole numbers ("1..100"). A keyword that is
-# not given passes nothing, so the program's own default holds. Reads <prefix>_<KEYWORD> from
-# the caller, as cmake_parse_arguments left it.
+# choices ("hex|bin|dec"), an inclusive range of whole numbers ("1..100"), or the name of a list
+# the program's sources give (LAYOUTS, RADIXES, WIDTHS, ENCODINGS, FONT_FORMATS: see
+# TessarinChoices.cmake). A keyword that is not given passes nothing, so the program's own
+# default holds. Reads <prefix>_<KEYWORD> from the caller, as cmake_parse_arguments left it.
 function(_tessarin_checked_options caller prefix out_var)
     set(options "")
     foreach(row IN LISTS ARGN)
@@ -61,6 +62,9 @@ function(_tessarin_checked_options caller prefix out_var)
             continue()
         endif()
         set(value "${${prefix}_${keyword}}")
+        if(values MATCHES "^[A-Z_]+$")
+            get_property(values GLOBAL PROPERTY _TESSARIN_${values})
+        endif()
         if(values MATCHES "^([0-9]+)\\.\\.([0-9]+)$")
             set(low ${CMAKE_MATCH_1})
             set(high ${CMAKE_MATCH_2})

@@ -158,7 +158,7 @@ void installDisplayFailureHandler() {
 }
 
 void registerLayoutFont() {
-    const QString tahoma = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+    const QString tahoma = QStringLiteral(TESSARIN_LAYOUT_FONT);
     if (QFile::exists(tahoma))
         QFontDatabase::addApplicationFont(tahoma);
 }
