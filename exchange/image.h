@@ -1,7 +1,7 @@
 #pragma once
 
 #include "exchange/imageclaim.h"
-#include "exchange/tone.h"
+#include "picture/tone.h"
 #include "picture/picture.h"
 
 #include <QByteArray>
@@ -33,7 +33,7 @@ struct ImageRules {
     QSize fit;
     QSize limit;
     std::string holder = "Tessarin takes";
-    Tone tone;
+    picture::Tone tone;
     bool wholePages = false;
 };
 

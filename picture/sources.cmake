@@ -8,5 +8,7 @@ set(picture_sources
     commands.cpp
     arrayreader.cpp
     layout.cpp
+    tone.cpp
+    luminance.cpp
 )
 list(TRANSFORM picture_sources PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
