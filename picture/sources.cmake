@@ -10,5 +10,8 @@ set(picture_sources
     layout.cpp
     tone.cpp
     luminance.cpp
+    pictureset.cpp
+    packbits.cpp
+    settext.cpp
 )
 list(TRANSFORM picture_sources PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
