@@ -186,8 +186,8 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set) {
     if (parser.isSet(set.dither))
         options.tone.dither =
             choiceNamed("--dither", parser.value(set.dither),
-                        exchange::ditherNamed(parser.value(set.dither).toStdString()),
-                        exchange::ditherNameList());
+                        picture::ditherNamed(parser.value(set.dither).toStdString()),
+                        picture::ditherNameList());
     options.crlf = parser.isSet(set.crlf);
     options.output = parser.value(set.output);
     options.inputs = parser.positionalArguments();
