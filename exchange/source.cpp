@@ -84,7 +84,7 @@ QByteArray localFileIn(const QString& text) {
         return url.isLocalFile() ? localName(url) : QByteArray();
     }
     if (line.startsWith(QLatin1Char('/'))) {
-        const QByteArray name = QFile::encodeName(line);
+        QByteArray name = QFile::encodeName(line);
 #ifndef _WIN32
         struct stat info = {};
         if (::stat(name.constData(), &info) == 0)

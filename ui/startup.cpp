@@ -29,19 +29,22 @@ class OnceExposed : public QObject {
 public:
     OnceExposed(QWidget* window, std::function<void()> handler)
         : QObject(window), m_window(window), m_handler(std::move(handler)) {
+        m_start.setSingleShot(true);
+        connect(&m_start, &QTimer::timeout, this, &OnceExposed::run);
         QWindow* handle = window->windowHandle();
-        if (!handle || handle->isExposed()) {
-            QTimer::singleShot(0, this, [this] { run(); });
-            return;
+        if (handle && !handle->isExposed()) {
+            handle->installEventFilter(this);
+            m_start.start(MaxExposeWait);
+        } else {
+            m_start.start(0);
         }
-        handle->installEventFilter(this);
-        QTimer::singleShot(MaxExposeWait, this, [this] { run(); });
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // The run waits for the next turn of the loop, after the window system has its frame.
         if (event->type() == QEvent::Expose && m_window->windowHandle()->isExposed())
-            QTimer::singleShot(0, this, [this] { run(); });
+            m_start.start(0);
         return QObject::eventFilter(watched, event);
     }
 
@@ -65,6 +68,7 @@ private:
 
     QWidget* m_window;
     std::function<void()> m_handler;
+    QTimer m_start;
     bool m_done = false;
 };
 

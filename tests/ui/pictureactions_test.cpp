@@ -1,4 +1,5 @@
 #include "exchange/image.h"
+#include "picture/commands.h"
 #include "picture/picture.h"
 #include "toolkit/imagecontrol.h"
 #include "toolkit/memo.h"
@@ -273,6 +274,27 @@ TEST_F(NamedFiles, NamesAreBytesAndBarePathsAreFiles) {
     pasteText(QString::fromUtf8(path("missing.h")));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("no array found")));
+}
+
+// The window reads back its own rows and xbm text at every width: 97 to 100 cells take 13 bytes
+// a row, which read as 100 cells whatever the width shown.
+TEST_F(Actions, RowTextsAtTheWidestWidthsReadBack) {
+    for (const picture::Layout layout : {picture::Layout::Rows, picture::Layout::Xbm}) {
+        SCOPED_TRACE(int(layout));
+        form->actions().layoutChoice().setLayout(layout);
+        form->width->setText(QStringLiteral("98"));
+        paint({{97, 0}, {3, 15}});
+        const QString written = outText();
+        form->width->setText(QStringLiteral("24"));
+        QApplication::clipboard()->setText(written);
+        press(form->out, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TRUE(boxes.empty()) << boxes.front().text.toStdString();
+        EXPECT_EQ(form->width->text(), "100");
+        EXPECT_EQ(setCells(), (Cells{{97, 0}, {3, 15}}));
+        boxes.clear();
+        form->actions().transform(picture::clear);
+    }
+    form->actions().layoutChoice().setLayout(picture::Layout::Pages);
 }
 
 TEST_F(Actions, DropTextOnTheCanvas) {
