@@ -13,15 +13,17 @@ namespace {
 
 struct EncodingInfo {
     std::string_view name;
-    const char* qtName; // for QStringDecoder; none for the encodings that need no table
+    const char* qtName;        // for QStringDecoder; none for the encodings that need no table
+    std::string_view registry; // the X charset's registry and encoding (XLFD, BDF)
+    std::string_view charsetEncoding;
 };
 
 constexpr std::array<EncodingInfo, Encodings.size()> Infos = {{
-    {"unicode", nullptr},
-    {"latin1", nullptr},
-    {"cp1251", "windows-1251"},
-    {"cp1252", "windows-1252"},
-    {"koi8-r", "KOI8-R"},
+    {"unicode", nullptr, "ISO10646", "1"},
+    {"latin1", nullptr, "ISO8859", "1"},
+    {"cp1251", "windows-1251", "MICROSOFT", "CP1251"},
+    {"cp1252", "windows-1252", "MICROSOFT", "CP1252"},
+    {"koi8-r", "KOI8-R", "KOI8", "R"},
 }};
 
 constexpr char32_t NoCharacter = 0xFFFFFFFF;
@@ -38,6 +40,14 @@ const EncodingInfo& infoOf(Encoding encoding) {
 
 std::string_view encodingName(Encoding encoding) {
     return infoOf(encoding).name;
+}
+
+std::string_view charsetRegistry(Encoding encoding) {
+    return infoOf(encoding).registry;
+}
+
+std::string_view charsetEncoding(Encoding encoding) {
+    return infoOf(encoding).charsetEncoding;
 }
 
 std::optional<Encoding> encodingNamed(std::string_view name) {

@@ -18,6 +18,10 @@ inline constexpr std::array<Encoding, 5> Encodings = {
 // "unicode", "latin1", "cp1251", "cp1252", "koi8-r".
 std::string_view encodingName(Encoding encoding);
 std::optional<Encoding> encodingNamed(std::string_view name);
+// The X charset of the encoding, as XLFD names and BDF properties give it: "ISO10646" and "1",
+// "ISO8859" and "1", "MICROSOFT" and "CP1251", "MICROSOFT" and "CP1252", "KOI8" and "R".
+std::string_view charsetRegistry(Encoding encoding);
+std::string_view charsetEncoding(Encoding encoding);
 // "unicode, latin1, cp1251, cp1252 or koi8-r".
 std::string encodingNameList();
 

@@ -178,6 +178,22 @@ int Face::lineHeight() const {
     return int(m_face->size->metrics.height >> 6);
 }
 
+int Face::ascent() const {
+    return int(m_face->size->metrics.ascender >> 6);
+}
+
+std::string Face::family() const {
+    return m_face->family_name != nullptr ? std::string(m_face->family_name) : std::string();
+}
+
+bool Face::isBold() const {
+    return (m_face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+}
+
+bool Face::isItalic() const {
+    return (m_face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+}
+
 std::optional<Glyph> Face::render(char32_t character) {
     const FT_UInt index = FT_Get_Char_Index(m_face, FT_ULong(character));
     if (index == 0)
@@ -218,6 +234,7 @@ GlyphSet renderGlyphs(Face& face, const std::vector<char32_t>& characters, const
     GlyphSet set;
     set.first = first;
     set.lineHeight = face.lineHeight();
+    set.ascent = face.ascent();
     set.entries.resize(std::size_t(last - first) + 1);
     std::int64_t pixels = 0;
     for (const auto& [code, character] : byCode) {

@@ -50,8 +50,14 @@ public:
     // A bitmap font's first size; a scalable font has none and needs one of the two above.
     void setFirstSize();
 
-    // The line height at the size, in whole pixels.
+    // The line height at the size, in whole pixels, and the part of it above the baseline.
     int lineHeight() const;
+    int ascent() const;
+
+    // The face's family ("DejaVu Sans"), and whether its style is bold and italic.
+    std::string family() const;
+    bool isBold() const;
+    bool isItalic() const;
 
     // The glyph of a character at the size, or none when the font has no glyph for it.
     std::optional<Glyph> render(char32_t character);
