@@ -77,6 +77,28 @@ picture::Picture pictureOf(FT_Library library, const FT_Bitmap& source) {
     return picture;
 }
 
+// "0 (Noto Sans CJK JP Regular), 1 (Noto Sans CJK KR Regular), ...".
+std::string faceList(FT_Library library, const std::string& path, FT_Long count) {
+    std::string list;
+    for (FT_Long index = 0; index < count && index < MaxListedFaces; ++index) {
+        if (index > 0)
+            list += ", ";
+        list += std::to_string(index);
+        FT_Face face = nullptr;
+        if (FT_New_Face(library, path.c_str(), index, &face) == 0) {
+            std::string title = face->family_name != nullptr ? face->family_name : "";
+            if (face->style_name != nullptr)
+                title += std::string(title.empty() ? "" : " ") + face->style_name;
+            if (!title.empty())
+                list += " (" + title + ")";
+            FT_Done_Face(face);
+        }
+    }
+    if (count > MaxListedFaces)
+        list += " and " + std::to_string(count - MaxListedFaces) + " more";
+    return list;
+}
+
 } // namespace
 
 std::string pointsText(double points) {
@@ -92,7 +114,7 @@ std::string pointsText(double points) {
     return text;
 }
 
-Face::Face(const std::string& path, const std::string& name) : m_name(name) {
+Face::Face(const std::string& path, const std::string& name, int faceIndex) : m_name(name) {
     // A pipe or a device could block or never end; FreeType gets regular files only.
     std::error_code code;
     if (!std::filesystem::is_regular_file(path, code))
@@ -102,7 +124,21 @@ Face::Face(const std::string& path, const std::string& name) : m_name(name) {
         throw FontError(name + ": FreeType cannot start");
     FT_UInt interpreter = TT_INTERPRETER_VERSION_35;
     FT_Property_Set(m_library, "truetype", "interpreter-version", &interpreter);
-    const FT_Error error = FT_New_Face(m_library, path.c_str(), 0, &m_face);
+    FT_Error error = FT_New_Face(m_library, path.c_str(), -1, &m_face);
+    if (error != 0) {
+        FT_Done_FreeType(m_library);
+        throw FontError(name + ": " + reasonOf(error));
+    }
+    const FT_Long faces = m_face->num_faces;
+    FT_Done_Face(m_face);
+    m_face = nullptr;
+    if (faceIndex < 0 || faceIndex >= faces) {
+        const std::string list = faceList(m_library, path, faces);
+        FT_Done_FreeType(m_library);
+        throw FontError(name + ": has no face " + std::to_string(faceIndex) + "; " +
+                        (faces == 1 ? "its one face is " : "its faces are ") + list);
+    }
+    error = FT_New_Face(m_library, path.c_str(), faceIndex, &m_face);
     if (error != 0) {
         FT_Done_FreeType(m_library);
         throw FontError(name + ": " + reasonOf(error));

@@ -23,6 +23,8 @@ inline constexpr int MaxDpi = 2400;
 inline constexpr int DefaultDpi = 141;
 // The codes one font may span, first to last: GFX's 16-bit codes, and a bound for the table.
 inline constexpr std::uint32_t MaxCodeSpan = 65536;
+// The faces of a collection listed by name in a message; past these, only their number.
+inline constexpr int MaxListedFaces = 32;
 // The pixels of all rendered bitmaps together, a bound on memory for hostile fonts.
 inline constexpr std::int64_t MaxGlyphPixels = std::int64_t(64) * 1024 * 1024;
 
@@ -32,7 +34,9 @@ inline constexpr std::int64_t MaxGlyphPixels = std::int64_t(64) * 1024 * 1024;
 // Every failure throws FontError naming the font by the name given.
 class Face {
 public:
-    Face(const std::string& path, const std::string& name);
+    // The face of that index in a collection (.ttc, .otc); 0 for a font of one face. An index
+    // past the last face throws FontError listing the faces there are.
+    Face(const std::string& path, const std::string& name, int faceIndex = 0);
     ~Face();
     Face(const Face&) = delete;
     Face& operator=(const Face&) = delete;

@@ -203,3 +203,52 @@ TEST(ScalableFont, NeedsASize) {
               "DejaVuSans.ttf: is scalable: give a size with --size or --points");
 }
 #endif
+
+#ifdef DEJAVU_FONT
+namespace {
+
+// A TrueType collection of two faces that share one font's tables: the collection's header in
+// front, the font's table offsets moved past it.
+QByteArray collectionOfTwo(const char* fontPath) {
+    QFile file(fontPath);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray font = file.readAll();
+    constexpr int HeaderBytes = 12 + 2 * 4;
+    const auto word = [](const QByteArray& bytes, int at) {
+        return quint32(quint8(bytes[at])) << 24 | quint32(quint8(bytes[at + 1])) << 16 |
+               quint32(quint8(bytes[at + 2])) << 8 | quint32(quint8(bytes[at + 3]));
+    };
+    const auto putWord = [](QByteArray& bytes, int at, quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char(value >> (24 - 8 * i));
+    };
+    const int tables = quint8(font[4]) << 8 | quint8(font[5]);
+    for (int table = 0; table < tables; ++table) {
+        const int at = 12 + 16 * table + 8;
+        putWord(font, at, word(font, at) + HeaderBytes);
+    }
+    QByteArray collection(HeaderBytes, '\0');
+    collection.replace(0, 4, "ttcf");
+    putWord(collection, 4, 0x00010000);
+    putWord(collection, 8, 2);
+    putWord(collection, 12, HeaderBytes);
+    putWord(collection, 16, HeaderBytes);
+    return collection + font;
+}
+
+} // namespace
+
+TEST_F(Fonts, FaceOfACollectionByIndexAndTheFacesListedPastTheLast) {
+    write("two.ttc", collectionOfTwo(DEJAVU_FONT));
+    font::Face second(path("two.ttc"), "two.ttc", 1);
+    second.setPixelSize(16);
+    font::Face first(DEJAVU_FONT, "DejaVuSans.ttf");
+    first.setPixelSize(16);
+    EXPECT_EQ(second.render(U'A')->bitmap, first.render(U'A')->bitmap);
+
+    EXPECT_EQ(messageOf([&] { font::Face third(path("two.ttc"), "two.ttc", 2); }),
+              "two.ttc: has no face 2; its faces are 0 (DejaVu Sans Book), 1 (DejaVu Sans Book)");
+    EXPECT_EQ(messageOf([&] { font::Face other(DEJAVU_FONT, "DejaVuSans.ttf", 1); }),
+              "DejaVuSans.ttf: has no face 1; its one face is 0 (DejaVu Sans Book)");
+}
+#endif
