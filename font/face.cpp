@@ -4,6 +4,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_BDF_H
 #include FT_BITMAP_H
 #include FT_DRIVER_H
 #include FT_MODULE_H
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <system_error>
 
@@ -99,6 +101,24 @@ std::string faceList(FT_Library library, const std::string& path, FT_Long count)
     return list;
 }
 
+// The name on a BDF's FONT line (FreeType keeps it as no property), from the file's head only.
+std::string bdfFontLine(const std::string& path) {
+    constexpr std::size_t MaxHead = 64 * 1024;
+    std::ifstream file(path, std::ios::binary);
+    std::string head(MaxHead, '\0');
+    file.read(head.data(), std::streamsize(MaxHead));
+    head.resize(std::size_t(file.gcount()));
+    if (head.rfind("STARTFONT", 0) != 0)
+        return std::string();
+    const std::size_t at = head.find("\nFONT ");
+    if (at == std::string::npos)
+        return std::string();
+    const std::size_t end = head.find_first_of("\r\n", at + 6);
+    if (end == std::string::npos)
+        return std::string();
+    return head.substr(at + 6, end - at - 6);
+}
+
 } // namespace
 
 std::string pointsText(double points) {
@@ -114,7 +134,8 @@ std::string pointsText(double points) {
     return text;
 }
 
-Face::Face(const std::string& path, const std::string& name, int faceIndex) : m_name(name) {
+Face::Face(const std::string& path, const std::string& name, int faceIndex)
+    : m_name(name), m_path(path) {
     // A pipe or a device could block or never end; FreeType gets regular files only.
     std::error_code code;
     if (!std::filesystem::is_regular_file(path, code))
@@ -143,11 +164,72 @@ Face::Face(const std::string& path, const std::string& name, int faceIndex) : m_
         FT_Done_FreeType(m_library);
         throw FontError(name + ": " + reasonOf(error));
     }
-    if (FT_Select_Charmap(m_face, FT_ENCODING_UNICODE) != 0) {
+    try {
+        chooseMap();
+    } catch (...) {
         FT_Done_Face(m_face);
         FT_Done_FreeType(m_library);
-        throw FontError(name + ": has no Unicode character map");
+        throw;
     }
+}
+
+void Face::chooseMap() {
+    if (FT_Select_Charmap(m_face, FT_ENCODING_UNICODE) == 0)
+        return;
+    if (m_face->num_charmaps < 1 || FT_Set_Charmap(m_face, m_face->charmaps[0]) != 0)
+        throw FontError(m_name + ": has no character map");
+    // A bitmap font names its charset in properties, or at the end of its XLFD name.
+    std::string registry;
+    std::string encoding;
+    const char* registryProperty = nullptr;
+    const char* encodingProperty = nullptr;
+    if (FT_Get_BDF_Charset_ID(m_face, &encodingProperty, &registryProperty) == 0 &&
+        registryProperty != nullptr) {
+        registry = registryProperty;
+        encoding = encodingProperty != nullptr ? encodingProperty : "";
+    } else {
+        BDF_PropertyRec property;
+        std::string xlfd;
+        if (FT_Get_BDF_Property(m_face, "FONT", &property) == 0 &&
+            property.type == BDF_PROPERTY_TYPE_ATOM && property.u.atom != nullptr)
+            xlfd = property.u.atom;
+        else
+            xlfd = bdfFontLine(m_path);
+        const std::size_t dash = xlfd.rfind('-');
+        const std::size_t before =
+            dash != std::string::npos && dash > 0 ? xlfd.rfind('-', dash - 1) : std::string::npos;
+        if (before != std::string::npos) {
+            registry = xlfd.substr(before + 1, dash - before - 1);
+            encoding = xlfd.substr(dash + 1);
+        }
+    }
+    const std::string charset = registry + (encoding.empty() ? "" : "-" + encoding);
+    const std::optional<std::string> page = codePageOfCharset(registry, encoding);
+    if (page && *page == "UTF-32") {
+        m_mapNote = m_name + ": its codes are read as Unicode, as its charset " + charset + " says";
+        return;
+    }
+    if (page) {
+        m_codePage = codePageCharacters(page->c_str());
+        if (m_codePage) {
+            m_mapNote = m_name + ": its codes are read in the code page of its charset " + charset;
+            return;
+        }
+    }
+    m_mapNote = m_name + ": has no Unicode map and " +
+                (charset.empty() ? std::string("names no charset")
+                                 : "a charset not known here (" + charset + ")") +
+                "; its codes are taken as the characters";
+}
+
+std::optional<std::uint32_t> Face::codeOf(char32_t character) const {
+    if (!m_codePage)
+        return std::uint32_t(character);
+    for (std::size_t byte = 0; byte < m_codePage->size(); ++byte) {
+        if ((*m_codePage)[byte] == character)
+            return std::uint32_t(byte);
+    }
+    return std::nullopt;
 }
 
 Face::~Face() {
@@ -231,7 +313,8 @@ bool Face::isItalic() const {
 }
 
 std::optional<Glyph> Face::render(char32_t character) {
-    const FT_UInt index = FT_Get_Char_Index(m_face, FT_ULong(character));
+    const std::optional<std::uint32_t> code = codeOf(character);
+    const FT_UInt index = code ? FT_Get_Char_Index(m_face, FT_ULong(*code)) : 0;
     if (index == 0)
         return std::nullopt;
     const std::string which = m_name + ": the glyph of " + characterName(character);

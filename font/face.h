@@ -3,6 +3,7 @@
 #include "font/encoding.h"
 #include "font/glyphset.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -63,13 +64,25 @@ public:
     bool isBold() const;
     bool isItalic() const;
 
+    // How a font without a Unicode map was read, for a note: "" for a font with one, else which
+    // charset its codes were taken in, or that they were taken as the characters themselves.
+    const std::string& mapNote() const { return m_mapNote; }
+
     // The glyph of a character at the size, or none when the font has no glyph for it.
     std::optional<Glyph> render(char32_t character);
 
 private:
     void selectStrike(int pixels);
 
+    // The font's code of a character: itself, or its byte in the font's code page.
+    std::optional<std::uint32_t> codeOf(char32_t character) const;
+    void chooseMap();
+
     std::string m_name;
+    std::string m_path;
+    std::string m_mapNote;
+    // For a font in an 8-bit code page: the character of each byte (0xFFFFFFFF for none).
+    std::optional<std::array<char32_t, 256>> m_codePage;
     FT_LibraryRec_* m_library = nullptr;
     FT_FaceRec_* m_face = nullptr;
     bool m_sized = false;
