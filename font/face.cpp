@@ -206,17 +206,17 @@ void Face::chooseMap() {
     const std::string charset = registry + (encoding.empty() ? "" : "-" + encoding);
     const std::optional<std::string> page = codePageOfCharset(registry, encoding);
     if (page && *page == "UTF-32") {
-        m_mapNote = m_name + ": its codes are read as Unicode, as its charset " + charset + " says";
+        m_mapNote = "its codes are read as Unicode, as its charset " + charset + " says";
         return;
     }
     if (page) {
         m_codePage = codePageCharacters(page->c_str());
         if (m_codePage) {
-            m_mapNote = m_name + ": its codes are read in the code page of its charset " + charset;
+            m_mapNote = "its codes are read in the code page of its charset " + charset;
             return;
         }
     }
-    m_mapNote = m_name + ": has no Unicode map and " +
+    m_mapNote = "it has no Unicode map and " +
                 (charset.empty() ? std::string("names no charset")
                                  : "a charset not known here (" + charset + ")") +
                 "; its codes are taken as the characters";

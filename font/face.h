@@ -64,8 +64,9 @@ public:
     bool isBold() const;
     bool isItalic() const;
 
-    // How a font without a Unicode map was read, for a note: "" for a font with one, else which
-    // charset its codes were taken in, or that they were taken as the characters themselves.
+    // How a font without a Unicode map was read, for a note after the font's name: "" for a font
+    // with one, else which charset its codes were taken in, or that they were taken as the
+    // characters themselves.
     const std::string& mapNote() const { return m_mapNote; }
 
     // The glyph of a character at the size, or none when the font has no glyph for it.
