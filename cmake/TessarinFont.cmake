@@ -1,5 +1,6 @@
 # tessarin_add_font(<target> <name> FONT <file> [SIZE <px> | POINTS <pt> [DPI <n>]]
-#                   [CHARS <set>] [CHARS_FROM <file>] [ENCODING <e>] [FORMAT table|gfx]
+#                   [CHARS <set>] [CHARS_FROM <file>] [ENCODING <e>]
+#                   [FORMAT table|gfx|u8g2|u8x8|bdf]
 #                   [LAYOUT <layout>] [RADIX hex|bin|dec] [PREFIX <text>])
 #
 # Runs `tessarin font` at build time and gives <target> the header tessarin/<name>.h, with an
@@ -8,7 +9,10 @@
 # also the C identifier its names are made of (--name).
 #
 # FONT and CHARS_FROM are relative to the current source folder. A bitmap font without SIZE
-# takes its first size. FORMAT defaults to table, whose PREFIX defaults to
+# takes its first size. FORMAT bdf gives the target no header but the BDF font
+# tessarin/<name>.bdf in the same folder, to edit or to hand to other tools. A u8g2 or u8x8
+# header needs u8g2.h (or u8x8.h) included before it. FORMAT defaults to table, whose PREFIX
+# defaults to
 # "static const uint8_t {name}" so several headers can share one program. FORMAT, LAYOUT, RADIX
 # and ENCODING are checked at configure time; the rest by the program (see `man tessarin`).
 #
@@ -18,7 +22,7 @@ include_guard(GLOBAL)
 function(tessarin_add_font target name)
     # One row per checked keyword: the keyword, the program's option, the values it takes.
     set(checked
-        "FORMAT --format table|gfx"
+        "FORMAT --format table|gfx|u8g2|u8x8|bdf"
         "LAYOUT --layout pages|pages-msb|columns|rows|xbm"
         "RADIX --radix hex|bin|dec"
         "ENCODING --encoding unicode|latin1|cp1251|cp1252|koi8-r"
@@ -47,7 +51,7 @@ function(tessarin_add_font target name)
         message(FATAL_ERROR "tessarin_add_font: no FONT for ${name}")
     endif()
     _tessarin_checked_options(tessarin_add_font arg options ${checked})
-    if(NOT arg_FORMAT STREQUAL "gfx" AND NOT DEFINED arg_PREFIX)
+    if((NOT DEFINED arg_FORMAT OR arg_FORMAT STREQUAL "table") AND NOT DEFINED arg_PREFIX)
         set(arg_PREFIX "static const uint8_t {name}")
     endif()
     foreach(keyword IN LISTS passed)
@@ -67,6 +71,18 @@ function(tessarin_add_font target name)
     endif()
 
     _tessarin_header_folder(${target} base)
+    if(arg_FORMAT STREQUAL "bdf")
+        # A font file, not a header: written as it is, no include guard around it.
+        _tessarin_claim_header(tessarin_add_font ${target} "${name}.bdf" "${arg_FONT}")
+        set(output "${base}/include/tessarin/${name}.bdf")
+        add_custom_command(OUTPUT "${output}"
+            COMMAND Tessarin::tessarin font --name ${name} ${options} -o "${output}" "${font}"
+            DEPENDS "${font}" ${depends} "$<TARGET_FILE:Tessarin::tessarin>"
+            COMMENT "Generating tessarin/${name}.bdf from ${arg_FONT}"
+            VERBATIM)
+        target_sources(${target} PRIVATE "${output}")
+        return()
+    endif()
     _tessarin_claim_header(tessarin_add_font ${target} "${name}.h" "${arg_FONT}")
     _tessarin_generate_header(${target} "${base}" "${name}.h" "${font}"
         COMMAND Tessarin::tessarin font --name ${name} ${options} -o <BODY> "${font}"
