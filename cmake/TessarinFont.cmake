@@ -1,6 +1,6 @@
 # tessarin_add_font(<target> <name> FONT <file> [SIZE <px> | POINTS <pt> [DPI <n>]]
 #                   [CHARS <set>] [CHARS_FROM <file>] [ENCODING <e>]
-#                   [FORMAT table|gfx|u8g2|u8x8|bdf]
+#                   [FORMAT table|gfx|u8g2|u8x8|bdf] [FACE <n>]
 #                   [LAYOUT <layout>] [RADIX hex|bin|dec] [PREFIX <text>])
 #
 # Runs `tessarin font` at build time and gives <target> the header tessarin/<name>.h, with an
@@ -27,7 +27,7 @@ function(tessarin_add_font target name)
         "RADIX --radix hex|bin|dec"
         "ENCODING --encoding unicode|latin1|cp1251|cp1252|koi8-r"
     )
-    set(passed SIZE POINTS DPI CHARS PREFIX)
+    set(passed SIZE POINTS DPI CHARS PREFIX FACE)
     set(keywords FONT CHARS_FROM ${passed})
     foreach(row IN LISTS checked)
         string(REGEX MATCH "^[A-Z]+" keyword "${row}")

@@ -103,7 +103,7 @@ std::string faceList(FT_Library library, const std::string& path, FT_Long count)
 
 // The name on a BDF's FONT line (FreeType keeps it as no property), from the file's head only.
 std::string bdfFontLine(const std::string& path) {
-    constexpr std::size_t MaxHead = 64 * 1024;
+    constexpr std::size_t MaxHead = std::size_t(64) * 1024;
     std::ifstream file(path, std::ios::binary);
     std::string head(MaxHead, '\0');
     file.read(head.data(), std::streamsize(MaxHead));
