@@ -278,7 +278,7 @@ TEST_F(Fonts, FontWithoutUnicodeMapIsReadByItsCharset) {
     font::Face named(path("named.bdf"), "named.bdf");
     named.setFirstSize();
     EXPECT_TRUE(named.render(U'A'));
-    EXPECT_EQ(named.mapNote(), "named.bdf: its codes are read as Unicode, as its charset "
+    EXPECT_EQ(named.mapNote(), "its codes are read as Unicode, as its charset "
                                "iso10646-1 says");
 
     // KOI8-R puts 'A' at 65 and 'g' at 103 as ASCII does; its byte 0xC1 is Cyrillic 'а'.
@@ -290,14 +290,14 @@ TEST_F(Fonts, FontWithoutUnicodeMapIsReadByItsCharset) {
     EXPECT_TRUE(cyrillic.render(U'A'));
     EXPECT_TRUE(cyrillic.render(U'\u0430'));
     EXPECT_FALSE(cyrillic.render(U'g'));
-    EXPECT_EQ(cyrillic.mapNote(), "koi8.bdf: its codes are read in the code page of its charset "
+    EXPECT_EQ(cyrillic.mapNote(), "its codes are read in the code page of its charset "
                                   "KOI8-R");
 
     write("odd.bdf", tinyWithCharset("tiny", "FOO", "1"));
     font::Face odd(path("odd.bdf"), "odd.bdf");
     odd.setFirstSize();
     EXPECT_TRUE(odd.render(U'g'));
-    EXPECT_EQ(odd.mapNote(), "odd.bdf: has no Unicode map and a charset not known here (FOO-1); "
+    EXPECT_EQ(odd.mapNote(), "it has no Unicode map and a charset not known here (FOO-1); "
                              "its codes are taken as the characters");
 }
 
