@@ -3,17 +3,21 @@
 #include "cli/commandline.h"
 #include "cli/identifier.h"
 #include "exchange/codepage.h"
+#include "font/bdfwriter.h"
 #include "font/characterset.h"
 #include "font/encoding.h"
 #include "font/face.h"
 #include "font/fonterror.h"
 #include "font/fontwriter.h"
+#include "font/u8g2writer.h"
 #include "picture/layout.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <new>
 #include <optional>
@@ -26,16 +30,17 @@ namespace {
 
 constexpr std::string_view Usage =
     "Usage: tessarin font [--size PX | --points PT [--dpi DPI]] [--chars SET]\n"
-    "                     [--chars-from FILE] [--encoding E] [--format table|gfx]\n"
-    "                     [--layout L] [--name N] [--prefix TEXT] [--radix R] [--crlf]\n"
-    "                     [-o FILE] FONT\n"
+    "                     [--chars-from FILE] [--encoding E]\n"
+    "                     [--format table|gfx|u8g2|u8x8|bdf] [--layout L] [--name N]\n"
+    "                     [--prefix TEXT] [--radix R] [--crlf] [--face N] [-o FILE] FONT\n"
     "       tessarin font --help | --version\n";
 
 constexpr std::string_view Description =
     "Renders a TrueType, OpenType or bitmap font (PCF, also gzipped, or BDF) with FreeType as\n"
     "Adafruit's fontconvert does, and writes the C header of a display font: a fixed-cell glyph\n"
-    "table in any byte layout, or an Adafruit GFX font. A character the font lacks is stored\n"
-    "blank, and a note on standard error lists every such character.\n";
+    "table in any byte layout, an Adafruit GFX font, a u8g2 or u8x8 font; or the glyphs as a BDF\n"
+    "font to edit. A character the font lacks is stored blank (left out of u8g2 and BDF), and a\n"
+    "note on standard error lists every such character.\n";
 
 constexpr std::string_view Closing =
     "The header goes to standard output unless -o names a file.\n"
@@ -47,7 +52,20 @@ const QString DefaultPrefix = QStringLiteral("const uint8_t {name}");
 // A --chars-from text larger than this is refused unread.
 constexpr qint64 MaxTextBytes = qint64(16) * 1024 * 1024;
 
-enum class Format { Table, Gfx };
+enum class Format { Table, Gfx, U8g2, U8x8, Bdf };
+
+// The --format names, in the order of Format.
+constexpr std::array<std::string_view, 5> FormatNames = {"table", "gfx", "u8g2", "u8x8", "bdf"};
+
+std::string formatNameList() {
+    std::string list;
+    for (std::size_t i = 0; i < FormatNames.size(); ++i)
+        list += std::string(i == 0                        ? ""
+                            : i + 1 == FormatNames.size() ? " or "
+                                                          : ", ") +
+                std::string(FormatNames[i]);
+    return list;
+}
 
 struct Options {
     QString fontPath;
@@ -58,6 +76,7 @@ struct Options {
     QString charsFrom;
     font::Encoding encoding = font::Encoding::Unicode;
     Format format = Format::Table;
+    int face = 0;
     picture::Layout layout = picture::Layout::Pages;
     QString name;
     QString prefix = DefaultPrefix;
@@ -107,7 +126,10 @@ struct OptionSet {
                                 QStringLiteral("e")};
     QCommandLineOption format{QStringLiteral("format"),
                               QStringLiteral("table: a fixed-cell glyph table in --layout; gfx: "
-                                             "an Adafruit GFX font (default table)."),
+                                             "an Adafruit GFX font; u8g2: a font for "
+                                             "u8g2_SetFont(); u8x8: a tile font for "
+                                             "u8x8_SetFont() (codes up to 255); bdf: a BDF 2.1 "
+                                             "font of the rendered glyphs (default table)."),
                               QStringLiteral("f")};
     QCommandLineOption layout{QStringLiteral("layout"),
                               QStringLiteral("The bytes of each glyph of a table: %1 (default "
@@ -130,11 +152,15 @@ struct OptionSet {
                              QStringLiteral("radix")};
     QCommandLineOption crlf{QStringLiteral("crlf"),
                             QStringLiteral("CR LF line ends (default LF).")};
+    QCommandLineOption face{QStringLiteral("face"),
+                            QStringLiteral("The face of a font collection (.ttc, .otc), from 0 "
+                                           "(default 0)."),
+                            QStringLiteral("n")};
     QCommandLineOption output =
         outputOption(QStringLiteral("a preview sheet of every glyph, 16 to a row"));
     QList<QCommandLineOption> all() const {
-        return {size,   points, dpi,    chars, charsFrom, encoding, format,
-                layout, name,   prefix, radix, crlf,      output};
+        return {size, points, dpi,  chars,  charsFrom, encoding, format,
+                face, layout, name, prefix, radix,     crlf,     output};
     }
 };
 
@@ -217,17 +243,26 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set,
         options.encoding = *encoding;
     }
     if (parser.isSet(set.format)) {
-        const QString format = parser.value(set.format);
-        if (format == QLatin1String("table"))
-            options.format = Format::Table;
-        else if (format == QLatin1String("gfx"))
-            options.format = Format::Gfx;
-        else
-            throw UsageError{"--format takes table or gfx, not '" + format.toStdString() + "'"};
+        const std::string format = parser.value(set.format).toStdString();
+        const auto* const found = std::find(FormatNames.begin(), FormatNames.end(), format);
+        if (found == FormatNames.end())
+            throw UsageError{"--format takes " + formatNameList() + ", not '" + format + "'"};
+        options.format = Format(found - FormatNames.begin());
     }
+    if (parser.isSet(set.face)) {
+        bool ok = false;
+        options.face = parser.value(set.face).toInt(&ok);
+        if (!ok || options.face < 0)
+            throw UsageError{"--face takes a face's number from 0, not '" +
+                             parser.value(set.face).toStdString() + "'"};
+    }
+    const std::string formatName(FormatNames[std::size_t(options.format)]);
     if (parser.isSet(set.layout)) {
         if (options.format == Format::Gfx)
             throw UsageError{"--layout is for --format table; GFX fonts have their own"};
+        if (options.format != Format::Table)
+            throw UsageError{"--layout is for --format table; " + formatName +
+                             " fonts have their own"};
         const std::optional<picture::Layout> layout =
             picture::layoutNamed(parser.value(set.layout).toStdString());
         if (!layout)
@@ -238,6 +273,9 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set,
     if (parser.isSet(set.prefix)) {
         if (options.format == Format::Gfx)
             throw UsageError{"--prefix is for --format table; GFX fonts declare their own names"};
+        if (options.format != Format::Table)
+            throw UsageError{"--prefix is for --format table; " + formatName +
+                             " fonts declare their own names"};
         options.prefix = parser.value(set.prefix);
     }
     if (parser.isSet(set.name)) {
@@ -246,8 +284,16 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set,
             throw UsageError{"--name takes a C identifier, not '" + options.name.toStdString() +
                              "'"};
     }
+    const bool bytesAsText = options.format == Format::U8g2 || options.format == Format::U8x8 ||
+                             options.format == Format::Bdf;
+    if (parser.isSet(set.radix) && bytesAsText)
+        throw UsageError{"--radix is for --format table and gfx; " + formatName +
+                         " fonts are written as " +
+                         (options.format == Format::Bdf ? "BDF's hexadecimal" : "a string")};
     if (parser.isSet(set.radix))
         options.radix = radixNamed(parser.value(set.radix));
+    if (parser.isSet(set.crlf) && options.format == Format::Bdf)
+        throw UsageError{"--crlf is for C headers; a BDF font has LF line ends"};
     options.crlf = parser.isSet(set.crlf);
     options.output = parser.value(set.output);
     if (parser.isSet(set.output) && options.output.isEmpty())
@@ -333,10 +379,34 @@ void noteMissing(const std::string& fontName, const font::GlyphSet& glyphs) {
                " not in the font and stored blank: " + missing);
 }
 
+// The size and style a BDF names: points at the resolution when given in points, else pixels at
+// 72 dpi, where a point is a pixel.
+font::BdfNaming bdfNaming(const Options& options, const font::Face& face) {
+    font::BdfNaming naming;
+    naming.family = face.family();
+    naming.bold = face.isBold();
+    naming.italic = face.isItalic();
+    naming.encoding = options.encoding;
+    if (options.points) {
+        naming.points = *options.points;
+        naming.dpi = options.dpi;
+        naming.pixelSize = int(std::lround(*options.points * options.dpi / 72.0));
+    } else {
+        naming.pixelSize = options.pixels              ? *options.pixels
+                           : face.fixedSizes().empty() ? 0
+                                                       : face.fixedSizes().front();
+        naming.points = naming.pixelSize;
+        naming.dpi = 72;
+    }
+    return naming;
+}
+
 int makeFont(const Options& options) {
     const std::string fontName = displayName(options.fontPath);
     const std::vector<char32_t> characters = charactersOf(options);
-    font::Face face(argumentBytes(options.fontPath).toStdString(), fontName);
+    font::Face face(argumentBytes(options.fontPath).toStdString(), fontName, options.face);
+    if (!face.mapNote().empty())
+        report(fontName + ": note: " + face.mapNote());
     setSize(options, face);
     const font::GlyphSet glyphs =
         font::renderGlyphs(face, characters, font::CodeMap(options.encoding));
@@ -356,6 +426,12 @@ int makeFont(const Options& options) {
             sheet = font::previewSheet(glyphs);
         else if (options.format == Format::Gfx)
             text = font::gfxFontText(glyphs, header);
+        else if (options.format == Format::U8g2)
+            text = font::u8g2FontText(glyphs, header);
+        else if (options.format == Format::U8x8)
+            text = font::u8x8FontText(glyphs, header);
+        else if (options.format == Format::Bdf)
+            text = font::bdfText(glyphs, bdfNaming(options, face));
         else
             text = font::glyphTableText(glyphs, options.layout, exchange::toAnsi(options.prefix),
                                         header);

@@ -1,5 +1,6 @@
 # tessarin_add_font(<target> <name> FONT <file> [SIZE <px> | POINTS <pt> [DPI <n>]]
-#                   [CHARS <set>] [CHARS_FROM <file>] [ENCODING <e>] [FORMAT table|gfx]
+#                   [CHARS <set>] [CHARS_FROM <file>] [ENCODING <e>]
+#                   [FORMAT table|gfx|u8g2|u8x8|bdf] [FACE <n>]
 #                   [LAYOUT <layout>] [RADIX hex|bin|dec] [PREFIX <text>])
 #
 # Runs `tessarin font` at build time and gives <target> the header tessarin/<name>.h, with an
@@ -8,10 +9,13 @@
 # also the C identifier its names are made of (--name).
 #
 # FONT and CHARS_FROM are relative to the current source folder. A bitmap font without SIZE
-# takes its first size. FORMAT defaults to table, whose PREFIX defaults to
+# takes its first size. FORMAT bdf gives the target no header but the BDF font
+# tessarin/<name>.bdf in the same folder, to edit or to hand to other tools. A u8g2 or u8x8
+# header needs u8g2.h (or u8x8.h) included before it. FORMAT defaults to table, whose PREFIX
+# defaults to
 # "static const uint8_t {name}" so several headers can share one program. FORMAT, LAYOUT, RADIX
 # and ENCODING are checked at configure time, and so are a <name> that is a C or C++ keyword,
-# LAYOUT or PREFIX with FORMAT gfx, and a ';' in CHARS (give it by its code, 59); the rest is
+# LAYOUT or PREFIX with a FORMAT other than table, and a ';' in CHARS (give it by its code, 59); the rest is
 # checked by the program (see `man tessarin`).
 #
 # Needs TessarinGenerated.cmake, which the package configuration includes first.
@@ -25,7 +29,7 @@ function(tessarin_add_font target name)
         "RADIX --radix RADIXES"
         "ENCODING --encoding ENCODINGS"
     )
-    set(passed SIZE POINTS DPI CHARS PREFIX)
+    set(passed SIZE POINTS DPI CHARS PREFIX FACE)
     set(keywords FONT CHARS_FROM ${passed})
     foreach(row IN LISTS checked)
         string(REGEX MATCH "^[A-Z]+" keyword "${row}")
@@ -51,10 +55,10 @@ function(tessarin_add_font target name)
         message(FATAL_ERROR "tessarin_add_font: no FONT for ${name}")
     endif()
     _tessarin_checked_options(tessarin_add_font arg options ${checked})
-    # A GFX font has its own layout and names.
+    # Only a table takes a layout and a declaration; the other formats have their own.
     foreach(keyword IN ITEMS LAYOUT PREFIX)
-        if(arg_FORMAT STREQUAL "gfx" AND DEFINED arg_${keyword})
-            message(FATAL_ERROR "tessarin_add_font: ${keyword} is for FORMAT table; a GFX font "
+        if(DEFINED arg_FORMAT AND NOT arg_FORMAT STREQUAL "table" AND DEFINED arg_${keyword})
+            message(FATAL_ERROR "tessarin_add_font: ${keyword} is for FORMAT table; a ${arg_FORMAT} font "
                 "has its own")
         endif()
     endforeach()
@@ -65,7 +69,7 @@ function(tessarin_add_font target name)
                 "takes for a list separator; in CHARS give it by its code, 59")
         endif()
     endforeach()
-    if(NOT arg_FORMAT STREQUAL "gfx" AND NOT DEFINED arg_PREFIX)
+    if((NOT DEFINED arg_FORMAT OR arg_FORMAT STREQUAL "table") AND NOT DEFINED arg_PREFIX)
         set(arg_PREFIX "static const uint8_t {name}")
     endif()
     foreach(keyword IN LISTS passed)
@@ -85,6 +89,18 @@ function(tessarin_add_font target name)
     endif()
 
     _tessarin_header_folder(${target} base)
+    if(arg_FORMAT STREQUAL "bdf")
+        # A font file, not a header: written as it is, no include guard around it.
+        _tessarin_claim_header(tessarin_add_font ${target} "${name}.bdf" "${arg_FONT}")
+        set(output "${base}/include/tessarin/${name}.bdf")
+        add_custom_command(OUTPUT "${output}"
+            COMMAND Tessarin::tessarin font --name ${name} ${options} -o "${output}" "${font}"
+            DEPENDS "${font}" ${depends} "$<TARGET_FILE:Tessarin::tessarin>"
+            COMMENT "Generating tessarin/${name}.bdf from ${arg_FONT}"
+            VERBATIM)
+        target_sources(${target} PRIVATE "${output}")
+        return()
+    endif()
     _tessarin_claim_header(tessarin_add_font ${target} "${name}.h" "${arg_FONT}")
     _tessarin_generate_header(${target} "${base}" "${name}.h" "${font}"
         COMMAND Tessarin::tessarin font --name ${name} ${options} -o <BODY> "${font}"
