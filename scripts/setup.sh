@@ -7,12 +7,17 @@
 #   scripts/setup.sh test      build and run the whole test suite through CTest
 #   scripts/setup.sh build     build only
 #   scripts/setup.sh package   build and make the Debian package in the build folder
+#   scripts/setup.sh web       build the page, build-web/web/index.html, and print its path
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 build_dir=${TESSARIN_BUILD_DIR:-build}
 
 source scripts/packages.sh
+if [[ ${1:-run} == web ]]; then
+    ensure_packages setup "${web_packages[@]}"
+    exec scripts/build_web.sh
+fi
 ensure_packages setup "${project_packages[@]}"
 
 if [[ ! -f $build_dir/CMakeCache.txt ]]; then
@@ -40,7 +45,7 @@ package)
     echo "setup: install it with: sudo apt install $shown"
     ;;
 *)
-    echo "usage: scripts/setup.sh [run|test|build|package]" >&2
+    echo "usage: scripts/setup.sh [run|test|build|package|web]" >&2
     exit 2
     ;;
 esac
