@@ -27,7 +27,12 @@
     const redo = [];
     let lastImage = null; // {name, rgba, width, height} of the image read last
 
-    const say = (text) => { controls.message.textContent = text || ""; };
+    // Counts what the page has shown, so that a driver can wait for the next change.
+    const shown = () => {
+        const root = document.documentElement;
+        root.dataset.updates = String(Number(root.dataset.updates || 0) + 1);
+    };
+    const say = (text) => { controls.message.textContent = text || ""; shown(); };
 
     // Controls filled from the core's tables.
     const fill = (select, items) => {
@@ -154,6 +159,7 @@
         draw();
         generate();
         save();
+        shown();
     };
     // While a stroke paints, the text follows once a frame.
     const refreshSoon = () => {
@@ -342,6 +348,7 @@
                 }
             }
             if (lastImage) convertImage();
+            else shown();
         });
     }
     for (const target of [controls.gridbox, controls.image]) {
