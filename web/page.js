@@ -140,7 +140,8 @@
         if (rules.layouts.some((l) => l.name === kept.layout)) state.layout = kept.layout;
         if (rules.radixes.includes(kept.radix)) state.radix = kept.radix;
         if (typeof kept.prefix === "string") state.prefix = kept.prefix;
-        if (typeof kept.picture === "string" && !core.sideFault("width", kept.width)) {
+        if (typeof kept.picture === "string" && typeof kept.width === "number" &&
+            !core.sideFault("width", kept.width)) {
             const picture = core.read(kept.picture, "rows", kept.width);
             if (!picture.error && !core.sideFault("height", picture.height)) restore(picture);
         }
