@@ -9,6 +9,7 @@
 #   scripts/setup.sh bench     build with the benchmarks (build/bench/, run by hand: see README)
 #   scripts/setup.sh build     build only
 #   scripts/setup.sh package   build and make the Debian package in the build folder
+#   scripts/setup.sh web       build the page, build-web/web/index.html, and print its path
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -16,14 +17,18 @@ build_dir=${TESSARIN_BUILD_DIR:-build}
 mode=${1:-run}
 
 case $mode in
-run | test | lint | bench | build | package) ;;
+run | test | lint | bench | build | package | web) ;;
 *)
-    echo "usage: scripts/setup.sh [run|test|lint|bench|build|package]" >&2
+    echo "usage: scripts/setup.sh [run|test|lint|bench|build|package|web]" >&2
     exit 2
     ;;
 esac
 
 source scripts/packages.sh
+if [[ $mode == web ]]; then
+    ensure_packages setup "${web_packages[@]}"
+    exec scripts/build_web.sh
+fi
 ensure_packages setup "${project_packages[@]}"
 
 # The benchmarks are built only when asked for; a build folder that has them keeps them.

@@ -9,6 +9,7 @@
 #include "ui/main.h"
 #include "ui/pictureactions.h"
 #include "ui/picturehistory.h"
+#include "web/pagerules.h"
 #include "windowfixture.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QTextCursor>
 #include <QUrl>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
@@ -582,6 +584,27 @@ TEST(ActionTable, IsTheReadmesKeyTable) {
             table.back().first.append(k.toString(QKeySequence::PortableText));
     }
     EXPECT_EQ(documented, table);
+}
+
+// The page's commands answer the window's keys: each one's keys are the window's action's of
+// the same name, in the same order.
+TEST(PageKeys, AreTheWindowKeys) {
+    for (const web::PageCommand& command : web::Commands) {
+        const std::string name(command.name);
+        const auto& table = PictureActions::table();
+        const auto action =
+            std::find_if(table.begin(), table.end(), [&](const auto& a) { return name == a.name; });
+        ASSERT_NE(action, table.end()) << name;
+        QStringList window;
+        for (const QKeySequence& k : action->keys)
+            window.append(k.toString(QKeySequence::PortableText));
+        QStringList page;
+        for (const std::string_view key : command.keys) {
+            if (!key.empty())
+                page.append(QString::fromUtf8(key.data(), qsizetype(key.size())));
+        }
+        EXPECT_EQ(page, window) << name;
+    }
 }
 
 // --- Picture commands ------------------------------------------------------------------------
