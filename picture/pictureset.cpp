@@ -175,14 +175,18 @@ std::optional<std::vector<int>> frameList(std::string_view text) {
         if (!text.empty() && text.front() == '-') {
             text.remove_prefix(1);
             const std::optional<int> end = number();
-            if (!end || *end < *first)
+            if (!end)
                 return std::nullopt;
             last = *end;
         }
-        if (std::int64_t(indices.size()) + (last - *first) + 1 > MaxFrames)
+        const int step = last < *first ? -1 : 1;
+        if (std::int64_t(indices.size()) + (last - *first) * step + 1 > MaxFrames)
             return std::nullopt;
-        for (int index = *first; index <= last; ++index)
+        for (int index = *first;; index += step) {
             indices.push_back(index);
+            if (index == last)
+                break;
+        }
         if (text.empty())
             return indices;
         if (text.front() != ',')

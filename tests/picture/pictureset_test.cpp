@@ -412,8 +412,9 @@ TEST(Tiles, RefusesSizesThatAreNoMultiple) {
 TEST(FrameList, IndicesAndRanges) {
     EXPECT_EQ(frameList("0-3,7"), (std::vector<int>{0, 1, 2, 3, 7}));
     EXPECT_EQ(frameList("5,5,2"), (std::vector<int>{5, 5, 2}));
+    EXPECT_EQ(frameList("0-2,1-0"), (std::vector<int>{0, 1, 2, 1, 0}));
     EXPECT_EQ(frameList("0-65534")->size(), 65535u);
-    for (const char* bad : {"", ",", "1,", "3-1", "-1", "1 ,2", "a", "1-", "0-65535", "1234567"})
+    for (const char* bad : {"", ",", "1,", "-1", "1 ,2", "a", "1-", "0-65535", "1234567"})
         EXPECT_EQ(frameList(bad), std::nullopt) << bad;
 }
 
