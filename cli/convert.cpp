@@ -4,10 +4,10 @@
 #include "exchange/codepage.h"
 #include "exchange/image.h"
 #include "exchange/source.h"
-#include "exchange/tone.h"
 #include "picture/arrayreader.h"
 #include "picture/arraytext.h"
 #include "picture/layout.h"
+#include "picture/tone.h"
 
 #include <QBuffer>
 #include <QCommandLineOption>
@@ -75,7 +75,7 @@ struct Options {
     QString prefix;
     int width = 0;
     QSize fit;
-    exchange::Tone tone;
+    picture::Tone tone;
     bool crlf = false;
     QString output;
     QByteArray imageFormat; // of the output, when it is a picture
@@ -194,10 +194,10 @@ picture::Layout layoutNamed(const QString& name) {
                      name.toStdString() + "'"};
 }
 
-exchange::Dither ditherNamed(const QString& name) {
-    if (const auto dither = exchange::ditherNamed(name.toStdString()))
+picture::Dither ditherNamed(const QString& name) {
+    if (const auto dither = picture::ditherNamed(name.toStdString()))
         return *dither;
-    throw UsageError{"--dither takes " + exchange::ditherNameList() + ", not '" +
+    throw UsageError{"--dither takes " + picture::ditherNameList() + ", not '" +
                      name.toStdString() + "'"};
 }
 
@@ -268,7 +268,7 @@ struct OptionSet {
     QCommandLineOption dither{
         QStringLiteral("dither"),
         QStringLiteral("How an image's grey becomes black and white: %1 (default none).")
-            .arg(QString::fromStdString(exchange::ditherNameList())),
+            .arg(QString::fromStdString(picture::ditherNameList())),
         QStringLiteral("name")};
     QCommandLineOption crlf{QStringLiteral("crlf"),
                             QStringLiteral("CR LF line ends, as in the window (default LF).")};

@@ -10,7 +10,9 @@
 # FONT and CHARS_FROM are relative to the current source folder. A bitmap font without SIZE
 # takes its first size. FORMAT defaults to table, whose PREFIX defaults to
 # "static const uint8_t {name}" so several headers can share one program. FORMAT, LAYOUT, RADIX
-# and ENCODING are checked at configure time; the rest by the program (see `man tessarin`).
+# and ENCODING are checked at configure time, and so are a <name> that is a C or C++ keyword,
+# LAYOUT or PREFIX with FORMAT gfx, and a ';' in CHARS (give it by its code, 59); the rest is
+# checked by the program (see `man tessarin`).
 #
 # Needs TessarinGenerated.cmake, which the package configuration includes first.
 include_guard(GLOBAL)
@@ -18,10 +20,10 @@ include_guard(GLOBAL)
 function(tessarin_add_font target name)
     # One row per checked keyword: the keyword, the program's option, the values it takes.
     set(checked
-        "FORMAT --format table|gfx"
-        "LAYOUT --layout pages|pages-msb|columns|rows|xbm"
-        "RADIX --radix hex|bin|dec"
-        "ENCODING --encoding unicode|latin1|cp1251|cp1252|koi8-r"
+        "FORMAT --format FONT_FORMATS"
+        "LAYOUT --layout LAYOUTS"
+        "RADIX --radix RADIXES"
+        "ENCODING --encoding ENCODINGS"
     )
     set(passed SIZE POINTS DPI CHARS PREFIX)
     set(keywords FONT CHARS_FROM ${passed})
@@ -33,8 +35,10 @@ function(tessarin_add_font target name)
     if(NOT TARGET ${target})
         message(FATAL_ERROR "tessarin_add_font: ${target} is no target")
     endif()
-    if(NOT name MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
-        message(FATAL_ERROR "tessarin_add_font: the name '${name}' is no C identifier")
+    get_property(reserved GLOBAL PROPERTY _TESSARIN_KEYWORDS)
+    if(NOT name MATCHES "^[A-Za-z_][A-Za-z0-9_]*$" OR name IN_LIST reserved)
+        message(FATAL_ERROR "tessarin_add_font: the name '${name}' is no C identifier, or a C or "
+            "C++ keyword")
     endif()
     if(arg_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "tessarin_add_font: unknown arguments: ${arg_UNPARSED_ARGUMENTS}")
@@ -47,6 +51,20 @@ function(tessarin_add_font target name)
         message(FATAL_ERROR "tessarin_add_font: no FONT for ${name}")
     endif()
     _tessarin_checked_options(tessarin_add_font arg options ${checked})
+    # A GFX font has its own layout and names.
+    foreach(keyword IN ITEMS LAYOUT PREFIX)
+        if(arg_FORMAT STREQUAL "gfx" AND DEFINED arg_${keyword})
+            message(FATAL_ERROR "tessarin_add_font: ${keyword} is for FORMAT table; a GFX font "
+                "has its own")
+        endif()
+    endforeach()
+    # CMake splits a value at ';' into two arguments of the program.
+    foreach(keyword IN ITEMS CHARS PREFIX)
+        if(arg_${keyword} MATCHES ";")
+            message(FATAL_ERROR "tessarin_add_font: ${keyword} cannot hold a ';', which CMake "
+                "takes for a list separator; in CHARS give it by its code, 59")
+        endif()
+    endforeach()
     if(NOT arg_FORMAT STREQUAL "gfx" AND NOT DEFINED arg_PREFIX)
         set(arg_PREFIX "static const uint8_t {name}")
     endif()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "exchange/imageclaim.h"
-#include "exchange/tone.h"
+#include "picture/tone.h"
 #include "picture/picture.h"
 #include "picture/pictureset.h"
 #include "picture/settext.h"
@@ -37,7 +37,7 @@ struct ImageRules {
     QSize fit;
     QSize limit;
     std::string holder = "Tessarin takes";
-    Tone tone;
+    picture::Tone tone;
     bool wholePages = false;
 };
 

@@ -13,12 +13,13 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QUrl>
 #include <QWidget>
 #include <algorithm>
 #include <exception>
@@ -34,6 +35,39 @@ constexpr Qt::MouseButtons PaintingButtons = Qt::LeftButton | Qt::RightButton;
 template <int Columns, int Rows> void shiftBy(PictureActions& actions) {
     actions.transform([](picture::Picture& p) { picture::shift(p, Columns, Rows); });
 }
+
+// Opens a one-line box's standard context menu itself, so that its entries can be changed.
+class LineMenu : public QObject {
+public:
+    LineMenu(QLineEdit* box, std::function<void(QMenu&)> extend)
+        : QObject(box), m_box(box), m_extend(std::move(extend)) {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_box || event->type() != QEvent::ContextMenu)
+            return QObject::eventFilter(watched, event);
+        // As QLineEdit opens its own: created per event, deleted when it closes.
+        QMenu* menu = m_box->createStandardContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        // Qt names the entries of a multi-line box's menu, not yet those of a one-line box,
+        // whose editable menu opens with Undo and Redo.
+        const QList<QAction*> entries = menu->actions();
+        if (!m_box->isReadOnly() && entries.size() >= 2 && entries[0]->objectName().isEmpty() &&
+            entries[1]->objectName().isEmpty()) {
+            entries[0]->setObjectName(QStringLiteral("edit-undo"));
+            entries[1]->setObjectName(QStringLiteral("edit-redo"));
+        }
+        m_extend(*menu);
+        menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
+
+private:
+    QLineEdit* m_box;
+    std::function<void(QMenu&)> m_extend;
+};
 
 const char* const ShiftDescription =
     "shift the picture one cell; what leaves at one edge comes back at the other";
@@ -90,7 +124,11 @@ PictureActions::PictureActions(const Controls& controls, Reader read, Writer wri
       m_history(std::make_unique<PictureHistory>(m_read, m_write)),
       m_timeline(std::make_unique<EditTimeline>(*m_history, controls.generated, controls.prefix)) {
     createShortcuts(controls);
-    m_generated->setMenuExtension([this](QMenu& menu) { m_layout->addMenuTo(menu); });
+    m_generated->setMenuExtension([this](QMenu& menu) {
+        routeUndoEntries(menu);
+        m_layout->addMenuTo(menu);
+    });
+    new LineMenu(controls.prefix, [this](QMenu& menu) { routeUndoEntries(menu); });
     new PictureDrop(
         controls.canvas, [this](const QMimeData& data) { import(data); },
         [](std::exception_ptr error) {
@@ -127,6 +165,21 @@ void PictureActions::createShortcuts(const Controls& controls) {
         m_router->keep(button, {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right});
 }
 
+// The standard Undo and Redo entries of a text box's menu would undo that box alone.
+void PictureActions::routeUndoEntries(QMenu& menu) {
+    for (QAction* entry : menu.actions()) {
+        const bool undo = entry->objectName() == QLatin1String("edit-undo");
+        if (!undo && entry->objectName() != QLatin1String("edit-redo"))
+            continue;
+        const std::string_view name = undo ? "Undo" : "Redo";
+        const auto action = std::find_if(table().begin(), table().end(),
+                                         [&](const Action& a) { return a.name == name; });
+        disconnect(entry, &QAction::triggered, nullptr, nullptr);
+        entry->setEnabled(undo ? m_timeline->canUndo() : m_timeline->canRedo());
+        connect(entry, &QAction::triggered, this, [this, &action = *action] { trigger(action); });
+    }
+}
+
 void PictureActions::trigger(const Action& action) {
     if (!Application::guarded([&] { action.run(*this); }))
         afterErrorBox();
@@ -161,6 +214,10 @@ void PictureActions::change(const std::function<void()>& apply) {
     m_history->change(apply);
 }
 
+void PictureActions::replaceTyping(const std::function<void()>& regenerate) {
+    m_timeline->replaceTyping(regenerate);
+}
+
 void PictureActions::transform(const std::function<void(picture::Picture&)>& command) {
     m_history->change([&] {
         picture::Picture next = m_read();
@@ -170,8 +227,10 @@ void PictureActions::transform(const std::function<void(picture::Picture&)>& com
 }
 
 void PictureActions::import(const QMimeData& data) {
-    const exchange::ImportedImage imported =
-        exchange::pictureFromMime(data, editor::readRules(m_read().width, m_layout->layout()));
+    take(exchange::pictureFromMime(data, editor::readRules(m_read().width, m_layout->layout())));
+}
+
+void PictureActions::take(const exchange::ImportedImage& imported) {
     // A row layout keeps its exact height; the window holds whole pages, white below.
     const picture::Picture& read = imported.picture;
     picture::Picture paged(read.width, (read.height + picture::PageRows - 1) / picture::PageRows *
@@ -188,9 +247,11 @@ void PictureActions::paste() {
 }
 
 void PictureActions::importFile(const QString& path) {
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(path)});
-    import(data);
+    importFile(QFile::encodeName(path));
+}
+
+void PictureActions::importFile(const QByteArray& name) {
+    take(exchange::readFile(name, editor::readRules(m_read().width, m_layout->layout())));
 }
 
 void PictureActions::copy() {

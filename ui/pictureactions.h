@@ -2,6 +2,7 @@
 
 #include "picture/picture.h"
 
+#include <QByteArray>
 #include <QKeySequence>
 #include <QList>
 #include <QObject>
@@ -9,6 +10,10 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+namespace exchange {
+struct ImportedImage;
+}
 
 class EditTimeline;
 class LayoutChoice;
@@ -70,6 +75,9 @@ public:
     void strokeReleasedOutside(Qt::MouseButton button);
     // Runs `apply`, a change made through the window's controls, as one undo step.
     void change(const std::function<void()>& apply);
+    // Runs `regenerate`, a rewrite of the generated text that is no undo step (a new radix or
+    // layout); typing in the text that it replaces can be undone.
+    void replaceTyping(const std::function<void()>& regenerate);
 
     // Each one undo step and one regeneration.
     void transform(const std::function<void(picture::Picture&)>& command);
@@ -78,7 +86,9 @@ public:
     // changes.
     void import(const QMimeData& data);
     void paste();
+    // A file named on the command line, by its bytes (the QString form encodes the name first).
     void importFile(const QString& path);
+    void importFile(const QByteArray& name);
     // One pixel per cell, black on white; no undo step.
     void copy();
     // The most recent change first, wherever it was made: a step of the picture or typing.
@@ -93,6 +103,9 @@ private:
     void createShortcuts(const Controls& controls);
     void trigger(const Action& action);
     void afterErrorBox();
+    void take(const exchange::ImportedImage& imported);
+    // The Undo and Redo entries of a text box's context menu go the way of the keys.
+    void routeUndoEntries(QMenu& menu);
 
     Reader m_read;
     Writer m_write;

@@ -1,17 +1,74 @@
 #include "ui/startup.h"
 
 #include "toolkit/application.h"
+#include "toolkit/form.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScopeGuard>
 #include <QString>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
+
+namespace {
+
+// Runs `handler` once, when the window is on screen (or after MaxExposeWait, should the window
+// system never say so), painted first and with the busy cursor up while the handler runs: a large
+// image named on the command line takes a moment to decode, and the window shows meanwhile.
+class OnceExposed : public QObject {
+public:
+    OnceExposed(QWidget* window, std::function<void()> handler)
+        : QObject(window), m_window(window), m_handler(std::move(handler)) {
+        QWindow* handle = window->windowHandle();
+        if (!handle || handle->isExposed()) {
+            QTimer::singleShot(0, this, [this] { run(); });
+            return;
+        }
+        handle->installEventFilter(this);
+        QTimer::singleShot(MaxExposeWait, this, [this] { run(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && m_window->windowHandle()->isExposed())
+            QTimer::singleShot(0, this, [this] { run(); });
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static constexpr std::chrono::milliseconds MaxExposeWait{2000};
+
+    void run() {
+        if (m_done)
+            return;
+        m_done = true;
+        deleteLater();
+        toolkit::Application::guarded([this] {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            // Restored before an error box opens over the window.
+            const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+            m_window->repaint();
+            QGuiApplication::sync();
+            m_handler();
+        });
+    }
+
+    QWidget* m_window;
+    std::function<void()> m_handler;
+    bool m_done = false;
+};
+
+} // namespace
 
 int runApplication(toolkit::Application& app, const std::function<void()>& createMainForm,
                    const std::function<void()>& whenShown) {
@@ -23,9 +80,9 @@ int runApplication(toolkit::Application& app, const std::function<void()>& creat
             // A zero timer fires inside the loop, after run() has shown the window.
             auto* shown = new QTimer(QCoreApplication::instance());
             shown->setSingleShot(true);
-            QObject::connect(shown, &QTimer::timeout, shown, [shown, whenShown] {
+            QObject::connect(shown, &QTimer::timeout, shown, [shown, &app, whenShown] {
                 shown->deleteLater();
-                toolkit::Application::guarded(whenShown);
+                new OnceExposed(app.mainForm()->window(), whenShown);
             });
             shown->start(0);
         }
@@ -101,7 +158,7 @@ void installDisplayFailureHandler() {
 }
 
 void registerLayoutFont() {
-    const QString tahoma = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+    const QString tahoma = QStringLiteral(TESSARIN_LAYOUT_FONT);
     if (QFile::exists(tahoma))
         QFontDatabase::addApplicationFont(tahoma);
 }
@@ -141,11 +198,22 @@ std::optional<int> answerWithoutWindow(int argc, const char* const* argv) {
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-std::optional<QString> fileToOpen(const QStringList& arguments) {
+std::optional<QByteArray> fileToOpen(int argc, const char* const* argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
     const WindowArguments parsed = parseWindowArguments(arguments);
     if (!parsed.error.isEmpty()) {
         std::fprintf(stderr, "tessarin: %s\n%s", qPrintable(parsed.error), Usage);
         return std::nullopt;
     }
-    return parsed.file;
+    if (parsed.file.isEmpty())
+        return QByteArray();
+    // The one file is the last argument that reads as it (an option before "--" may spell the
+    // same text); its bytes, not its text, name it, as a name need not be UTF-8.
+    for (int i = argc - 1; i > 0; --i) {
+        if (arguments[i] == parsed.file)
+            return QByteArray(argv[i]);
+    }
+    return QFile::encodeName(parsed.file);
 }

@@ -5,7 +5,7 @@
 #include "ui/pictureactions.h"
 #include "ui/startup.h"
 
-#include <QCoreApplication>
+#include <QByteArray>
 #include <QGuiApplication>
 #include <functional>
 #include <optional>
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     installDisplayFailureHandler();
     toolkit::Application app(argc, argv);
     // QApplication has taken Qt's own options out of the arguments by now.
-    const std::optional<QString> file = fileToOpen(QCoreApplication::arguments());
+    const std::optional<QByteArray> file = fileToOpen(argc, argv);
     if (!file)
         return 2;
     QGuiApplication::setDesktopFileName(QStringLiteral("tessarin"));
