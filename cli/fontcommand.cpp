@@ -1,9 +1,8 @@
 #include "cli/fontcommand.h"
 
-#include "cli/convert.h"
+#include "cli/commandline.h"
 #include "cli/identifier.h"
 #include "exchange/codepage.h"
-#include "exchange/image.h"
 #include "font/characterset.h"
 #include "font/encoding.h"
 #include "font/face.h"
@@ -13,22 +12,13 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageWriter>
-#include <QSaveFile>
 #include <cmath>
-#include <cstdio>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
 
 namespace cli {
 
@@ -59,10 +49,6 @@ constexpr qint64 MaxTextBytes = qint64(16) * 1024 * 1024;
 
 enum class Format { Table, Gfx };
 
-struct UsageError {
-    std::string message;
-};
-
 struct Options {
     QString fontPath;
     std::optional<int> pixels;
@@ -82,20 +68,12 @@ struct Options {
     std::string commandLine;
 };
 
-void write(std::FILE* stream, std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stream);
-}
-
-void report(const std::string& message) {
-    write(stderr, message);
-    write(stderr, "\n");
-}
-
 QString text(std::string_view ascii) {
     return QString::fromLatin1(ascii.data(), qsizetype(ascii.size()));
 }
 
-// The options with their descriptions, the one source of --help.
+// The options with their descriptions, the one source of --help (cli/commandline.h adds --help
+// and --version).
 struct OptionSet {
     QCommandLineOption size{QStringLiteral("size"),
                             QStringLiteral("The pixel size. A bitmap font picks the size it has "
@@ -152,42 +130,13 @@ struct OptionSet {
                              QStringLiteral("radix")};
     QCommandLineOption crlf{QStringLiteral("crlf"),
                             QStringLiteral("CR LF line ends (default LF).")};
-    QCommandLineOption output{QStringList{QStringLiteral("o"), QStringLiteral("output")},
-                              QStringLiteral("Writes the file, atomically, instead of standard "
-                                             "output; a file ending in .png, .bmp or .pbm "
-                                             "receives a preview sheet of every glyph, black on "
-                                             "white, 16 to a row."),
-                              QStringLiteral("file")};
-    QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")},
-                            QStringLiteral("Shows this help and exits.")};
-    QCommandLineOption version{QStringLiteral("version"),
-                               QStringLiteral("Shows the version and exits.")};
-
-    void addTo(QCommandLineParser& parser) const {
-        parser.addOptions({size, points, dpi, chars, charsFrom, encoding, format, layout, name,
-                           prefix, radix, crlf, output, help, version});
-        parser.addPositionalArgument(QStringLiteral("FONT"),
-                                     QStringLiteral("A TrueType, OpenType, PCF (.pcf or "
-                                                    ".pcf.gz) or BDF font file."));
+    QCommandLineOption output =
+        outputOption(QStringLiteral("a preview sheet of every glyph, 16 to a row"));
+    QList<QCommandLineOption> all() const {
+        return {size,   points, dpi,    chars, charsFrom, encoding, format,
+                layout, name,   prefix, radix, crlf,      output};
     }
 };
-
-// QCommandLineParser's help without its own usage line, which names the program's path.
-std::string helpText(const QCommandLineParser& parser) {
-    const QString help = parser.helpText();
-    const qsizetype options = help.indexOf(QLatin1String("Options:"));
-    return std::string(Usage) + "\n" + std::string(Description) + "\n" +
-           (options < 0 ? help : help.mid(options)).toStdString() + "\n" + std::string(Closing);
-}
-
-int integerOption(const QString& value, const char* option, int low, int high) {
-    bool ok = false;
-    const int number = value.toInt(&ok);
-    if (!ok || number < low || number > high)
-        throw UsageError{std::string(option) + " takes a whole number from " + std::to_string(low) +
-                         " to " + std::to_string(high) + ", not '" + value.toStdString() + "'"};
-    return number;
-}
 
 picture::Radix radixNamed(const QString& name) {
     if (name == QLatin1String("hex"))
@@ -197,14 +146,6 @@ picture::Radix radixNamed(const QString& name) {
     if (name == QLatin1String("dec"))
         return picture::Dec;
     throw UsageError{"--radix takes hex, bin or dec, not '" + name.toStdString() + "'"};
-}
-
-QByteArray imageFormatOf(const QString& output) {
-    const QString suffix = QFileInfo(output).suffix().toLower();
-    if (suffix == QLatin1String("png") || suffix == QLatin1String("bmp") ||
-        suffix == QLatin1String("pbm"))
-        return suffix.toLatin1();
-    return {};
 }
 
 // The arguments as a shell would take them back, for the header's comment.
@@ -230,22 +171,9 @@ std::string commandLineOf(const QStringList& arguments) {
     return line;
 }
 
-enum class Request { Font, Help, Version };
-
-Request parse(const QStringList& arguments, Options& options, std::string& help) {
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
-    const OptionSet set;
-    set.addTo(parser);
-    if (!parser.parse(arguments))
-        throw UsageError{parser.errorText().toStdString()};
-    if (parser.isSet(set.help)) {
-        help = helpText(parser);
-        return Request::Help;
-    }
-    if (parser.isSet(set.version))
-        return Request::Version;
-
+Options parse(const QCommandLineParser& parser, const OptionSet& set,
+              const QStringList& arguments) {
+    Options options;
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
         throw UsageError{"no font file"};
@@ -258,9 +186,9 @@ Request parse(const QStringList& arguments, Options& options, std::string& help)
     if (parser.isSet(set.dpi) && !parser.isSet(set.points))
         throw UsageError{"--dpi goes with --points"};
     if (parser.isSet(set.size))
-        options.pixels = integerOption(parser.value(set.size), "--size", 1, font::MaxPixelSize);
+        options.pixels = numberNamed("--size", parser.value(set.size), 1, font::MaxPixelSize);
     if (parser.isSet(set.dpi))
-        options.dpi = integerOption(parser.value(set.dpi), "--dpi", font::MinDpi, font::MaxDpi);
+        options.dpi = numberNamed("--dpi", parser.value(set.dpi), font::MinDpi, font::MaxDpi);
     if (parser.isSet(set.points)) {
         bool ok = false;
         const double points = parser.value(set.points).toDouble(&ok);
@@ -326,7 +254,7 @@ Request parse(const QStringList& arguments, Options& options, std::string& help)
         throw UsageError{"-o takes a file name"};
     options.imageFormat = imageFormatOf(options.output);
     options.commandLine = commandLineOf(arguments);
-    return Request::Font;
+    return options;
 }
 
 // The characters asked for; a list written wrongly is a usage error, a text that cannot be read
@@ -405,52 +333,10 @@ void noteMissing(const std::string& fontName, const font::GlyphSet& glyphs) {
                " not in the font and stored blank: " + missing);
 }
 
-bool writeStandardOutput(const std::string& header) {
-#ifdef _WIN32
-    _setmode(_fileno(stdout), _O_BINARY);
-#endif
-    write(stdout, header);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        report("tessarin font: cannot write to standard output");
-        return false;
-    }
-    return true;
-}
-
-// Through a temporary file in the same folder and a rename, so a failure leaves any existing
-// file as it was.
-bool writeFile(const Options& options, const std::string& header, const picture::Picture* sheet) {
-    const std::string name = options.output.toStdString();
-    QSaveFile file(options.output);
-    if (!file.open(QIODevice::WriteOnly)) {
-        report(name + ": cannot write: " + file.errorString().toStdString());
-        return false;
-    }
-    if (sheet == nullptr) {
-        if (file.write(header.data(), qint64(header.size())) != qint64(header.size())) {
-            report(name + ": cannot write: " + file.errorString().toStdString());
-            file.cancelWriting();
-            return false;
-        }
-    } else {
-        QImageWriter writer(&file, options.imageFormat);
-        if (!writer.write(exchange::imageOf(*sheet))) {
-            report(name + ": cannot write: " + writer.errorString().toStdString());
-            file.cancelWriting();
-            return false;
-        }
-    }
-    if (!file.commit()) {
-        report(name + ": cannot write: " + file.errorString().toStdString());
-        return false;
-    }
-    return true;
-}
-
 int makeFont(const Options& options) {
-    const std::string fontName = options.fontPath.toStdString();
+    const std::string fontName = displayName(options.fontPath);
     const std::vector<char32_t> characters = charactersOf(options);
-    font::Face face(QFile::encodeName(options.fontPath).toStdString(), fontName);
+    font::Face face(argumentBytes(options.fontPath).toStdString(), fontName);
     setSize(options, face);
     const font::GlyphSet glyphs =
         font::renderGlyphs(face, characters, font::CodeMap(options.encoding));
@@ -477,47 +363,24 @@ int makeFont(const Options& options) {
         throw font::FontError(fontName + ": " + error.what());
     }
     noteMissing(fontName, glyphs);
-    if (options.output.isEmpty())
-        return writeStandardOutput(text) ? ExitConverted : ExitFailed;
-    return writeFile(options, text, sheet ? &*sheet : nullptr) ? ExitConverted : ExitFailed;
-}
-
-int run(const QStringList& arguments) {
-    Options options;
-    std::string help;
-    try {
-        switch (parse(arguments, options, help)) {
-        case Request::Help:
-            write(stdout, help);
-            return ExitConverted;
-        case Request::Version:
-            write(stdout, "tessarin " TESSARIN_VERSION "\n");
-            return ExitConverted;
-        case Request::Font:
-            break;
-        }
-        return makeFont(options);
-    } catch (const UsageError& error) {
-        report("tessarin font: " + error.message);
-        write(stderr, Usage);
-        return ExitUsage;
-    } catch (const std::bad_alloc&) {
-        report("tessarin font: not enough memory");
+    QByteArray content = QByteArray::fromStdString(text);
+    if (sheet && !encodeImage(*sheet, options.imageFormat, options.output, content))
         return ExitFailed;
-    } catch (const std::exception& error) {
-        report(error.what());
-        return ExitFailed;
-    }
+    return writeOutput(options.output, content, "font") ? ExitConverted : ExitFailed;
 }
 
 } // namespace
 
 int fontCommand(int argc, char** argv) {
-    const QCoreApplication app(argc, argv);
-    QStringList arguments = QCoreApplication::arguments();
-    // The parser sees "font" as the program's name, so its messages read naturally.
-    arguments.removeAt(1);
-    return run(arguments);
+    const OptionSet set;
+    const Operand font{QStringLiteral("FONT"),
+                       QStringLiteral("A TrueType, OpenType, PCF (.pcf or .pcf.gz) or BDF font "
+                                      "file."),
+                       QString()};
+    return runCommand({"font", Usage, Description, Closing}, argc, argv, set.all(), font,
+                      [&set](const QCommandLineParser& parser, const QStringList& arguments) {
+                          return makeFont(parse(parser, set, arguments));
+                      });
 }
 
 } // namespace cli

@@ -160,7 +160,7 @@ ImportedImage pictureFromImage(const QImage& image, const ImageRules& rules) {
     const QSize cells = fittedSize(image.size(), rules.fit);
     if (!fits(cells, rules.limit))
         throw ImageError(tooLarge(cells, rules));
-    return ImportedImage{reduce(image, cells, rules), cells != image.size(), image.size()};
+    return ImportedImage{reduce(image, cells, rules), cells != image.size(), image.size(), cells};
 }
 
 ImportedImage readImage(const QByteArray& bytes, const ImageRules& rules) {
@@ -220,6 +220,7 @@ ImportedImage readImage(const QByteArray& bytes, const ImageRules& rules) {
     ImportedImage imported = pictureFromImage(image, rules);
     if (announced.isValid()) {
         imported.sourceSize = announced;
+        imported.fittedSize = fitted;
         imported.scaled = fitted != announced;
     }
     return imported;

@@ -41,11 +41,13 @@ struct ImageRules {
     bool wholePages = false;
 };
 
-// A picture made from an image, and whether the image had to be scaled down to fit.
+// A picture made from an image, and whether the image had to be scaled down to fit: from
+// sourceSize to fittedSize pixels.
 struct ImportedImage {
     picture::Picture picture;
     bool scaled = false;
     QSize sourceSize;
+    QSize fittedSize;
 };
 
 // Alpha composed over white, each cell's luminance (the average of its pixels, rounded to 0 to

@@ -98,10 +98,6 @@ int runApplication(toolkit::Application& app, const std::function<void()>& creat
 
 namespace {
 
-constexpr const char* Usage = "Usage: tessarin [FILE]\n"
-                              "       tessarin convert [OPTION]... INPUT...\n"
-                              "       tessarin --help | --version\n";
-
 constexpr const char* Help =
     "Opens the Tessarin window, a picture editor that keeps the C source of a constant byte\n"
     "array for a monochrome dot-matrix display. FILE, an image or an array text, is opened as\n"
@@ -109,10 +105,9 @@ constexpr const char* Help =
     "start and says why in an error box.\n"
     "\n"
     "Options:\n"
-    "  -h, --help     show this help and exit\n"
-    "  --version      show the version and exit\n"
-    "Qt's own options, such as -platform and -style, act as in any Qt program.\n"
-    "'tessarin convert --help' describes the command line converter.\n";
+    "  -h, --help     Show this help and exit.\n"
+    "  --version      Show the version and exit.\n"
+    "Qt's own options, such as -platform and -style, act as in any Qt program.\n";
 
 QtMessageHandler s_previousHandler = nullptr;
 
@@ -181,15 +176,23 @@ WindowArguments parseWindowArguments(const QStringList& arguments) {
     return result;
 }
 
-std::optional<int> answerWithoutWindow(int argc, const char* const* argv) {
+std::string programUsage(const CommandHelp& commands) {
+    return "Usage: tessarin [FILE]\n" + commands.usageLines +
+           "       tessarin --help | --version\n";
+}
+
+std::optional<int> answerWithoutWindow(int argc, const char* const* argv,
+                                       const CommandHelp& commands) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const WindowArguments parsed = parseWindowArguments(arguments);
     if (parsed.help) {
-        std::fputs(Usage, stdout);
+        std::fputs(programUsage(commands).c_str(), stdout);
         std::fputs("\n", stdout);
         std::fputs(Help, stdout);
+        std::fputs("\n", stdout);
+        std::fputs(commands.summaries.c_str(), stdout);
     } else if (parsed.version) {
         std::fputs("tessarin " TESSARIN_VERSION "\n", stdout);
     } else {
@@ -198,13 +201,14 @@ std::optional<int> answerWithoutWindow(int argc, const char* const* argv) {
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-std::optional<QByteArray> fileToOpen(int argc, const char* const* argv) {
+std::optional<QByteArray> fileToOpen(int argc, const char* const* argv, const CommandHelp& commands) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const WindowArguments parsed = parseWindowArguments(arguments);
     if (!parsed.error.isEmpty()) {
-        std::fprintf(stderr, "tessarin: %s\n%s", qPrintable(parsed.error), Usage);
+        std::fprintf(stderr, "tessarin: %s\n%s", qPrintable(parsed.error),
+                     programUsage(commands).c_str());
         return std::nullopt;
     }
     if (parsed.file.isEmpty())

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace toolkit {
 class Application;
@@ -30,15 +31,27 @@ struct WindowArguments {
 };
 WindowArguments parseWindowArguments(const QStringList& arguments);
 
+// The command line's commands as the program's usage and help show them: a usage line each
+// ("       tessarin convert [OPTION]... INPUT...\n") and their summaries.
+struct CommandHelp {
+    std::string usageLines;
+    std::string summaries;
+};
+
+// "Usage: tessarin [FILE]\n", the commands' lines, and the --help | --version line.
+std::string programUsage(const CommandHelp& commands);
+
 // Answers --help and --version on standard output before any display is needed, and returns the
 // exit status; nothing when the window is to open. Qt's own options are not known yet here and
 // pass unnoticed.
-std::optional<int> answerWithoutWindow(int argc, const char* const* argv);
+std::optional<int> answerWithoutWindow(int argc, const char* const* argv,
+                                       const CommandHelp& commands);
 
 // The bytes of the file named on the command line (argc and argv once QApplication has taken
 // Qt's own options out of them), empty for none;
 // nothing, with a message on stderr, for a usage error.
-std::optional<QByteArray> fileToOpen(int argc, const char* const* argv);
+std::optional<QByteArray> fileToOpen(int argc, const char* const* argv,
+                                     const CommandHelp& commands);
 
 // False, with a message on stderr, when there is plainly no display to open a window on: none in
 // the environment and no platform named by Qt's own -platform option among the arguments.

@@ -1,5 +1,6 @@
 // Runs the built program as a build would: `tessarin convert ...` in a folder of its own, with no
 // display in its environment.
+#include "cli/commandline.h"
 #include "cli/convert.h"
 #include "exchange/image.h"
 #include "picture/arraytext.h"
@@ -639,7 +640,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"flat.h", Flat}},
                 {"--width", "4097", "flat.h"},
                 2,
-                "tessarin convert: --width takes a number from 1 to 4096, not '4097'\n"},
+                "tessarin convert: --width takes a whole number from 1 to 4096, not '4097'\n"},
         Failure{"UnknownLayout",
                 {arrow("a.png")},
                 {"--layout", "diagonal", "a.png"},
@@ -661,12 +662,12 @@ INSTANTIATE_TEST_SUITE_P(
                 {arrow("a.png")},
                 {"--fit", "0x64", "a.png"},
                 2,
-                "tessarin convert: --fit takes a number from 1 to 4096, not '0'\n"},
+                "tessarin convert: --fit takes a whole number from 1 to 4096, not '0'\n"},
         Failure{"ThresholdOutOfRange",
                 {arrow("a.png")},
                 {"--threshold", "256", "a.png"},
                 2,
-                "tessarin convert: --threshold takes a number from 0 to 255, not '256'\n"},
+                "tessarin convert: --threshold takes a whole number from 0 to 255, not '256'\n"},
         Failure{"ImageBeyondTheLimit",
                 {{"wide.png", png(QImage(4097, 1, QImage::Format_Mono))}, {"out.h", "old"}},
                 {"-o", "out.h", "wide.png"},

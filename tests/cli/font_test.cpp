@@ -1,6 +1,6 @@
 // Runs the built program's `tessarin font` as a build would, in a folder of its own, with no
 // display in its environment.
-#include "cli/convert.h"
+#include "cli/commandline.h"
 
 #include <QDir>
 #include <QFile>
