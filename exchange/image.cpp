@@ -368,6 +368,7 @@ ImportedSet readImageFrames(const QByteArray& bytes, const ImageRules& rules,
             animated ? std::optional<int>(reader.nextImageDelay()) : std::nullopt;
         ImportedImage picture = pictureFromImage(image, rules);
         imported.scaled = picture.scaled;
+        imported.fittedSize = picture.fittedSize;
         decoded[std::size_t(index)] = picture::Frame{std::move(picture.picture), delay};
     }
     for (const int index : indices) {

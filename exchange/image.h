@@ -1,10 +1,10 @@
 #pragma once
 
 #include "exchange/imageclaim.h"
-#include "picture/tone.h"
 #include "picture/picture.h"
 #include "picture/pictureset.h"
 #include "picture/settext.h"
+#include "picture/tone.h"
 
 #include <QByteArray>
 #include <QSize>
@@ -97,6 +97,7 @@ struct ImportedSet {
     int inputFrames = 0;
     bool scaled = false;
     QSize sourceSize;
+    QSize fittedSize;
     // A text input's form (three-dimensional, PackBits), so that it can be written again alike.
     bool framed = false;
     picture::Compression compression = picture::Compression::None;

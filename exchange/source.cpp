@@ -217,6 +217,35 @@ ImportedSet readPictureSet(const QByteArray& bytes, const ReadRules& rules,
     }
 }
 
+ImportedSet readPictureOrSet(const QByteArray& bytes, const ReadRules& rules) {
+    if (bytes.isEmpty())
+        throw std::runtime_error("empty: holds no image and no array text");
+    const auto firstFrame = [&bytes, &rules] {
+        ImportedImage image = readImage(bytes, rules.image);
+        ImportedSet imported;
+        imported.inputFrames = imageFrameCount(bytes);
+        imported.scaled = image.scaled;
+        imported.sourceSize = image.sourceSize;
+        imported.fittedSize = image.fittedSize;
+        imported.set = picture::PictureSet(std::move(image.picture));
+        return imported;
+    };
+    const QByteArray format = imageFormat(bytes);
+    if (format.isEmpty())
+        return setFromText(bytes, rules.text, std::nullopt);
+    try {
+        return firstFrame();
+    } catch (const ImageError& error) {
+        if (!reportsAsImage(bytes, format))
+            return setFromText(bytes, rules.text, std::nullopt);
+        try {
+            return setFromText(bytes, rules.text, std::nullopt);
+        } catch (const picture::ArrayTextError&) {
+            throw error;
+        }
+    }
+}
+
 ImportedImage readPicture(QIODevice& device, const ReadRules& rules) {
     return readPicture(readContent(device), rules);
 }

@@ -61,4 +61,8 @@ QMimeData* mimeOf(const picture::Picture& picture);
 ImportedSet readPictureSet(const QByteArray& bytes, const ReadRules& rules,
                            const FrameChoice& choice);
 
+// As readPictureSet() without a choice of frames: an image's first frame exactly as readPicture()
+// reads it (inputFrames telling how many the image has), a text's every frame.
+ImportedSet readPictureOrSet(const QByteArray& bytes, const ReadRules& rules);
+
 } // namespace exchange
