@@ -349,8 +349,6 @@ exchange::ImportedSet readInput(const QString& input, const Options& options) {
     const exchange::ReadRules rules = readRules(options);
     if (options.frames)
         return exchange::readPictureSet(bytes, rules, *options.frames);
-    if (asSets(options))
-        return exchange::readPictureSet(bytes, rules, std::nullopt);
     return exchange::readPictureOrSet(bytes, rules);
 }
 
