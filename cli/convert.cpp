@@ -8,6 +8,8 @@
 #include "picture/arrayreader.h"
 #include "picture/arraytext.h"
 #include "picture/layout.h"
+#include "picture/pictureset.h"
+#include "picture/settext.h"
 #include "picture/tone.h"
 
 #include <QCommandLineOption>
@@ -38,6 +40,7 @@ namespace {
 constexpr std::string_view Usage =
     "Usage: tessarin convert [--layout NAME] [--radix hex|bin|dec] [--prefix TEXT] [--width N]\n"
     "                        [--fit WxH] [--threshold N] [--invert] [--dither NAME] [--crlf]\n"
+    "                        [--frames all|LIST] [--tile WxH] [--compress packbits]\n"
     "                        [-o FILE] INPUT...\n"
     "       tessarin convert --help | --version\n";
 
@@ -50,7 +53,12 @@ constexpr std::string_view Description =
     "input to its end. The whole content tells which: what decodes as an image is one, anything\n"
     "else is read as a text, whatever the name. A picture converts at its own size, one cell per\n"
     "pixel, up to 4096 x 4096. An image cut short or corrupt, or one whose decoding would need\n"
-    "more than 256 MB in all, is refused.";
+    "more than 256 MB in all, is refused.\n"
+    "\n"
+    "With --frames or --tile each input becomes a set of pictures of one size, written as a\n"
+    "three-dimensional array PREFIX[frames][outer][inner] whose frame blocks hold each picture's\n"
+    "lines, followed by NAME_delays[frames] in milliseconds for an animation (NAME being the\n"
+    "identifier that ends the prefix). Such texts, and the PackBits form, are read back as sets.";
 
 constexpr std::string_view Epilogue =
     "Each input's text ends with a line end; several are separated by an empty line.\n"
@@ -70,11 +78,18 @@ struct Options {
     QString output;
     QByteArray imageFormat; // of the output, when it is a picture
     QStringList inputs;
+    // Sets: --frames (all when it holds no list), --tile, --compress, and -o NAME.bin.
+    std::optional<exchange::FrameChoice> frames;
+    QSize tile;
+    std::optional<picture::Compression> compression;
+    bool raw = false;
 };
 
 struct Converted {
     QString input;
-    picture::Picture picture;
+    picture::PictureSet set;
+    bool framed = false;
+    picture::Compression compression = picture::Compression::None;
 };
 
 std::string sizeText(QSize size) {
@@ -92,13 +107,13 @@ picture::Radix radixNamed(const QString& name) {
 }
 
 // "128x64" (or "128X64"), each side 1 to MaxSide.
-QSize sizeNamed(const QString& text) {
+QSize sizeNamed(const QString& text, const char* option = "--fit") {
     const QStringList sides = text.split(QRegularExpression(QStringLiteral("[xX]")));
     if (sides.size() != 2)
-        throw UsageError{"--fit takes WIDTHxHEIGHT, such as 128x64, not '" + text.toStdString() +
-                         "'"};
-    return {numberNamed("--fit", sides[0], MinSide, MaxSide),
-            numberNamed("--fit", sides[1], MinSide, MaxSide)};
+        throw UsageError{std::string(option) + " takes WIDTHxHEIGHT, such as 128x64, not '" +
+                         text.toStdString() + "'"};
+    return {numberNamed(option, sides[0], MinSide, MaxSide),
+            numberNamed(option, sides[1], MinSide, MaxSide)};
 }
 
 // Every option with its description, written once: the parser reads them, and --help prints
@@ -146,10 +161,60 @@ struct OptionSet {
                             QStringLiteral("CR LF line ends, as in the window (default LF).")};
     QCommandLineOption output =
         outputOption(QStringLiteral("the one input's picture, one pixel per cell"));
+    QCommandLineOption frames{
+        QStringLiteral("frames"),
+        QStringLiteral("Convert the frames of an animated GIF or WebP or the pages of a TIFF "
+                       "(all, or indices and ranges counted from 0 such as 0-3,7), each as it is "
+                       "shown, with its delay; of a set's text, the frames listed."),
+        QStringLiteral("list")};
+    QCommandLineOption tile{QStringLiteral("tile"),
+                            QStringLiteral("Cut each picture into tiles of W x H cells, left to "
+                                           "right, then top to bottom, such as 16x16."),
+                            QStringLiteral("WxH")};
+    QCommandLineOption compress{
+        QStringLiteral("compress"),
+        QStringLiteral("packbits: each picture's bytes as one PackBits stream, in one array "
+                       "with NAME_offsets[frames + 1] giving where each starts."),
+        QStringLiteral("name")};
     QList<QCommandLineOption> all() const {
-        return {layout, radix, prefix, width, fit, threshold, invert, dither, crlf, output};
+        return {layout, radix, prefix, width, fit,      threshold, invert,
+                dither, crlf,  frames, tile,  compress, output};
     }
 };
+
+// The set options: a frame list, a tile size and a compression, each refused as a usage error.
+void parseSetOptions(const QCommandLineParser& parser, const OptionSet& set, Options& options) {
+    if (parser.isSet(set.frames)) {
+        const QString value = parser.value(set.frames);
+        if (value == QLatin1String("all")) {
+            options.frames = exchange::FrameChoice();
+        } else {
+            const auto list = picture::frameList(value.toStdString());
+            if (!list)
+                throw UsageError{"--frames takes all or a list such as 0-3,7, not '" +
+                                 argumentBytes(value).toStdString() + "'"};
+            options.frames = exchange::FrameChoice(*list);
+        }
+    }
+    if (parser.isSet(set.tile))
+        options.tile = sizeNamed(parser.value(set.tile), "--tile");
+    if (parser.isSet(set.compress)) {
+        const QString value = parser.value(set.compress);
+        options.compression = choiceNamed("--compress", value,
+                                          value == QLatin1String("packbits")
+                                              ? std::optional(picture::Compression::PackBits)
+                                              : std::nullopt,
+                                          "packbits");
+    }
+    options.raw = options.output.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive);
+    if (options.raw && options.inputs.size() != 1)
+        throw UsageError{"-o " + displayName(options.output) +
+                         " writes one set's bytes: give exactly one input"};
+}
+
+bool asSets(const Options& options) {
+    return options.frames || options.tile.isValid() || options.compression || options.raw;
+}
 
 // Two inputs that would declare the same name are a usage error that names both; so are several
 // inputs under a prefix without {name}, which gives each of them the prefix's one name.
@@ -196,6 +261,7 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set) {
     if (parser.isSet(set.output) && options.output.isEmpty())
         throw UsageError{"-o takes a file name"};
     options.imageFormat = imageFormatOf(options.output);
+    parseSetOptions(parser, set, options);
     if (!options.imageFormat.isEmpty() && options.inputs.size() != 1)
         throw UsageError{"-o " + displayName(options.output) +
                          " writes one picture: give exactly one input"};
@@ -239,7 +305,7 @@ QByteArray readStandardInput() {
 }
 
 // Opens the input by the bytes it was named with, so that a name that is no UTF-8 is found.
-exchange::ImportedImage readFile(const QString& input, const exchange::ReadRules& rules) {
+QByteArray readFile(const QString& input) {
 #ifdef _WIN32
     QFile file(input);
     if (!file.open(QIODevice::ReadOnly))
@@ -259,7 +325,7 @@ exchange::ImportedImage readFile(const QString& input, const exchange::ReadRules
     if (::fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode))
         throw std::runtime_error("cannot open: " + systemError(EISDIR));
 #endif
-    return exchange::readPicture(file, rules);
+    return exchange::readContent(file);
 }
 
 // The command line's rules: the picture at its own size up to MaxSide a side, a given width
@@ -276,10 +342,14 @@ exchange::ReadRules readRules(const Options& options) {
     return rules;
 }
 
-exchange::ImportedImage readInput(const QString& input, const exchange::ReadRules& rules) {
-    if (input == QLatin1String("-"))
-        return exchange::readPicture(readStandardInput(), rules);
-    return readFile(input, rules);
+// The input as a set: the frames asked for, or else an image's first frame as one picture and a
+// text's every frame.
+exchange::ImportedSet readInput(const QString& input, const Options& options) {
+    const QByteArray bytes = input == QLatin1String("-") ? readStandardInput() : readFile(input);
+    const exchange::ReadRules rules = readRules(options);
+    if (options.frames)
+        return exchange::readPictureSet(bytes, rules, *options.frames);
+    return exchange::readPictureOrSet(bytes, rules);
 }
 
 // While it lives, what the decoders' C libraries print on standard error themselves (libpng's
@@ -347,8 +417,8 @@ private:
     int m_saved = -1;
 };
 
-exchange::ImportedImage readNamingMessages(const QString& input, const exchange::ReadRules& rules,
-                                           const std::string& name) {
+exchange::ImportedSet readNamingMessages(const QString& input, const Options& options,
+                                         const std::string& name) {
     StandardErrorCapture capture;
     const auto reportCaptured = [&capture, &name] {
         for (const std::string& line : capture.lines()) {
@@ -359,7 +429,7 @@ exchange::ImportedImage readNamingMessages(const QString& input, const exchange:
         }
     };
     try {
-        exchange::ImportedImage imported = readInput(input, rules);
+        exchange::ImportedSet imported = readInput(input, options);
         reportCaptured();
         return imported;
     } catch (...) {
@@ -368,17 +438,46 @@ exchange::ImportedImage readNamingMessages(const QString& input, const exchange:
     }
 }
 
+// The set an input gives: its frames, each cut into tiles when asked. An image of several frames
+// read without --frames gives its first, with a note.
+Converted convertedSet(const QString& input, exchange::ImportedSet imported, const Options& options,
+                       const std::string& name) {
+    if (!options.frames && !imported.framed && imported.inputFrames > 1)
+        report(name + ": note: " + std::to_string(imported.inputFrames) +
+               " frames, the first converted; --frames all converts them all");
+    Converted converted{input, std::move(imported.set), imported.framed, imported.compression};
+    if (options.tile.isValid()) {
+        picture::PictureSet tiles(options.tile.width(), options.tile.height());
+        for (const picture::Frame& frame : converted.set.frames()) {
+            const picture::PictureSet cut =
+                picture::tiles(frame.picture, options.tile.width(), options.tile.height());
+            for (const picture::Frame& tile : cut.frames()) {
+                if (tiles.size() >= picture::MaxFrames)
+                    throw std::length_error("more than " + std::to_string(picture::MaxFrames) +
+                                            " tiles");
+                tiles.append(tile.picture);
+            }
+        }
+        converted.set = std::move(tiles);
+    }
+    if (asSets(options))
+        converted.framed = true;
+    if (options.compression)
+        converted.compression = *options.compression;
+    return converted;
+}
+
 // Reads every input, reporting each one that fails; true when all were read.
 bool readInputs(const Options& options, std::vector<Converted>& converted) {
     bool allRead = true;
     for (const QString& input : options.inputs) {
         const std::string name = displayName(input);
         try {
-            exchange::ImportedImage imported = readNamingMessages(input, readRules(options), name);
+            exchange::ImportedSet imported = readNamingMessages(input, options, name);
             if (imported.scaled)
                 report(name + ": note: scaled from " + sizeText(imported.sourceSize) + " to " +
                        sizeText(imported.fittedSize) + " pixels");
-            converted.push_back(Converted{input, std::move(imported.picture)});
+            converted.push_back(convertedSet(input, std::move(imported), options, name));
         } catch (const picture::ArrayTextError& error) {
             if (error.line() > 0)
                 report(name + ":" + std::to_string(error.line()) + ":" +
@@ -402,8 +501,9 @@ std::string arrayTextOf(const Converted& converted, const Options& options) {
     prefix.replace(QLatin1String("{name}"), fileIdentifier(converted.input));
     const std::string bytes = exchange::toAnsi(prefix);
     const picture::LineEnd lineEnd = options.crlf ? picture::LineEnd::CrLf : picture::LineEnd::Lf;
-    return picture::arrayText(converted.picture, options.layout, bytes, options.radix, lineEnd) +
-           (options.crlf ? "\r\n" : "\n");
+    const picture::SetForm form{options.layout, options.radix, lineEnd, converted.compression,
+                                converted.framed};
+    return picture::setText(converted.set, bytes, form) + (options.crlf ? "\r\n" : "\n");
 }
 
 std::string textOf(const std::vector<Converted>& converted, const Options& options) {
@@ -422,10 +522,16 @@ int convertInputs(const Options& options) {
     if (!readInputs(options, converted))
         return ExitFailed;
     QByteArray content;
-    if (options.imageFormat.isEmpty())
+    if (options.raw) {
+        const std::vector<std::uint8_t> bytes =
+            picture::setBytes(converted.front().set, options.layout);
+        content = QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    } else if (options.imageFormat.isEmpty()) {
         content = QByteArray::fromStdString(textOf(converted, options));
-    else if (!encodeImage(converted.front().picture, options.imageFormat, options.output, content))
+    } else if (!encodeImage(picture::sheet(converted.front().set), options.imageFormat,
+                            options.output, content)) {
         return ExitFailed;
+    }
     return writeOutput(options.output, content, "convert") ? ExitConverted : ExitFailed;
 }
 

@@ -1,5 +1,5 @@
 # tessarin_add_arrays(<target> [RADIX hex|bin|dec] [LAYOUT <layout>] [PREFIX <text>] [WIDTH <n>]
-#                     <input>...)
+#                     [FRAMES all|<list>] [TILE <w>x<h>] [COMPRESS packbits] <input>...)
 #
 # Runs `tessarin convert` on each input (an image or an array text, relative to the current source
 # folder) at build time and gives <target> one header per input: tessarin/<name>.h for
@@ -13,8 +13,11 @@
 # identifier. The default, "static const unsigned char {name}", lets several headers share one
 # program. RADIX (default hex) and LAYOUT (pages, pages-msb, columns, rows or xbm; the program's
 # default when not given) are passed to the program; WIDTH is the width of an array text that is a
-# flat list. A value the program would refuse stops the configuration with a message, and so does
-# an input that is no file (a misspelt keyword such as "Layout" or "BOGUS" would be taken for one).
+# flat list. FRAMES (all, or indices and ranges such as 0-3,7) and TILE (such as 16x16) make each
+# input a set of pictures, a three-dimensional array with its delays; COMPRESS packbits writes
+# the set's PackBits form. A value the program would refuse stops the configuration with a
+# message, and so does an input that is no file (a misspelt keyword such as "Layout" or "BOGUS"
+# would be taken for one).
 #
 # Needs TessarinGenerated.cmake, which the package configuration includes first.
 function(tessarin_add_arrays target)
@@ -23,6 +26,9 @@ function(tessarin_add_arrays target)
         "RADIX --radix RADIXES"
         "LAYOUT --layout LAYOUTS"
         "WIDTH --width WIDTHS"
+        "FRAMES --frames ~^(all|[0-9]+(-[0-9]+)?(,[0-9]+(-[0-9]+)?)*)$ 'all or a list such as 0-3,7'"
+        "TILE --tile ~^[1-9][0-9]*x[1-9][0-9]*$ 'a tile size such as 16x16'"
+        "COMPRESS --compress packbits"
     )
     set(keywords PREFIX)
     foreach(row IN LISTS checked)

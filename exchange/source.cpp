@@ -65,6 +65,22 @@ ImportedImage pictureFromText(const QByteArray& bytes, const picture::ReadOption
     return imported;
 }
 
+ImportedSet setFromText(const QByteArray& bytes, const picture::ReadOptions& options,
+                        const FrameChoice& choice) {
+    if (bytes.size() > MaxTextBytes)
+        throw std::runtime_error("too long for an array text (more than " +
+                                 std::to_string(MaxTextMegabytes) + " MiB)");
+    const QByteArray text = textBytes(bytes);
+    picture::SetReading reading =
+        picture::readSetText(std::string_view(text.constData(), std::size_t(text.size())), options);
+    ImportedSet imported;
+    imported.inputFrames = reading.set.size();
+    imported.framed = reading.framed;
+    imported.compression = reading.compression;
+    imported.set = choice ? picture::selectFrames(reading.set, *choice) : std::move(reading.set);
+    return imported;
+}
+
 // The bytes a local URL names its file by: percent-encoded bytes that are no UTF-8 stay the
 // bytes they were.
 QByteArray localName(const QUrl& url) {
@@ -175,6 +191,55 @@ ImportedImage readPicture(const QByteArray& bytes, const ReadRules& rules) {
             return pictureFromText(bytes, rules.text);
         try {
             return pictureFromText(bytes, rules.text);
+        } catch (const picture::ArrayTextError&) {
+            throw error;
+        }
+    }
+}
+
+ImportedSet readPictureSet(const QByteArray& bytes, const ReadRules& rules,
+                           const FrameChoice& choice) {
+    if (bytes.isEmpty())
+        throw std::runtime_error("empty: holds no image and no array text");
+    const QByteArray format = imageFormat(bytes);
+    if (format.isEmpty())
+        return setFromText(bytes, rules.text, choice);
+    try {
+        return readImageFrames(bytes, rules.image, choice);
+    } catch (const ImageError& error) {
+        if (!reportsAsImage(bytes, format))
+            return setFromText(bytes, rules.text, choice);
+        try {
+            return setFromText(bytes, rules.text, choice);
+        } catch (const picture::ArrayTextError&) {
+            throw error;
+        }
+    }
+}
+
+ImportedSet readPictureOrSet(const QByteArray& bytes, const ReadRules& rules) {
+    if (bytes.isEmpty())
+        throw std::runtime_error("empty: holds no image and no array text");
+    const auto firstFrame = [&bytes, &rules] {
+        ImportedImage image = readImage(bytes, rules.image);
+        ImportedSet imported;
+        imported.inputFrames = imageFrameCount(bytes);
+        imported.scaled = image.scaled;
+        imported.sourceSize = image.sourceSize;
+        imported.fittedSize = image.fittedSize;
+        imported.set = picture::PictureSet(std::move(image.picture));
+        return imported;
+    };
+    const QByteArray format = imageFormat(bytes);
+    if (format.isEmpty())
+        return setFromText(bytes, rules.text, std::nullopt);
+    try {
+        return firstFrame();
+    } catch (const ImageError& error) {
+        if (!reportsAsImage(bytes, format))
+            return setFromText(bytes, rules.text, std::nullopt);
+        try {
+            return setFromText(bytes, rules.text, std::nullopt);
         } catch (const picture::ArrayTextError&) {
             throw error;
         }
