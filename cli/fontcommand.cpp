@@ -3,6 +3,7 @@
 #include "cli/commandline.h"
 #include "cli/identifier.h"
 #include "exchange/codepage.h"
+#include "exchange/source.h"
 #include "font/characterset.h"
 #include "font/encoding.h"
 #include "font/face.h"
@@ -44,8 +45,6 @@ constexpr std::string_view Closing =
 
 // The default table declaration, in front of the sizes.
 const QString DefaultPrefix = QStringLiteral("const uint8_t {name}");
-// A --chars-from text larger than this is refused unread.
-constexpr qint64 MaxTextBytes = qint64(16) * 1024 * 1024;
 
 enum class Format { Table, Gfx };
 
@@ -100,10 +99,10 @@ struct OptionSet {
                                                 "excepted."),
                                  QStringLiteral("file")};
     QCommandLineOption encoding{QStringLiteral("encoding"),
-                                QStringLiteral("Where each character is stored: unicode (at its "
-                                               "code point), or latin1, cp1251, cp1252 or koi8-r "
-                                               "(at its byte in that code page) (default "
-                                               "unicode)."),
+                                QStringLiteral("Where each character is stored: %1; unicode at "
+                                               "its code point, the others at its byte in that "
+                                               "code page (default unicode).")
+                                    .arg(text(font::encodingNameList())),
                                 QStringLiteral("e")};
     QCommandLineOption format{QStringLiteral("format"),
                               QStringLiteral("table: a fixed-cell glyph table in --layout; gfx: "
@@ -125,8 +124,8 @@ struct OptionSet {
                                   .arg(DefaultPrefix),
                               QStringLiteral("text")};
     QCommandLineOption radix{QStringLiteral("radix"),
-                             QStringLiteral("The number base of the bytes: hex, bin or dec "
-                                            "(default hex)."),
+                             QStringLiteral("The number base of the bytes: %1 (default hex).")
+                                 .arg(text(picture::radixNameList())),
                              QStringLiteral("radix")};
     QCommandLineOption crlf{QStringLiteral("crlf"),
                             QStringLiteral("CR LF line ends (default LF).")};
@@ -137,16 +136,6 @@ struct OptionSet {
                 layout, name,   prefix, radix, crlf,      output};
     }
 };
-
-picture::Radix radixNamed(const QString& name) {
-    if (name == QLatin1String("hex"))
-        return picture::Hex;
-    if (name == QLatin1String("bin"))
-        return picture::Bin;
-    if (name == QLatin1String("dec"))
-        return picture::Dec;
-    throw UsageError{"--radix takes hex, bin or dec, not '" + name.toStdString() + "'"};
-}
 
 // The arguments as a shell would take them back, for the header's comment.
 std::string commandLineOf(const QStringList& arguments) {
@@ -247,7 +236,9 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set,
                              "'"};
     }
     if (parser.isSet(set.radix))
-        options.radix = radixNamed(parser.value(set.radix));
+        options.radix = choiceNamed("--radix", parser.value(set.radix),
+                                    picture::radixNamed(parser.value(set.radix).toStdString()),
+                                    picture::radixNameList());
     options.crlf = parser.isSet(set.crlf);
     options.output = parser.value(set.output);
     if (parser.isSet(set.output) && options.output.isEmpty())
@@ -277,9 +268,11 @@ std::vector<char32_t> charactersOf(const Options& options) {
         QFile file(options.charsFrom);
         if (!file.open(QIODevice::ReadOnly))
             throw font::FontError(name + ": cannot open: " + file.errorString().toStdString());
-        const QByteArray bytes = file.read(MaxTextBytes + 1);
-        if (bytes.size() > MaxTextBytes)
-            throw font::FontError(name + ": more than " + std::to_string(MaxTextBytes) + " bytes");
+        // As long as an array text may be.
+        const QByteArray bytes = file.read(exchange::MaxTextBytes + 1);
+        if (bytes.size() > exchange::MaxTextBytes)
+            throw font::FontError(name + ": more than " +
+                                  std::to_string(exchange::MaxTextMegabytes) + " MiB");
         try {
             set.addText(bytes);
         } catch (const font::CharacterSetError& error) {
