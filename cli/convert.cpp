@@ -352,14 +352,25 @@ exchange::ImportedImage readNamingMessages(const QString& input, const exchange:
             report(message);
         }
     };
+    std::string failure;
     try {
         exchange::ImportedImage imported = readInput(input, rules);
         reportCaptured();
         return imported;
-    } catch (...) {
+    } catch (const picture::ArrayTextError&) {
         reportCaptured();
         throw;
+    } catch (const std::bad_alloc&) {
+        reportCaptured();
+        throw;
+    } catch (const std::exception& error) {
+        failure = error.what();
     }
+    // A failed read is one message: what the decoder printed goes in it, in parentheses.
+    std::string said;
+    for (const std::string& line : capture.lines())
+        said += (said.empty() ? "" : "; ") + line;
+    throw std::runtime_error(said.empty() ? failure : failure + " (" + said + ")");
 }
 
 // Reads every input, reporting each one that fails; true when all were read.
