@@ -53,7 +53,7 @@ struct Options {
     std::optional<int> pixels;
     std::optional<double> points;
     int dpi = font::DefaultDpi;
-    std::u32string chars;
+    std::optional<std::u32string> chars;
     QString charsFrom;
     font::Encoding encoding = font::Encoding::Unicode;
     Format format = Format::Table;
@@ -87,13 +87,15 @@ struct OptionSet {
                                           "in Adafruit's fontconvert).")
                                .arg(font::DefaultDpi),
                            QStringLiteral("dpi")};
-    QCommandLineOption chars{QStringLiteral("chars"),
-                             QStringLiteral("The characters: a comma-separated list of "
-                                            "characters, codes (65, 0x41) and ranges (32-126, "
-                                            "0x410-0x44F, a-z); a digit or a comma is given by "
-                                            "its code (default 32-126, unless --chars-from is "
-                                            "given)."),
-                             QStringLiteral("set")};
+    QCommandLineOption chars{
+        QStringLiteral("chars"),
+        QStringLiteral(
+            "The characters: a comma-separated list of "
+            "characters, codes as C writes them (65, 0x41, octal 0101) and ranges (32-126, "
+            "0x410-0x44F, a-z); a digit or a comma is given by "
+            "its code (default 32-126, unless --chars-from is "
+            "given)."),
+        QStringLiteral("set")};
     QCommandLineOption charsFrom{QStringLiteral("chars-from"),
                                  QStringLiteral("Adds every character of a UTF-8 text, line ends "
                                                 "excepted."),
@@ -192,7 +194,7 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set,
 
     if (parser.isSet(set.chars)) {
         const QList<uint> characters = parser.value(set.chars).toUcs4();
-        options.chars.assign(characters.begin(), characters.end());
+        options.chars = std::u32string(characters.begin(), characters.end());
     }
     options.charsFrom = parser.value(set.charsFrom);
     if (parser.isSet(set.charsFrom) && options.charsFrom.isEmpty())
@@ -253,8 +255,9 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set,
 std::vector<char32_t> charactersOf(const Options& options) {
     font::CharacterSet set;
     try {
-        if (!options.chars.empty() || options.charsFrom.isEmpty())
-            set.addList(options.chars.empty() ? font::DefaultCharacterSet : options.chars);
+        // --chars '' is an empty set, not the default.
+        if (options.chars || options.charsFrom.isEmpty())
+            set.addList(options.chars ? *options.chars : font::DefaultCharacterSet);
     } catch (const font::CharacterSetError& error) {
         throw UsageError{std::string("--chars: ") + error.what()};
     }
