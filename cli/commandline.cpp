@@ -91,6 +91,28 @@ QByteArray namedXbm(QByteArray xbm, const QString& output) {
     return xbm;
 }
 
+// Qt's BMP writer pads each row of a 1-bit image to 4 bytes from memory it never clears: the
+// padding is made 0 here, so that the same picture gives the same file. The rows start at the
+// offset the file header gives, each (width + 31) / 32 * 4 bytes, the pixels in the first
+// (width + 7) / 8.
+void clearBmpPadding(QByteArray& bmp, int width, int height) {
+    constexpr qsizetype OffsetField = 10;
+    if (bmp.size() < OffsetField + 4 || width <= 0 || height <= 0)
+        return;
+    const auto byte = [&bmp](qsizetype at) { return std::uint32_t(std::uint8_t(bmp[at])); };
+    const std::uint32_t offset = byte(OffsetField) | byte(OffsetField + 1) << 8 |
+                                 byte(OffsetField + 2) << 16 | byte(OffsetField + 3) << 24;
+    const qsizetype row = qsizetype(width + 31) / 32 * 4;
+    const qsizetype pixels = qsizetype(width + 7) / 8;
+    for (qsizetype line = 0; line < height; ++line) {
+        const qsizetype start = qsizetype(offset) + line * row;
+        if (start + row > bmp.size())
+            return;
+        for (qsizetype at = start + pixels; at < start + row; ++at)
+            bmp[at] = 0;
+    }
+}
+
 bool writeAtomically(const QString& output, const QByteArray& content) {
     const std::string name = displayName(output);
     if (!isUtf8(output)) {
@@ -308,6 +330,8 @@ bool encodeImage(const picture::Picture& picture, const QByteArray& format, cons
     buffer.close();
     if (format == "xbm")
         content = namedXbm(content, output);
+    if (format == "bmp")
+        clearBmpPadding(content, picture.width, picture.height);
     return true;
 }
 

@@ -52,8 +52,8 @@ constexpr std::string_view Description =
     "with Qt's image format plugins TIFF, WebP, TGA, ICNS), or an array text; '-' reads standard\n"
     "input to its end. The whole content tells which: what decodes as an image is one, anything\n"
     "else is read as a text, whatever the name. A picture converts at its own size, one cell per\n"
-    "pixel, up to 4096 x 4096. An image cut short or corrupt, or one whose decoding would need\n"
-    "more than 256 MB in all, is refused.\n"
+    "pixel, up to %1 x %1. An image cut short or corrupt, or one whose decoding would need\n"
+    "more than %2 MB in all, is refused.\n"
     "\n"
     "With --frames or --tile each input becomes a set of pictures of one size, written as a\n"
     "three-dimensional array PREFIX[frames][outer][inner] whose frame blocks hold each picture's\n"
@@ -96,16 +96,6 @@ std::string sizeText(QSize size) {
     return std::to_string(size.width()) + " x " + std::to_string(size.height());
 }
 
-picture::Radix radixNamed(const QString& name) {
-    if (name == QLatin1String("hex"))
-        return picture::Hex;
-    if (name == QLatin1String("bin"))
-        return picture::Bin;
-    if (name == QLatin1String("dec"))
-        return picture::Dec;
-    throw UsageError{"--radix takes hex, bin or dec, not '" + name.toStdString() + "'"};
-}
-
 // "128x64" (or "128X64"), each side 1 to MaxSide.
 QSize sizeNamed(const QString& text, const char* option = "--fit") {
     const QStringList sides = text.split(QRegularExpression(QStringLiteral("[xX]")));
@@ -124,8 +114,8 @@ struct OptionSet {
                                   .arg(QString::fromStdString(picture::layoutNameList())),
                               QStringLiteral("name")};
     QCommandLineOption radix{QStringLiteral("radix"),
-                             QStringLiteral("The number base of the values: hex, bin or dec "
-                                            "(default hex)."),
+                             QStringLiteral("The number base of the values: %1 (default hex).")
+                                 .arg(QString::fromStdString(picture::radixNameList())),
                              QStringLiteral("radix")};
     QCommandLineOption prefix{
         QStringLiteral("prefix"),
@@ -136,10 +126,12 @@ struct OptionSet {
         QStringLiteral("text")};
     QCommandLineOption width{
         QStringLiteral("width"),
-        QStringLiteral("The picture's width in cells, 1 to 4096: the width of an array text that "
+        QStringLiteral("The picture's width in cells, %1 to %2: the width of an array text that "
                        "is a flat list of values, and in the rows and xbm layouts the width "
                        "inside the last byte of a row. It must agree with the array's own "
-                       "shape."),
+                       "shape.")
+            .arg(MinSide)
+            .arg(MaxSide),
         QStringLiteral("n")};
     QCommandLineOption fit{QStringLiteral("fit"),
                            QStringLiteral("Scale an image down, keeping its aspect ratio, to fit "
@@ -236,7 +228,9 @@ void checkNamesDiffer(const Options& options) {
 Options parse(const QCommandLineParser& parser, const OptionSet& set) {
     Options options;
     if (parser.isSet(set.radix))
-        options.radix = radixNamed(parser.value(set.radix));
+        options.radix = choiceNamed("--radix", parser.value(set.radix),
+                                    picture::radixNamed(parser.value(set.radix).toStdString()),
+                                    picture::radixNameList());
     if (parser.isSet(set.layout))
         options.layout = choiceNamed("--layout", parser.value(set.layout),
                                      picture::layoutNamed(parser.value(set.layout).toStdString()),
@@ -428,14 +422,25 @@ exchange::ImportedSet readNamingMessages(const QString& input, const Options& op
             report(message);
         }
     };
+    std::string failure;
     try {
         exchange::ImportedSet imported = readInput(input, options);
         reportCaptured();
         return imported;
-    } catch (...) {
+    } catch (const picture::ArrayTextError&) {
         reportCaptured();
         throw;
+    } catch (const std::bad_alloc&) {
+        reportCaptured();
+        throw;
+    } catch (const std::exception& error) {
+        failure = error.what();
     }
+    // A failed read is one message: what the decoder printed goes in it, in parentheses.
+    std::string said;
+    for (const std::string& line : capture.lines())
+        said += (said.empty() ? "" : "; ") + line;
+    throw std::runtime_error(said.empty() ? failure : failure + " (" + said + ")");
 }
 
 // The set an input gives: its frames, each cut into tiles when asked. An image of several frames
@@ -543,7 +548,11 @@ int convert(int argc, char** argv) {
     const Operand inputs{QStringLiteral("input"),
                          QStringLiteral("An image or an array text; - for standard input."),
                          QStringLiteral("INPUT...")};
-    return runCommand({"convert", Usage, Description, Epilogue}, argc, argv, set.all(), inputs,
+    const std::string description = QString::fromLatin1(Description)
+                                        .arg(MaxSide)
+                                        .arg(exchange::MaxDecodeMegabytes)
+                                        .toStdString();
+    return runCommand({"convert", Usage, description, Epilogue}, argc, argv, set.all(), inputs,
                       [&set](const QCommandLineParser& parser, const QStringList&) {
                           return convertInputs(parse(parser, set));
                       });

@@ -3,6 +3,7 @@
 #include "cli/commandline.h"
 #include "cli/identifier.h"
 #include "exchange/codepage.h"
+#include "exchange/source.h"
 #include "font/bdfwriter.h"
 #include "font/characterset.h"
 #include "font/encoding.h"
@@ -11,6 +12,7 @@
 #include "font/fontwriter.h"
 #include "font/u8g2writer.h"
 #include "picture/layout.h"
+#include "picture/namelist.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -49,8 +51,6 @@ constexpr std::string_view Closing =
 
 // The default table declaration, in front of the sizes.
 const QString DefaultPrefix = QStringLiteral("const uint8_t {name}");
-// A --chars-from text larger than this is refused unread.
-constexpr qint64 MaxTextBytes = qint64(16) * 1024 * 1024;
 
 enum class Format { Table, Gfx, U8g2, U8x8, Bdf };
 
@@ -58,13 +58,7 @@ enum class Format { Table, Gfx, U8g2, U8x8, Bdf };
 constexpr std::array<std::string_view, 5> FormatNames = {"table", "gfx", "u8g2", "u8x8", "bdf"};
 
 std::string formatNameList() {
-    std::string list;
-    for (std::size_t i = 0; i < FormatNames.size(); ++i)
-        list += std::string(i == 0                        ? ""
-                            : i + 1 == FormatNames.size() ? " or "
-                                                          : ", ") +
-                std::string(FormatNames[i]);
-    return list;
+    return picture::nameList(FormatNames, [](std::string_view name) { return name; });
 }
 
 struct Options {
@@ -72,7 +66,7 @@ struct Options {
     std::optional<int> pixels;
     std::optional<double> points;
     int dpi = font::DefaultDpi;
-    std::u32string chars;
+    std::optional<std::u32string> chars;
     QString charsFrom;
     font::Encoding encoding = font::Encoding::Unicode;
     Format format = Format::Table;
@@ -107,22 +101,24 @@ struct OptionSet {
                                           "in Adafruit's fontconvert).")
                                .arg(font::DefaultDpi),
                            QStringLiteral("dpi")};
-    QCommandLineOption chars{QStringLiteral("chars"),
-                             QStringLiteral("The characters: a comma-separated list of "
-                                            "characters, codes (65, 0x41) and ranges (32-126, "
-                                            "0x410-0x44F, a-z); a digit or a comma is given by "
-                                            "its code (default 32-126, unless --chars-from is "
-                                            "given)."),
-                             QStringLiteral("set")};
+    QCommandLineOption chars{
+        QStringLiteral("chars"),
+        QStringLiteral(
+            "The characters: a comma-separated list of "
+            "characters, codes as C writes them (65, 0x41, octal 0101) and ranges (32-126, "
+            "0x410-0x44F, a-z); a digit or a comma is given by "
+            "its code (default 32-126, unless --chars-from is "
+            "given)."),
+        QStringLiteral("set")};
     QCommandLineOption charsFrom{QStringLiteral("chars-from"),
                                  QStringLiteral("Adds every character of a UTF-8 text, line ends "
                                                 "excepted."),
                                  QStringLiteral("file")};
     QCommandLineOption encoding{QStringLiteral("encoding"),
-                                QStringLiteral("Where each character is stored: unicode (at its "
-                                               "code point), or latin1, cp1251, cp1252 or koi8-r "
-                                               "(at its byte in that code page) (default "
-                                               "unicode)."),
+                                QStringLiteral("Where each character is stored: %1; unicode at "
+                                               "its code point, the others at its byte in that "
+                                               "code page (default unicode).")
+                                    .arg(text(font::encodingNameList())),
                                 QStringLiteral("e")};
     QCommandLineOption format{QStringLiteral("format"),
                               QStringLiteral("table: a fixed-cell glyph table in --layout; gfx: "
@@ -147,8 +143,8 @@ struct OptionSet {
                                   .arg(DefaultPrefix),
                               QStringLiteral("text")};
     QCommandLineOption radix{QStringLiteral("radix"),
-                             QStringLiteral("The number base of the bytes: hex, bin or dec "
-                                            "(default hex)."),
+                             QStringLiteral("The number base of the bytes: %1 (default hex).")
+                                 .arg(text(picture::radixNameList())),
                              QStringLiteral("radix")};
     QCommandLineOption crlf{QStringLiteral("crlf"),
                             QStringLiteral("CR LF line ends (default LF).")};
@@ -163,16 +159,6 @@ struct OptionSet {
                 face, layout, name, prefix, radix,     crlf,     output};
     }
 };
-
-picture::Radix radixNamed(const QString& name) {
-    if (name == QLatin1String("hex"))
-        return picture::Hex;
-    if (name == QLatin1String("bin"))
-        return picture::Bin;
-    if (name == QLatin1String("dec"))
-        return picture::Dec;
-    throw UsageError{"--radix takes hex, bin or dec, not '" + name.toStdString() + "'"};
-}
 
 // The arguments as a shell would take them back, for the header's comment.
 std::string commandLineOf(const QStringList& arguments) {
@@ -229,7 +215,7 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set,
 
     if (parser.isSet(set.chars)) {
         const QList<uint> characters = parser.value(set.chars).toUcs4();
-        options.chars.assign(characters.begin(), characters.end());
+        options.chars = std::u32string(characters.begin(), characters.end());
     }
     options.charsFrom = parser.value(set.charsFrom);
     if (parser.isSet(set.charsFrom) && options.charsFrom.isEmpty())
@@ -291,7 +277,9 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set,
                          " fonts are written as " +
                          (options.format == Format::Bdf ? "BDF's hexadecimal" : "a string")};
     if (parser.isSet(set.radix))
-        options.radix = radixNamed(parser.value(set.radix));
+        options.radix = choiceNamed("--radix", parser.value(set.radix),
+                                    picture::radixNamed(parser.value(set.radix).toStdString()),
+                                    picture::radixNameList());
     if (parser.isSet(set.crlf) && options.format == Format::Bdf)
         throw UsageError{"--crlf is for C headers; a BDF font has LF line ends"};
     options.crlf = parser.isSet(set.crlf);
@@ -308,8 +296,9 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set,
 std::vector<char32_t> charactersOf(const Options& options) {
     font::CharacterSet set;
     try {
-        if (!options.chars.empty() || options.charsFrom.isEmpty())
-            set.addList(options.chars.empty() ? font::DefaultCharacterSet : options.chars);
+        // --chars '' is an empty set, not the default.
+        if (options.chars || options.charsFrom.isEmpty())
+            set.addList(options.chars ? *options.chars : font::DefaultCharacterSet);
     } catch (const font::CharacterSetError& error) {
         throw UsageError{std::string("--chars: ") + error.what()};
     }
@@ -323,9 +312,11 @@ std::vector<char32_t> charactersOf(const Options& options) {
         QFile file(options.charsFrom);
         if (!file.open(QIODevice::ReadOnly))
             throw font::FontError(name + ": cannot open: " + file.errorString().toStdString());
-        const QByteArray bytes = file.read(MaxTextBytes + 1);
-        if (bytes.size() > MaxTextBytes)
-            throw font::FontError(name + ": more than " + std::to_string(MaxTextBytes) + " bytes");
+        // As long as an array text may be.
+        const QByteArray bytes = file.read(exchange::MaxTextBytes + 1);
+        if (bytes.size() > exchange::MaxTextBytes)
+            throw font::FontError(name + ": more than " +
+                                  std::to_string(exchange::MaxTextMegabytes) + " MiB");
         try {
             set.addText(bytes);
         } catch (const font::CharacterSetError& error) {

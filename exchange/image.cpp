@@ -159,7 +159,7 @@ ImportedImage pictureFromImage(const QImage& image, const ImageRules& rules) {
         throw std::runtime_error("the image is empty");
     const QSize cells = fittedSize(image.size(), rules.fit);
     if (!fits(cells, rules.limit))
-        throw ImageError(tooLarge(cells, rules));
+        throw ImageTooLarge(tooLarge(cells, rules));
     return ImportedImage{reduce(image, cells, rules), cells != image.size(), image.size(), cells};
 }
 
@@ -194,7 +194,7 @@ ImportedImage readImage(const QByteArray& bytes, const ImageRules& rules) {
         qint64(bytes.size()) + qint64(announced.width()) * announced.height() * bytesPerPixel +
                 claim.decoderBytes >
             MaxDecodeBytes)
-        throw ImageError("the image is " + sizeText(announced) +
+        throw ImageTooLarge("the image is " + sizeText(announced) +
                          " pixels, more than Tessarin reads (" +
                          std::to_string(MaxDecodeMegabytes) + " MB in all)");
     if (!claim.fault.empty())
@@ -205,7 +205,7 @@ ImportedImage readImage(const QByteArray& bytes, const ImageRules& rules) {
     // rest decode in their own compact format and are reduced tile by tile.
     const QSize fitted = fittedSize(announced, rules.fit);
     if (announced.isValid() && !fits(fitted, rules.limit))
-        throw ImageError(tooLarge(fitted, rules));
+        throw ImageTooLarge(tooLarge(fitted, rules));
     if (announced.isValid() && fitted != announced &&
         (format == "jpeg" ||
          (format == "png" && known && decodesToFullColour(decodedFormat) && !claim.interlaced)))
@@ -382,6 +382,9 @@ QImage imageOf(const picture::Picture& picture) {
     QImage image(picture.width, picture.height, QImage::Format_Mono);
     if (image.isNull())
         return image;
+    // A new image's memory is uninitialised; the bits past each row's last pixel are written
+    // too, so they must be 0, or the same picture gives other files.
+    image.fill(0);
     image.setColorCount(2);
     image.setColor(0, qRgb(255, 255, 255));
     image.setColor(1, qRgb(0, 0, 0));

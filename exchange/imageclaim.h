@@ -14,6 +14,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// An image that decodes, or whose header gives its size, but that is larger than a limit: the
+// data is an image, never to be read again as anything else.
+class ImageTooLarge : public ImageError {
+public:
+    using ImageError::ImageError;
+};
+
 // The most scans a JPEG may have. Each scan passes over the whole image again, so a small file
 // of thousands of scans takes minutes; real progressive JPEGs have about ten, and jpegtran's own
 // scan scripts stop at 100.

@@ -184,16 +184,23 @@ ImportedImage readPicture(const QByteArray& bytes, const ReadRules& rules) {
     const QByteArray format = imageFormat(bytes);
     if (format.isEmpty())
         return pictureFromText(bytes, rules.text);
-    try {
-        return readImage(bytes, rules.image);
-    } catch (const ImageError& error) {
-        if (!reportsAsImage(bytes, format))
-            return pictureFromText(bytes, rules.text);
+    // The content is the text it also is, when it is one; else the image's error stands.
+    const auto textOr = [&bytes, &rules](const auto& imageError) {
         try {
             return pictureFromText(bytes, rules.text);
         } catch (const picture::ArrayTextError&) {
-            throw error;
+            throw imageError;
         }
+    };
+    try {
+        return readImage(bytes, rules.image);
+    } catch (const ImageTooLarge& error) {
+        // An image past a limit (an ASCII PBM is text-like too) is reported as one.
+        return textOr(error);
+    } catch (const ImageError& error) {
+        if (!reportsAsImage(bytes, format))
+            return pictureFromText(bytes, rules.text);
+        return textOr(error);
     }
 }
 

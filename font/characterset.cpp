@@ -1,9 +1,10 @@
 #include "font/characterset.h"
 
+#include "picture/ctokens.h"
+
 #include <QList>
 #include <QString>
 #include <QStringDecoder>
-#include <charconv>
 #include <optional>
 
 namespace font {
@@ -28,24 +29,18 @@ std::optional<char32_t> endOf(std::u32string_view text) {
         return text.front();
     if (text.empty() || !isDigit(text.front()))
         return std::nullopt;
-    int base = 10;
-    if (text.size() > 2 && text[0] == U'0' && (text[1] == U'x' || text[1] == U'X')) {
-        base = 16;
-        text.remove_prefix(2);
-    }
-    // Codes are ASCII; anything else is no code.
+    // Codes are ASCII, written as C writes an integer constant (the array reader's rule): 65,
+    // 0x41, 0b1000001, and octal after a leading 0 (0101).
     std::string ascii;
     for (const char32_t character : text) {
         if (character > 0x7F)
             return std::nullopt;
         ascii += char(character);
     }
-    unsigned long code = 0;
-    const auto [end, error] =
-        std::from_chars(ascii.data(), ascii.data() + ascii.size(), code, base);
-    if (error != std::errc() || end != ascii.data() + ascii.size() || code > LastCharacter)
+    const picture::Number code = picture::readNumber(ascii);
+    if (code.status != picture::Number::Valid || code.value > LastCharacter)
         return std::nullopt;
-    return char32_t(code);
+    return char32_t(code.value);
 }
 
 } // namespace

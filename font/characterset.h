@@ -27,7 +27,8 @@ public:
 
     // Items separated by commas, each one of
     //   a character    one character that is not a digit: A, é, -
-    //   a code         decimal or hexadecimal after 0x: 65, 0x41
+    //   a code         as C writes an integer constant: 65, 0x41, 0b1000001, octal after a
+    //                  leading 0 (0101)
     //   a range        two of these joined by '-', the first not after the second: 32-126,
     //                  0x410-0x44F, a-z
     // so a digit or a comma is given by its code. Throws CharacterSetError naming the item.

@@ -1,5 +1,7 @@
 #include "font/encoding.h"
 
+#include "picture/namelist.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -59,13 +61,7 @@ std::optional<Encoding> encodingNamed(std::string_view name) {
 }
 
 std::string encodingNameList() {
-    std::string list;
-    for (std::size_t i = 0; i < Encodings.size(); ++i) {
-        if (i > 0)
-            list += i + 1 == Encodings.size() ? " or " : ", ";
-        list += encodingName(Encodings[i]);
-    }
-    return list;
+    return picture::nameList(Encodings, encodingName);
 }
 
 std::optional<std::array<char32_t, 256>> codePageCharacters(const char* qtName) {

@@ -1,5 +1,7 @@
 #include "picture/layout.h"
 
+#include "picture/namelist.h"
+
 #include <algorithm>
 #include <cstddef>
 
@@ -81,13 +83,31 @@ std::optional<Layout> layoutNamed(std::string_view name) {
 }
 
 std::string layoutNameList() {
-    std::string list;
-    for (std::size_t i = 0; i < Layouts.size(); ++i) {
-        if (i > 0)
-            list += i + 1 == Layouts.size() ? " or " : ", ";
-        list += layoutName(Layouts[i]);
+    return nameList(Layouts, layoutName);
+}
+
+std::string_view radixName(Radix radix) {
+    switch (radix) {
+    case Bin:
+        return "bin";
+    case Dec:
+        return "dec";
+    case Hex:
+    default:
+        return "hex";
     }
-    return list;
+}
+
+std::optional<Radix> radixNamed(std::string_view name) {
+    for (const Radix radix : Radixes) {
+        if (radixName(radix) == name)
+            return radix;
+    }
+    return std::nullopt;
+}
+
+std::string radixNameList() {
+    return nameList(Radixes, radixName);
 }
 
 TableShape tableShape(Layout layout, int width, int height) {

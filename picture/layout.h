@@ -40,6 +40,14 @@ std::optional<Layout> layoutNamed(std::string_view name);
 // "pages, pages-msb, columns, rows or xbm".
 std::string layoutNameList();
 
+// The radixes in the order of their values, and each one's name everywhere: "hex", "bin", "dec".
+inline constexpr std::array<Radix, 3> Radixes = {Hex, Bin, Dec};
+std::string_view radixName(Radix radix);
+// The radix of a name, or none.
+std::optional<Radix> radixNamed(std::string_view name);
+// "hex, bin or dec".
+std::string radixNameList();
+
 // The names of one line of the table ("page", "column", "row") for messages.
 std::string_view lineName(Layout layout);
 

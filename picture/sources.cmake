@@ -6,6 +6,7 @@ set(picture_sources
     arraytext.cpp
     picture.cpp
     commands.cpp
+    ctokens.cpp
     arrayreader.cpp
     layout.cpp
     tone.cpp

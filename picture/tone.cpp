@@ -1,5 +1,7 @@
 #include "picture/tone.h"
 
+#include "picture/namelist.h"
+
 #include <array>
 #include <cstddef>
 
@@ -90,13 +92,7 @@ std::optional<Dither> ditherNamed(std::string_view name) {
 }
 
 std::string ditherNameList() {
-    std::string list;
-    for (std::size_t i = 0; i < Dithers.size(); ++i) {
-        if (i > 0)
-            list += i + 1 == Dithers.size() ? " or " : ", ";
-        list += Dithers[i].name;
-    }
-    return list;
+    return picture::nameList(Dithers, [](const DitherInfo& info) { return info.name; });
 }
 
 Picture toned(const std::vector<std::uint8_t>& luminance, int width, int height, const Tone& tone) {

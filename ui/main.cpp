@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScopedValueRollback>
+#include <QStringList>
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
@@ -141,7 +142,10 @@ void Tmainform::createControls() {
 
     res = new toolkit::RadioGroup(QStringLiteral("результат"), client);
     res->setGeometry(8, 300, 137, 69);
-    res->setItems({QStringLiteral("hex"), QStringLiteral("bin"), QStringLiteral("dec")});
+    QStringList radixes;
+    for (const picture::Radix radix : picture::Radixes)
+        radixes << QString::fromLatin1(picture::radixName(radix));
+    res->setItems(radixes);
     res->setItemIndex(0);
 
     setAnchors(out, toolkit::AnchorLeft | toolkit::AnchorTop | toolkit::AnchorRight);

@@ -198,4 +198,46 @@ INSTANTIATE_TEST_SUITE_P(Commands, Shared, ::testing::ValuesIn(params()), [](con
     return std::string(info.param.command.name) + "_" + info.param.test.name;
 });
 
+class SameBytes : public ::testing::TestWithParam<std::pair<Command, const char*>> {};
+
+// Each image format from two fresh processes: the bits past a row's last pixel (10 pixels are
+// 16 bits) are 0, not what the memory held, so both files are the same.
+TEST_P(SameBytes, EveryRun) {
+    const auto& [command, format] = GetParam();
+    const QTemporaryDir folder;
+    QFile input(folder.filePath(QStringLiteral("in.h")));
+    ASSERT_TRUE(input.open(QIODevice::WriteOnly));
+    input.write("const char out[3][2]={{0x20,0x80},{0x02,0xc0},{0x39,0x00}};\n");
+    input.close();
+    QFile bdf(folder.filePath(QStringLiteral("tiny.bdf")));
+    ASSERT_TRUE(bdf.open(QIODevice::WriteOnly) && bdf.write(Bdf) == Bdf.size());
+    bdf.close();
+    const QString arguments = std::string_view(command.name) == "convert"
+                                  ? QStringLiteral("convert --layout rows --width 10 ../in.h")
+                                  : QStringLiteral("font --chars A ../tiny.bdf");
+    const Result result = runScript(
+        folder.path(),
+        QStringLiteral("for i in 1 2; do mkdir $i && (cd $i && \"$TESSARIN\" %1 -o out.%2) "
+                       "|| exit; done; cmp 1/out.%2 2/out.%2 && cat 1/out.%2")
+            .arg(arguments, QString::fromLatin1(format)));
+    ASSERT_EQ(result.status, 0) << result.err.constData() << result.out.constData();
+    if (std::string_view(command.name) == "convert" && std::string_view(format) == "pbm") {
+        EXPECT_EQ(result.out, QByteArray("P4\n10 3\n\x20\x80\x02\xc0\x39\x00", 14));
+    }
+}
+
+std::vector<std::pair<Command, const char*>> imageRuns() {
+    std::vector<std::pair<Command, const char*>> all;
+    for (const Command& command : Commands) {
+        for (const char* format : {"png", "bmp", "pbm", "xbm"})
+            all.emplace_back(command, format);
+    }
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SameBytes, ::testing::ValuesIn(imageRuns()),
+                         [](const auto& info) {
+                             return std::string(info.param.first.name) + "_" + info.param.second;
+                         });
+
 } // namespace

@@ -581,7 +581,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"bad.jpg"},
                 1,
                 "bad.jpg: cannot decode the image: Corrupt JPEG data: "},
-        // What libpng prints itself is named too.
+        // What libpng prints itself goes into the one message.
         Failure{"CorruptPng",
                 {{"bad.png",
                   [] {
@@ -592,8 +592,20 @@ INSTANTIATE_TEST_SUITE_P(
                   }()}},
                 {"bad.png"},
                 1,
-                "bad.png: libpng error: IDAT: invalid distance code\n"
                 "bad.png: cannot decode the image: "},
+        // One message, though libpng prints its own line too.
+        Failure{"PngCutInsideItsHeader",
+                {{"cut.png", png(testimages::image(ArrowRows)).left(20)}},
+                {"cut.png"},
+                1,
+                "cut.png: the image data ends before its end: the file is cut short"},
+        // An ASCII PBM is text-like, but past the limit it is still an image, not "no array".
+        Failure{"AsciiPbmPastTheLimit",
+                {{"wide.pbm", "P1\n5000 8\n" + QByteArray(5000 * 8, '0')}},
+                {"wide.pbm"},
+                1,
+                "wide.pbm: the image is 5000 x 8 pixels; tessarin convert takes at most 4096 x "
+                "4096\n"},
         Failure{"JpegScanBomb",
                 {{"many.jpg",
                   [] {

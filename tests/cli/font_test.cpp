@@ -179,6 +179,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"Layout", dejavu({"--size", "8", "--layout", "cols"}), cli::ExitUsage,
                     "tessarin font: --layout takes pages, pages-msb, columns, rows or xbm, not "
                     "'cols'"},
+        // An empty set is no set, not the default one.
+        RefusalCase{"EmptyChars", dejavu({"--size", "8", "--chars", ""}), cli::ExitUsage,
+                    "tessarin font: --chars: the character set is empty"},
+        // A code with a leading 0 is octal, as in C and the array reader: 9 is no octal digit.
+        RefusalCase{"CharsCodeNotOctal", dejavu({"--size", "8", "--chars", "09"}), cli::ExitUsage,
+                    "tessarin font: --chars: '09' in the character set is no character, code "
+                    "(65, 0x41) or range (32-126)"},
         RefusalCase{"Chars", dejavu({"--size", "8", "--chars", "z-a"}), cli::ExitUsage,
                     "tessarin font: --chars: 'z-a' in the character set ends before it starts"},
         RefusalCase{"Name", dejavu({"--size", "8", "--name", "8x8"}), cli::ExitUsage,
@@ -223,6 +230,17 @@ TEST_F(FontCommand, MissingCharactersStoredBlankWithOneNote) {
               DejaVu.toStdString() + ": note: 2 characters are not in the font and stored blank: "
                                      "'一' (U+4E00), '丁' (U+4E01)\n");
     EXPECT_TRUE(result.out.contains("/* 0x4E00 '一' (U+4E00), not in the font */"));
+}
+
+// Codes follow C's integer constants, the array reader's one rule: 0101 is octal for 'A'.
+TEST_F(FontCommand, CodesAreReadAsC) {
+    const Result octal = run({"--chars", "0101", "my-font.bdf"});
+    EXPECT_EQ(octal.status, cli::ExitConverted) << octal.err.constData();
+    const Result binary = run({"--chars", "0b1000001", "my-font.bdf"});
+    const Result letter = run({"--chars", "A", "my-font.bdf"});
+    const auto body = [](const QByteArray& header) { return header.mid(header.indexOf('\n')); };
+    EXPECT_EQ(body(octal.out), body(letter.out));
+    EXPECT_EQ(body(binary.out), body(letter.out));
 }
 
 TEST_F(FontCommand, CharsFromTextInCp1251) {
