@@ -33,7 +33,7 @@ trap finish EXIT
 # The caret at the start of the text and the pointer off the window, then the window alone.
 take_screenshot() {
     keys ctrl+Home
-    xdo mousemove 5 5
+    move_screen 5 5
     sleep 0.5
     mkdir -p "$(dirname "$output")"
     timeout 30 import -window "$WIN" "$output"

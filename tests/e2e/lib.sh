@@ -28,7 +28,7 @@ readonly CREDIT_AT=(703 358)
 readonly BLACK='#000000' WHITE='#FFFFFF'
 readonly WAIT_S=15
 
-E2E_EXE='' E2E_WORK='' E2E_SERVER_STATE='' APP_PID='' WIN='' WIN_X=0 WIN_Y=0
+E2E_EXE='' E2E_WORK='' E2E_SERVER_STATE='' APP_PID='' WIN='' WIN_X=0 WIN_Y=0 POINTER=''
 CLIPBOARD_ROUND=0
 E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
@@ -53,6 +53,11 @@ e2e_init() {
     [[ -x ${E2E_SCREENPIXELS:-} ]] ||
         e2e_fail "no screen reader program in E2E_SCREENPIXELS: run through ctest"
 
+    # A run that was killed (a CTest timeout) left its server running: stop it before its state
+    # goes with the folder.
+    if [[ -f $E2E_WORK/xvfb.state ]]; then
+        bash "$E2E_LIB_DIR/xvfb.sh" stop "$E2E_WORK/xvfb.state" >/dev/null || true
+    fi
     rm -rf "$E2E_WORK"
     mkdir -p "$E2E_WORK/bin" "$E2E_WORK/runtime"
     chmod 700 "$E2E_WORK/runtime"
@@ -184,21 +189,36 @@ wait_cell() {
     wait_until "cell $1,$2 to turn $3" pixel_is "$(cell_x "$1")" "$(cell_y "$2")" "$3"
 }
 
-# Pointer to logical client X Y (may lie outside the window).
+# Pointer to logical client X Y (may lie outside the window), then the xdotool COMMANDS that
+# follow, if any.
 move_to() {
-    move_device $(($1 * SCALE)) $(($2 * SCALE))
+    move_device $(($1 * SCALE)) $(($2 * SCALE)) "${@:3}"
 }
 
-# Pointer to device client X Y. xdotool's --sync waits for a motion, so it is left out when the
-# pointer is there already.
+# Pointer to device client X Y, then the xdotool COMMANDS that follow, if any, in the same call.
 move_device() {
-    local x=$((WIN_X + $1)) y=$((WIN_Y + $2))
-    [[ $(pointer_at) == "$x $y" ]] || xdo mousemove --sync "$x" "$y"
+    move_screen $((WIN_X + $1)) $((WIN_Y + $2)) "${@:3}"
+}
+
+# Pointer to screen X Y, then the xdotool COMMANDS that follow. xdotool's --sync waits for a
+# motion, so the move is left out when the pointer is there already. Only the test moves the
+# pointer of its own X server, so POINTER remembers where it is, once asked.
+move_screen() {
+    local x=$1 y=$2
+    [[ -n $POINTER ]] || POINTER=$(pointer_at)
+    if [[ $POINTER == "$x $y" ]]; then
+        (($# == 2)) || xdo "${@:3}"
+    else
+        xdo mousemove --sync "$x" "$y" "${@:3}"
+        POINTER="$x $y"
+    fi
 }
 
 # The pointer's screen position as "X Y".
 pointer_at() {
-    xdo getmouselocation | sed -n 's/^x:\([0-9]*\) y:\([0-9]*\) .*/\1 \2/p'
+    local X Y SCREEN WINDOW
+    eval "$(xdo getmouselocation --shell)"
+    echo "$X $Y"
 }
 
 # Pointer to canvas pixel X Y, counted from the canvas's top-left corner (may be negative).
@@ -215,8 +235,7 @@ release() { xdo mouseup "$1"; }
 
 # Click with BUTTON (default left) at client X Y.
 click_at() {
-    move_to "$1" "$2"
-    xdo click "${3:-1}"
+    move_to "$1" "$2" click "${3:-1}"
 }
 
 keys() {
