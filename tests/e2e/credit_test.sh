@@ -17,7 +17,7 @@ wait_until "the diagram to go" pixel_is_not 640 310 "$WHITE"
 
 e2e_step "the label shows in the diagram's place"
 label_colours() {
-    timeout 10 import -window root -crop "61x13+$((WIN_X + 673))+$((WIN_Y + 352))" -format %k info:
+    device_colours 673 352 61 13
 }
 label_drawn() { (($(label_colours) > 1)); }
 wait_until "the label to show" label_drawn

@@ -34,11 +34,11 @@ start_source() {
 drag_to_canvas() {
     xdo windowfocus --sync "$SOURCE_WIN"
     keys ctrl+a
-    xdo mousemove 30 12
+    move_screen 30 12
     press 1
     local step
     for step in 1 2 3 4 5 6 7 8; do
-        xdo mousemove $((30 + step * 3)) $((12 + step * 3))
+        move_screen $((30 + step * 3)) $((12 + step * 3))
         sleep 0.05
     done
     move_cell 1 1

@@ -2,12 +2,14 @@
 # Shared helpers of the real-window tests, sourced by each test script:
 #
 #   source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-#   e2e_init "$@"      # arguments from CTest: PROGRAM STATE WORKDIR
+#   e2e_init "$@"      # arguments from CTest: PROGRAM WORKDIR
 #
-# The program runs on the private Xvfb named in STATE (see xvfb.sh) and is driven the way a person
-# drives it: pointer and keys through xdotool, text read back by selecting all in a control,
-# copying it and asking the clipboard with xclip. Every wait is bounded; a test that cannot reach
-# the state it expects fails.
+# Each test starts an Xvfb of its own (xvfb.sh) and stops it at the end, so tests that run side by
+# side never share a pointer, a keyboard focus or a clipboard. The program is driven the way a
+# person drives it: pointer and keys through xdotool, text read back by selecting all in a
+# control, copying it and asking the clipboard with xclip; pixels are read with the
+# e2e_screenpixels program named in E2E_SCREENPIXELS. Every wait is bounded; a test that cannot
+# reach the state it expects fails.
 set -Eeuo pipefail
 
 # The scale factor the program runs at (a whole number): a test sets E2E_SCALE before sourcing.
@@ -26,8 +28,9 @@ readonly CREDIT_AT=(703 358)
 readonly BLACK='#000000' WHITE='#FFFFFF'
 readonly WAIT_S=15
 
-E2E_EXE='' E2E_WORK='' APP_PID='' WIN='' WIN_X=0 WIN_Y=0
+E2E_EXE='' E2E_WORK='' E2E_SERVER_STATE='' APP_PID='' WIN='' WIN_X=0 WIN_Y=0 POINTER=''
 CLIPBOARD_ROUND=0
+E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 e2e_fail() {
     echo "FAIL: $*" >&2
@@ -39,20 +42,22 @@ e2e_step() {
 }
 
 e2e_init() {
-    (($# == 3)) || e2e_fail "usage: $0 PROGRAM STATE WORKDIR"
+    (($# == 2)) || e2e_fail "usage: $0 PROGRAM WORKDIR"
     E2E_EXE=$1
-    local state=$2
-    E2E_WORK=$3
+    E2E_WORK=$2
     local tool
-    for tool in xdotool xclip import xdpyinfo timeout; do
+    for tool in Xvfb xdotool xclip identify timeout; do
         command -v "$tool" >/dev/null || e2e_fail "$tool is missing (scripts/setup.sh installs it)"
     done
     [[ -x $E2E_EXE ]] || e2e_fail "no program at $E2E_EXE"
-    [[ -f $state ]] || e2e_fail "no X server state in $state: run through ctest (fixture e2e_display)"
-    DISPLAY=$(sed -n 's/^display=//p' "$state")
-    export DISPLAY
-    timeout 10 xdpyinfo >/dev/null 2>&1 || e2e_fail "the test X server $DISPLAY does not answer"
+    [[ -x ${E2E_SCREENPIXELS:-} ]] ||
+        e2e_fail "no screen reader program in E2E_SCREENPIXELS: run through ctest"
 
+    # A run that was killed (a CTest timeout) left its server running: stop it before its state
+    # goes with the folder.
+    if [[ -f $E2E_WORK/xvfb.state ]]; then
+        bash "$E2E_LIB_DIR/xvfb.sh" stop "$E2E_WORK/xvfb.state" >/dev/null || true
+    fi
     rm -rf "$E2E_WORK"
     mkdir -p "$E2E_WORK/bin" "$E2E_WORK/runtime"
     chmod 700 "$E2E_WORK/runtime"
@@ -65,10 +70,16 @@ EOF
     trap e2e_cleanup EXIT
     trap 'exit 130' INT TERM
     trap 'echo "FAIL: status $? from: $BASH_COMMAND (line $LINENO of ${BASH_SOURCE[0]##*/})" >&2' ERR
+
+    E2E_SERVER_STATE=$E2E_WORK/xvfb.state
+    bash "$E2E_LIB_DIR/xvfb.sh" start "$E2E_SERVER_STATE" "$E2E_WORK/xvfb.log" >/dev/null ||
+        e2e_fail "no X server for the test (see $E2E_WORK/xvfb.log)"
+    DISPLAY=$(sed -n 's/^display=//p' "$E2E_SERVER_STATE")
+    export DISPLAY
 }
 
-e2e_cleanup() {
-    local status=$?
+# Ends the program and the test's X server; the EXIT trap calls it.
+e2e_stop() {
     if [[ -n $APP_PID ]] && kill -0 "$APP_PID" 2>/dev/null; then
         kill "$APP_PID" 2>/dev/null || true
         local i
@@ -78,7 +89,15 @@ e2e_cleanup() {
         done
         kill -KILL "$APP_PID" 2>/dev/null || true
     fi
-    release_all
+    if [[ -n $E2E_SERVER_STATE ]]; then
+        bash "$E2E_LIB_DIR/xvfb.sh" stop "$E2E_SERVER_STATE" >/dev/null || true
+        E2E_SERVER_STATE=''
+    fi
+}
+
+e2e_cleanup() {
+    local status=$?
+    e2e_stop
     if ((status != 0)) && [[ -s $E2E_WORK/app.log ]]; then
         echo "program output:" >&2
         tail -n 20 "$E2E_WORK/app.log" >&2
@@ -104,12 +123,9 @@ wait_until() {
     done
 }
 
-# A test that stops half-way may leave a button or a modifier down in the X server, which would
-# swallow the next test's press: every test starts and ends with all of them up.
+# A program started again in the same test finds every button and modifier up.
 release_all() {
-    local button
-    for button in 1 2 3; do xdo mouseup "$button" 2>/dev/null || true; done
-    xdo keyup ctrl shift alt 2>/dev/null || true
+    xdo mouseup 1 mouseup 2 mouseup 3 keyup ctrl shift alt 2>/dev/null || true
 }
 
 # Starts the program with ARGUMENTS, waits for its window, gives it the keyboard and waits until
@@ -145,8 +161,12 @@ pixel() {
 
 # Colour of the screen pixel at device client X Y.
 device_pixel() {
-    timeout 10 import -window root -crop "1x1+$((WIN_X + $1))+$((WIN_Y + $2))" -depth 8 txt:- |
-        sed -n 's/.*\(#[0-9A-Fa-f]\{6\}\).*/\1/p'
+    timeout 10 "$E2E_SCREENPIXELS" $((WIN_X + $1)) $((WIN_Y + $2))
+}
+
+# Number of colours in the rectangle at device client X Y, W x H pixels.
+device_colours() {
+    timeout 10 "$E2E_SCREENPIXELS" $((WIN_X + $1)) $((WIN_Y + $2)) "$3" "$4"
 }
 
 pixel_is() {
@@ -169,21 +189,36 @@ wait_cell() {
     wait_until "cell $1,$2 to turn $3" pixel_is "$(cell_x "$1")" "$(cell_y "$2")" "$3"
 }
 
-# Pointer to logical client X Y (may lie outside the window).
+# Pointer to logical client X Y (may lie outside the window), then the xdotool COMMANDS that
+# follow, if any.
 move_to() {
-    move_device $(($1 * SCALE)) $(($2 * SCALE))
+    move_device $(($1 * SCALE)) $(($2 * SCALE)) "${@:3}"
 }
 
-# Pointer to device client X Y. xdotool's --sync waits for a motion, so it is left out when the
-# pointer is there already.
+# Pointer to device client X Y, then the xdotool COMMANDS that follow, if any, in the same call.
 move_device() {
-    local x=$((WIN_X + $1)) y=$((WIN_Y + $2))
-    [[ $(pointer_at) == "$x $y" ]] || xdo mousemove --sync "$x" "$y"
+    move_screen $((WIN_X + $1)) $((WIN_Y + $2)) "${@:3}"
+}
+
+# Pointer to screen X Y, then the xdotool COMMANDS that follow. xdotool's --sync waits for a
+# motion, so the move is left out when the pointer is there already. Only the test moves the
+# pointer of its own X server, so POINTER remembers where it is, once asked.
+move_screen() {
+    local x=$1 y=$2
+    [[ -n $POINTER ]] || POINTER=$(pointer_at)
+    if [[ $POINTER == "$x $y" ]]; then
+        (($# == 2)) || xdo "${@:3}"
+    else
+        xdo mousemove --sync "$x" "$y" "${@:3}"
+        POINTER="$x $y"
+    fi
 }
 
 # The pointer's screen position as "X Y".
 pointer_at() {
-    xdo getmouselocation | sed -n 's/^x:\([0-9]*\) y:\([0-9]*\) .*/\1 \2/p'
+    local X Y SCREEN WINDOW
+    eval "$(xdo getmouselocation --shell)"
+    echo "$X $Y"
 }
 
 # Pointer to canvas pixel X Y, counted from the canvas's top-left corner (may be negative).
@@ -200,8 +235,7 @@ release() { xdo mouseup "$1"; }
 
 # Click with BUTTON (default left) at client X Y.
 click_at() {
-    move_to "$1" "$2"
-    xdo click "${3:-1}"
+    move_to "$1" "$2" click "${3:-1}"
 }
 
 keys() {

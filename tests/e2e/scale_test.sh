@@ -14,8 +14,7 @@ side=$((CELL * SCALE))
 right=$((left + 24 * side - 1)) bottom=$((top + 16 * side - 1))
 
 device_click() {
-    move_device "$1" "$2"
-    xdo click 1
+    move_device "$1" "$2" click 1
 }
 
 device_pixel_is() {

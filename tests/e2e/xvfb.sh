@@ -8,7 +8,7 @@
 # CTest does not wait on it. Xvfb's -displayfd alone hands out the lowest free number, which is
 # :0 on a machine without a desktop; the script offers it numbers from :20 up instead and uses
 # -displayfd only to learn when the server is ready. Xvfb refuses a number whose lock another
-# server holds, so two runs side by side end up on different displays.
+# server holds, so tests that start side by side end up on different displays.
 set -euo pipefail
 
 first_display=20
@@ -31,8 +31,8 @@ start() {
     local state=$1 log=$2
     command -v Xvfb >/dev/null || die "Xvfb is missing (scripts/setup.sh installs it)"
     mkdir -p "$(dirname "$state")"
-    # A server left by an earlier start in this build folder (ctest --repeat runs the fixture's
-    # start again, a killed run never reached stop) is this fixture's own: stop it first.
+    # A server left by an earlier start with this state (a killed run never reached stop) is the
+    # caller's own: stop it first.
     [[ ! -f $state ]] || stop "$state"
     : >"$log"
     ready=$(mktemp "${state}.ready.XXXXXX")
