@@ -194,14 +194,42 @@ std::pair<int, int> fewestBytesRunFields(const std::vector<Box>& boxes, const Fi
     }
     const int lastZeros = std::clamp(unsignedBits(longestZeros), 1, MaxFieldBits);
     const int lastOnes = std::clamp(unsignedBits(longestOnes), 1, MaxFieldBits);
+    // Fields at least as wide as a glyph's own longest runs split none of them: its pairs are
+    // then the same for all such fields, and its bits grow by one for each pair written whole
+    // and each bit added to the fields.
+    struct Unsplit {
+        int zeros = 1;
+        int ones = 1;
+        std::int64_t bits = 0;
+        std::int64_t wholePairs = 0;
+    };
+    std::vector<Unsplit> unsplit;
+    unsplit.reserve(boxes.size());
+    for (const Box& box : boxes) {
+        const auto [zeroRun, oneRun] = longestRuns(box.runs);
+        Unsplit glyph;
+        glyph.zeros = std::max(1, unsignedBits(zeroRun));
+        glyph.ones = std::max(1, unsignedBits(oneRun));
+        glyph.bits = runBits(box.runs, glyph.zeros, glyph.ones);
+        // One bit wider for 0s adds a bit to every pair written whole.
+        glyph.wholePairs =
+            glyph.zeros < 30 ? runBits(box.runs, glyph.zeros + 1, glyph.ones) - glyph.bits : 0;
+        unsplit.push_back(glyph);
+    }
     std::int64_t fewest = std::numeric_limits<std::int64_t>::max();
     std::pair<int, int> best{1, 1};
     for (int zeros = 1; zeros <= lastZeros; ++zeros) {
         for (int ones = 1; ones <= lastOnes; ++ones) {
             std::int64_t total = 0;
-            for (const Box& box : boxes)
-                total +=
-                    (box.code > 255 ? 3 : 2) + (boxBits + runBits(box.runs, zeros, ones) + 7) / 8;
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                const Box& box = boxes[i];
+                const Unsplit& glyph = unsplit[i];
+                const std::int64_t bits =
+                    zeros >= glyph.zeros && ones >= glyph.ones
+                        ? glyph.bits + glyph.wholePairs * (zeros + ones - glyph.zeros - glyph.ones)
+                        : runBits(box.runs, zeros, ones);
+                total += (box.code > 255 ? 3 : 2) + (boxBits + bits + 7) / 8;
+            }
             if (total < fewest) {
                 fewest = total;
                 best = {zeros, ones};
