@@ -21,6 +21,11 @@ constexpr std::uint32_t MaxGfxCode = 65535;
 
 constexpr std::string_view Gfx = "GFX's";
 
+// A GFXglyph's fields take 7 bytes. A font whose bitmaps and entries pass this many times those of
+// the glyphs asked for alone (the rest being blank entries between far-apart codes) is refused.
+constexpr int GfxEntryBytes = 7;
+constexpr std::int64_t MaxGfxSpread = 4;
+
 } // namespace
 
 namespace detail {
@@ -112,11 +117,26 @@ bool hasInk(const GlyphEntry& entry) {
            entry.glyph.bitmap.height > 0;
 }
 
-std::string countText(const GlyphSet& glyphs) {
+int askedCount(const GlyphSet& glyphs) {
     int asked = 0;
     for (const GlyphEntry& entry : glyphs.entries)
         asked += entry.asked ? 1 : 0;
-    return std::to_string(asked) + (asked == 1 ? " glyph" : " glyphs");
+    return asked;
+}
+
+std::string countText(const GlyphSet& glyphs) {
+    const int asked = askedCount(glyphs);
+    return thousands(asked) + (asked == 1 ? " glyph" : " glyphs");
+}
+
+std::string entriesText(const GlyphSet& glyphs) {
+    const auto entries = std::int64_t(glyphs.entries.size());
+    const int asked = askedCount(glyphs);
+    if (entries == asked)
+        return countText(glyphs);
+    const std::int64_t blank = entries - asked;
+    return thousands(entries) + " entries for " + countText(glyphs) + " (" + thousands(blank) +
+           (blank == 1 ? " blank code" : " blank codes") + " between them)";
 }
 
 } // namespace detail
@@ -153,6 +173,28 @@ std::string gfxFontText(const GlyphSet& glyphs, const HeaderOptions& options) {
                         thousands(MaxGfxCode) + ", GFX's last");
     }
     checkRange("line height", glyphs.lineHeight, 0, MaxGfxByte, "at this size", Gfx);
+    {
+        std::int64_t bitmapBytes = 0;
+        for (const GlyphEntry& entry : glyphs.entries) {
+            if (entry.asked && !entry.missing)
+                bitmapBytes += (std::int64_t(entry.glyph.bitmap.width) *
+                                    std::int64_t(entry.glyph.bitmap.height) +
+                                7) /
+                               8;
+        }
+        const auto entries = std::int64_t(glyphs.entries.size());
+        const int asked = askedCount(glyphs);
+        const std::int64_t fontBytes = bitmapBytes + GfxEntryBytes * entries;
+        const std::int64_t glyphBytes = bitmapBytes + GfxEntryBytes * std::int64_t(asked);
+        if (fontBytes > MaxGfxSpread * glyphBytes)
+            throw FontError("codes " + hexCode(glyphs.first) + " to " + hexCode(glyphs.last()) +
+                            " need " + thousands(entries) + " GFX entries for " +
+                            countText(glyphs) + " (" + thousands(fontBytes) +
+                            " bytes where the glyphs alone take " + thousands(glyphBytes) +
+                            "): GFX cannot skip codes; split the characters into ranges of "
+                            "nearby codes, one font for each (--chars 32-126, then --chars "
+                            "0x410-0x44F)");
+    }
 
     std::string bitmaps;
     std::string entries;
@@ -209,7 +251,7 @@ std::string gfxFontText(const GlyphSet& glyphs, const HeaderOptions& options) {
     const std::string& name = options.name;
     std::string text = headerStart(
         options, name + ": an Adafruit GFX font, codes " + hexCode(glyphs.first) + " to " +
-                     hexCode(glyphs.last()) + ", " + countText(glyphs) + ", line height " +
+                     hexCode(glyphs.last()) + ", " + entriesText(glyphs) + ", line height " +
                      std::to_string(glyphs.lineHeight) +
                      ". GFXfont, GFXglyph and PROGMEM come from the library (gfxfont.h).");
     text += "const uint8_t " + name + "Bitmaps[] PROGMEM = {";
@@ -289,39 +331,61 @@ std::string glyphTableText(const GlyphSet& glyphs, picture::Layout layout, std::
     const std::string& name = options.name;
     const Cell cell = cellOf(glyphs, layout);
     const picture::TableShape shape = picture::tableShape(layout, cell.width, cell.height);
-    const auto count = std::int64_t(glyphs.entries.size());
+
+    // Every code from the first to the last asked for: the dense form, indexed by c - First.
+    // Otherwise only the asked codes are stored, listed in ascending order in <name>Codes[].
+    std::vector<std::size_t> stored;
+    stored.reserve(glyphs.entries.size());
+    for (std::size_t i = 0; i < glyphs.entries.size(); ++i) {
+        if (glyphs.entries[i].asked)
+            stored.push_back(i);
+    }
+    const bool sparse = stored.size() != glyphs.entries.size();
+    if (stored.empty())
+        throw FontError("no glyphs to write");
+    const auto count = std::int64_t(stored.size());
     if (count * shape.outer * shape.inner > MaxTableBytes)
         throw FontError("the table of " + thousands(count) + " cells of " +
                         std::to_string(cell.width) + " x " + std::to_string(cell.height) +
                         " pixels needs more than " + thousands(MaxTableBytes) + " bytes");
 
     std::vector<std::uint8_t> advances;
-    advances.reserve(glyphs.entries.size());
-    for (std::size_t i = 0; i < glyphs.entries.size(); ++i) {
+    advances.reserve(stored.size());
+    for (const std::size_t i : stored) {
         const GlyphEntry& entry = glyphs.entries[i];
-        const bool drawn = entry.asked && !entry.missing;
+        const bool drawn = !entry.missing;
         if (drawn)
             checkRange("advance", entry.glyph.xAdvance, 0, MaxGfxByte,
                        glyphName(glyphs.first + std::uint32_t(i), entry), "the table's");
         advances.push_back(std::uint8_t(drawn ? entry.glyph.xAdvance : 0));
     }
 
-    std::string text = headerStart(
-        options, name + ": codes " + hexCode(glyphs.first) + " to " + hexCode(glyphs.last()) +
-                     ", " + countText(glyphs) + ", each in a cell of " +
-                     std::to_string(cell.width) + " x " + std::to_string(cell.height) +
-                     " pixels in the layout " + std::string(picture::layoutName(layout)) +
-                     "; code c is " + name + "[c - " + name + "First]. Draw the cell at x - " +
-                     name + "Pen, y - " + name +
-                     "Baseline for the pen at (x, y) on the baseline, then add " + name +
-                     "Advances[c - " + name + "First] to x.");
+    const std::string layoutText = std::to_string(cell.width) + " x " +
+                                   std::to_string(cell.height) + " pixels in the layout " +
+                                   std::string(picture::layoutName(layout));
+    const std::string drawText = "Draw the cell at x - " + name + "Pen, y - " + name +
+                                 "Baseline for the pen at (x, y) on the baseline, then add " +
+                                 name + "Advances[i] to x.";
+    const std::string summary =
+        sparse ? name + ": " + countText(glyphs) + " of codes " + hexCode(glyphs.first) + " to " +
+                     hexCode(glyphs.last()) + ", " + thousands(count) +
+                     " entries, each in a cell of " + layoutText + "; the codes are not " +
+                     "contiguous, so " + name + "Codes[] lists them in ascending order and " +
+                     "code c is " + name + "[i] where " + name + "Codes[i] == c (a binary " +
+                     "search). " + drawText
+               : name + ": codes " + hexCode(glyphs.first) + " to " + hexCode(glyphs.last()) +
+                     ", " + thousands(count) + (count == 1 ? " entry" : " entries") +
+                     ", each in a cell of " + layoutText + "; code c is " + name +
+                     "[i] with i = c - " + name + "First. " + drawText;
+    std::string text = headerStart(options, summary);
     const auto constant = [&](std::string_view suffix, std::int64_t value, bool last) {
         return "    " + name + std::string(suffix) + " = " + std::to_string(value) +
                (last ? "" : ",") + std::string(end);
     };
     text += "enum {";
     text += end;
-    text += constant("First", glyphs.first, false);
+    if (!sparse)
+        text += constant("First", glyphs.first, false);
     text += constant("Count", count, false);
     text += constant("Width", cell.width, false);
     text += constant("Height", cell.height, false);
@@ -330,6 +394,22 @@ std::string glyphTableText(const GlyphSet& glyphs, picture::Layout layout, std::
     text += "};";
     text += end;
     text += end;
+    if (sparse) {
+        const bool wide = glyphs.last() > 0xFFFFu;
+        text += std::string("static const ") + (wide ? "uint32_t " : "uint16_t ") + name +
+                "Codes[" + std::to_string(count) + "] = {";
+        text += end;
+        for (std::size_t k = 0; k < stored.size(); ++k) {
+            text += k % 8 == 0 ? "    " : " ";
+            text += hexCode(glyphs.first + std::uint32_t(stored[k]));
+            if (k + 1 < stored.size())
+                text += ",";
+            if (k % 8 == 7 || k + 1 == stored.size())
+                text += end;
+        }
+        text += "};";
+        text += end;
+    }
     text += "static const uint8_t " + name + "Advances[" + std::to_string(count) + "] = { " +
             picture::valueList(advances.data(), int(advances.size()), picture::Dec) + " };";
     text += end;
@@ -343,10 +423,10 @@ std::string glyphTableText(const GlyphSet& glyphs, picture::Layout layout, std::
             std::to_string(shape.inner) + "]={";
     text += end;
     const Glyph blank;
-    for (std::size_t i = 0; i < glyphs.entries.size(); ++i) {
+    for (std::size_t k = 0; k < stored.size(); ++k) {
+        const std::size_t i = stored[k];
         const GlyphEntry& entry = glyphs.entries[i];
-        const bool drawn = entry.asked && !entry.missing;
-        const picture::Picture picture = cellPicture(drawn ? entry.glyph : blank, cell);
+        const picture::Picture picture = cellPicture(entry.missing ? blank : entry.glyph, cell);
         const std::vector<std::uint8_t> bytes = picture::layoutBytes(picture, layout);
         text += "{ /* " + entryComment(glyphs.first + std::uint32_t(i), entry) + " */";
         text += end;
@@ -357,7 +437,7 @@ std::string glyphTableText(const GlyphSet& glyphs, picture::Layout layout, std::
             text += line + 1 < shape.outer ? " }, " : " }";
             text += end;
         }
-        text += i + 1 < glyphs.entries.size() ? "}, " : "}";
+        text += k + 1 < stored.size() ? "}, " : "}";
         text += end;
     }
     text += "};";

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <tuple>
 
 namespace font {
 
@@ -126,11 +127,116 @@ void putGlyph(BitStream& stream, const Box& box, const Fields& fields) {
     stream.put(1, 0);
 }
 
-// The bytes of a glyph with its code and size byte.
-int glyphBytes(const Box& box, const Fields& fields) {
-    BitStream counter(nullptr);
-    putGlyph(counter, box, fields);
-    return (box.code > 255 ? 3 : 2) + int((counter.bits() + 7) / 8);
+// The bits of a glyph's pixel pairs (putRuns) with runs of 0s in `zeros` bits and of 1s in
+// `ones` bits, counted from the run lengths: a run longer than its field splits into a number of
+// equal pairs known by a division, and only the first of equal pairs in a row costs a whole pair.
+std::int64_t runBits(const std::vector<int>& runs, int zeros, int ones) {
+    const int maxZeros = (1 << zeros) - 1;
+    const int maxOnes = (1 << ones) - 1;
+    const std::int64_t pairBits = zeros + ones;
+    std::int64_t bits = 0;
+    bool first = true;
+    int lastZeros = 0;
+    int lastOnes = 0;
+    // `times` equal pairs in a row.
+    const auto pairs = [&](int zeroRun, int oneRun, std::int64_t times) {
+        if (!first && zeroRun == lastZeros && oneRun == lastOnes)
+            bits += times;
+        else
+            bits += (first ? 0 : 1) + pairBits + (times - 1);
+        first = false;
+        lastZeros = zeroRun;
+        lastOnes = oneRun;
+    };
+    for (std::size_t i = 0; i + 1 < runs.size(); i += 2) {
+        int zeroRun = runs[i];
+        int oneRun = runs[i + 1];
+        if (zeroRun > maxZeros) {
+            const int times = (zeroRun - 1) / maxZeros;
+            pairs(maxZeros, 0, times);
+            zeroRun -= times * maxZeros;
+        }
+        if (oneRun > maxOnes) {
+            const int times = (oneRun - 1) / maxOnes;
+            pairs(zeroRun, maxOnes, 1);
+            if (times > 1)
+                pairs(0, maxOnes, times - 1);
+            zeroRun = 0;
+            oneRun -= times * maxOnes;
+        }
+        if (zeroRun != 0 || oneRun != 0)
+            pairs(zeroRun, oneRun, 1);
+    }
+    return bits;
+}
+
+// The longest run of 0s and of 1s of a glyph.
+std::pair<int, int> longestRuns(const std::vector<int>& runs) {
+    std::pair<int, int> longest{0, 0};
+    for (std::size_t i = 0; i + 1 < runs.size(); i += 2) {
+        longest.first = std::max(longest.first, runs[i]);
+        longest.second = std::max(longest.second, runs[i + 1]);
+    }
+    return longest;
+}
+
+// The run fields that give the fewest bytes, the fewest zero bits and then the fewest one bits
+// on a tie. Fields wider than the longest run needs split no run, so they give the same pairs
+// at more bits each and are never tried.
+std::pair<int, int> fewestBytesRunFields(const std::vector<Box>& boxes, const Fields& fields) {
+    const int boxBits = fields.width + fields.height + fields.x + fields.y + fields.advance + 1;
+    int longestZeros = 0;
+    int longestOnes = 0;
+    for (const Box& box : boxes) {
+        const auto [zeroRun, oneRun] = longestRuns(box.runs);
+        longestZeros = std::max(longestZeros, zeroRun);
+        longestOnes = std::max(longestOnes, oneRun);
+    }
+    const int lastZeros = std::clamp(unsignedBits(longestZeros), 1, MaxFieldBits);
+    const int lastOnes = std::clamp(unsignedBits(longestOnes), 1, MaxFieldBits);
+    // Fields at least as wide as a glyph's own longest runs split none of them: its pairs are
+    // then the same for all such fields, and its bits grow by one for each pair written whole
+    // and each bit added to the fields.
+    struct Unsplit {
+        int zeros = 1;
+        int ones = 1;
+        std::int64_t bits = 0;
+        std::int64_t wholePairs = 0;
+    };
+    std::vector<Unsplit> unsplit;
+    unsplit.reserve(boxes.size());
+    for (const Box& box : boxes) {
+        const auto [zeroRun, oneRun] = longestRuns(box.runs);
+        Unsplit glyph;
+        glyph.zeros = std::max(1, unsignedBits(zeroRun));
+        glyph.ones = std::max(1, unsignedBits(oneRun));
+        glyph.bits = runBits(box.runs, glyph.zeros, glyph.ones);
+        // One bit wider for 0s adds a bit to every pair written whole.
+        glyph.wholePairs =
+            glyph.zeros < 30 ? runBits(box.runs, glyph.zeros + 1, glyph.ones) - glyph.bits : 0;
+        unsplit.push_back(glyph);
+    }
+    std::int64_t fewest = std::numeric_limits<std::int64_t>::max();
+    std::pair<int, int> best{1, 1};
+    for (int zeros = 1; zeros <= lastZeros; ++zeros) {
+        for (int ones = 1; ones <= lastOnes; ++ones) {
+            std::int64_t total = 0;
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                const Box& box = boxes[i];
+                const Unsplit& glyph = unsplit[i];
+                const std::int64_t bits =
+                    zeros >= glyph.zeros && ones >= glyph.ones
+                        ? glyph.bits + glyph.wholePairs * (zeros + ones - glyph.zeros - glyph.ones)
+                        : runBits(box.runs, zeros, ones);
+                total += (box.code > 255 ? 3 : 2) + (boxBits + bits + 7) / 8;
+            }
+            if (total < fewest) {
+                fewest = total;
+                best = {zeros, ones};
+            }
+        }
+    }
+    return best;
 }
 
 std::vector<int> runsOf(const picture::Picture& bitmap, int left, int top, int width, int height) {
@@ -264,7 +370,8 @@ std::string literalText(const std::vector<std::uint8_t>& bytes, const std::strin
 
 } // namespace
 
-std::vector<std::uint8_t> u8g2FontBytes(const GlyphSet& glyphs) {
+std::vector<std::uint8_t> u8g2FontBytes(const GlyphSet& glyphs,
+                                        std::optional<std::pair<int, int>> runFields) {
     const std::vector<Box> boxes = boxesOf(glyphs);
 
     // The fields of the glyphs' boxes, as wide as the widest value needs; the font's box.
@@ -288,22 +395,11 @@ std::vector<std::uint8_t> u8g2FontBytes(const GlyphSet& glyphs) {
     checkRange("width", right - left, 0, MaxU8g2Width, fontBox, U8g2);
     checkRange("height", top - bottom, 0, MaxU8g2Width, fontBox, U8g2);
 
-    // The run fields that give the fewest bytes; the first found on a tie.
-    std::int64_t fewest = std::numeric_limits<std::int64_t>::max();
-    for (int zeros = 1; zeros <= MaxFieldBits; ++zeros) {
-        for (int ones = 1; ones <= MaxFieldBits; ++ones) {
-            Fields trial = fields;
-            trial.zeros = zeros;
-            trial.ones = ones;
-            std::int64_t total = 0;
-            for (const Box& box : boxes)
-                total += glyphBytes(box, trial);
-            if (total < fewest) {
-                fewest = total;
-                fields.zeros = zeros;
-                fields.ones = ones;
-            }
-        }
+    if (runFields) {
+        fields.zeros = runFields->first;
+        fields.ones = runFields->second;
+    } else {
+        std::tie(fields.zeros, fields.ones) = fewestBytesRunFields(boxes, fields);
     }
 
     const auto ascentOf = [&](std::uint32_t code) {

@@ -4,7 +4,9 @@
 #include "font/glyphset.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The two font formats of the u8g2 library, written from the glyphs' pictures and metrics: pure
@@ -47,8 +49,11 @@ inline constexpr std::int64_t MaxU8x8Bytes = 65535;
 // repeats it once more when 1; a glyph ends at its last pixel, with a 0 bit and padding to a byte.
 //
 // The bits of the runs are searched over every pair the format allows (1 ... 8 each) for the
-// fewest bytes. Codes not asked for and characters the font lacks are left out, as u8g2 allows.
-std::vector<std::uint8_t> u8g2FontBytes(const GlyphSet& glyphs);
+// fewest bytes (the fewest bits of 0s, then of 1s, on a tie); `runFields` (bits of a run of 0s,
+// of 1s) sets them instead, to compare the search with every choice. Codes not asked for and
+// characters the font lacks are left out, as u8g2 allows.
+std::vector<std::uint8_t> u8g2FontBytes(const GlyphSet& glyphs,
+                                        std::optional<std::pair<int, int>> runFields = {});
 
 // A u8x8 tile font (u8x8_SetFont()): first code, last code, tile columns, tile rows, then for
 // every code from first to last its tiles row by row, each tile 8 bytes of 8 pixels of a column,

@@ -30,7 +30,12 @@ std::string headerStart(const HeaderOptions& options, std::string_view summary);
 std::string headerEnd(const HeaderOptions& options);
 // Asked for, in the font, and with a bitmap of at least one pixel.
 bool hasInk(const GlyphEntry& entry);
+// The characters asked for.
+int askedCount(const GlyphSet& glyphs);
 // "95 glyphs": the characters asked for.
 std::string countText(const GlyphSet& glyphs);
+// "95 glyphs" when every entry is asked for, else "145 entries for 96 glyphs (49 blank codes
+// between them)".
+std::string entriesText(const GlyphSet& glyphs);
 
 } // namespace font::detail

@@ -247,13 +247,41 @@ TEST_F(FontCommand, CharsFromTextInCp1251) {
     const Result result =
         run(dejavu({"--size", "12", "--chars-from", "menu.txt", "--encoding", "cp1251"}));
     ASSERT_EQ(result.status, cli::ExitConverted) << result.err.toStdString();
-    // "Привет": П 0xCF is the lowest byte and т 0xF2 the highest.
-    EXPECT_TRUE(result.out.contains("    DejaVuSans12pxFirst = 207,\n"));
-    EXPECT_TRUE(result.out.contains("    DejaVuSans12pxCount = 36,\n"));
+    // "Привет": П 0xCF is the lowest byte and т 0xF2 the highest; the six are stored with
+    // their codes, nothing between them.
+    EXPECT_TRUE(result.out.contains("    DejaVuSans12pxCount = 6,\n"));
+    EXPECT_TRUE(result.out.contains("static const uint16_t DejaVuSans12pxCodes[6] = {\n"
+                                    "    0xCF, 0xE2, 0xE5, 0xE8, 0xF0, 0xF2\n};\n"));
     EXPECT_TRUE(result.out.contains("{ /* 0xCF 'П' (U+041F) */\n"));
     EXPECT_TRUE(result.out.contains("{ /* 0xF2 'т' (U+0442) */\n"));
-    EXPECT_TRUE(result.out.contains("{ /* 0xD0 */\n"));
+    EXPECT_FALSE(result.out.contains("{ /* 0xD0 */\n"));
     EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
+}
+
+// 'A,Ω,€' span 0x41 ... 0x20AC: the table holds the three glyphs and says so; GFX, which has an
+// entry for every code between, is refused with the way out, and nothing is written.
+TEST_F(FontCommand, FarApartCodesTableOfThreeGfxRefused) {
+    const Result table = run(dejavu({"--size", "16", "--chars", "A,Ω,€"}));
+    ASSERT_EQ(table.status, cli::ExitConverted) << table.err.toStdString();
+    EXPECT_TRUE(table.out.contains("/* DejaVuSans16px: 3 glyphs of codes 0x41 to 0x20AC, 3 "
+                                   "entries, each in a cell of "));
+    EXPECT_TRUE(table.out.contains("const uint8_t DejaVuSans16px[3][2]["));
+    EXPECT_TRUE(table.out.contains(
+        "static const uint16_t DejaVuSans16pxCodes[3] = {\n    0x41, 0x3A9, 0x20AC\n};\n"));
+
+    const Result gfx =
+        run(dejavu({"--size", "16", "--chars", "A,Ω,€", "--format", "gfx", "-o", "out.h"}));
+    EXPECT_EQ(gfx.status, cli::ExitFailed);
+    const std::string message = gfx.err.toStdString();
+    EXPECT_EQ(message.rfind(DejaVu.toStdString() +
+                                ": codes 0x41 to 0x20AC need 8,300 GFX entries for 3 glyphs (",
+                            0),
+              0U)
+        << message;
+    EXPECT_NE(message.find("GFX cannot skip codes; split the characters into ranges"),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(read(QStringLiteral("out.h")), QByteArray("old"));
 }
 
 TEST_F(FontCommand, DefaultNamesFromTheFileAndTheSize) {

@@ -17,7 +17,8 @@ copy_project(${PROJECT_DIR} ${WORK_DIR}/project)
 run(${CMAKE_COMMAND} -S ${WORK_DIR}/project -B ${WORK_DIR}/project/build ${generator}
     -D CMAKE_PREFIX_PATH=${prefix})
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/project/build)
-set(fonts_a "tiny: first 65 count 39 cell 6x8 baseline 5: ..#... .#.#.. #...#. #####. #...#. #...#. ...... ......\n")
+# 'A' and 'g' are far apart: the table stores the two with their code list.
+set(fonts_a "tiny: count 2 codes 65 103 cell 6x8 baseline 5: ..#... .#.#.. #...#. #####. #...#. #...#. ...... ......\n")
 set(fonts_b "tinygfx g: 4x6 advance 5 offset 0,-3: .### #..# #..# .### ...# ###.\n")
 set(fonts_c "tinyu8g2: 2 glyphs, 49 bytes\ntinyu8x8: codes 65 to 103, 1 x 1 tiles\n")
 expect_output("logo: 1 3 7 15\nglyph: 129 66 36 24\nfont: 16 32 48\nflat: 1 2 3 4\nface: 60 66\n${fonts_a}${fonts_b}${fonts_c}")
@@ -33,8 +34,8 @@ endif()
 
 # A changed input is converted again on the next build, and so is a font's changed text.
 file(WRITE ${art}/font.txt "static const unsigned char font[1][2] = { { 0x7f, 0x80 } };\n")
-file(WRITE ${art}/menu.txt "A\n")
-set(fonts_a "tiny: first 65 count 1 cell 6x6 baseline 5: ..#... .#.#.. #...#. #####. #...#. #...#.\n")
+file(WRITE ${art}/menu.txt "gAB\n")
+set(fonts_a "tiny: count 3 codes 65 66 103 cell 6x8 baseline 5: ..#... .#.#.. #...#. #####. #...#. #...#. ...... ......\n")
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/project/build)
 expect_output("logo: 1 3 7 15\nglyph: 129 66 36 24\nfont: 127 128\nflat: 1 2 3 4\nface: 60 66\n${fonts_a}${fonts_b}${fonts_c}")
 message(STATUS "cmake package: arrays and fonts generated, built and regenerated")

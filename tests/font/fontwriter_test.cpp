@@ -77,7 +77,8 @@ TEST(GfxBits, OneStreamPerGlyphLeftPixelInTheTopBitPaddedAtTheEnd) {
 TEST(GfxText, Exact) {
     EXPECT_EQ(font::gfxFontText(smallSet(), options()),
               "/* Made by: tessarin font --size 4 small.bdf */\n"
-              "/* Small: an Adafruit GFX font, codes 0x41 to 0x44, 3 glyphs, line height 5. "
+              "/* Small: an Adafruit GFX font, codes 0x41 to 0x44, 4 entries for 3 glyphs (1 blank "
+              "code between them), line height 5. "
               "GFXfont, GFXglyph and PROGMEM come from the library (gfxfont.h). */\n"
               "#ifndef TESSARIN_FONT_Small_H\n"
               "#define TESSARIN_FONT_Small_H\n"
@@ -193,39 +194,41 @@ TEST(GlyphCell, HoldsEveryGlyphsInkAndAdvance) {
     EXPECT_EQ(font::cellOf(blank, picture::Layout::Rows), (font::Cell{3, 1, 0, 0}));
 }
 
-TEST(GlyphTable, ExactInRows) {
+// 'B' is not asked for: the codes are not contiguous, so only the asked ones are stored, with
+// their list.
+TEST(GlyphTable, ExactInRowsWithTheCodeListWhenCodesAreSkipped) {
     EXPECT_EQ(font::glyphTableText(smallSet(), picture::Layout::Rows, "const uint8_t {name}_x",
                                    options()),
               "/* Made by: tessarin font --size 4 small.bdf */\n"
-              "/* Small: codes 0x41 to 0x44, 3 glyphs, each in a cell of 5 x 4 pixels in the "
-              "layout rows; code c is Small[c - SmallFirst]. Draw the cell at x - SmallPen, y - "
-              "SmallBaseline for the pen at (x, y) on the baseline, then add SmallAdvances[c - "
-              "SmallFirst] to x. */\n"
+              "/* Small: 3 glyphs of codes 0x41 to 0x44, 3 entries, each in a cell of 5 x 4 "
+              "pixels in the layout rows; the codes are not contiguous, so SmallCodes[] lists "
+              "them in ascending order and code c is Small[i] where SmallCodes[i] == c (a binary "
+              "search). Draw the cell at x - SmallPen, y - SmallBaseline for the pen at (x, y) on "
+              "the baseline, then add SmallAdvances[i] to x. */\n"
               "#ifndef TESSARIN_FONT_Small_H\n"
               "#define TESSARIN_FONT_Small_H\n"
               "\n"
               "#include <stdint.h>\n"
               "\n"
               "enum {\n"
-              "    SmallFirst = 65,\n"
-              "    SmallCount = 4,\n"
+              "    SmallCount = 3,\n"
               "    SmallWidth = 5,\n"
               "    SmallHeight = 4,\n"
               "    SmallBaseline = 2,\n"
               "    SmallPen = 1\n"
               "};\n"
               "\n"
-              "static const uint8_t SmallAdvances[4] = { 4, 0, 0, 2 };\n"
+              "static const uint16_t SmallCodes[3] = {\n"
+              "    0x41, 0x43, 0x44\n"
+              "};\n"
+              "static const uint8_t SmallAdvances[3] = { 4, 0, 2 };\n"
               "\n"
-              "const uint8_t Small_x[4][4][1]={\n"
+              "const uint8_t Small_x[3][4][1]={\n"
               "{ /* 0x41 'A' (U+0041) */\n"
               "{ 0x20 }, \n"
               "{ 0x50 }, \n"
               "{ 0x70 }, \n"
               "{ 0x0 }\n"
-              "}, \n"
-              "{ /* 0x42 */\n"
-              "{ 0x0 }, \n{ 0x0 }, \n{ 0x0 }, \n{ 0x0 }\n"
               "}, \n"
               "{ /* 0x43 'C' (U+0043), not in the font */\n"
               "{ 0x0 }, \n{ 0x0 }, \n{ 0x0 }, \n{ 0x0 }\n"
@@ -239,6 +242,61 @@ TEST(GlyphTable, ExactInRows) {
               "};\n"
               "\n"
               "#endif\n");
+}
+
+// Every code from the first to the last asked for: indexed by c - First, no code list.
+TEST(GlyphTable, ContiguousCodesKeepTheDenseForm) {
+    font::GlyphSet set = smallSet();
+    set.entries[1] = entry(U'B', {"#"}, 1, 0, 0);
+    const std::string text =
+        font::glyphTableText(set, picture::Layout::Rows, "const uint8_t {name}", options());
+    EXPECT_NE(text.find("/* Small: codes 0x41 to 0x44, 4 entries, each in a cell of 5 x 4 pixels "
+                        "in the layout rows; code c is Small[i] with i = c - SmallFirst. "),
+              std::string::npos);
+    EXPECT_NE(text.find("    SmallFirst = 65,\n    SmallCount = 4,\n"), std::string::npos);
+    EXPECT_NE(text.find("const uint8_t Small[4][4][1]={"), std::string::npos);
+    EXPECT_EQ(text.find("SmallCodes"), std::string::npos);
+}
+
+// 'A,あ,中' spread over 0x41 ... 0x4E2D: the table keeps three entries with a uint16_t code
+// list, and a code past 0xFFFF makes the list uint32_t.
+TEST(GlyphTable, FarApartCodesStayThreeEntries) {
+    font::GlyphSet set;
+    set.first = 0x41;
+    set.lineHeight = 5;
+    set.entries.resize(0x4E2D - 0x41 + 1);
+    set.entries.front() = entry(U'A', {"#"}, 1, 0, 0);
+    set.entries[0x3042 - 0x41] = entry(U'\u3042', {"##"}, 2, 0, 0);
+    set.entries.back() = entry(U'\u4E2D', {"#", "#"}, 2, 0, 0);
+    const std::string text = font::glyphTableText(set, picture::Layout::Pages, "x", options());
+    EXPECT_NE(text.find("Small: 3 glyphs of codes 0x41 to 0x4E2D, 3 entries"), std::string::npos);
+    EXPECT_NE(text.find("static const uint16_t SmallCodes[3] = {\n    0x41, 0x3042, 0x4E2D\n};"),
+              std::string::npos);
+    EXPECT_NE(text.find("x[3][1][2]={"), std::string::npos);
+
+    set.entries.resize(0x10000 - 0x41 + 1);
+    set.entries.back() = entry(U'\U00010000', {"#"}, 1, 0, 0);
+    EXPECT_NE(font::glyphTableText(set, picture::Layout::Pages, "x", options())
+                  .find("static const uint32_t SmallCodes[4] = {\n    0x41, 0x3042, 0x4E2D, "
+                        "0x10000\n};"),
+              std::string::npos);
+}
+
+TEST(GfxText, RefusesCodesSpreadPastFourTimesTheGlyphs) {
+    font::GlyphSet set;
+    set.first = 0x41;
+    set.lineHeight = 5;
+    set.entries.resize(0x3042 - 0x41 + 1);
+    set.entries.front() = entry(U'A', {"#"}, 1, 0, 0);
+    set.entries.back() = entry(U'\u3042', {"##"}, 2, 0, 0);
+    EXPECT_EQ(messageOf([&] { font::gfxFontText(set, options()); }),
+              "codes 0x41 to 0x3042 need 12,290 GFX entries for 2 glyphs (86,032 bytes where the "
+              "glyphs alone take 16): GFX cannot skip codes; split the characters into ranges of "
+              "nearby codes, one font for each (--chars 32-126, then --chars 0x410-0x44F)");
+    // Up to four times is written: 'A' and 'C' of 1 byte each, 3 entries of 7 bytes.
+    set.entries.resize(3);
+    set.entries.back() = entry(U'C', {"#"}, 1, 0, 0);
+    EXPECT_NE(font::gfxFontText(set, options()).find("3 entries for 2 glyphs"), std::string::npos);
 }
 
 TEST(GlyphTable, RefusesTablesPastTheLimit) {

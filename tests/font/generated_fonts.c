@@ -20,8 +20,8 @@ const GFXfont* const GfxFonts[] = {&Gfx8, &Gfx12, &Gfx16, &Gfx24, &Gfx9pt};
 #define TABLE(layout, name)                                                                      \
     {                                                                                            \
         layout, &name[0][0][0], (int)(sizeof name / sizeof name[0]),                             \
-            (int)(sizeof name[0] / sizeof name[0][0]), (int)sizeof name[0][0], name##First,      \
-            name##Width, name##Height, name##Baseline, name##Pen, name##Advances                 \
+            (int)(sizeof name[0] / sizeof name[0][0]), (int)sizeof name[0][0], name##Codes,      \
+            (int)(sizeof name##Codes / sizeof name##Codes[0]), name##Width, name##Height, name##Baseline, name##Pen, name##Advances                 \
     }
 
 const int GlyphTableCount = 5;

@@ -24,14 +24,16 @@ typedef struct {
     uint8_t yAdvance;
 } GFXfont;
 
-/* One generated glyph table with its constants, the sizes taken from its declaration. */
+/* One generated glyph table with its constants and code list, the sizes taken from its
+   declaration. */
 typedef struct {
     const char* layout;
     const uint8_t* bytes;
     int count;
     int outer;
     int inner;
-    int first;
+    const uint16_t* codes;
+    int codeCount;
     int width;
     int height;
     int baseline;

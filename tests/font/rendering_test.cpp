@@ -23,10 +23,13 @@ public:
         : reference::FreeTypeFont(DEJAVU_FONT, pixels, pixels > 0 ? 0 : 9) {}
 };
 
-// The characters of RENDERED_CHARS: printable ASCII and the basic Cyrillic letters.
+// The characters of RENDERED_CHARS: printable ASCII and the basic Cyrillic letters. The GFX
+// fonts hold the first range.
 bool asked(unsigned long code) {
     return (code >= 32 && code <= 126) || (code >= 0x410 && code <= 0x44F);
 }
+constexpr unsigned long LastGfxCode = 126;
+constexpr int RenderedCount = (126 - 32 + 1) + (0x44F - 0x410 + 1);
 
 std::string hex(unsigned long code) {
     char text[16];
@@ -60,7 +63,7 @@ TEST_P(GfxFont, EveryGlyphIsFreeTypes) {
     const FreeTypeFont reference(pixels);
 
     EXPECT_EQ(font.first, 32);
-    EXPECT_EQ(font.last, 0x44F);
+    EXPECT_EQ(font.last, LastGfxCode);
     EXPECT_EQ(font.yAdvance, reference.lineHeight());
     for (unsigned long code = font.first; code <= font.last; ++code) {
         SCOPED_TRACE(hex(code) + " at " + std::to_string(pixels) + " px");
@@ -108,8 +111,9 @@ TEST_P(Table, EveryGlyphOnOneBaseline) {
     const std::optional<picture::Layout> layout = picture::layoutNamed(table.layout);
     ASSERT_TRUE(layout);
     const FreeTypeFont reference(16);
-    EXPECT_EQ(table.first, 32);
-    EXPECT_EQ(table.count, 0x44F - 32 + 1);
+    // The codes skip 127 ... 0x40F: only the asked ones are stored, listed in ascending order.
+    EXPECT_EQ(table.count, RenderedCount);
+    ASSERT_EQ(table.codeCount, table.count);
     const picture::TableShape shape = picture::tableShape(*layout, table.width, table.height);
     EXPECT_EQ(table.outer, shape.outer);
     EXPECT_EQ(table.inner, shape.inner);
@@ -123,14 +127,16 @@ TEST_P(Table, EveryGlyphOnOneBaseline) {
     int below = 0;
     int widest = 0;
     for (int i = 0; i < table.count; ++i) {
-        const unsigned long code = static_cast<unsigned long>(table.first + i);
+        const unsigned long code = table.codes[i];
         SCOPED_TRACE(hex(code) + " in " + table.layout);
+        ASSERT_TRUE(asked(code));
+        if (i > 0) {
+            ASSERT_LT(table.codes[i - 1], code);
+        }
         const std::uint8_t* bytes =
             table.bytes + std::size_t(i) * std::size_t(shape.outer) * std::size_t(shape.inner);
         const picture::Picture cell = picture::pictureOfBytes(bytes, shape, *layout, table.width);
-        Reference expected;
-        if (asked(code))
-            expected = reference.render(code);
+        const Reference expected = reference.render(code);
         EXPECT_EQ(table.advances[i], expected.advance);
         std::vector<std::string> rows(std::size_t(table.height),
                                       std::string(std::size_t(table.width), '.'));

@@ -18,6 +18,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -250,6 +251,46 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"DejaVu16pxLatinExtended", DejaVu, 16, 0, "32-0x24F"},
                       // Glyphs wider than 63 pixels: more than 6 bits of width.
                       Case{"DejaVu72pxWide", DejaVu, 72, 0, "32,W,M,A,a,g,(,0x416"},
+                      Case{"MiscPcf", MiscPcf, 0, 0, "32-126,0xA0-0xFF"}),
+    nameOf);
+
+class U8g2RunFields : public ::testing::TestWithParam<Case> {};
+
+// The run fields the writer picks give as few bytes as the best of all 64 the format allows,
+// each encoded in full, and are the first of those on a tie (fewest bits for 0s, then for 1s).
+TEST_P(U8g2RunFields, AsFewBytesAsEveryChoiceEncoded) {
+    const Case& c = GetParam();
+    if (!available(c))
+        GTEST_SKIP() << c.path << " is not installed";
+    const font::GlyphSet glyphs = rendered(c);
+    const std::vector<std::uint8_t> chosen = font::u8g2FontBytes(glyphs);
+    std::size_t fewest = SIZE_MAX;
+    std::pair<int, int> first{0, 0};
+    for (int zeros = 1; zeros <= 8; ++zeros) {
+        for (int ones = 1; ones <= 8; ++ones) {
+            std::size_t size = SIZE_MAX;
+            try {
+                size = font::u8g2FontBytes(glyphs, std::pair{zeros, ones}).size();
+            } catch (const font::FontError&) {
+                continue; // a glyph past 254 bytes with these fields
+            }
+            if (size < fewest) {
+                fewest = size;
+                first = {zeros, ones};
+            }
+        }
+    }
+    EXPECT_EQ(chosen.size(), fewest);
+    EXPECT_EQ((std::pair<int, int>{chosen.at(2), chosen.at(3)}), first);
+    EXPECT_EQ(chosen, font::u8g2FontBytes(glyphs, first));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, U8g2RunFields,
+    ::testing::Values(Case{"DejaVu8px", DejaVu, 8, 0, "32-126"},
+                      Case{"DejaVu16px", DejaVu, 16, 0, AsciiCyrillicEuro},
+                      // Long runs of 1s and 0s, split over several pairs for narrow fields.
+                      Case{"DejaVu48px", DejaVu, 48, 0, "32-126"},
                       Case{"MiscPcf", MiscPcf, 0, 0, "32-126,0xA0-0xFF"}),
     nameOf);
 

@@ -35,14 +35,32 @@ static void print(const char* name, const unsigned char* bytes, size_t size) {
     printf("\n");
 }
 
-/* The first glyph of the table (rows layout: left pixel in bit 7), one row after another. */
+/* The index of a code in the table's code list (a binary search), or -1. */
+static int tinyIndex(unsigned code) {
+    int low = 0;
+    int high = tinyCount;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (tinyCodes[middle] < code)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low < tinyCount && tinyCodes[low] == code ? low : -1;
+}
+
+/* The table's codes, then the glyph of 'A' (rows layout: left pixel in bit 7), one row after
+   another. */
 static void printTable(void) {
-    printf("tiny: first %d count %d cell %dx%d baseline %d:", tinyFirst, tinyCount, tinyWidth,
-           tinyHeight, tinyBaseline);
+    printf("tiny: count %d codes", tinyCount);
+    for (int i = 0; i < tinyCount; ++i)
+        printf(" %u", (unsigned)tinyCodes[i]);
+    printf(" cell %dx%d baseline %d:", tinyWidth, tinyHeight, tinyBaseline);
+    const int a = tinyIndex('A');
     for (int row = 0; row < tinyHeight; ++row) {
         printf(" ");
         for (int column = 0; column < tinyWidth; ++column)
-            printf("%c", tiny[0][row][column / 8] >> (7 - column % 8) & 1 ? '#' : '.');
+            printf("%c", tiny[a][row][column / 8] >> (7 - column % 8) & 1 ? '#' : '.');
     }
     printf("\n");
 }
