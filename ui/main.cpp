@@ -74,7 +74,7 @@ Tmainform::Tmainform(toolkit::Application* owner) : Form(owner) {
         choices.append(res->button(i));
     m_actions = std::make_unique<PictureActions>(
         PictureActions::Controls{
-            window(), pict, out, function, {width->lineEdit(), height->lineEdit()}, choices},
+            this, window(), pict, out, function, {width->lineEdit(), height->lineEdit()}, choices},
         [this] { return currentPicture(); },
         [this](const picture::Picture& picture) { setPicture(picture); });
     bindEvents();

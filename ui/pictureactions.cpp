@@ -9,6 +9,8 @@
 #include "ui/layoutchoice.h"
 #include "ui/picturedrop.h"
 #include "ui/picturehistory.h"
+#include "ui/setdocument.h"
+#include "ui/setstrip.h"
 #include "ui/shortcutrouter.h"
 
 #include <QAction>
@@ -37,6 +39,26 @@ template <int Columns, int Rows> void shiftBy(PictureActions& actions) {
 
 const char* const ShiftDescription =
     "shift the picture one cell; what leaves at one edge comes back at the other";
+
+// The actions on a set, in the order of the strip's context menu.
+constexpr std::string_view SetActions[] = {
+    "NextPicture", "PreviousPicture", "MoveLater",     "MoveEarlier",
+    "Duplicate",   "InsertPicture",   "RemovePicture", "Play"};
+
+// The strip's menu names an action by its table name with spaces before inner capitals.
+QString menuText(std::string_view name) {
+    QString text;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (i > 0 && c >= 'A' && c <= 'Z') {
+            text += QLatin1Char(' ');
+            text += QLatin1Char(char(c - 'A' + 'a'));
+        } else {
+            text += QLatin1Char(c);
+        }
+    }
+    return text;
+}
 
 } // namespace
 
@@ -80,6 +102,39 @@ const std::vector<PictureActions::Action>& PictureActions::table() {
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
          "copy the picture as an image, one pixel per cell, black on white (not an undo step)",
          [](PictureActions& a) { a.copy(); }},
+        {"NextPicture",
+         {QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+         "with a set open: the next picture (not an undo step)",
+         [](PictureActions& a) { a.set().next(); }},
+        {"PreviousPicture",
+         {QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+         "with a set open: the previous picture (not an undo step)",
+         [](PictureActions& a) { a.set().previous(); }},
+        {"MoveLater",
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageDown)},
+         "with a set open: move the current picture one place later",
+         [](PictureActions& a) { a.set().moveLater(); }},
+        {"MoveEarlier",
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp)},
+         "with a set open: move the current picture one place earlier",
+         [](PictureActions& a) { a.set().moveEarlier(); }},
+        {"Duplicate",
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)},
+         "with a set open: a copy of the current picture after it",
+         [](PictureActions& a) { a.set().duplicate(); }},
+        {"InsertPicture",
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)},
+         "with a set open: an empty picture after the current one",
+         [](PictureActions& a) { a.set().insertEmpty(); }},
+        {"RemovePicture",
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backspace)},
+         "with a set open: remove the current picture (a set keeps at least one)",
+         [](PictureActions& a) { a.set().remove(); }},
+        {"Play",
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
+         "with a set open: play the pictures on the canvas at their delays (100 ms where a "
+         "picture has none), or stop (not an undo step)",
+         [](PictureActions& a) { a.set().togglePlaying(); }},
     };
     return actions;
 }
@@ -88,8 +143,13 @@ PictureActions::PictureActions(const Controls& controls, Reader read, Writer wri
     : QObject(controls.window), m_read(std::move(read)), m_write(std::move(write)),
       m_generated(controls.generated), m_layout(new LayoutChoice(this)),
       m_history(std::make_unique<PictureHistory>(m_read, m_write)),
-      m_timeline(std::make_unique<EditTimeline>(*m_history, controls.generated, controls.prefix)) {
+      m_timeline(std::make_unique<EditTimeline>(*m_history, controls.generated, controls.prefix)),
+      m_set(new SetDocument(*controls.form, *m_history, m_read, m_write)) {
     createShortcuts(controls);
+    m_set->strip().setMenuFiller([this](QMenu& menu) { addSetActionsTo(menu); });
+    // The thumbnails follow every regeneration of the text.
+    connect(m_generated, &QPlainTextEdit::textChanged, &m_set->strip(),
+            [this] { m_set->strip().viewport()->update(); });
     m_generated->setMenuExtension([this](QMenu& menu) { m_layout->addMenuTo(menu); });
     new PictureDrop(
         controls.canvas, [this](const QMimeData& data) { import(data); },
@@ -127,6 +187,16 @@ void PictureActions::createShortcuts(const Controls& controls) {
         m_router->keep(button, {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right});
 }
 
+void PictureActions::addSetActionsTo(QMenu& menu) {
+    for (const std::string_view name : SetActions) {
+        const auto found = std::find_if(table().begin(), table().end(),
+                                        [&](const Action& action) { return name == action.name; });
+        QAction* entry = menu.addAction(menuText(name));
+        entry->setShortcuts(found->keys);
+        connect(entry, &QAction::triggered, this, [this, &action = *found] { trigger(action); });
+    }
+}
+
 void PictureActions::trigger(const Action& action) {
     if (!Application::guarded([&] { action.run(*this); }))
         afterErrorBox();
@@ -158,11 +228,11 @@ void PictureActions::strokeReleasedOutside(Qt::MouseButton button) {
 }
 
 void PictureActions::change(const std::function<void()>& apply) {
-    m_history->change(apply);
+    m_set->change(apply);
 }
 
 void PictureActions::transform(const std::function<void(picture::Picture&)>& command) {
-    m_history->change([&] {
+    m_set->change([&] {
         picture::Picture next = m_read();
         command(next);
         m_write(next);
@@ -177,7 +247,7 @@ void PictureActions::import(const QMimeData& data) {
     picture::Picture paged(read.width, (read.height + picture::PageRows - 1) / picture::PageRows *
                                            picture::PageRows);
     std::copy(read.cells.begin(), read.cells.end(), paged.cells.begin());
-    m_history->change([&] { m_write(paged); });
+    m_set->change([&] { m_write(paged); });
 }
 
 void PictureActions::paste() {

@@ -17,11 +17,13 @@ class QLineEdit;
 class QMenu;
 class QMimeData;
 class QWidget;
+class SetDocument;
 class ShortcutRouter;
 
 namespace toolkit {
+class Form;
 class Memo;
-}
+} // namespace toolkit
 
 // The window's additions around the picture: the keys and their actions, paste, copy, drop,
 // the picture commands, undo and redo, and the routing of keys between the window and its text
@@ -38,6 +40,7 @@ public:
 
     // The window's parts the actions attach to.
     struct Controls {
+        toolkit::Form* form;           // grows by the set's strip
         QWidget* window;               // the window-wide keys live here
         QWidget* canvas;               // takes drops
         toolkit::Memo* generated;      // the generated text, with typing of its own and the
@@ -88,6 +91,10 @@ public:
     PictureHistory& history() const { return *m_history; }
     // The byte layout of the generated text, picked from its context menu.
     LayoutChoice& layoutChoice() const { return *m_layout; }
+    // The set of pictures open in the window, if any.
+    SetDocument& set() const { return *m_set; }
+    // The entries of the table that act on a set, as the strip's context menu offers them.
+    void addSetActionsTo(QMenu& menu);
 
 private:
     void createShortcuts(const Controls& controls);
@@ -100,5 +107,6 @@ private:
     LayoutChoice* m_layout;
     std::unique_ptr<PictureHistory> m_history;
     std::unique_ptr<EditTimeline> m_timeline;
+    SetDocument* m_set;
     ShortcutRouter* m_router = nullptr;
 };

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "picture/picture.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class PictureHistory;
+class QMenu;
+class QTimer;
+class SetStrip;
+
+namespace toolkit {
+class Form;
+}
+
+// The set of pictures open in the window: the pictures of one size and their delays, which of
+// them the canvas shows, and the strip of thumbnails under the window's controls.
+//
+// The canvas holds the current picture, so the set's own copy of it is brought up to date
+// whenever the set is read as a whole. Every change of the set is one step of the window's
+// history (PictureHistory), in the same time line as strokes and typing; moving between the
+// pictures is none, but undoing a stroke brings its picture back first. While no set is open
+// the window is the single-picture editor it always was: no strip, and every change goes to the
+// history as a picture step.
+class SetDocument : public QObject {
+public:
+    using Reader = std::function<picture::Picture()>;
+    using Writer = std::function<void(const picture::Picture&)>;
+
+    // The delay of a frame that has none, when the set is played.
+    static constexpr int DefaultDelay = 100;
+
+    SetDocument(toolkit::Form& form, PictureHistory& history, Reader read, Writer write);
+    ~SetDocument() override;
+    SetDocument(const SetDocument&) = delete;
+    SetDocument& operator=(const SetDocument&) = delete;
+
+    bool isOpen() const { return m_open; }
+    int count() const { return m_open ? int(m_pictures.size()) : 1; }
+    int current() const { return m_current; }
+    // The picture at `index`, the current one as the canvas shows it.
+    picture::Picture pictureAt(int index) const;
+    // Every picture, the current one as the canvas shows it.
+    std::vector<picture::Picture> pictures() const;
+    // A frame's delay in milliseconds, where it has one.
+    std::optional<int> delayAt(int index) const;
+
+    // Opens `pictures` (at least one, all of one size the window takes) as the set, the first one
+    // current, as one step. Throws std::invalid_argument before anything changes otherwise.
+    void open(std::vector<picture::Picture> pictures, std::vector<std::optional<int>> delays = {});
+    // Leaves the set with its current picture alone in the window, as part of the change under
+    // way (an import of a single picture).
+    void close();
+
+    // Runs `apply`, a change made through the window's controls or to the picture shown, as one
+    // step. With a set open the step holds the whole set, and a new size of the picture shown is
+    // given to every picture, kept at the top left.
+    void change(const std::function<void()>& apply);
+
+    // The actions on the set; without a set they do nothing.
+    void goTo(int index);
+    void next();
+    void previous();
+    void moveLater();
+    void moveEarlier();
+    void duplicate();
+    void insertEmpty();
+    // A set keeps at least one picture.
+    void remove();
+    // Shows the pictures one after the other on the canvas at their delays; again stops.
+    void togglePlaying();
+    bool isPlaying() const;
+
+    SetStrip& strip() const { return *m_strip; }
+    // The label of a picture in the strip.
+    QString labelOf(int index) const;
+
+private:
+    class Snapshot;
+
+    std::shared_ptr<const Snapshot> take() const;
+    void restore(const Snapshot& snapshot);
+    // Takes the canvas's picture into the set.
+    void keepCurrent();
+    void show(int index);
+    void reshape(const std::function<void()>& apply);
+    void showStrip();
+    void refreshStrip();
+    void step();
+
+    toolkit::Form& m_form;
+    PictureHistory& m_history;
+    Reader m_read;
+    Writer m_write;
+    SetStrip* m_strip;
+    QTimer* m_player;
+    bool m_open = false;
+    int m_current = 0;
+    // While open: every picture; the current one is brought up to date by keepCurrent().
+    std::vector<picture::Picture> m_pictures;
+    std::vector<std::optional<int>> m_delays;
+};
