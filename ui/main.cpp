@@ -17,6 +17,7 @@
 #include "ui/editorrules.h"
 #include "ui/layoutchoice.h"
 #include "ui/pictureactions.h"
+#include "ui/setdocument.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -77,6 +78,7 @@ Tmainform::Tmainform(toolkit::Application* owner) : Form(owner) {
             this, window(), pict, out, function, {width->lineEdit(), height->lineEdit()}, choices},
         [this] { return currentPicture(); },
         [this](const picture::Picture& picture) { setPicture(picture); });
+    m_actions->set().setTextSource([this] { return arrayText(); });
     bindEvents();
     resizePict();
     generateArray();
@@ -290,21 +292,23 @@ void Tmainform::generateArray() {
     if (m_regenerationHeld)
         return;
     try {
-        // With no item selected the index is -1, a radix that writes no values.
-        const auto radix = picture::Radix(res->itemIndex());
-        const std::string prefix = exchange::toAnsi(function->text());
-        const picture::Layout layout = m_actions->layoutChoice().layout();
-        const std::string text =
-            layout == picture::Layout::Pages
-                ? picture::arrayText(width->value(), height->value(), prefix, radix, m_canvas)
-                : picture::arrayText(picture::cellsOf(m_canvas, width->value(), height->value()),
-                                     layout, prefix, radix, picture::LineEnd::CrLf);
-        out->setText(exchange::fromAnsi(text));
+        out->setText(exchange::fromAnsi(arrayText()));
     } catch (...) {
         // A text that could not be built is no text: never leave the old one standing.
         out->clear();
         throw;
     }
+}
+
+std::string Tmainform::arrayText() const {
+    // With no item selected the index is -1, a radix that writes no values.
+    const auto radix = picture::Radix(res->itemIndex());
+    const std::string prefix = exchange::toAnsi(function->text());
+    const picture::Layout layout = m_actions->layoutChoice().layout();
+    return layout == picture::Layout::Pages
+               ? picture::arrayText(width->value(), height->value(), prefix, radix, m_canvas)
+               : picture::arrayText(picture::cellsOf(m_canvas, width->value(), height->value()),
+                                    layout, prefix, radix, picture::LineEnd::CrLf);
 }
 
 picture::Picture Tmainform::currentPicture() const {

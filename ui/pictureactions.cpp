@@ -3,6 +3,7 @@
 #include "exchange/source.h"
 #include "picture/commands.h"
 #include "toolkit/application.h"
+#include "toolkit/dialogs.h"
 #include "toolkit/memo.h"
 #include "ui/editorrules.h"
 #include "ui/edittimeline.h"
@@ -15,6 +16,8 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -102,6 +105,20 @@ const std::vector<PictureActions::Action>& PictureActions::table() {
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
          "copy the picture as an image, one pixel per cell, black on white (not an undo step)",
          [](PictureActions& a) { a.copy(); }},
+        {"Open",
+         {QKeySequence(Qt::CTRL | Qt::Key_O)},
+         "open a file: an image or an array text, or a set of pictures in a three-dimensional "
+         "array text; asks first when a set has unsaved changes",
+         [](PictureActions& a) { a.open(); }},
+        {"Save",
+         {QKeySequence(Qt::CTRL | Qt::Key_S)},
+         "with a set open: save it to the file it came from, as `out` shows it (asks for a "
+         "name when it has none)",
+         [](PictureActions& a) { a.set().save(); }},
+        {"SaveAs",
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+         "with a set open: save it under a new name",
+         [](PictureActions& a) { a.set().saveAs(); }},
         {"NextPicture",
          {QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
          "with a set open: the next picture (not an undo step)",
@@ -239,7 +256,7 @@ void PictureActions::transform(const std::function<void(picture::Picture&)>& com
     });
 }
 
-void PictureActions::import(const QMimeData& data) {
+picture::Picture PictureActions::read(const QMimeData& data) const {
     const exchange::ImportedImage imported =
         exchange::pictureFromMime(data, editor::readRules(m_read().width, m_layout->layout()));
     // A row layout keeps its exact height; the window holds whole pages, white below.
@@ -247,7 +264,43 @@ void PictureActions::import(const QMimeData& data) {
     picture::Picture paged(read.width, (read.height + picture::PageRows - 1) / picture::PageRows *
                                            picture::PageRows);
     std::copy(read.cells.begin(), read.cells.end(), paged.cells.begin());
+    return paged;
+}
+
+void PictureActions::import(const QMimeData& data) {
+    const picture::Picture paged = read(data);
     m_set->change([&] { m_write(paged); });
+}
+
+void PictureActions::openPath(const QString& path) {
+    if (m_set->mayLeave())
+        load(path);
+}
+
+void PictureActions::load(const QString& path) {
+    m_lastFolder = QFileInfo(path).absolutePath();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    const picture::Picture single = read(data);
+    m_set->change([&] {
+        m_set->close();
+        m_write(single);
+    });
+}
+
+void PictureActions::open() {
+    if (!m_set->mayLeave())
+        return;
+    const QString path = toolkit::askForFile(
+        m_generated->window(),
+        {QStringLiteral("Open"),
+         m_lastFolder.isEmpty() ? QDir::currentPath() : m_lastFolder,
+         {QStringLiteral("Pictures and array texts (*.h *.c *.txt *.png *.bmp *.gif *.pbm "
+                         "*.xbm *.jpg *.webp *.tif *.tiff)"),
+          QStringLiteral("All files (*)")},
+         false});
+    if (!path.isEmpty())
+        load(path);
 }
 
 void PictureActions::paste() {

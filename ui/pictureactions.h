@@ -82,6 +82,11 @@ public:
     void import(const QMimeData& data);
     void paste();
     void importFile(const QString& path);
+    // A file as the window's new document, after the question about unsaved changes: a single
+    // picture as an import, in place of any set.
+    void openPath(const QString& path);
+    // Asks for a file to open, starting in the folder of the last one opened.
+    void open();
     // One pixel per cell, black on white; no undo step.
     void copy();
     // The most recent change first, wherever it was made: a step of the picture or typing.
@@ -100,6 +105,8 @@ private:
     void createShortcuts(const Controls& controls);
     void trigger(const Action& action);
     void afterErrorBox();
+    picture::Picture read(const QMimeData& data) const;
+    void load(const QString& path);
 
     Reader m_read;
     Writer m_write;
@@ -109,4 +116,5 @@ private:
     std::unique_ptr<EditTimeline> m_timeline;
     SetDocument* m_set;
     ShortcutRouter* m_router = nullptr;
+    QString m_lastFolder;
 };

@@ -80,6 +80,8 @@ public:
     void redo();
 
     const QUndoStack& stack() const { return m_stack; }
+    // The point of the history that matches the file: what was opened or last saved.
+    void setClean() { m_stack.setClean(); }
 
 private:
     class Step;

@@ -1,12 +1,18 @@
 #include "ui/setdocument.h"
 
 #include "picture/picture.h"
+#include "toolkit/application.h"
+#include "toolkit/dialogs.h"
 #include "toolkit/form.h"
 #include "ui/editorrules.h"
 #include "ui/picturehistory.h"
 #include "ui/setstrip.h"
 
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QTimer>
+#include <QUndoStack>
 #include <QWidget>
 #include <algorithm>
 #include <stdexcept>
@@ -64,6 +70,9 @@ SetDocument::SetDocument(toolkit::Form& form, PictureHistory& history, Reader re
     : QObject(form.window()), m_form(form), m_history(history), m_read(std::move(read)),
       m_write(std::move(write)), m_strip(new SetStrip(form.window())), m_player(new QTimer(this)) {
     m_strip->hide();
+    m_caption = form.window()->windowTitle();
+    form.window()->installEventFilter(this);
+    connect(&m_history.stack(), &QUndoStack::cleanChanged, this, [this] { updateTitle(); });
     m_player->setSingleShot(true);
     connect(m_player, &QTimer::timeout, this, [this] { step(); });
     connect(m_strip, &SetStrip::picked, this, [this](int index) { goTo(index); });
@@ -105,7 +114,7 @@ QString SetDocument::labelOf(int index) const {
 }
 
 void SetDocument::open(std::vector<picture::Picture> pictures,
-                       std::vector<std::optional<int>> delays) {
+                       std::vector<std::optional<int>> delays, const QString& file) {
     if (pictures.empty())
         throw std::invalid_argument("the set holds no picture");
     const picture::Picture& first = pictures.front();
@@ -132,6 +141,10 @@ void SetDocument::open(std::vector<picture::Picture> pictures,
             showStrip();
         },
         [this] { return take(); });
+    m_file = file;
+    if (!file.isEmpty())
+        m_history.setClean();
+    updateTitle();
 }
 
 void SetDocument::close() {
@@ -142,7 +155,9 @@ void SetDocument::close() {
     m_pictures.clear();
     m_delays.clear();
     m_current = 0;
+    m_file.clear();
     showStrip();
+    updateTitle();
 }
 
 std::shared_ptr<const SetDocument::Snapshot> SetDocument::take() const {
@@ -160,6 +175,7 @@ void SetDocument::restore(const Snapshot& snapshot) {
     showStrip();
     m_write(snapshot.pictures.at(std::size_t(snapshot.current)));
     refreshStrip();
+    updateTitle();
 }
 
 void SetDocument::keepCurrent() {
@@ -325,4 +341,82 @@ void SetDocument::refreshStrip() {
         [this](int index) { return pictureAt(index); },
         [this](int index) { return labelOf(index); });
     m_strip->setCurrent(m_current);
+}
+
+bool SetDocument::isModified() const {
+    return m_open && !m_history.stack().isClean();
+}
+
+void SetDocument::updateTitle() {
+    QString title = m_caption;
+    if (m_open) {
+        const QString name =
+            m_file.isEmpty() ? QStringLiteral("untitled") : QFileInfo(m_file).fileName();
+        title = name + (isModified() ? QStringLiteral(" *") : QString()) +
+                QStringLiteral(" \u2014 ") + m_caption;
+    }
+    m_form.setCaption(title);
+}
+
+bool SetDocument::save() {
+    if (!m_open)
+        return false;
+    if (m_file.isEmpty())
+        return saveAs();
+    write(m_file);
+    return true;
+}
+
+bool SetDocument::saveAs() {
+    if (!m_open)
+        return false;
+    const QString path = toolkit::askForFile(
+        m_form.window(),
+        {QStringLiteral("Save the set"), m_file, {QStringLiteral("Array text (*.h)")}, true});
+    if (path.isEmpty())
+        return false;
+    write(path);
+    m_file = path;
+    updateTitle();
+    return true;
+}
+
+void SetDocument::write(const QString& path) {
+    const std::string text = m_text ? m_text() : std::string();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit())
+        throw std::runtime_error("cannot write " + path.toStdString() + ": " +
+                                 file.errorString().toStdString());
+    m_history.setClean();
+    updateTitle();
+}
+
+bool SetDocument::mayLeave() {
+    if (!isModified())
+        return true;
+    const QString name =
+        m_file.isEmpty() ? QStringLiteral("the set") : QFileInfo(m_file).fileName();
+    switch (toolkit::askToSave(m_form.window(), m_caption,
+                               QStringLiteral("Save the changes to %1?").arg(name))) {
+    case toolkit::SaveAnswer::Save:
+        return save();
+    case toolkit::SaveAnswer::Discard:
+        return true;
+    case toolkit::SaveAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool SetDocument::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_form.window() && event->type() == QEvent::Close) {
+        bool leave = false;
+        toolkit::Application::guarded([&] { leave = mayLeave(); });
+        if (!leave) {
+            event->ignore();
+            return true;
+        }
+    }
+    return false;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class PictureHistory;
@@ -51,8 +52,10 @@ public:
     std::optional<int> delayAt(int index) const;
 
     // Opens `pictures` (at least one, all of one size the window takes) as the set, the first one
-    // current, as one step. Throws std::invalid_argument before anything changes otherwise.
-    void open(std::vector<picture::Picture> pictures, std::vector<std::optional<int>> delays = {});
+    // current, as one step; `file` is where they came from, empty for none. Throws
+    // std::invalid_argument before anything changes otherwise.
+    void open(std::vector<picture::Picture> pictures, std::vector<std::optional<int>> delays = {},
+              const QString& file = {});
     // Leaves the set with its current picture alone in the window, as part of the change under
     // way (an import of a single picture).
     void close();
@@ -76,12 +79,33 @@ public:
     void togglePlaying();
     bool isPlaying() const;
 
+    // The file the set came from or was last saved to, and whether the set has changed since.
+    QString fileName() const { return m_file; }
+    bool isModified() const;
+    // The text the set is saved as, in the window's code page: what `out` shows for it.
+    void setTextSource(std::function<std::string()> text) { m_text = std::move(text); }
+    // Writes the set to its file, whole or not at all, or asks for a name when it has none.
+    // Returns false when the user cancelled; throws, having written nothing, when the file cannot
+    // be written.
+    bool save();
+    // Asks for a name, then saves there.
+    bool saveAs();
+    // Called before the set is left (the window closed, another file opened): with unsaved
+    // changes it asks Save, Discard or Cancel. Returns whether to go on.
+    bool mayLeave();
+
     SetStrip& strip() const { return *m_strip; }
     // The label of a picture in the strip.
     QString labelOf(int index) const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     class Snapshot;
+
+    void updateTitle();
+    void write(const QString& path);
 
     std::shared_ptr<const Snapshot> take() const;
     void restore(const Snapshot& snapshot);
@@ -104,4 +128,7 @@ private:
     // While open: every picture; the current one is brought up to date by keepCurrent().
     std::vector<picture::Picture> m_pictures;
     std::vector<std::optional<int>> m_delays;
+    QString m_file;
+    QString m_caption;
+    std::function<std::string()> m_text;
 };
