@@ -1,11 +1,14 @@
 #include "picture/arrayreader.h"
 
+#include "picture/packbits.h"
+
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace picture {
@@ -233,6 +236,7 @@ public:
     explicit Lexer(std::string_view text) : m_text(text) {}
 
     void strict() { m_strict = true; }
+    void lenient() { m_strict = false; }
 
     Token next() {
         skipBlanks();
@@ -452,6 +456,8 @@ public:
     }
     // From here on, stray bytes and unmatched quotes are errors. Nothing may be looked ahead.
     void strict() { m_lexer.strict(); }
+    // Back to passing over stray bytes, for what follows the array.
+    void lenient() { m_lexer.lenient(); }
 
     const Token& peek() {
         if (!m_hasAhead) {
@@ -469,19 +475,36 @@ private:
 
 // The declarator of the array: how many bracket pairs, and the sizes written in the first two.
 // A pair that is empty or holds anything but one number ("[]", "[LOGO_SIZE]") has no size.
+//
+// A set's array has one pair more in front, the frames: framed is set, frames holds its size,
+// and dimensions, sizes and brackets describe the pairs of the table that follow, as for one
+// picture.
 struct Declarator {
     int dimensions = 0;
     std::array<std::optional<std::uint64_t>, 2> sizes;
-    std::array<Token, 2> brackets; // the first two "["
-    Token third;                   // the third "[", when there is one
+    std::array<Token, 2> brackets; // the first two "[" of the table
+    Token third;                   // the "[" one too many, when there is one
+    std::string_view name;         // the identifier right before the first "["
+    bool framed = false;
+    std::optional<std::uint64_t> frames;
 };
 
 struct Body {
-    std::vector<std::uint8_t> values; // the first that the largest picture can hold
+    std::vector<std::uint8_t> values; // the first that the largest picture or set can hold
     std::int64_t count = 0;
     bool nested = false;
-    std::int64_t pages = 0;      // inner lists, when nested
-    std::int64_t pageWidth = -1; // values in each inner list, when nested
+    std::int64_t pages = 0;       // inner lists, when nested
+    std::int64_t pageWidth = -1;  // values in each inner list, when nested
+    int lineDepth = 0;            // 1 for a picture's lines, 2 for lines inside frames
+    std::int64_t frames = 0;      // frame lists, when lineDepth is 2
+    std::int64_t frameLines = -1; // lines in each frame list
+};
+
+// A list of numbers after the array (a set's offsets or delays), and where it opens.
+struct Companion {
+    std::string_view name;
+    Token opening;
+    std::vector<std::uint64_t> values;
 };
 
 // A picture's size in cells, wide enough for any table's.
@@ -492,20 +515,20 @@ struct Size {
 
 class Reader {
 public:
-    Reader(std::string_view text, const ReadOptions& options)
+    // With sets, the reader takes a third dimension in front (the frames) and the companion
+    // arrays that follow a set's array.
+    Reader(std::string_view text, const ReadOptions& options, bool sets)
         : m_tokens(text), m_options(options), m_layout(options.layout),
-          m_line(lineName(options.layout)) {
+          m_line(lineName(options.layout)), m_sets(sets) {
         const TableShape largest = tableShape(m_layout, options.limit.width, options.limit.height);
         m_maxValues = std::int64_t{largest.outer} * largest.inner;
+        // A byte holds at least one cell, so no set within the limit needs more values.
+        if (sets)
+            m_maxValues = std::max(m_maxValues, options.maxSetCells);
     }
 
     Picture read() {
-        const Token opening = findArray();
-        m_opening = opening;
-        m_tokens.strict();
-        if (m_declarator.dimensions > 2)
-            fail(m_declarator.third, "the array has more than two dimensions");
-        refuseDeclaredSize();
+        const Token opening = openArray();
         Body body = readBody(opening);
         if (body.count == 0)
             fail(opening, "the array is empty");
@@ -516,7 +539,247 @@ public:
                               int(size.width));
     }
 
+    SetReading readSet() {
+        const Token opening = openArray();
+        Body body = readBody(opening);
+        if (body.count == 0)
+            fail(opening, "the array is empty");
+        if (body.count > std::int64_t(body.values.size()))
+            fail(opening, "the array holds " + values(std::uint64_t(body.count)) +
+                              "; a set holds at most " + decimal(std::uint64_t(m_maxValues)) +
+                              " cells");
+        const Declarator array = m_declarator;
+        const Token afterArray = m_opening;
+        m_tokens.lenient();
+        std::optional<Companion> next = companion();
+        SetReading reading;
+        if (!body.nested && !array.framed && array.dimensions <= 1 && next &&
+            next->name == std::string(array.name) + "_offsets") {
+            reading.set = unpackSet(body, *next, afterArray);
+            reading.framed = true;
+            reading.compression = Compression::PackBits;
+            next = companion();
+        } else {
+            m_declarator = array;
+            std::uint64_t frames = 1;
+            std::pair<std::uint64_t, std::uint64_t> table;
+            if (body.lineDepth == 2 || array.framed) {
+                std::tie(frames, table) = framedShape(body);
+                reading.framed = true;
+            } else {
+                table = shape(body);
+            }
+            reading.set = setOfBytes(body.values.data(), frames, table.first, table.second);
+        }
+        if (next && next->name == std::string(array.name) + "_delays")
+            setDelays(reading.set, *next);
+        return reading;
+    }
+
 private:
+    // Finds the array and reads its declarator; from there on the text must be C.
+    Token openArray() {
+        const Token opening = findArray();
+        m_opening = opening;
+        m_tokens.strict();
+        if (m_declarator.dimensions > 2)
+            fail(m_declarator.third, m_sets ? "the array has more than three dimensions"
+                                            : "the array has more than two dimensions");
+        if (m_declarator.frames && *m_declarator.frames > std::uint64_t(m_options.maxFrames))
+            refuseFrames(*m_declarator.frames);
+        refuseDeclaredSize();
+        return opening;
+    }
+
+    [[noreturn]] void refuseFrames(std::uint64_t frames) const {
+        fail("the set has " + decimal(frames) + " frames; " + std::string(m_options.limit.holder) +
+             " at most " + std::to_string(m_options.maxFrames));
+    }
+
+    // The next array after the set's, when there is one, read as a list of numbers up to 2^32.
+    std::optional<Companion> companion() {
+        m_tokens.lenient();
+        const std::optional<Token> opening = findArray(false);
+        if (!opening)
+            return std::nullopt;
+        m_tokens.strict();
+        const std::string_view name = m_declarator.name;
+        return Companion{name, *opening, readNumbers(*opening)};
+    }
+
+    // A flat list of numbers.
+    std::vector<std::uint64_t> readNumbers(const Token& opening) {
+        std::vector<std::uint64_t> numbers;
+        bool expectItem = true;
+        for (;;) {
+            const Token token = m_tokens.next();
+            if (token.kind == Kind::End)
+                fail(opening, "unclosed brace");
+            if (token.is('}'))
+                return numbers;
+            if (token.is(',')) {
+                if (expectItem)
+                    fail(token, Lexer::unexpected(','));
+                expectItem = true;
+            } else if (startsValue(token)) {
+                if (!expectItem)
+                    fail(token, "expected a comma or '}'");
+                const std::uint64_t number = readValue(token, opening, UINT32_MAX);
+                // Never more than a set's frames and one: the rest is counted by its failure.
+                if (numbers.size() > std::size_t(m_options.maxFrames) + 1)
+                    fail(token, "more numbers than a set has frames");
+                numbers.push_back(number);
+                expectItem = false;
+            } else {
+                failUnexpected(token);
+            }
+        }
+    }
+
+    // The frames and the table of each from a framed body: frame lists of line lists, or a flat
+    // list under a declarator that gives all three sizes.
+    std::pair<std::uint64_t, std::pair<std::uint64_t, std::uint64_t>>
+    framedShape(const Body& body) const {
+        const auto count = std::uint64_t(body.count);
+        const auto& [declaredOuter, declaredInner] = m_declarator.sizes;
+        const std::optional<std::uint64_t> declaredFrames = m_declarator.frames;
+        if (body.lineDepth == 2) {
+            const auto frames = std::uint64_t(body.frames);
+            const auto outer = std::uint64_t(body.frameLines);
+            if (m_declarator.framed && m_declarator.dimensions == 2) {
+                if (declaredFrames && *declaredFrames != frames)
+                    fail("the array declares " + decimal(*declaredFrames) + " frames but lists " +
+                         decimal(frames));
+                if (declaredOuter && *declaredOuter != outer)
+                    fail("the array declares " + linesText(*declaredOuter, m_line) +
+                         " a frame but lists " + decimal(outer));
+            } else if (m_declarator.dimensions == 2) {
+                fail(m_opening, "the array declares two dimensions but lists frames");
+            }
+            return {frames, {outer, std::uint64_t(body.pageWidth)}};
+        }
+        if (body.nested)
+            fail(m_opening, "the array declares frames but lists no frame");
+        if (!declaredFrames || !declaredOuter || !declaredInner)
+            fail("a flat list of frames needs all three sizes declared");
+        const std::uint64_t declared =
+            saturatingMultiply(*declaredFrames, saturatingMultiply(*declaredOuter, *declaredInner));
+        if (declared != count)
+            fail("the array declares " + values(declared) + " but lists " + decimal(count));
+        return {*declaredFrames, {*declaredOuter, *declaredInner}};
+    }
+
+    // The set of frames of outer x inner values each, after the size checks.
+    PictureSet setOfBytes(const std::uint8_t* bytes, std::uint64_t frames, std::uint64_t outer,
+                          std::uint64_t inner) const {
+        if (frames > std::uint64_t(m_options.maxFrames))
+            refuseFrames(frames);
+        const Size size = pictureSize(outer, inner);
+        refuseSize(size);
+        refuseSetSize(frames, size);
+        PictureSet set(int(size.width), int(size.height));
+        const auto frameBytes = std::size_t(outer * inner);
+        for (std::uint64_t frame = 0; frame < frames; ++frame) {
+            set.append(pictureOfBytes(bytes + frame * frameBytes,
+                                      TableShape{int(outer), int(inner)}, m_layout,
+                                      int(size.width)));
+        }
+        return set;
+    }
+
+    void refuseSetSize(std::uint64_t frames, Size size) const {
+        const std::uint64_t cells =
+            saturatingMultiply(frames, saturatingMultiply(size.width, size.height));
+        if (cells > std::uint64_t(m_options.maxSetCells))
+            fail("the set is " + decimal(frames) + " frames of " + decimal(size.width) + " x " +
+                 decimal(size.height) + "; " + std::string(m_options.limit.holder) + " at most " +
+                 decimal(std::uint64_t(m_options.maxSetCells)) + " cells in all");
+    }
+
+    // The PackBits form: the array holds the frames' streams one after the other, the offsets
+    // where each starts and, last, the total. The caller's width gives the table's shape.
+    PictureSet unpackSet(const Body& body, const Companion& offsets, const Token& opening) const {
+        const std::vector<std::uint64_t>& starts = offsets.values;
+        if (starts.size() < 2)
+            fail(offsets.opening, "the offsets list no frame");
+        const std::uint64_t frames = starts.size() - 1;
+        if (frames > std::uint64_t(m_options.maxFrames))
+            refuseFrames(frames);
+        if (starts.front() != 0 || starts.back() != std::uint64_t(body.count))
+            fail(offsets.opening, "the offsets run from " + decimal(starts.front()) + " to " +
+                                      decimal(starts.back()) + "; the array holds " +
+                                      values(std::uint64_t(body.count)));
+        for (std::size_t i = 1; i < starts.size(); ++i) {
+            if (starts[i] < starts[i - 1])
+                fail(offsets.opening, "the offsets fall at frame " + decimal(i - 1));
+        }
+        const auto width = std::uint64_t(std::max(m_options.width, 0));
+        if (width == 0)
+            fail(opening, "a PackBits array needs a width");
+        const TableShape largest =
+            tableShape(m_layout, m_options.limit.width, m_options.limit.height);
+        const auto maxFrameBytes = std::size_t(largest.outer) * std::size_t(largest.inner);
+        std::vector<std::uint8_t> bytes;
+        std::size_t frameBytes = 0;
+        for (std::uint64_t frame = 0; frame < frames; ++frame) {
+            std::vector<std::uint8_t> unpacked;
+            try {
+                unpacked =
+                    unpackBits(body.values.data() + starts[frame],
+                               std::size_t(starts[frame + 1] - starts[frame]), maxFrameBytes);
+            } catch (const std::runtime_error& error) {
+                fail("frame " + decimal(frame) + ": " + error.what());
+            }
+            if (frame == 0) {
+                frameBytes = unpacked.size();
+                if (frameBytes == 0)
+                    fail("frame 0 is empty");
+                const std::uint64_t cells = saturatingMultiply(frames, frameBytes);
+                if (cells > std::uint64_t(m_options.maxSetCells))
+                    fail("the set is " + decimal(frames) + " frames of " + values(frameBytes) +
+                         "; " + std::string(m_options.limit.holder) + " at most " +
+                         decimal(std::uint64_t(m_options.maxSetCells)) + " cells in all");
+                bytes.reserve(std::size_t(frames) * frameBytes);
+            } else if (unpacked.size() != frameBytes) {
+                fail("frame " + decimal(frame) + " holds " + values(unpacked.size()) +
+                     "; frame 0 holds " + decimal(frameBytes));
+            }
+            bytes.insert(bytes.end(), unpacked.begin(), unpacked.end());
+        }
+        std::uint64_t inner = 0;
+        switch (m_layout) {
+        case Layout::Rows:
+        case Layout::Xbm:
+            inner = (width + 7) / 8;
+            break;
+        case Layout::Columns:
+            inner = frameBytes % width == 0 ? frameBytes / width : 0;
+            break;
+        default:
+            inner = width;
+            break;
+        }
+        const std::uint64_t outer =
+            m_layout == Layout::Columns ? width : (inner > 0 ? frameBytes / inner : 0);
+        if (inner == 0 || outer * inner != frameBytes)
+            fail("a frame of " + values(frameBytes) + " does not fill " + std::string(m_line) +
+                 "s of width " + decimal(width));
+        return setOfBytes(bytes.data(), frames, outer, inner);
+    }
+
+    void setDelays(PictureSet& set, const Companion& delays) const {
+        if (delays.values.size() != std::size_t(set.size()))
+            fail(delays.opening, "the delays list " + decimal(delays.values.size()) +
+                                     " numbers for " + decimal(std::uint64_t(set.size())) +
+                                     " frames");
+        for (std::size_t frame = 0; frame < delays.values.size(); ++frame) {
+            if (delays.values[frame] > std::uint64_t(MaxDelay))
+                fail(delays.opening, "a delay of " + decimal(delays.values[frame]) +
+                                         " ms is longer than " + std::to_string(MaxDelay));
+            set.setDelay(int(frame), int(delays.values[frame]));
+        }
+    }
+
     bool isRowLayout() const { return m_layout == Layout::Rows || m_layout == Layout::Xbm; }
 
     void refuseSize(Size size) const {
@@ -570,17 +833,32 @@ private:
     }
 
     // The first "{" that follows "=", at any depth of braces, or a "{" that opens the text. The
-    // statement around it gives the declarator.
+    // statement around it gives the declarator. Without one, an error, or none when not required
+    // (a companion array after a set's).
     Token findArray() {
-        bool first = true;
+        std::optional<Token> opening = findArray(true);
+        return *opening;
+    }
+
+    std::optional<Token> findArray(bool required) {
+        m_declarator = Declarator{};
+        bool first = required;
         bool afterEquals = false;
         std::int64_t parens = 0;
+        Token previous;
         for (;;) {
             const Token token = m_tokens.next();
-            if (token.kind == Kind::End)
+            if (token.kind == Kind::End) {
+                if (!required)
+                    return std::nullopt;
                 fail("no array found");
+            }
             if (token.is('{') && (first || (afterEquals && parens == 0)))
                 return token;
+            if (token.is('[') && parens == 0 && m_declarator.dimensions == 0 &&
+                !m_declarator.framed && previous.kind == Kind::Identifier)
+                m_declarator.name = previous.text;
+            previous = token;
             first = false;
             afterEquals = token.is('=') && parens == 0;
             if (token.kind != Kind::Punctuator)
@@ -642,6 +920,14 @@ private:
         if (attribute)
             return;
         const int index = m_declarator.dimensions;
+        if (index == 2 && m_sets && !m_declarator.framed) {
+            // A third pair: the first one counts the frames, the other two shape each frame.
+            m_declarator.framed = true;
+            m_declarator.frames = m_declarator.sizes[0];
+            m_declarator.sizes = {m_declarator.sizes[1], tokens == 1 ? size : std::nullopt};
+            m_declarator.brackets = {m_declarator.brackets[1], opening};
+            return;
+        }
         if (index < 2) {
             m_declarator.sizes[std::size_t(index)] = tokens == 1 ? size : std::nullopt;
             m_declarator.brackets[std::size_t(index)] = opening;
@@ -678,35 +964,52 @@ private:
         return m_declarator.dimensions == 2 ? m_declarator.sizes[1] : std::nullopt;
     }
 
-    // The values between the braces, one level or two, read without recursion.
+    // The values between the braces, read without recursion: one level or two for a picture,
+    // and a third for a set, whose frame lists hold the picture's line lists.
     Body readBody(const Token& opening) {
+        const int deepest = m_sets ? 2 : 1;
         Body body;
-        bool inner = false;
+        // What the open lists hold: nothing yet, values or lists; and their openings.
+        enum class Holds { Nothing, Values, Lists };
+        std::array<Holds, 3> holds{};
+        std::array<Token, 3> openings{opening, {}, {}};
+        std::array<std::int64_t, 3> items{};
+        int depth = 0;
         bool expectItem = true;
-        Token innerOpening;
-        std::int64_t innerCount = 0;
-        bool flat = false;
         for (;;) {
             const Token token = m_tokens.next();
             if (token.kind == Kind::End)
-                fail(inner ? innerOpening : opening, "unclosed brace");
+                fail(openings[std::size_t(depth)], "unclosed brace");
+            const auto level = std::size_t(depth);
             if (token.is('{')) {
-                if (inner)
+                if (depth == deepest || (depth == 1 && body.lineDepth == 1))
                     fail(token, "an inner list cannot hold lists");
                 if (!expectItem)
                     fail(token, "expected a comma or '}'");
-                if (flat)
+                if (holds[level] == Holds::Values)
                     fail(token, "an inner list after plain values");
                 body.nested = true;
-                inner = true;
-                innerOpening = token;
-                innerCount = 0;
+                holds[level] = Holds::Lists;
+                ++items[level];
+                ++depth;
+                holds[level + 1] = Holds::Nothing;
+                openings[level + 1] = token;
+                items[level + 1] = 0;
                 expectItem = true;
             } else if (token.is('}')) {
-                if (!inner)
+                if (depth == 0)
                     return body;
-                closePage(body, innerOpening, innerCount);
-                inner = false;
+                if (holds[level] == Holds::Lists) {
+                    closeFrame(body, openings[level], items[level]);
+                } else {
+                    if (body.lineDepth == 0)
+                        body.lineDepth = depth;
+                    else if (body.lineDepth != depth)
+                        fail(openings[level], "a frame lists values where the first lists " +
+                                                  std::string(m_line) + "s");
+                    closePage(body, openings[level], items[level]);
+                }
+                --depth;
                 expectItem = false;
             } else if (token.is(',')) {
                 if (expectItem)
@@ -715,19 +1018,31 @@ private:
             } else if (startsValue(token)) {
                 if (!expectItem)
                     fail(token, "expected a comma or '}'");
-                if (!inner && body.nested)
+                if (holds[level] == Holds::Lists)
                     fail(token, "a value outside the inner lists");
-                flat = !inner;
-                const std::uint8_t value = readValue(token, inner ? innerOpening : opening);
+                holds[level] = Holds::Values;
+                const auto value = std::uint8_t(readValue(token, openings[level], 255));
                 if (body.count < m_maxValues)
                     body.values.push_back(value);
                 ++body.count;
-                ++innerCount;
+                ++items[level];
                 expectItem = false;
             } else {
                 failUnexpected(token);
             }
         }
+    }
+
+    // A frame list closed: it holds lines as the first frame does.
+    void closeFrame(Body& body, const Token& frameOpening, std::int64_t lines) {
+        ++body.frames;
+        if (body.frames > std::int64_t(m_options.maxFrames))
+            refuseFrames(std::uint64_t(body.frames));
+        if (body.frameLines < 0)
+            body.frameLines = lines;
+        else if (lines != body.frameLines)
+            fail(frameOpening, "this frame has " + linesText(std::uint64_t(lines), m_line) +
+                                   "; the first has " + decimal(std::uint64_t(body.frameLines)));
     }
 
     // A punctuator where a value or a separator belongs, or a quoted constant.
@@ -759,7 +1074,7 @@ private:
 
     // [casts] [sign] number, where a cast is "(" names ")", as in (uint8_t) or (unsigned char).
     // The text ending inside a value is an unclosed brace, the innermost one open.
-    std::uint8_t readValue(Token token, const Token& enclosing) {
+    std::uint64_t readValue(Token token, const Token& enclosing, std::uint64_t max) {
         while (token.is('(')) {
             Token word = m_tokens.next();
             if (word.kind == Kind::End)
@@ -798,9 +1113,10 @@ private:
             fail(token, shown(token.text) + " is not a number");
         if (negative && *value != 0)
             fail(signToken, "-" + shown(token.text) + " is negative; bytes are 0 to 255");
-        if (*value > 255)
-            fail(token, shown(token.text) + " does not fit in a byte");
-        return std::uint8_t(*value);
+        if (*value > max)
+            fail(token, max == 255 ? shown(token.text) + " does not fit in a byte"
+                                   : shown(token.text) + " is more than " + decimal(max));
+        return *value;
     }
 
     // The table's [outer][inner] from the declarator, the inner lists or the caller's width, in
@@ -870,6 +1186,7 @@ private:
     ReadOptions m_options;
     Layout m_layout;
     std::string_view m_line;
+    bool m_sets = false;
     std::int64_t m_maxValues = 0;
 };
 
@@ -882,7 +1199,11 @@ ArrayTextError::ArrayTextError(int line, int column, const std::string& message)
       m_line(line), m_column(column), m_message(message) {}
 
 Picture readArrayText(std::string_view text, const ReadOptions& options) {
-    return Reader(text, options).read();
+    return Reader(text, options, false).read();
+}
+
+SetReading readSetText(std::string_view text, const ReadOptions& options) {
+    return Reader(text, options, true).readSet();
 }
 
 } // namespace picture

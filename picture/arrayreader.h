@@ -2,6 +2,8 @@
 
 #include "picture/layout.h"
 #include "picture/picture.h"
+#include "picture/pictureset.h"
+#include "picture/settext.h"
 
 #include <stdexcept>
 #include <string>
@@ -47,6 +49,9 @@ struct ReadOptions {
     // does not agree.
     bool widthIsDefault = false;
     SizeLimit limit;
+    // A set's limits (readSetText): its frames, and its cells in all frames together.
+    int maxFrames = MaxFrames;
+    std::int64_t maxSetCells = MaxSetCells;
 };
 
 // Reads C source that declares a byte array in the options' layout (see picture/layout.h) and
@@ -86,5 +91,35 @@ struct ReadOptions {
 // - Time is linear in the text's length whatever it holds, and memory is bounded: values beyond
 //   the largest picture are counted, not stored, so an oversized list still reports its size.
 Picture readArrayText(std::string_view text, const ReadOptions& options);
+
+} // namespace picture
+
+namespace picture {
+
+// A set read from its text, and the form the text had.
+struct SetReading {
+    PictureSet set;
+    // The text was a three-dimensional array or the PackBits form; a two-dimensional text gives a
+    // set of one picture and leaves this clear.
+    bool framed = false;
+    Compression compression = Compression::None;
+};
+
+// Reads the text of a set (settext.h) in the options' layout: the exact inverse of setText for
+// every layout, radix, line end and compression, and a two-dimensional text as a set of one.
+// Everything readArrayText takes, it takes, by the same rules, and also:
+// - A third bracket pair in front, "[frames][outer][inner]", and a list of frame lists, each
+//   holding its lines as a picture's list does; every frame has the same number of lines. A flat
+//   list of values is taken under a declarator that gives all three sizes.
+// - The PackBits form: a one-dimensional array whose next declaration is NAME_offsets, NAME
+//   being the array's own name. The options' width is then required (the streams do not tell
+//   it); the offsets must start at 0, never fall and end at the array's size, and every stream
+//   must unpack to the same whole number of lines.
+// - Then, for either form, when the next declaration is NAME_delays, one delay in milliseconds
+//   for each frame, each at most MaxDelay.
+// Anything else after the array is ignored. Each picture is refused beyond the options' limit, a
+// set beyond maxFrames frames or maxSetCells cells in all, before the set is built. Throws
+// ArrayTextError.
+SetReading readSetText(std::string_view text, const ReadOptions& options);
 
 } // namespace picture

@@ -8,5 +8,8 @@ set(picture_sources
     commands.cpp
     arrayreader.cpp
     layout.cpp
+    pictureset.cpp
+    packbits.cpp
+    settext.cpp
 )
 list(TRANSFORM picture_sources PREPEND "${CMAKE_CURRENT_LIST_DIR}/")

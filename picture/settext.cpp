@@ -1,0 +1,164 @@
+#include "picture/settext.h"
+
+#include "picture/packbits.h"
+
+#include <array>
+#include <charconv>
+#include <cstring>
+
+namespace picture {
+
+namespace {
+
+bool isNamePart(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+void appendLineEnd(std::string& text, LineEnd lineEnd) {
+    text += lineEnd == LineEnd::CrLf ? "\r\n" : "\n";
+}
+
+void appendDecimal(std::string& text, unsigned long value) {
+    std::array<char, 24> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    text.append(digits.data(), end);
+}
+
+// "<type> NAME_<what>[count]={ v, v, ... v };" with the values in decimal.
+template <class Values>
+void appendCompanion(std::string& text, std::string_view type, std::string_view name,
+                     std::string_view what, const Values& values) {
+    text += "const ";
+    text += type;
+    text += ' ';
+    text += name;
+    text += what;
+    text += '[';
+    appendDecimal(text, values.size());
+    text += "]={ ";
+    bool first = true;
+    for (const auto value : values) {
+        if (!first)
+            text += ", ";
+        first = false;
+        appendDecimal(text, (unsigned long)value);
+    }
+    text += " };";
+}
+
+void appendDelays(std::string& text, const PictureSet& set, std::string_view name,
+                  LineEnd lineEnd) {
+    if (!set.hasDelays())
+        return;
+    std::vector<unsigned> delays;
+    delays.reserve(std::size_t(set.size()));
+    for (const Frame& frame : set.frames())
+        delays.push_back(unsigned(frame.delay.value_or(0)));
+    appendLineEnd(text, lineEnd);
+    appendCompanion(text, "unsigned short", name, "_delays", delays);
+}
+
+std::string plainText(const PictureSet& set, std::string_view prefix, const SetForm& form) {
+    const TableShape shape = tableShape(form.layout, set.width(), set.height());
+    const std::size_t frameCapacity = detail::tableTextCapacity(shape.outer, shape.inner, 0) + 8;
+    std::string text(prefix.size() + 16 + std::size_t(set.size()) * frameCapacity, '\0');
+    char* out = text.data();
+    std::memcpy(out, prefix.data(), prefix.size());
+    out += prefix.size();
+    *out++ = '[';
+    out = std::to_chars(out, out + 11, set.size()).ptr;
+    *out++ = ']';
+    out = detail::appendHeader(out, {}, shape.outer, shape.inner, form.lineEnd);
+    const auto lineEnd = [&out, &form] {
+        if (form.lineEnd == LineEnd::CrLf)
+            *out++ = '\r';
+        *out++ = '\n';
+    };
+    const auto inner = std::size_t(shape.inner);
+    for (int index = 0; index < set.size(); ++index) {
+        const std::vector<std::uint8_t> bytes = layoutBytes(set.picture(index), form.layout);
+        *out++ = '{';
+        lineEnd();
+        for (int line = 0; line < shape.outer; ++line) {
+            out = detail::appendPage(out, bytes.data() + std::size_t(line) * inner, shape.inner,
+                                     form.radix, line == shape.outer - 1, form.lineEnd);
+        }
+        *out++ = '}';
+        if (index + 1 < set.size())
+            *out++ = ',';
+        lineEnd();
+    }
+    out = detail::appendClosing(out);
+    text.resize(std::size_t(out - text.data()));
+    appendDelays(text, set, setName(prefix), form.lineEnd);
+    return text;
+}
+
+std::string packedText(const PictureSet& set, std::string_view prefix, const SetForm& form) {
+    std::vector<std::vector<std::uint8_t>> streams;
+    streams.reserve(std::size_t(set.size()));
+    std::vector<unsigned long> offsets{0};
+    for (const Frame& frame : set.frames()) {
+        streams.push_back(packBits(layoutBytes(frame.picture, form.layout)));
+        offsets.push_back(offsets.back() + streams.back().size());
+    }
+    std::string text(prefix);
+    text.reserve(prefix.size() + 64 + offsets.back() * 12 + offsets.size() * 16);
+    text += '[';
+    appendDecimal(text, offsets.back());
+    text += "]={";
+    appendLineEnd(text, form.lineEnd);
+    std::size_t last = streams.size();
+    while (last > 0 && streams[last - 1].empty())
+        --last;
+    for (std::size_t index = 0; index < last; ++index) {
+        const std::vector<std::uint8_t>& stream = streams[index];
+        if (stream.empty())
+            continue;
+        text += valueList(stream.data(), int(stream.size()), form.radix);
+        if (index + 1 < last)
+            text += ',';
+        appendLineEnd(text, form.lineEnd);
+    }
+    text += "};";
+    appendLineEnd(text, form.lineEnd);
+    const std::string name = setName(prefix);
+    appendCompanion(text, offsets.back() < 65536 ? "unsigned short" : "unsigned long", name,
+                    "_offsets", offsets);
+    appendDelays(text, set, name, form.lineEnd);
+    return text;
+}
+
+} // namespace
+
+std::string setName(std::string_view prefix) {
+    std::size_t start = prefix.size();
+    while (start > 0 && isNamePart(prefix[start - 1]))
+        --start;
+    while (start < prefix.size() && prefix[start] >= '0' && prefix[start] <= '9')
+        ++start;
+    if (start == prefix.size())
+        return "frames";
+    return std::string(prefix.substr(start));
+}
+
+std::string setText(const PictureSet& set, std::string_view prefix, const SetForm& form) {
+    if (form.compression == Compression::PackBits)
+        return packedText(set, prefix, form);
+    if (!form.framed && set.size() == 1 && !set.hasDelays())
+        return arrayText(set.picture(0), form.layout, prefix, form.radix, form.lineEnd);
+    return plainText(set, prefix, form);
+}
+
+std::vector<std::uint8_t> setBytes(const PictureSet& set, Layout layout) {
+    const TableShape shape = tableShape(layout, set.width(), set.height());
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(std::size_t(set.size()) * std::size_t(shape.outer) * std::size_t(shape.inner));
+    for (const Frame& frame : set.frames()) {
+        const std::vector<std::uint8_t> frameBytes = layoutBytes(frame.picture, layout);
+        bytes.insert(bytes.end(), frameBytes.begin(), frameBytes.end());
+    }
+    return bytes;
+}
+
+} // namespace picture

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "picture/arraytext.h"
+#include "picture/layout.h"
+#include "picture/pictureset.h"
+
+#include <string>
+#include <string_view>
+
+namespace picture {
+
+enum class Compression { None, PackBits };
+
+// How a set is written. Framed: a set of one picture without delays is written as that picture's
+// two-dimensional text (layout.h's arrayText), byte for byte, unless framed is set; any other set
+// is always written framed. PackBits is always framed.
+struct SetForm {
+    Layout layout = Layout::Pages;
+    Radix radix = Hex;
+    LineEnd lineEnd = LineEnd::Lf;
+    Compression compression = Compression::None;
+    bool framed = false;
+};
+
+// The C identifier that ends the prefix, which names the set's companion arrays: "anim" for
+// "const unsigned char PROGMEM anim"; "frames" when the prefix ends in no identifier.
+std::string setName(std::string_view prefix);
+
+// The C source of a set of pictures of at least 1 x 1, each frame's bytes in the layout
+// (layoutBytes()), the prefix written verbatim and NAME being setName(prefix).
+//
+// Plain, a three-dimensional array whose frame blocks hold the frame's lines exactly as
+// arrayText writes one picture's:
+//
+//     <prefix>[frames][outer][inner]={
+//     {
+//     { v, v, ... v },
+//     { v, v, ... v }
+//     },
+//     {
+//     ...
+//     }
+//     };
+//
+// PackBits, each frame's bytes packed into one stream (packBits()), one line per stream, and the
+// start of each stream and the total size after them:
+//
+//     <prefix>[size]={
+//     v, v, ... v,
+//     v, v, ... v
+//     };
+//     const unsigned short NAME_offsets[frames + 1]={ 0, n1, ... size };
+//
+// where the offsets are unsigned long once size reaches 65536. When any frame has a delay, the
+// delays in milliseconds follow, 0 for a frame without one:
+//
+//     const unsigned short NAME_delays[frames]={ d, d, ... d };
+//
+// Line ends follow each line but the last, which ends in "};". Offsets and delays are decimal.
+std::string setText(const PictureSet& set, std::string_view prefix, const SetForm& form);
+
+// The bytes of every frame in the layout, frame after frame, nothing between them.
+std::vector<std::uint8_t> setBytes(const PictureSet& set, Layout layout);
+
+} // namespace picture

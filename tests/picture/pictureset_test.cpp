@@ -1,0 +1,374 @@
+#include "drawn.h"
+#include "picture/arrayreader.h"
+#include "picture/pictureset.h"
+#include "picture/settext.h"
+
+#include <gtest/gtest.h>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+using namespace picture;
+
+namespace picture {
+
+// A set as its size, frames and delays, for failures.
+void PrintTo(const PictureSet& set, std::ostream* out) {
+    *out << set.size() << " frames of " << set.width() << " x " << set.height() << ", delays";
+    for (const Frame& frame : set.frames())
+        *out << ' ' << (frame.delay ? std::to_string(*frame.delay) : std::string("-"));
+}
+
+} // namespace picture
+
+namespace {
+
+const Picture Example = drawn({
+    "#........#",
+    ".#......#.",
+    "##########",
+});
+const Picture Clear = drawn({"..........", "..........", ".........."});
+const Picture Full = drawn({"##########", "##########", "##########"});
+
+// The example, a clear and a full picture, the second one shown without a delay.
+PictureSet threeFrames() {
+    PictureSet set;
+    set.append(Example, 100);
+    set.append(Clear);
+    set.append(Full, 250);
+    return set;
+}
+
+struct SetCase {
+    const char* name;
+    Layout layout;
+    const char* text;
+};
+
+void PrintTo(const SetCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ThreeFrames : public ::testing::TestWithParam<SetCase> {};
+
+TEST_P(ThreeFrames, TextIsSpelledOutAndReadsBack) {
+    const SetCase& c = GetParam();
+    const PictureSet set = threeFrames();
+    const std::string text = setText(set, "const unsigned char PROGMEM anim", {c.layout, Hex});
+    EXPECT_EQ(text, c.text);
+
+    ReadOptions options{c.layout, 10, false, {4096, 4096}};
+    const SetReading read = readSetText(text, options);
+    EXPECT_TRUE(read.framed);
+    EXPECT_EQ(read.compression, Compression::None);
+    PictureSet expected = set;
+    expected.setDelay(1, 0);
+    if (c.layout != Layout::Rows && c.layout != Layout::Xbm)
+        expected.resize(10, 8);
+    EXPECT_EQ(read.set, expected);
+
+    // CR LF ends every line but the last; the rest stays.
+    std::string crlf;
+    for (const char ch : std::string(c.text))
+        crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    EXPECT_EQ(setText(set, "const unsigned char PROGMEM anim", {c.layout, Hex, LineEnd::CrLf}),
+              crlf);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ThreeFrames,
+                         ::testing::Values(SetCase{"Pages", Layout::Pages,
+                                                   R"(const unsigned char PROGMEM anim[3][1][10]={
+{
+{ 0x5, 0x6, 0x4, 0x4, 0x4, 0x4, 0x4, 0x4, 0x6, 0x5 }
+},
+{
+{ 0x0, 0x0, 0x0, 0x0, 0x0, 0x0, 0x0, 0x0, 0x0, 0x0 }
+},
+{
+{ 0x7, 0x7, 0x7, 0x7, 0x7, 0x7, 0x7, 0x7, 0x7, 0x7 }
+}
+};
+const unsigned short anim_delays[3]={ 100, 0, 250 };)"},
+                                           SetCase{"PagesMsb", Layout::PagesMsb,
+                                                   R"(const unsigned char PROGMEM anim[3][1][10]={
+{
+{ 0xa0, 0x60, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x60, 0xa0 }
+},
+{
+{ 0x0, 0x0, 0x0, 0x0, 0x0, 0x0, 0x0, 0x0, 0x0, 0x0 }
+},
+{
+{ 0xe0, 0xe0, 0xe0, 0xe0, 0xe0, 0xe0, 0xe0, 0xe0, 0xe0, 0xe0 }
+}
+};
+const unsigned short anim_delays[3]={ 100, 0, 250 };)"},
+                                           SetCase{"Columns", Layout::Columns,
+                                                   R"(const unsigned char PROGMEM anim[3][10][1]={
+{
+{ 0x5 }, 
+{ 0x6 }, 
+{ 0x4 }, 
+{ 0x4 }, 
+{ 0x4 }, 
+{ 0x4 }, 
+{ 0x4 }, 
+{ 0x4 }, 
+{ 0x6 }, 
+{ 0x5 }
+},
+{
+{ 0x0 }, 
+{ 0x0 }, 
+{ 0x0 }, 
+{ 0x0 }, 
+{ 0x0 }, 
+{ 0x0 }, 
+{ 0x0 }, 
+{ 0x0 }, 
+{ 0x0 }, 
+{ 0x0 }
+},
+{
+{ 0x7 }, 
+{ 0x7 }, 
+{ 0x7 }, 
+{ 0x7 }, 
+{ 0x7 }, 
+{ 0x7 }, 
+{ 0x7 }, 
+{ 0x7 }, 
+{ 0x7 }, 
+{ 0x7 }
+}
+};
+const unsigned short anim_delays[3]={ 100, 0, 250 };)"},
+                                           SetCase{"Rows", Layout::Rows,
+                                                   R"(const unsigned char PROGMEM anim[3][3][2]={
+{
+{ 0x80, 0x40 }, 
+{ 0x40, 0x80 }, 
+{ 0xff, 0xc0 }
+},
+{
+{ 0x0, 0x0 }, 
+{ 0x0, 0x0 }, 
+{ 0x0, 0x0 }
+},
+{
+{ 0xff, 0xc0 }, 
+{ 0xff, 0xc0 }, 
+{ 0xff, 0xc0 }
+}
+};
+const unsigned short anim_delays[3]={ 100, 0, 250 };)"},
+                                           SetCase{"Xbm", Layout::Xbm,
+                                                   R"(const unsigned char PROGMEM anim[3][3][2]={
+{
+{ 0x1, 0x2 }, 
+{ 0x2, 0x1 }, 
+{ 0xff, 0x3 }
+},
+{
+{ 0x0, 0x0 }, 
+{ 0x0, 0x0 }, 
+{ 0x0, 0x0 }
+},
+{
+{ 0xff, 0x3 }, 
+{ 0xff, 0x3 }, 
+{ 0xff, 0x3 }
+}
+};
+const unsigned short anim_delays[3]={ 100, 0, 250 };)"}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(SetText, OnePictureIsTheTwoDimensionalTextUnlessFramed) {
+    const PictureSet one(Example);
+    for (const Layout layout : Layouts) {
+        EXPECT_EQ(setText(one, "const char out", {layout, Bin}),
+                  arrayText(Example, layout, "const char out", Bin, LineEnd::Lf));
+        const std::string framed =
+            setText(one, "const char out", {layout, Bin, LineEnd::Lf, Compression::None, true});
+        EXPECT_EQ(framed.rfind("const char out[1][", 0), 0u) << framed;
+        const SetReading read = readSetText(arrayText(Example, layout, "x", Hex, LineEnd::Lf),
+                                            ReadOptions{layout, 10, false, {4096, 4096}});
+        EXPECT_FALSE(read.framed);
+        EXPECT_EQ(read.set.size(), 1);
+    }
+    // A delay makes even one picture a set.
+    EXPECT_NE(setText(PictureSet(Example, 40), "x", {}).find("x_delays[1]={ 40 };"),
+              std::string::npos);
+}
+
+TEST(SetText, PackBitsForm) {
+    PictureSet set;
+    set.append(Clear, 100);
+    set.append(Example, 20);
+    const std::string text = setText(set, "const uint8_t anim",
+                                     {Layout::Pages, Hex, LineEnd::Lf, Compression::PackBits});
+    EXPECT_EQ(text, "const uint8_t anim[10]={\n"
+                    "0xf7, 0x0,\n"
+                    "0x1, 0x5, 0x6, 0xfb, 0x4, 0x1, 0x6, 0x5\n"
+                    "};\n"
+                    "const unsigned short anim_offsets[3]={ 0, 2, 10 };\n"
+                    "const unsigned short anim_delays[2]={ 100, 20 };");
+    const SetReading read = readSetText(text, ReadOptions{Layout::Pages, 10, false, {64, 64}});
+    EXPECT_TRUE(read.framed);
+    EXPECT_EQ(read.compression, Compression::PackBits);
+    PictureSet expected = set;
+    expected.resize(10, 8);
+    EXPECT_EQ(read.set, expected);
+}
+
+TEST(SetText, NameIsTheIdentifierThatEndsThePrefix) {
+    EXPECT_EQ(setName("const unsigned char PROGMEM anim"), "anim");
+    EXPECT_EQ(setName("static const uint8_t walk_2"), "walk_2");
+    EXPECT_EQ(setName("const char *"), "frames");
+    EXPECT_EQ(setName(""), "frames");
+}
+
+// Every layout, radix, line end and compression reads back the set it wrote, with and without
+// delays, at sizes that leave part of a byte empty.
+TEST(SetText, RandomSetsRoundTrip) {
+    std::mt19937 random(15122026);
+    for (int round = 0; round < 40; ++round) {
+        const int frames = 1 + int(random() % 20);
+        const int width = 1 + int(random() % 40);
+        const int pages = 1 + int(random() % 5);
+        const bool delays = random() % 2 == 0;
+        for (const Layout layout : Layouts) {
+            const bool rows = layout == Layout::Rows || layout == Layout::Xbm;
+            const int height = rows ? 1 + int(random() % 40) : pages * PageRows;
+            PictureSet set(width, height);
+            for (int frame = 0; frame < frames; ++frame) {
+                Picture picture(width, height);
+                const unsigned density = random() % 5;
+                for (auto& cell : picture.cells)
+                    cell = random() % 4 < density ? 1 : 0;
+                set.append(picture,
+                           delays ? std::optional<int>(int(random() % 2000)) : std::nullopt);
+            }
+            for (const Radix radix : {Hex, Bin, Dec}) {
+                for (const Compression compression : {Compression::None, Compression::PackBits}) {
+                    const LineEnd lineEnd = random() % 2 ? LineEnd::Lf : LineEnd::CrLf;
+                    const std::string text =
+                        setText(set, "const char s", {layout, radix, lineEnd, compression, true});
+                    const SetReading read =
+                        readSetText(text, ReadOptions{layout, width, false, {64, 64}});
+                    ASSERT_EQ(read.set, set) << text;
+                    EXPECT_TRUE(read.framed);
+                    EXPECT_EQ(read.compression, compression);
+                    // The same text again.
+                    EXPECT_EQ(setText(read.set, "const char s",
+                                      {layout, radix, lineEnd, read.compression, read.framed}),
+                              text);
+                }
+            }
+        }
+    }
+}
+
+struct RefusalCase {
+    const char* name;
+    const char* text;
+    const char* message;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SetRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(SetRefusal, SaysWhy) {
+    const RefusalCase& c = GetParam();
+    ReadOptions options{Layout::Pages, 2, false, {16, 16, "the test takes"}};
+    options.maxFrames = 4;
+    options.maxSetCells = 64;
+    try {
+        readSetText(c.text, options);
+        FAIL() << "read " << c.text;
+    } catch (const ArrayTextError& error) {
+        EXPECT_STREQ(error.what(), c.message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SetRefusal,
+    ::testing::Values(
+        RefusalCase{"FourDimensions", "x[1][1][1][2]={{{1,2}}};",
+                    "line 1, column 11: the array has more than three dimensions"},
+        RefusalCase{"TooManyFramesDeclared", "x[5][1][2]={0};",
+                    "the set has 5 frames; the test takes at most 4"},
+        RefusalCase{"TooManyFramesListed", "x[][1][2]={{{1,2}},{{1,2}},{{1,2}},{{1,2}},{{1,2}}};",
+                    "the set has 5 frames; the test takes at most 4"},
+        RefusalCase{"TooManyCells", "x[][2][2]={{{1,2},{1,2}},{{1,2},{1,2}},{{1,2},{1,2}}};",
+                    "the set is 3 frames of 2 x 16; the test takes at most 64 cells in all"},
+        RefusalCase{"FramesOfOtherLines", "x[][][2]={{{1,2}},{{1,2},{3,4}}};",
+                    "line 1, column 19: this frame has 2 pages; the first has 1"},
+        RefusalCase{"ValuesBesideFrames", "x[][][2]={{{1,2}},{1,2}};",
+                    "line 1, column 19: a frame lists values where the first lists pages"},
+        RefusalCase{"LinesBesideFrames", "x[][][2]={{1,2},{{1,2}}};",
+                    "line 1, column 18: an inner list cannot hold lists"},
+        RefusalCase{"TwoDimensionsListingFrames", "x[1][2]={{{1,2}}};",
+                    "line 1, column 9: the array declares two dimensions but lists frames"},
+        RefusalCase{"DeclaredFramesDiffer", "x[2][1][2]={{{1,2}}};",
+                    "the array declares 2 frames but lists 1"},
+        RefusalCase{"DelaysOfAnotherCount", "x[2][1][2]={{{1,2}},{{1,2}}};\nshort x_delays[]={5};",
+                    "line 2, column 18: the delays list 1 numbers for 2 frames"},
+        RefusalCase{"DelayTooLong", "x[1][1][2]={{{1,2}}};\nshort x_delays[]={65536};",
+                    "line 2, column 18: a delay of 65536 ms is longer than 65535"},
+        RefusalCase{"OffsetsPastTheArray", "x[3]={0x1,1,2};\nshort x_offsets[]={0,4};",
+                    "line 2, column 19: the offsets run from 0 to 4; the array holds 3 values"},
+        RefusalCase{"StreamCutShort", "x[2]={0x5,1};\nshort x_offsets[]={0,2};",
+                    "frame 0: the PackBits stream ends inside a run"},
+        RefusalCase{"OffsetsFalling", "x[4]={0xff,0,0xff,0};\nshort x_offsets[]={0,3,2,4};",
+                    "line 2, column 19: the offsets fall at frame 1"},
+        RefusalCase{"FramesOfOtherSizes", "x[4]={0xff,0,0xfd,0};\nshort x_offsets[]={0,2,4};",
+                    "frame 1 holds 4 values; frame 0 holds 2"},
+        RefusalCase{"StreamTooLong", "x[2]={0x81,0};\nshort x_offsets[]={0,2};",
+                    "frame 0: the PackBits stream stands for more than 32 bytes"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(SetRefusal, PackBitsNeedsAWidth) {
+    EXPECT_THROW(readSetText("x[2]={0xff,0};\nshort x_offsets[]={0,2};",
+                             ReadOptions{Layout::Pages, 0, false, {16, 16}}),
+                 ArrayTextError);
+}
+
+TEST(PictureSet, KeepsOneSize) {
+    PictureSet set;
+    set.append(Example);
+    EXPECT_EQ(set.width(), 10);
+    EXPECT_EQ(set.height(), 3);
+    EXPECT_THROW(set.append(Picture(3, 10)), std::invalid_argument);
+    EXPECT_THROW(set.setPicture(0, Picture(1, 1)), std::invalid_argument);
+    EXPECT_THROW(set.insert(2, Clear), std::out_of_range);
+    EXPECT_THROW(set.remove(1), std::out_of_range);
+    EXPECT_EQ(set.size(), 1);
+    set.remove(0);
+    EXPECT_TRUE(set.empty());
+    EXPECT_THROW(set.append(Picture(3, 10)), std::invalid_argument);
+    set.append(Clear, -5);
+    set.setDelay(0, 70000);
+    EXPECT_EQ(set.delay(0), MaxDelay);
+}
+
+TEST(PictureSet, MovesAndResizes) {
+    PictureSet set;
+    set.append(Example, 1);
+    set.append(Clear, 2);
+    set.append(Full, 3);
+    set.move(0, 2);
+    EXPECT_EQ(set.delay(0), 2);
+    EXPECT_EQ(set.delay(2), 1);
+    set.move(2, 0);
+    EXPECT_EQ(set.picture(0), Example);
+    set.resize(2, 4);
+    EXPECT_EQ(set.picture(0), drawn({"#.", ".#", "##", ".."}));
+    EXPECT_EQ(set.picture(2), drawn({"##", "##", "##", ".."}));
+    EXPECT_EQ(set.delay(2), 3);
+}
+
+} // namespace
