@@ -6,6 +6,7 @@
 #include "picture/cells.h"
 #include "picture/layout.h"
 #include "picture/picture.h"
+#include "picture/settext.h"
 #include "toolkit/application.h"
 #include "toolkit/groupbox.h"
 #include "toolkit/imagecontrol.h"
@@ -305,6 +306,14 @@ std::string Tmainform::arrayText() const {
     const auto radix = picture::Radix(res->itemIndex());
     const std::string prefix = exchange::toAnsi(function->text());
     const picture::Layout layout = m_actions->layoutChoice().layout();
+    if (const SetDocument& set = m_actions->set(); set.isOpen()) {
+        picture::SetForm form;
+        form.layout = layout;
+        form.radix = radix;
+        form.lineEnd = picture::LineEnd::CrLf;
+        form.framed = true;
+        return picture::setText(set.wholeSet(), prefix, form);
+    }
     return layout == picture::Layout::Pages
                ? picture::arrayText(width->value(), height->value(), prefix, radix, m_canvas)
                : picture::arrayText(picture::cellsOf(m_canvas, width->value(), height->value()),

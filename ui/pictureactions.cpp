@@ -1,7 +1,10 @@
 #include "ui/pictureactions.h"
 
+#include "exchange/image.h"
 #include "exchange/source.h"
+#include "picture/arrayreader.h"
 #include "picture/commands.h"
+#include "picture/pictureset.h"
 #include "toolkit/application.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/memo.h"
@@ -17,6 +20,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -256,6 +260,23 @@ void PictureActions::transform(const std::function<void(picture::Picture&)>& com
     });
 }
 
+std::optional<picture::PictureSet> PictureActions::readSet(const QString& path) const {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot open " + path.toStdString() + ": " +
+                                 file.errorString().toStdString());
+    const QByteArray bytes = exchange::readContent(file);
+    if (bytes.isEmpty() || !exchange::imageFormat(bytes).isEmpty())
+        return std::nullopt;
+    picture::ReadOptions options = editor::readRules(m_read().width, m_layout->layout()).text;
+    options.limit.holder = "tessarin convert takes any size; the window edits";
+    picture::SetReading reading = picture::readSetText(
+        std::string_view(bytes.constData(), std::size_t(bytes.size())), options);
+    if (!reading.framed)
+        return std::nullopt;
+    return std::move(reading.set);
+}
+
 picture::Picture PictureActions::read(const QMimeData& data) const {
     const exchange::ImportedImage imported =
         exchange::pictureFromMime(data, editor::readRules(m_read().width, m_layout->layout()));
@@ -279,9 +300,27 @@ void PictureActions::openPath(const QString& path) {
 
 void PictureActions::load(const QString& path) {
     m_lastFolder = QFileInfo(path).absolutePath();
+    // The set's reader takes every text the picture's reader takes, so where both fail its
+    // message is the one to show.
+    std::exception_ptr setError;
+    try {
+        if (std::optional<picture::PictureSet> set = readSet(path)) {
+            m_set->open(std::move(*set), path);
+            return;
+        }
+    } catch (const picture::ArrayTextError&) {
+        setError = std::current_exception();
+    }
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
-    const picture::Picture single = read(data);
+    picture::Picture single;
+    try {
+        single = read(data);
+    } catch (...) {
+        if (setError)
+            std::rethrow_exception(setError);
+        throw;
+    }
     m_set->change([&] {
         m_set->close();
         m_write(single);

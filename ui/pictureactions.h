@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picture/picture.h"
+#include "picture/pictureset.h"
 
 #include <QKeySequence>
 #include <QList>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class EditTimeline;
@@ -106,6 +108,9 @@ private:
     void trigger(const Action& action);
     void afterErrorBox();
     picture::Picture read(const QMimeData& data) const;
+    // The set a file holds as a three-dimensional array text in the layout shown; nothing for a
+    // file that holds anything else.
+    std::optional<picture::PictureSet> readSet(const QString& path) const;
     void load(const QString& path);
 
     Reader m_read;

@@ -25,36 +25,16 @@ namespace {
 constexpr int StripLeft = 8;
 constexpr int StripMargin = 8;
 
-// A picture at another size, its cells kept at the top left, new cells clear.
-picture::Picture resized(const picture::Picture& from, int width, int height) {
-    picture::Picture to(width, height);
-    for (int row = 0; row < std::min(height, from.height); ++row) {
-        for (int column = 0; column < std::min(width, from.width); ++column)
-            to.set(column, row, from.at(column, row));
-    }
-    return to;
-}
-
-bool fitsTheWindow(const picture::Picture& picture) {
-    return picture.width >= editor::MinWidth && picture.width <= editor::MaxWidth &&
-           picture.height >= editor::MinHeight && picture.height <= editor::MaxHeight &&
-           picture.height % picture::PageRows == 0 &&
-           picture.cells.size() == std::size_t(picture.width) * std::size_t(picture.height);
-}
-
 } // namespace
 
 class SetDocument::Snapshot : public PictureHistory::Snapshot {
 public:
-    Snapshot(SetDocument& document, bool open, int current, std::vector<picture::Picture> pictures,
-             std::vector<std::optional<int>> delays)
-        : document(document), open(open), current(current), pictures(std::move(pictures)),
-          delays(std::move(delays)) {}
+    Snapshot(SetDocument& document, bool open, int current, picture::PictureSet set)
+        : document(document), open(open), current(current), set(std::move(set)) {}
 
     bool sameAs(const PictureHistory::Snapshot& other) const override {
         const auto& that = static_cast<const Snapshot&>(other);
-        return open == that.open && current == that.current && pictures == that.pictures &&
-               delays == that.delays;
+        return open == that.open && current == that.current && set == that.set;
     }
 
     void restore() const override { document.restore(*this); }
@@ -62,8 +42,7 @@ public:
     SetDocument& document;
     bool open;
     int current;
-    std::vector<picture::Picture> pictures;
-    std::vector<std::optional<int>> delays;
+    picture::PictureSet set;
 };
 
 SetDocument::SetDocument(toolkit::Form& form, PictureHistory& history, Reader read, Writer write)
@@ -78,8 +57,7 @@ SetDocument::SetDocument(toolkit::Form& form, PictureHistory& history, Reader re
     connect(m_strip, &SetStrip::picked, this, [this](int index) { goTo(index); });
     m_history.setPlace([this] { return m_open ? m_current : 0; },
                        [this](int index) {
-                           if (!m_open || index == m_current || index < 0 ||
-                               index >= int(m_pictures.size()))
+                           if (!m_open || index == m_current || index < 0 || index >= m_set.size())
                                return;
                            keepCurrent();
                            m_current = index;
@@ -92,52 +70,52 @@ SetDocument::~SetDocument() = default;
 picture::Picture SetDocument::pictureAt(int index) const {
     if (!m_open || index == m_current)
         return m_read();
-    return m_pictures.at(std::size_t(index));
+    return m_set.picture(index);
 }
 
-std::vector<picture::Picture> SetDocument::pictures() const {
+picture::PictureSet SetDocument::wholeSet() const {
     if (!m_open)
-        return {m_read()};
-    std::vector<picture::Picture> all = m_pictures;
-    all[std::size_t(m_current)] = m_read();
+        return picture::PictureSet(m_read());
+    picture::PictureSet all = m_set;
+    picture::Picture shown = m_read();
+    // Within a size change the picture shown leads: the others follow it at its end.
+    if (shown.width != all.width() || shown.height != all.height())
+        all.resize(shown.width, shown.height);
+    all.setPicture(m_current, std::move(shown));
     return all;
 }
 
 std::optional<int> SetDocument::delayAt(int index) const {
-    if (!m_open || index < 0 || std::size_t(index) >= m_delays.size())
+    if (!m_open || index < 0 || index >= m_set.size())
         return std::nullopt;
-    return m_delays[std::size_t(index)];
+    return m_set.delay(index);
 }
 
 QString SetDocument::labelOf(int index) const {
     return QString::number(index);
 }
 
-void SetDocument::open(std::vector<picture::Picture> pictures,
-                       std::vector<std::optional<int>> delays, const QString& file) {
-    if (pictures.empty())
+void SetDocument::open(picture::PictureSet set, const QString& file) {
+    if (set.empty())
         throw std::invalid_argument("the set holds no picture");
-    const picture::Picture& first = pictures.front();
-    for (const picture::Picture& picture : pictures) {
-        if (picture.width != first.width || picture.height != first.height ||
-            !fitsTheWindow(picture))
-            throw std::invalid_argument(
-                "the pictures are " + std::to_string(picture.width) + " x " +
-                std::to_string(picture.height) + "; Tessarin edits " +
-                std::to_string(editor::MinWidth) + " to " + std::to_string(editor::MaxWidth) +
-                " x " + std::to_string(editor::MinHeight) + " to " +
-                std::to_string(editor::MaxHeight) + " in steps of " +
-                std::to_string(picture::PageRows) + "; tessarin convert handles any size");
-    }
-    delays.resize(pictures.size());
+    const int paged =
+        (set.height() + picture::PageRows - 1) / picture::PageRows * picture::PageRows;
+    if (set.width() < editor::MinWidth || set.width() > editor::MaxWidth ||
+        paged < editor::MinHeight || paged > editor::MaxHeight)
+        throw std::invalid_argument(
+            "the pictures are " + std::to_string(set.width()) + " x " +
+            std::to_string(set.height()) + "; Tessarin edits " + std::to_string(editor::MinWidth) +
+            " to " + std::to_string(editor::MaxWidth) + " x " + std::to_string(editor::MinHeight) +
+            " to " + std::to_string(editor::MaxHeight) + " in steps of " +
+            std::to_string(picture::PageRows) + "; tessarin convert handles any size");
+    set.resize(set.width(), paged);
     m_player->stop();
     m_history.changeAll(
         [&] {
-            m_pictures = std::move(pictures);
-            m_delays = std::move(delays);
+            m_set = std::move(set);
             m_current = 0;
             m_open = true;
-            m_write(m_pictures.front());
+            m_write(m_set.picture(0));
             showStrip();
         },
         [this] { return take(); });
@@ -152,8 +130,7 @@ void SetDocument::close() {
         return;
     m_player->stop();
     m_open = false;
-    m_pictures.clear();
-    m_delays.clear();
+    m_set = picture::PictureSet();
     m_current = 0;
     m_file.clear();
     showStrip();
@@ -162,25 +139,23 @@ void SetDocument::close() {
 
 std::shared_ptr<const SetDocument::Snapshot> SetDocument::take() const {
     return std::make_shared<const Snapshot>(const_cast<SetDocument&>(*this), m_open, m_current,
-                                            pictures(),
-                                            m_open ? m_delays : std::vector<std::optional<int>>{});
+                                            wholeSet());
 }
 
 void SetDocument::restore(const Snapshot& snapshot) {
     m_player->stop();
     m_open = snapshot.open;
-    m_pictures = snapshot.open ? snapshot.pictures : std::vector<picture::Picture>{};
-    m_delays = snapshot.delays;
+    m_set = snapshot.open ? snapshot.set : picture::PictureSet();
     m_current = snapshot.current;
     showStrip();
-    m_write(snapshot.pictures.at(std::size_t(snapshot.current)));
+    m_write(snapshot.set.picture(snapshot.current));
     refreshStrip();
     updateTitle();
 }
 
 void SetDocument::keepCurrent() {
     if (m_open)
-        m_pictures[std::size_t(m_current)] = m_read();
+        m_set.setPicture(m_current, m_read());
 }
 
 void SetDocument::change(const std::function<void()>& apply) {
@@ -193,12 +168,12 @@ void SetDocument::change(const std::function<void()>& apply) {
     }
     reshape([&] {
         apply();
+        if (!m_open)
+            return;
         // A new size of the picture shown is every picture's.
         const picture::Picture shown = m_read();
-        for (picture::Picture& picture : m_pictures) {
-            if (picture.width != shown.width || picture.height != shown.height)
-                picture = resized(picture, shown.width, shown.height);
-        }
+        if (shown.width != m_set.width() || shown.height != m_set.height())
+            m_set.resize(shown.width, shown.height);
         showStrip();
     });
 }
@@ -210,12 +185,12 @@ void SetDocument::reshape(const std::function<void()>& apply) {
 
 void SetDocument::show(int index) {
     m_current = index;
-    m_write(m_pictures[std::size_t(index)]);
+    m_write(m_set.picture(index));
     m_strip->setCurrent(index);
 }
 
 void SetDocument::goTo(int index) {
-    if (!m_open || index < 0 || index >= int(m_pictures.size()) || index == m_current)
+    if (!m_open || index < 0 || index >= m_set.size() || index == m_current)
         return;
     // A stroke under way ends with the picture it painted.
     m_history.closeStrokeSoFar();
@@ -232,13 +207,11 @@ void SetDocument::previous() {
 }
 
 void SetDocument::moveLater() {
-    if (!m_open || m_current + 1 >= int(m_pictures.size()))
+    if (!m_open || m_current + 1 >= m_set.size())
         return;
     reshape([this] {
         keepCurrent();
-        const auto at = std::size_t(m_current);
-        std::swap(m_pictures[at], m_pictures[at + 1]);
-        std::swap(m_delays[at], m_delays[at + 1]);
+        m_set.move(m_current, m_current + 1);
         show(m_current + 1);
     });
 }
@@ -248,9 +221,7 @@ void SetDocument::moveEarlier() {
         return;
     reshape([this] {
         keepCurrent();
-        const auto at = std::size_t(m_current);
-        std::swap(m_pictures[at], m_pictures[at - 1]);
-        std::swap(m_delays[at], m_delays[at - 1]);
+        m_set.move(m_current, m_current - 1);
         show(m_current - 1);
     });
 }
@@ -260,9 +231,7 @@ void SetDocument::duplicate() {
         return;
     reshape([this] {
         keepCurrent();
-        const auto at = std::size_t(m_current);
-        m_pictures.insert(m_pictures.begin() + std::ptrdiff_t(at) + 1, m_pictures[at]);
-        m_delays.insert(m_delays.begin() + std::ptrdiff_t(at) + 1, m_delays[at]);
+        m_set.insert(m_current + 1, m_set.picture(m_current), m_set.delay(m_current));
         refreshStrip();
         show(m_current + 1);
     });
@@ -273,25 +242,20 @@ void SetDocument::insertEmpty() {
         return;
     reshape([this] {
         keepCurrent();
-        const auto at = std::size_t(m_current);
-        const picture::Picture& shown = m_pictures[at];
-        m_pictures.insert(m_pictures.begin() + std::ptrdiff_t(at) + 1,
-                          picture::Picture(shown.width, shown.height));
-        m_delays.insert(m_delays.begin() + std::ptrdiff_t(at) + 1, m_delays[at]);
+        m_set.insert(m_current + 1, picture::Picture(m_set.width(), m_set.height()),
+                     m_set.delay(m_current));
         refreshStrip();
         show(m_current + 1);
     });
 }
 
 void SetDocument::remove() {
-    if (!m_open || m_pictures.size() < 2)
+    if (!m_open || m_set.size() < 2)
         return;
     reshape([this] {
-        const auto at = std::size_t(m_current);
-        m_pictures.erase(m_pictures.begin() + std::ptrdiff_t(at));
-        m_delays.erase(m_delays.begin() + std::ptrdiff_t(at));
+        m_set.remove(m_current);
         refreshStrip();
-        show(std::min(m_current, int(m_pictures.size()) - 1));
+        show(std::min(m_current, m_set.size() - 1));
     });
 }
 
@@ -300,7 +264,7 @@ void SetDocument::togglePlaying() {
         m_player->stop();
         return;
     }
-    if (!m_open || m_pictures.size() < 2)
+    if (!m_open || m_set.size() < 2)
         return;
     m_player->start(delayAt(m_current).value_or(DefaultDelay));
 }
@@ -312,7 +276,7 @@ bool SetDocument::isPlaying() const {
 void SetDocument::step() {
     if (!m_open)
         return;
-    goTo((m_current + 1) % int(m_pictures.size()));
+    goTo((m_current + 1) % m_set.size());
     m_player->start(std::max(0, delayAt(m_current).value_or(DefaultDelay)));
 }
 
@@ -335,10 +299,8 @@ void SetDocument::showStrip() {
 void SetDocument::refreshStrip() {
     if (!m_open)
         return;
-    const picture::Picture& first = m_pictures.front();
     m_strip->setPictures(
-        int(m_pictures.size()), first.width, first.height,
-        [this](int index) { return pictureAt(index); },
+        m_set.size(), m_set.width(), m_set.height(), [this](int index) { return pictureAt(index); },
         [this](int index) { return labelOf(index); });
     m_strip->setCurrent(m_current);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picture/picture.h"
+#include "picture/pictureset.h"
 
 #include <QObject>
 #include <QString>
@@ -42,20 +43,21 @@ public:
     SetDocument& operator=(const SetDocument&) = delete;
 
     bool isOpen() const { return m_open; }
-    int count() const { return m_open ? int(m_pictures.size()) : 1; }
+    int count() const { return m_open ? m_set.size() : 1; }
     int current() const { return m_current; }
     // The picture at `index`, the current one as the canvas shows it.
     picture::Picture pictureAt(int index) const;
-    // Every picture, the current one as the canvas shows it.
-    std::vector<picture::Picture> pictures() const;
+    // The whole set, the current picture as the canvas shows it; a set of that one picture
+    // while none is open.
+    picture::PictureSet wholeSet() const;
     // A frame's delay in milliseconds, where it has one.
     std::optional<int> delayAt(int index) const;
 
-    // Opens `pictures` (at least one, all of one size the window takes) as the set, the first one
-    // current, as one step; `file` is where they came from, empty for none. Throws
-    // std::invalid_argument before anything changes otherwise.
-    void open(std::vector<picture::Picture> pictures, std::vector<std::optional<int>> delays = {},
-              const QString& file = {});
+    // Opens `set` (at least one picture, of a size the window takes) as the window's set, the
+    // first picture current, as one step; `file` is where it came from, empty for none. A height
+    // that is no whole number of pages is rounded up, clear below. Throws std::invalid_argument,
+    // naming the size, before anything changes otherwise.
+    void open(picture::PictureSet set, const QString& file = {});
     // Leaves the set with its current picture alone in the window, as part of the change under
     // way (an import of a single picture).
     void close();
@@ -126,8 +128,7 @@ private:
     bool m_open = false;
     int m_current = 0;
     // While open: every picture; the current one is brought up to date by keepCurrent().
-    std::vector<picture::Picture> m_pictures;
-    std::vector<std::optional<int>> m_delays;
+    picture::PictureSet m_set;
     QString m_file;
     QString m_caption;
     std::function<std::string()> m_text;

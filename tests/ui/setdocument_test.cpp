@@ -1,4 +1,6 @@
 #include "picture/picture.h"
+#include "picture/pictureset.h"
+#include "picture/settext.h"
 #include "toolkit/form.h"
 #include "toolkit/imagecontrol.h"
 #include "toolkit/memo.h"
@@ -32,6 +34,22 @@ picture::Picture marked(int index, int width = 10, int height = 8) {
     return p;
 }
 
+picture::PictureSet setOf(const std::vector<picture::Picture>& pictures,
+                          const std::vector<std::optional<int>>& delays = {}) {
+    picture::PictureSet set;
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        set.append(pictures[i], i < delays.size() ? delays[i] : std::nullopt);
+    return set;
+}
+
+// The set's text as out shows it.
+QString setTextOf(const picture::PictureSet& set) {
+    picture::SetForm form;
+    form.lineEnd = picture::LineEnd::Lf;
+    form.framed = true;
+    return QString::fromLatin1(picture::setText(set, "const char out", form));
+}
+
 class Sets : public Window {
 protected:
     void SetUp() override {
@@ -44,7 +62,7 @@ protected:
     SetDocument& set() const { return form->actions().set(); }
     SetStrip& strip() const { return set().strip(); }
 
-    void openThree() { set().open({marked(0), marked(1), marked(2)}); }
+    void openThree() { set().open(setOf({marked(0), marked(1), marked(2)})); }
 
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
         form->out->setFocus();
@@ -56,7 +74,9 @@ protected:
     // The index marked in each picture of the set, -1 for a blank one.
     std::vector<int> marks() const {
         std::vector<int> found;
-        for (const picture::Picture& p : set().pictures()) {
+        const picture::PictureSet whole = set().wholeSet();
+        for (const picture::Frame& frame : whole.frames()) {
+            const picture::Picture& p = frame.picture;
             int mark = -1;
             for (int i = 0; i < std::min(p.width, p.height) && mark < 0; ++i) {
                 if (p.at(i, i % p.height))
@@ -108,13 +128,12 @@ TEST_F(Sets, OpeningGrowsTheWindowByTheStripAndKeepsEveryControlInPlace) {
 }
 
 TEST_F(Sets, RefusesPicturesTheWindowCannotHoldAndChangesNothing) {
-    EXPECT_THROW(set().open({marked(0, 10, 12)}), std::invalid_argument);
-    EXPECT_THROW(set().open({marked(0, 10, 8), marked(1, 11, 8)}), std::invalid_argument);
-    EXPECT_THROW(set().open({}), std::invalid_argument);
+    EXPECT_THROW(set().open(setOf({marked(0, 10, 104)})), std::invalid_argument);
+    EXPECT_THROW(set().open(setOf({})), std::invalid_argument);
     EXPECT_FALSE(set().isOpen());
     EXPECT_EQ(outText(), expectedText(24, 16));
     try {
-        set().open({marked(0, 101, 8)});
+        set().open(setOf({marked(0, 101, 8)}));
     } catch (const std::invalid_argument& error) {
         EXPECT_NE(std::string(error.what()).find("101 x 8"), std::string::npos);
         EXPECT_NE(std::string(error.what()).find("tessarin convert"), std::string::npos);
@@ -127,7 +146,7 @@ TEST_F(Sets, PageKeysMoveBetweenThePicturesAndStopAtTheEnds) {
     EXPECT_EQ(set().current(), 1);
     EXPECT_EQ(strip().current(), 1);
     EXPECT_EQ(setCells(), (Cells{{1, 1}}));
-    EXPECT_EQ(outText(), expectedText(10, 8, {{1, 1}}));
+    EXPECT_EQ(outText(), setTextOf(setOf({marked(0), marked(1), marked(2)})));
     press(Qt::Key_PageDown, Qt::ControlModifier);
     press(Qt::Key_PageDown, Qt::ControlModifier);
     EXPECT_EQ(set().current(), 2);
@@ -215,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ActionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Sets, ASetKeepsOnePictureAtLeast) {
-    set().open({marked(0), marked(1)});
+    set().open(setOf({marked(0), marked(1)}));
     press(Qt::Key_Backspace, CtrlShift);
     press(Qt::Key_Backspace, CtrlShift);
     EXPECT_EQ(marks(), (std::vector<int>{1}));
@@ -226,15 +245,13 @@ TEST_F(Sets, ASetKeepsOnePictureAtLeast) {
 // A new width or height is every picture's, kept at the top left, and one step whose undo gives
 // every picture back whole.
 TEST_F(Sets, ASizeChangeChangesEveryPictureAsOneStep) {
-    set().open({marked(0, 10, 16), marked(9, 10, 16), marked(7, 10, 16)});
+    set().open(setOf({marked(0, 10, 16), marked(9, 10, 16), marked(7, 10, 16)}));
     const int steps = form->actions().history().stack().count();
     const int band = form->bottomBand();
     form->width->setValue(5);
     form->height->setValue(8);
-    for (const picture::Picture& p : set().pictures()) {
-        EXPECT_EQ(p.width, 5);
-        EXPECT_EQ(p.height, 8);
-    }
+    EXPECT_EQ(set().wholeSet().width(), 5);
+    EXPECT_EQ(set().wholeSet().height(), 8);
     EXPECT_EQ(marks(), (std::vector<int>{0, -1, -1}));
     EXPECT_EQ(form->actions().history().stack().count(), steps + 2);
     // The strip's thumbnails are lower now, and the window shrank with them.
@@ -264,7 +281,7 @@ TEST_F(Sets, TheStripsMenuOffersTheSetActions) {
 }
 
 TEST_F(Sets, PlayingStepsThroughThePicturesUntilStopped) {
-    set().open({marked(0), marked(1), marked(2)}, {20, std::nullopt, 20});
+    set().open(setOf({marked(0), marked(1), marked(2)}, {20, std::nullopt, 20}));
     press(Qt::Key_P, CtrlShift);
     EXPECT_TRUE(set().isPlaying());
     // 20 ms, then the default 100 ms on the second picture.
