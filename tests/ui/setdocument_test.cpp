@@ -1,6 +1,7 @@
 #include "picture/picture.h"
 #include "picture/pictureset.h"
 #include "picture/settext.h"
+#include "toolkit/dialogs.h"
 #include "toolkit/form.h"
 #include "toolkit/imagecontrol.h"
 #include "toolkit/memo.h"
@@ -14,7 +15,9 @@
 #include "windowfixture.h"
 
 #include <QAction>
+#include <QFile>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -289,6 +292,195 @@ TEST_F(Sets, PlayingStepsThroughThePicturesUntilStopped) {
     press(Qt::Key_P, CtrlShift);
     EXPECT_FALSE(set().isPlaying());
     EXPECT_EQ(form->actions().history().stack().count(), 1);
+}
+
+// --- Files -----------------------------------------------------------------------------------
+
+class SetFiles : public Sets {
+protected:
+    void SetUp() override {
+        Sets::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        toolkit::setSaveQuestionHook([this](const QString&, const QString& text) {
+            questions.append(text);
+            return answer;
+        });
+        toolkit::setFileDialogHook([this](const toolkit::FileQuestion& question) {
+            dialogs.append(question.start);
+            return chosen;
+        });
+    }
+    void TearDown() override {
+        toolkit::setSaveQuestionHook({});
+        toolkit::setFileDialogHook({});
+        Sets::TearDown();
+    }
+
+    QString file(const char* name, const QByteArray& content) const {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(content);
+        return path;
+    }
+    static QByteArray read(const QString& path) {
+        QFile in(path);
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        return in.readAll();
+    }
+    // The set's text as a file holds it, in the window's own form.
+    static QByteArray fileText(const picture::PictureSet& set) {
+        picture::SetForm form;
+        form.lineEnd = picture::LineEnd::CrLf;
+        form.framed = true;
+        return QByteArray::fromStdString(picture::setText(set, "const char out", form));
+    }
+
+    void paintAt(int column, int row) {
+        const QPoint at(column * 8 + 1, row * 8 + 1);
+        QTest::mousePress(form->pict, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(form->pict, Qt::LeftButton, {}, at);
+    }
+
+    QTemporaryDir dir;
+    QStringList questions;
+    QStringList dialogs;
+    toolkit::SaveAnswer answer = toolkit::SaveAnswer::Cancel;
+    QString chosen;
+    const picture::PictureSet three = setOf({marked(0), marked(1), marked(2)}, {40, 40, 80});
+};
+
+TEST_F(SetFiles, AThreeDimensionalTextOpensAsASetWithItsDelays) {
+    const QString path = file("anim.h", fileText(three));
+    form->actions().openPath(path);
+    ASSERT_TRUE(set().isOpen());
+    EXPECT_EQ(set().wholeSet(), three);
+    EXPECT_EQ(set().fileName(), path);
+    EXPECT_FALSE(set().isModified());
+    EXPECT_EQ(form->window()->windowTitle(), QStringLiteral("anim.h \u2014 Tessarin"));
+    EXPECT_EQ(outText(), setTextOf(three));
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(SetFiles, ASingleArrayOpensAsToday) {
+    form->actions().openPath(file("glyph.h", expectedText(3, 16, {{1, 9}}).toLatin1()));
+    EXPECT_FALSE(set().isOpen());
+    EXPECT_FALSE(strip().isVisible());
+    EXPECT_EQ(outText(), expectedText(3, 16, {{1, 9}}));
+    EXPECT_EQ(form->window()->windowTitle(), QStringLiteral("Tessarin"));
+}
+
+// Pictures the window cannot hold: the message names the size and the converter, and nothing
+// changes.
+TEST_F(SetFiles, ASetTooLargeIsRefusedByItsSize) {
+    const QString path =
+        file("wide.h", fileText(setOf({picture::Picture(120, 8), picture::Picture(120, 8)})));
+    try {
+        form->actions().openPath(path);
+        ADD_FAILURE() << "opened";
+    } catch (const std::exception& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("120 x 8"), std::string::npos) << message;
+        EXPECT_NE(message.find("tessarin convert"), std::string::npos) << message;
+    }
+    EXPECT_FALSE(set().isOpen());
+    EXPECT_EQ(outText(), expectedText(24, 16));
+    EXPECT_EQ(form->actions().history().stack().count(), 0);
+}
+
+TEST_F(SetFiles, SavingWritesTheTextBackAndMarksTheTitle) {
+    const QString path = file("anim.h", fileText(three));
+    form->actions().openPath(path);
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    paintAt(9, 7);
+    EXPECT_TRUE(set().isModified());
+    EXPECT_EQ(form->window()->windowTitle(), QStringLiteral("anim.h * \u2014 Tessarin"));
+
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(dialogs.isEmpty());
+    EXPECT_FALSE(set().isModified());
+    EXPECT_EQ(form->window()->windowTitle(), QStringLiteral("anim.h \u2014 Tessarin"));
+    picture::PictureSet painted = three;
+    picture::Picture second = marked(1);
+    second.set(9, 7, true);
+    painted.setPicture(1, second);
+    EXPECT_EQ(read(path), fileText(painted));
+
+    // Undoing past the save is a change again.
+    undo();
+    EXPECT_TRUE(set().isModified());
+}
+
+TEST_F(SetFiles, SaveAsAsksForANameAndCancelWritesNothing) {
+    set().open(three);
+    EXPECT_EQ(form->window()->windowTitle(), QStringLiteral("untitled * \u2014 Tessarin"));
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(set().isModified());
+
+    chosen = dir.filePath(QStringLiteral("saved.h"));
+    press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(read(chosen), fileText(three));
+    EXPECT_EQ(set().fileName(), chosen);
+    EXPECT_FALSE(set().isModified());
+}
+
+TEST_F(SetFiles, AFileThatCannotBeWrittenChangesNothing) {
+    set().open(three);
+    chosen = dir.filePath(QStringLiteral("missing/folder/saved.h"));
+    EXPECT_ANY_THROW(set().saveAs());
+    EXPECT_TRUE(set().isModified());
+    EXPECT_FALSE(QFile::exists(chosen));
+}
+
+struct LeaveCase {
+    const char* name;
+    toolkit::SaveAnswer answer;
+    bool closed;
+    bool saved;
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Leaving : public SetFiles, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(Leaving, AsksSaveDiscardOrCancelWithUnsavedChanges) {
+    const QString path = file("anim.h", fileText(three));
+    form->actions().openPath(path);
+    paintAt(5, 5);
+    answer = GetParam().answer;
+    EXPECT_EQ(form->window()->close(), GetParam().closed);
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains(QStringLiteral("anim.h")));
+    EXPECT_EQ(read(path) != fileText(three), GetParam().saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, Leaving,
+    ::testing::Values(LeaveCase{"Save", toolkit::SaveAnswer::Save, true, true},
+                      LeaveCase{"Discard", toolkit::SaveAnswer::Discard, true, false},
+                      LeaveCase{"Cancel", toolkit::SaveAnswer::Cancel, false, false}),
+    [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SetFiles, NoQuestionWithoutChangesOrWithoutASet) {
+    EXPECT_TRUE(form->window()->close());
+    form->show();
+    form->actions().openPath(file("anim.h", fileText(three)));
+    EXPECT_TRUE(form->window()->close());
+    EXPECT_TRUE(questions.isEmpty());
+}
+
+TEST_F(SetFiles, OpenStartsInTheFolderOfTheLastFileOpened) {
+    const QString path = file("anim.h", fileText(three));
+    form->actions().openPath(path);
+    chosen = file("glyph.h", expectedText(3, 16).toLatin1());
+    press(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0], dir.path());
+    EXPECT_FALSE(set().isOpen());
+    EXPECT_EQ(outText(), expectedText(3, 16));
 }
 
 } // namespace
