@@ -46,8 +46,9 @@ function(_tessarin_claim_header caller target header input)
 endfunction()
 
 # Checks the one-value keywords of a function against a table and makes the options of the
-# program from them. Each row of the table is "KEYWORD --option VALUES", VALUES being either
-# choices ("hex|bin|dec") or an inclusive range of whole numbers ("1..100"). A keyword that is
+# program from them. Each row of the table is "KEYWORD --option VALUES", VALUES being choices
+# ("hex|bin|dec"), an inclusive range of whole numbers ("1..100"), or "~" and a regular expression
+# followed by the words for the message ("~^[0-9]+x[0-9]+$ 'a size such as 16x16'"). A keyword that is
 # not given passes nothing, so the program's own default holds. Reads <prefix>_<KEYWORD> from
 # the caller, as cmake_parse_arguments left it.
 function(_tessarin_checked_options caller prefix out_var)
@@ -61,7 +62,13 @@ function(_tessarin_checked_options caller prefix out_var)
             continue()
         endif()
         set(value "${${prefix}_${keyword}}")
-        if(values MATCHES "^([0-9]+)\\.\\.([0-9]+)$")
+        if(values MATCHES "^~(.*)$")
+            # A pattern, "~<regex>", and the words that say it (the row's fourth field).
+            list(GET row 3 said)
+            if(NOT value MATCHES "${CMAKE_MATCH_1}")
+                message(FATAL_ERROR "${caller}: ${keyword} takes ${said}, not '${value}'")
+            endif()
+        elseif(values MATCHES "^([0-9]+)\\.\\.([0-9]+)$")
             set(low ${CMAKE_MATCH_1})
             set(high ${CMAKE_MATCH_2})
             string(LENGTH "${value}" length)
@@ -75,8 +82,10 @@ function(_tessarin_checked_options caller prefix out_var)
             if(NOT value IN_LIST choices)
                 list(POP_BACK choices last)
                 list(JOIN choices ", " said)
-                message(FATAL_ERROR "${caller}: ${keyword} takes ${said} or ${last}, "
-                    "not '${value}'")
+                if(NOT "${said}" STREQUAL "")
+                    set(said "${said} or ")
+                endif()
+                message(FATAL_ERROR "${caller}: ${keyword} takes ${said}${last}, not '${value}'")
             endif()
         endif()
         list(APPEND options ${option} "${value}")

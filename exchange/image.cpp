@@ -302,6 +302,109 @@ bool isImage(QIODevice& device) {
     return !imageFormat(device).isEmpty();
 }
 
+int imageFrameCount(const QByteArray& bytes) {
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    QImageReader reader(&device);
+    chooseHandler(reader, device);
+    if (!reader.canRead())
+        return 0;
+    return std::max(1, reader.imageCount());
+}
+
+ImportedSet readImageFrames(const QByteArray& bytes, const ImageRules& rules,
+                            const FrameChoice& choice) {
+    QImageReader::setAllocationLimit(MaxDecodeMegabytes - ProgramMegabytes);
+    const DecoderMessages messages;
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    QImageReader reader(&device);
+    chooseHandler(reader, device);
+    if (!reader.canRead())
+        throw ImageError("not an image in a format Tessarin reads");
+    const QByteArray format = reader.format();
+    const ImageClaim claim = inspectImage(bytes, format);
+    if (!claim.fault.empty())
+        throw ImageError(claim.fault);
+    const QSize announced = claim.size.isValid() ? claim.size : reader.size();
+    const int count = std::max(1, reader.imageCount());
+
+    std::vector<int> indices;
+    if (choice) {
+        indices = *choice;
+    } else {
+        if (count > picture::MaxFrames)
+            throw ImageError("the image has " + std::to_string(count) +
+                             " frames; a set holds at most " + std::to_string(picture::MaxFrames));
+        for (int index = 0; index < count; ++index)
+            indices.push_back(index);
+    }
+    // An index past the end is refused with the count before anything is decoded.
+    for (const int index : indices)
+        picture::checkFrameIndex(index, count);
+    const int last = indices.empty() ? -1 : *std::max_element(indices.begin(), indices.end());
+
+    // Every frame up to the last one chosen is decoded at the image's size.
+    const auto budget = [&](QSize size, int frames) {
+        if (qint64(size.width()) * size.height() * frames > picture::MaxSetCells)
+            throw ImageError("the image is " + std::to_string(frames) + " frames of " +
+                             sizeText(size) + " pixels, more than Tessarin reads (" +
+                             std::to_string(picture::MaxSetCells / 1024 / 1024) +
+                             " Mi pixels in all)");
+    };
+    if (announced.isValid()) {
+        budget(announced, last + 1);
+        if (qint64(bytes.size()) + qint64(announced.width()) * announced.height() * 4 +
+                claim.decoderBytes >
+            MaxDecodeBytes)
+            throw ImageError("the image is " + sizeText(announced) +
+                             " pixels, more than Tessarin reads (" +
+                             std::to_string(MaxDecodeMegabytes) + " MB in all)");
+        const QSize fitted = fittedSize(announced, rules.fit);
+        if (!fits(fitted, rules.limit))
+            throw ImageError(tooLarge(fitted, rules));
+    }
+
+    const bool animated = reader.supportsAnimation();
+    std::vector<std::optional<picture::Frame>> decoded(std::size_t(last + 1));
+    std::vector<bool> wanted(std::size_t(last + 1), false);
+    for (const int index : indices)
+        wanted[std::size_t(index)] = true;
+    ImportedSet imported;
+    imported.inputFrames = count;
+    for (int index = 0; index <= last; ++index) {
+        // A count that claimed more frames than the image holds.
+        if (index > 0 && !reader.canRead())
+            picture::checkFrameIndex(last, index);
+        const QImage image = reader.read();
+        const std::string& warning = DecoderMessages::warning();
+        if (image.isNull() || !warning.empty())
+            throw ImageError("cannot decode frame " + std::to_string(index) + " of the image: " +
+                             (warning.empty() ? reader.errorString().toStdString() : warning));
+        if (index == 0) {
+            imported.sourceSize = image.size();
+            budget(image.size(), last + 1);
+        } else if (image.size() != imported.sourceSize) {
+            throw ImageError("frame " + std::to_string(index) + " is " + sizeText(image.size()) +
+                             " pixels; frame 0 is " + sizeText(imported.sourceSize));
+        }
+        if (!wanted[std::size_t(index)])
+            continue;
+        const std::optional<int> delay =
+            animated ? std::optional<int>(reader.nextImageDelay()) : std::nullopt;
+        ImportedImage picture = pictureFromImage(image, rules);
+        imported.scaled = picture.scaled;
+        decoded[std::size_t(index)] = picture::Frame{std::move(picture.picture), delay};
+    }
+    for (const int index : indices) {
+        const picture::Frame& frame = *decoded[std::size_t(index)];
+        imported.set.append(frame.picture, frame.delay);
+    }
+    return imported;
+}
+
 QImage imageOf(const picture::Picture& picture) {
     QImage image(picture.width, picture.height, QImage::Format_Mono);
     if (image.isNull())

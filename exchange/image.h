@@ -3,10 +3,14 @@
 #include "exchange/imageclaim.h"
 #include "exchange/tone.h"
 #include "picture/picture.h"
+#include "picture/pictureset.h"
+#include "picture/settext.h"
 
 #include <QByteArray>
 #include <QSize>
+#include <optional>
 #include <string>
+#include <vector>
 
 class QIODevice;
 class QImage;
@@ -80,5 +84,38 @@ bool isImage(QIODevice& device);
 
 // One pixel per cell, black on white.
 QImage imageOf(const picture::Picture& picture);
+
+// Which frames of an input to take: all of them, or the indices listed (picture::frameList()).
+using FrameChoice = std::optional<std::vector<int>>;
+
+// A set made from an input, and what it came from.
+struct ImportedSet {
+    picture::PictureSet set;
+    // The frames the input holds, whether or not all were taken.
+    int inputFrames = 0;
+    bool scaled = false;
+    QSize sourceSize;
+    // A text input's form (three-dimensional, PackBits), so that it can be written again alike.
+    bool framed = false;
+    picture::Compression compression = picture::Compression::None;
+};
+
+// The chosen frames of an image, each composed as it is shown (Qt's readers apply a GIF's
+// disposal and partial frames, a WebP's blending; a TIFF's pages are its frames), made into
+// pictures by the rules as readImage() does, with their delays when the format animates (GIF,
+// WebP; a delay beyond picture::MaxDelay is cut to it). Frames are decoded in order up to the
+// last one chosen. Every frame must have the first one's size.
+//
+// Bounded before and while it decodes: the frames decoded times the image's size may hold at most
+// picture::MaxSetCells pixels, the set's pictures as many cells, and the set at most
+// picture::MaxFrames frames, so a hostile image (65,535 frames of 4096 x 4096) is refused at
+// once. Throws ImageError as readImage() does, and std::out_of_range for a frame past the end
+// (picture::selectFrames()'s message).
+ImportedSet readImageFrames(const QByteArray& bytes, const ImageRules& rules,
+                            const FrameChoice& choice);
+
+// The number of frames of an image (a GIF's, a WebP's, a TIFF's pages), 1 for a still image,
+// 0 for data that is no image.
+int imageFrameCount(const QByteArray& bytes);
 
 } // namespace exchange

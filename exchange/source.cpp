@@ -56,6 +56,22 @@ ImportedImage pictureFromText(const QByteArray& bytes, const picture::ReadOption
     return imported;
 }
 
+ImportedSet setFromText(const QByteArray& bytes, const picture::ReadOptions& options,
+                        const FrameChoice& choice) {
+    if (bytes.size() > MaxTextBytes)
+        throw std::runtime_error("too long for an array text (more than " +
+                                 std::to_string(MaxTextMegabytes) + " MiB)");
+    const QByteArray text = textBytes(bytes);
+    picture::SetReading reading =
+        picture::readSetText(std::string_view(text.constData(), std::size_t(text.size())), options);
+    ImportedSet imported;
+    imported.inputFrames = reading.set.size();
+    imported.framed = reading.framed;
+    imported.compression = reading.compression;
+    imported.set = choice ? picture::selectFrames(reading.set, *choice) : std::move(reading.set);
+    return imported;
+}
+
 // A text that is one file:// URL, as file managers put on the clipboard, names a local file.
 QString localFileIn(const QString& text) {
     const QString line = text.trimmed();
@@ -101,6 +117,26 @@ ImportedImage readPicture(const QByteArray& bytes, const ReadRules& rules) {
             return pictureFromText(bytes, rules.text);
         try {
             return pictureFromText(bytes, rules.text);
+        } catch (const picture::ArrayTextError&) {
+            throw error;
+        }
+    }
+}
+
+ImportedSet readPictureSet(const QByteArray& bytes, const ReadRules& rules,
+                           const FrameChoice& choice) {
+    if (bytes.isEmpty())
+        throw std::runtime_error("empty: holds no image and no array text");
+    const QByteArray format = imageFormat(bytes);
+    if (format.isEmpty())
+        return setFromText(bytes, rules.text, choice);
+    try {
+        return readImageFrames(bytes, rules.image, choice);
+    } catch (const ImageError& error) {
+        if (!reportsAsImage(bytes, format))
+            return setFromText(bytes, rules.text, choice);
+        try {
+            return setFromText(bytes, rules.text, choice);
         } catch (const picture::ArrayTextError&) {
             throw error;
         }

@@ -44,4 +44,10 @@ ImportedImage pictureFromMime(const QMimeData& data, const ReadRules& rules);
 // The picture as image data (one pixel per cell, black on white) for the clipboard.
 QMimeData* mimeOf(const picture::Picture& picture);
 
+// Reads an input as a set, told apart as readPicture() tells them: an image by
+// readImageFrames(), an array text by picture::readSetText() (a three-dimensional array, the
+// PackBits form, or one picture as a set of one), from which the choice then takes its frames.
+ImportedSet readPictureSet(const QByteArray& bytes, const ReadRules& rules,
+                           const FrameChoice& choice);
+
 } // namespace exchange

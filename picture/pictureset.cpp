@@ -106,4 +106,112 @@ void PictureSet::checkSize(const Picture& picture) const {
                                     std::to_string(m_width) + " x " + std::to_string(m_height));
 }
 
+PictureSet tiles(const Picture& picture, int width, int height) {
+    if (width <= 0 || height <= 0 || picture.width % width != 0 || picture.height % height != 0)
+        throw std::invalid_argument("the picture is " + std::to_string(picture.width) + " x " +
+                                    std::to_string(picture.height) + ", no multiple of the tile " +
+                                    std::to_string(width) + " x " + std::to_string(height));
+    const int across = picture.width / width;
+    const int down = picture.height / height;
+    if (std::int64_t{across} * down > MaxFrames)
+        throw std::length_error("the picture holds " + std::to_string(std::int64_t{across} * down) +
+                                " tiles; a set holds at most " + std::to_string(MaxFrames));
+    PictureSet set(width, height);
+    for (int tileRow = 0; tileRow < down; ++tileRow) {
+        for (int tileColumn = 0; tileColumn < across; ++tileColumn) {
+            Picture tile(width, height);
+            for (int row = 0; row < height; ++row) {
+                const auto* from =
+                    &picture
+                         .cells[std::size_t(tileRow * height + row) * std::size_t(picture.width) +
+                                std::size_t(tileColumn) * std::size_t(width)];
+                std::copy(from, from + width, tile.cells.begin() + std::ptrdiff_t(row) * width);
+            }
+            set.append(std::move(tile));
+        }
+    }
+    return set;
+}
+
+Picture sheet(const PictureSet& set) {
+    int across = 0;
+    while (across * across < set.size())
+        ++across;
+    const int down = across == 0 ? 0 : (set.size() + across - 1) / across;
+    Picture result(across * set.width(), down * set.height());
+    for (int index = 0; index < set.size(); ++index) {
+        const Picture& picture = set.picture(index);
+        const int left = index % across * set.width();
+        const int top = index / across * set.height();
+        for (int row = 0; row < set.height(); ++row) {
+            std::copy(picture.cells.begin() + std::ptrdiff_t(row) * set.width(),
+                      picture.cells.begin() + std::ptrdiff_t(row + 1) * set.width(),
+                      result.cells.begin() + std::ptrdiff_t(top + row) * result.width + left);
+        }
+    }
+    return result;
+}
+
+std::optional<std::vector<int>> frameList(std::string_view text) {
+    std::vector<int> indices;
+    // A number of at most six digits, so that no index overflows.
+    const auto number = [&text]() -> std::optional<int> {
+        std::size_t digits = 0;
+        while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
+            ++digits;
+        if (digits == 0 || digits > 6)
+            return std::nullopt;
+        int value = 0;
+        for (std::size_t i = 0; i < digits; ++i)
+            value = value * 10 + (text[i] - '0');
+        text.remove_prefix(digits);
+        return value;
+    };
+    for (;;) {
+        const std::optional<int> first = number();
+        if (!first)
+            return std::nullopt;
+        int last = *first;
+        if (!text.empty() && text.front() == '-') {
+            text.remove_prefix(1);
+            const std::optional<int> end = number();
+            if (!end)
+                return std::nullopt;
+            last = *end;
+        }
+        const int step = last < *first ? -1 : 1;
+        if (std::int64_t(indices.size()) + (last - *first) * step + 1 > MaxFrames)
+            return std::nullopt;
+        for (int index = *first;; index += step) {
+            indices.push_back(index);
+            if (index == last)
+                break;
+        }
+        if (text.empty())
+            return indices;
+        if (text.front() != ',')
+            return std::nullopt;
+        text.remove_prefix(1);
+    }
+}
+
+void checkFrameIndex(int index, int frames) {
+    if (index >= 0 && index < frames)
+        return;
+    throw std::out_of_range("there is no frame " + std::to_string(index) + ": " +
+                            (frames == 1 ? std::string("the input has 1 frame, 0")
+                                         : "the input has " + std::to_string(frames) +
+                                               " frames, 0 to " + std::to_string(frames - 1)));
+}
+
+PictureSet selectFrames(const PictureSet& set, const std::vector<int>& indices) {
+    PictureSet selected(set.width(), set.height());
+    for (const int index : indices) {
+        checkFrameIndex(index, set.size());
+        const Frame& frame = set.frame(index);
+        selected.append(frame.picture, frame.delay);
+    }
+    return selected;
+}
+
 } // namespace picture

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace picture {
@@ -77,5 +78,29 @@ private:
 
 // A delay cut into 0 to MaxDelay.
 std::optional<int> clampedDelay(std::optional<int> delay);
+
+// The picture cut into tiles of width x height cells, left to right, then top to bottom (a sprite
+// sheet, an icon set). Throws std::invalid_argument when a tile size is not positive or the
+// picture's size is no multiple of it ("the picture is 30 x 20, no multiple of the tile 8 x 8"),
+// std::length_error beyond MaxFrames tiles.
+PictureSet tiles(const Picture& picture, int width, int height);
+
+// The set as one sprite sheet: the pictures left to right in rows of ceil(sqrt(size())), the
+// rows top to bottom, the cells after the last picture clear. tiles() with the set's size gives
+// the pictures back (and clear ones after them, to fill the last row).
+Picture sheet(const PictureSet& set);
+
+// The indices of a frame list: indices and ranges separated by commas, counted from 0 ("0-3,7" is
+// 0, 1, 2, 3, 7; "3-1" counts down, 3, 2, 1), in the order given, at most MaxFrames in all. None
+// for anything else (spaces, signs, empty items, more than MaxFrames).
+std::optional<std::vector<int>> frameList(std::string_view text);
+
+// The frames at the indices, in their order, delays kept. Throws std::out_of_range naming the
+// count for an index past the end (checkFrameIndex()).
+PictureSet selectFrames(const PictureSet& set, const std::vector<int>& indices);
+
+// Throws std::out_of_range unless 0 <= index < frames: "there is no frame 7: the input has 3
+// frames, 0 to 2".
+void checkFrameIndex(int index, int frames);
 
 } // namespace picture

@@ -372,3 +372,62 @@ TEST(PictureSet, MovesAndResizes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Tiles, CutLeftToRightThenTopToBottomAndSheetPutsThemBack) {
+    const Picture picture = drawn({
+        "#..##.",
+        "....#.",
+        ".#.###",
+        "......",
+    });
+    const PictureSet set = tiles(picture, 2, 2);
+    ASSERT_EQ(set.size(), 6);
+    EXPECT_EQ(set.picture(0), drawn({"#.", ".."}));
+    EXPECT_EQ(set.picture(1), drawn({".#", ".."}));
+    EXPECT_EQ(set.picture(2), drawn({"#.", "#."}));
+    EXPECT_EQ(set.picture(3), drawn({".#", ".."}));
+    EXPECT_EQ(set.picture(5), drawn({"##", ".."}));
+    // Six tiles: rows of three, two rows.
+    EXPECT_EQ(sheet(set), picture);
+    // Five: rows of three, the last place clear.
+    PictureSet five = set;
+    five.remove(5);
+    EXPECT_EQ(sheet(five), drawn({"#..##.", "....#.", ".#.#..", "......"}));
+    EXPECT_EQ(selectFrames(tiles(sheet(five), 2, 2), {0, 1, 2, 3, 4}), five);
+}
+
+TEST(Tiles, RefusesSizesThatAreNoMultiple) {
+    try {
+        tiles(Picture(30, 20), 8, 8);
+        FAIL();
+    } catch (const std::invalid_argument& error) {
+        EXPECT_STREQ(error.what(), "the picture is 30 x 20, no multiple of the tile 8 x 8");
+    }
+    EXPECT_THROW(tiles(Picture(8, 8), 0, 8), std::invalid_argument);
+    EXPECT_THROW(tiles(Picture(65536, 1), 1, 1), std::length_error);
+}
+
+TEST(FrameList, IndicesAndRanges) {
+    EXPECT_EQ(frameList("0-3,7"), (std::vector<int>{0, 1, 2, 3, 7}));
+    EXPECT_EQ(frameList("5,5,2"), (std::vector<int>{5, 5, 2}));
+    EXPECT_EQ(frameList("0-2,1-0"), (std::vector<int>{0, 1, 2, 1, 0}));
+    EXPECT_EQ(frameList("0-65534")->size(), 65535u);
+    for (const char* bad : {"", ",", "1,", "-1", "1 ,2", "a", "1-", "0-65535", "1234567"})
+        EXPECT_EQ(frameList(bad), std::nullopt) << bad;
+}
+
+TEST(FrameList, SelectionNamesTheCount) {
+    try {
+        selectFrames(threeFrames(), {0, 3});
+        FAIL();
+    } catch (const std::out_of_range& error) {
+        EXPECT_STREQ(error.what(), "there is no frame 3: the input has 3 frames, 0 to 2");
+    }
+    const PictureSet picked = selectFrames(threeFrames(), {2, 0});
+    EXPECT_EQ(picked.picture(0), Full);
+    EXPECT_EQ(picked.delay(1), 100);
+}
+
+} // namespace
