@@ -40,6 +40,9 @@ using toolkit::Application;
 
 constexpr Qt::MouseButtons PaintingButtons = Qt::LeftButton | Qt::RightButton;
 
+// Who refuses a set's pictures that are too large, in the reader's message.
+constexpr const char* SetHolder = "tessarin convert takes any size; the window edits";
+
 template <int Columns, int Rows> void shiftBy(PictureActions& actions) {
     actions.transform([](picture::Picture& p) { picture::shift(p, Columns, Rows); });
 }
@@ -266,15 +269,21 @@ std::optional<picture::PictureSet> PictureActions::readSet(const QString& path) 
         throw std::runtime_error("cannot open " + path.toStdString() + ": " +
                                  file.errorString().toStdString());
     const QByteArray bytes = exchange::readContent(file);
-    if (bytes.isEmpty() || !exchange::imageFormat(bytes).isEmpty())
+    if (bytes.isEmpty())
         return std::nullopt;
-    picture::ReadOptions options = editor::readRules(m_read().width, m_layout->layout()).text;
-    options.limit.holder = "tessarin convert takes any size; the window edits";
-    picture::SetReading reading = picture::readSetText(
-        std::string_view(bytes.constData(), std::size_t(bytes.size())), options);
-    if (!reading.framed)
+    const bool image = !exchange::imageFormat(bytes).isEmpty();
+    // A still image is a single picture, scaled to fit as always.
+    if (image && exchange::imageFrameCount(bytes) < 2)
         return std::nullopt;
-    return std::move(reading.set);
+    // The pictures of a set are never scaled: one the window cannot hold is refused by its size.
+    exchange::ReadRules rules = editor::readRules(m_read().width, m_layout->layout());
+    rules.text.limit.holder = SetHolder;
+    rules.image.fit = QSize();
+    rules.image.holder = SetHolder;
+    exchange::ImportedSet imported = exchange::readPictureSet(bytes, rules, std::nullopt);
+    if (!image && !imported.framed)
+        return std::nullopt;
+    return std::move(imported.set);
 }
 
 picture::Picture PictureActions::read(const QMimeData& data) const {

@@ -1,6 +1,7 @@
 #include "picture/picture.h"
 #include "picture/pictureset.h"
 #include "picture/settext.h"
+#include "tests/gifwriter.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/form.h"
 #include "toolkit/imagecontrol.h"
@@ -360,6 +361,32 @@ TEST_F(SetFiles, AThreeDimensionalTextOpensAsASetWithItsDelays) {
     EXPECT_EQ(form->window()->windowTitle(), QStringLiteral("anim.h \u2014 Tessarin"));
     EXPECT_EQ(outText(), setTextOf(three));
     EXPECT_TRUE(boxes.empty());
+}
+
+// Frames of w x h, each black at (i, i) alone.
+std::string gifOf(int frames, int width, int height) {
+    std::vector<gifwriter::Frame> list;
+    for (int i = 0; i < frames; ++i) {
+        gifwriter::Frame frame{0, 0, width, height, {}, 5 * (i + 1), 1, false};
+        frame.pixels.assign(std::size_t(width) * std::size_t(height), 0);
+        frame.pixels[std::size_t(i) * std::size_t(width) + std::size_t(i)] = 1;
+        list.push_back(frame);
+    }
+    return gifwriter::gif(width, height, list);
+}
+
+TEST_F(SetFiles, AnAnimatedGifOpensAsASetWithItsDelays) {
+    form->actions().openPath(file("anim.gif", QByteArray::fromStdString(gifOf(3, 10, 8))));
+    ASSERT_TRUE(set().isOpen());
+    EXPECT_EQ(set().wholeSet(), setOf({marked(0), marked(1), marked(2)}, {50, 100, 150}));
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(SetFiles, AnAnimatedGifTooLargeIsRefusedNotScaled) {
+    EXPECT_ANY_THROW(
+        form->actions().openPath(file("big.gif", QByteArray::fromStdString(gifOf(2, 120, 8)))));
+    EXPECT_FALSE(set().isOpen());
+    EXPECT_EQ(outText(), expectedText(24, 16));
 }
 
 TEST_F(SetFiles, ASingleArrayOpensAsToday) {
