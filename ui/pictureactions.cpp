@@ -298,6 +298,30 @@ picture::Picture PictureActions::read(const QMimeData& data) const {
 }
 
 void PictureActions::import(const QMimeData& data) {
+    // A file named by the data (a drop, a pasted file name) that holds a set opens as the set.
+    QString file;
+    for (const QUrl& url : data.urls()) {
+        if (url.isLocalFile()) {
+            file = url.toLocalFile();
+            break;
+        }
+    }
+    if (const QString text = data.text().trimmed();
+        file.isEmpty() && !data.hasUrls() && !data.hasImage() &&
+        text.startsWith(QLatin1String("file://"), Qt::CaseInsensitive) &&
+        !text.contains(QLatin1Char('\n')) && QUrl(text).isLocalFile())
+        file = QUrl(text).toLocalFile();
+    if (!file.isEmpty() && QFileInfo(file).isFile()) {
+        try {
+            if (std::optional<picture::PictureSet> set = readSet(file)) {
+                if (m_set->mayLeave())
+                    m_set->open(std::move(*set), file);
+                return;
+            }
+        } catch (const picture::ArrayTextError&) {
+            // No set: the picture's reading below says what the file holds.
+        }
+    }
     const picture::Picture paged = read(data);
     m_set->change([&] { m_write(paged); });
 }

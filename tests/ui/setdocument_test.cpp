@@ -16,10 +16,15 @@
 #include "windowfixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
 #include <QFile>
 #include <QMenu>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <vector>
@@ -380,6 +385,32 @@ TEST_F(SetFiles, AnAnimatedGifOpensAsASetWithItsDelays) {
     ASSERT_TRUE(set().isOpen());
     EXPECT_EQ(set().wholeSet(), setOf({marked(0), marked(1), marked(2)}, {50, 100, 150}));
     EXPECT_TRUE(boxes.empty());
+}
+
+// A paste of the file's name and a drop of the file open the set as the command line does.
+TEST_F(SetFiles, APastedFileNameOrADroppedFileOpensTheSet) {
+    const QString path = file("anim.h", fileText(three));
+    auto* named = new QMimeData;
+    named->setText(QUrl::fromLocalFile(path).toString());
+    QApplication::clipboard()->setMimeData(named);
+    press(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(set().isOpen());
+    EXPECT_EQ(set().wholeSet(), three);
+    undo();
+    EXPECT_FALSE(set().isOpen());
+
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint at(5, 5);
+    QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+    QApplication::sendEvent(form->pict, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+    QApplication::sendEvent(form->pict, &drop);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(set().isOpen());
+    EXPECT_EQ(set().fileName(), path);
+    EXPECT_TRUE(boxes.empty());
+    QApplication::clipboard()->clear();
 }
 
 TEST_F(SetFiles, AnAnimatedGifTooLargeIsRefusedNotScaled) {
