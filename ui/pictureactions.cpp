@@ -278,6 +278,7 @@ std::optional<picture::PictureSet> PictureActions::readSet(const QString& path) 
     // The pictures of a set are never scaled: one the window cannot hold is refused by its size.
     exchange::ReadRules rules = editor::readRules(m_read().width, m_layout->layout());
     rules.text.limit.holder = SetHolder;
+    rules.text.maxSetCells = editor::MaxSetCells;
     rules.image.fit = QSize();
     rules.image.holder = SetHolder;
     exchange::ImportedSet imported = exchange::readPictureSet(bytes, rules, std::nullopt);

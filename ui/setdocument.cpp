@@ -108,6 +108,13 @@ void SetDocument::open(picture::PictureSet set, const QString& file) {
             " to " + std::to_string(editor::MaxWidth) + " x " + std::to_string(editor::MinHeight) +
             " to " + std::to_string(editor::MaxHeight) + " in steps of " +
             std::to_string(picture::PageRows) + "; tessarin convert handles any size");
+    if (const long long cells = static_cast<long long>(set.size()) * set.width() * paged;
+        cells > editor::MaxSetCells)
+        throw std::invalid_argument("the set holds " + std::to_string(set.size()) +
+                                    " pictures of " + std::to_string(set.width()) + " x " +
+                                    std::to_string(paged) + "; the window edits at most " +
+                                    std::to_string(editor::MaxSetCells) +
+                                    " cells in all; tessarin convert handles any set");
     set.resize(set.width(), paged);
     m_player->stop();
     m_history.changeAll(

@@ -8,6 +8,7 @@
 #include "toolkit/memo.h"
 #include "toolkit/radiogroup.h"
 #include "toolkit/spinedit.h"
+#include "ui/editorrules.h"
 #include "ui/main.h"
 #include "ui/pictureactions.h"
 #include "ui/picturehistory.h"
@@ -139,6 +140,10 @@ TEST_F(Sets, OpeningGrowsTheWindowByTheStripAndKeepsEveryControlInPlace) {
 TEST_F(Sets, RefusesPicturesTheWindowCannotHoldAndChangesNothing) {
     EXPECT_THROW(set().open(setOf({marked(0, 10, 104)})), std::invalid_argument);
     EXPECT_THROW(set().open(setOf({})), std::invalid_argument);
+    // More cells in all than the window keeps copies of in its history.
+    const std::vector<picture::Picture> many(std::size_t(editor::MaxSetCells / (100 * 96)) + 1,
+                                             picture::Picture(100, 96));
+    EXPECT_THROW(set().open(setOf(many)), std::invalid_argument);
     EXPECT_FALSE(set().isOpen());
     EXPECT_EQ(outText(), expectedText(24, 16));
     try {
