@@ -30,6 +30,7 @@
 #include <QUrl>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <string_view>
 #include <utility>
@@ -51,7 +52,7 @@ const char* const ShiftDescription =
     "shift the picture one cell; what leaves at one edge comes back at the other";
 
 // The actions on a set, in the order of the strip's context menu.
-constexpr std::string_view SetActions[] = {
+constexpr std::array<std::string_view, 8> SetActions = {
     "NextPicture", "PreviousPicture", "MoveLater",     "MoveEarlier",
     "Duplicate",   "InsertPicture",   "RemovePicture", "Play"};
 
