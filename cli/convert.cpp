@@ -1,28 +1,24 @@
 #include "cli/convert.h"
 
+#include "cli/commandline.h"
 #include "cli/identifier.h"
 #include "exchange/codepage.h"
 #include "exchange/image.h"
 #include "exchange/source.h"
-#include "exchange/tone.h"
 #include "picture/arrayreader.h"
 #include "picture/arraytext.h"
 #include "picture/layout.h"
+#include "picture/pictureset.h"
+#include "picture/settext.h"
+#include "picture/tone.h"
 
-#include <QBuffer>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
-#include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <new>
@@ -44,6 +40,7 @@ namespace {
 constexpr std::string_view Usage =
     "Usage: tessarin convert [--layout NAME] [--radix hex|bin|dec] [--prefix TEXT] [--width N]\n"
     "                        [--fit WxH] [--threshold N] [--invert] [--dither NAME] [--crlf]\n"
+    "                        [--frames all|LIST] [--tile WxH] [--compress packbits]\n"
     "                        [-o FILE] INPUT...\n"
     "       tessarin convert --help | --version\n";
 
@@ -56,7 +53,12 @@ constexpr std::string_view Description =
     "input to its end. The whole content tells which: what decodes as an image is one, anything\n"
     "else is read as a text, whatever the name. A picture converts at its own size, one cell per\n"
     "pixel, up to 4096 x 4096. An image cut short or corrupt, or one whose decoding would need\n"
-    "more than 256 MB in all, is refused.";
+    "more than 256 MB in all, is refused.\n"
+    "\n"
+    "With --frames or --tile each input becomes a set of pictures of one size, written as a\n"
+    "three-dimensional array PREFIX[frames][outer][inner] whose frame blocks hold each picture's\n"
+    "lines, followed by NAME_delays[frames] in milliseconds for an animation (NAME being the\n"
+    "identifier that ends the prefix). Such texts, and the PackBits form, are read back as sets.";
 
 constexpr std::string_view Epilogue =
     "Each input's text ends with a line end; several are separated by an empty line.\n"
@@ -65,116 +67,33 @@ constexpr std::string_view Epilogue =
 
 constexpr const char* Holder = "tessarin convert takes";
 
-struct UsageError {
-    std::string message;
-};
-
 struct Options {
     picture::Layout layout = picture::Layout::Pages;
     picture::Radix radix = picture::Hex;
     QString prefix;
     int width = 0;
     QSize fit;
-    exchange::Tone tone;
+    picture::Tone tone;
     bool crlf = false;
     QString output;
     QByteArray imageFormat; // of the output, when it is a picture
     QStringList inputs;
+    // Sets: --frames (all when it holds no list), --tile, --compress, and -o NAME.bin.
+    std::optional<exchange::FrameChoice> frames;
+    QSize tile;
+    std::optional<picture::Compression> compression;
+    bool raw = false;
 };
 
 struct Converted {
     QString input;
-    picture::Picture picture;
+    picture::PictureSet set;
+    bool framed = false;
+    picture::Compression compression = picture::Compression::None;
 };
-
-// Command-line arguments are bytes. Those that are UTF-8 become their text; a byte that is no
-// part of valid UTF-8 becomes the lone surrogate RawByteBase + byte, as Python's
-// "surrogateescape" does, so that a file name that is no UTF-8 survives the parser and reaches
-// the system as the bytes it was (RawByteBase is in cli/identifier.h).
-
-// The length of the valid UTF-8 sequence at text[at], or 0.
-int utf8Length(std::string_view text, std::size_t at) {
-    const auto byte = [&text](std::size_t i) { return unsigned(std::uint8_t(text[i])); };
-    const unsigned lead = byte(at);
-    if (lead < 0x80)
-        return 1;
-    int length = 0;
-    unsigned low = 0x80;
-    unsigned high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (at + std::size_t(length) > text.size() || byte(at + 1) < low || byte(at + 1) > high)
-        return 0;
-    for (int i = 2; i < length; ++i) {
-        if (byte(at + std::size_t(i)) < 0x80 || byte(at + std::size_t(i)) > 0xBF)
-            return 0;
-    }
-    return length;
-}
-
-QString argumentText(std::string_view bytes) {
-    QString text;
-    for (std::size_t at = 0; at < bytes.size();) {
-        const int length = utf8Length(bytes, at);
-        if (length == 0) {
-            text += QChar(char16_t(RawByteBase + std::uint8_t(bytes[at])));
-            ++at;
-        } else {
-            text += QString::fromUtf8(bytes.data() + at, length);
-            at += std::size_t(length);
-        }
-    }
-    return text;
-}
-
-// The bytes an argument was given as.
-QByteArray argumentBytes(const QString& text) {
-    QByteArray bytes;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        const bool raw = i < text.size() && text[i].unicode() >= RawByteBase + 0x80 &&
-                         text[i].unicode() <= RawByteBase + 0xFF;
-        if (i == text.size() || raw) {
-            bytes += QStringView(text).sliced(start, i - start).toUtf8();
-            if (raw)
-                bytes += char(text[i].unicode() - RawByteBase);
-            start = i + 1;
-        }
-    }
-    return bytes;
-}
-
-bool isUtf8(const QString& text) {
-    return argumentBytes(text) == text.toUtf8();
-}
-
-void write(std::FILE* stream, std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stream);
-}
-
-void report(const std::string& message) {
-    write(stderr, message);
-    write(stderr, "\n");
-}
 
 std::string sizeText(QSize size) {
     return std::to_string(size.width()) + " x " + std::to_string(size.height());
-}
-
-std::string displayName(const QString& input) {
-    return input == QLatin1String("-") ? std::string("<stdin>")
-                                       : argumentBytes(input).toStdString();
 }
 
 picture::Radix radixNamed(const QString& name) {
@@ -187,46 +106,14 @@ picture::Radix radixNamed(const QString& name) {
     throw UsageError{"--radix takes hex, bin or dec, not '" + name.toStdString() + "'"};
 }
 
-picture::Layout layoutNamed(const QString& name) {
-    if (const auto layout = picture::layoutNamed(name.toStdString()))
-        return *layout;
-    throw UsageError{"--layout takes " + picture::layoutNameList() + ", not '" +
-                     name.toStdString() + "'"};
-}
-
-exchange::Dither ditherNamed(const QString& name) {
-    if (const auto dither = exchange::ditherNamed(name.toStdString()))
-        return *dither;
-    throw UsageError{"--dither takes " + exchange::ditherNameList() + ", not '" +
-                     name.toStdString() + "'"};
-}
-
-// A whole decimal number from least to most, or a usage error naming the option.
-int numberNamed(const char* option, const QString& text, int least, int most) {
-    bool ok = false;
-    const int number = text.toInt(&ok);
-    if (!ok || number < least || number > most)
-        throw UsageError{std::string(option) + " takes a number from " + std::to_string(least) +
-                         " to " + std::to_string(most) + ", not '" + text.toStdString() + "'"};
-    return number;
-}
-
 // "128x64" (or "128X64"), each side 1 to MaxSide.
-QSize sizeNamed(const QString& text) {
+QSize sizeNamed(const QString& text, const char* option = "--fit") {
     const QStringList sides = text.split(QRegularExpression(QStringLiteral("[xX]")));
     if (sides.size() != 2)
-        throw UsageError{"--fit takes WIDTHxHEIGHT, such as 128x64, not '" + text.toStdString() +
-                         "'"};
-    return {numberNamed("--fit", sides[0], MinSide, MaxSide),
-            numberNamed("--fit", sides[1], MinSide, MaxSide)};
-}
-
-QByteArray imageFormatOf(const QString& output) {
-    const QString suffix = QFileInfo(output).suffix().toLower();
-    if (suffix == QLatin1String("png") || suffix == QLatin1String("bmp") ||
-        suffix == QLatin1String("pbm") || suffix == QLatin1String("xbm"))
-        return suffix.toLatin1();
-    return {};
+        throw UsageError{std::string(option) + " takes WIDTHxHEIGHT, such as 128x64, not '" +
+                         text.toStdString() + "'"};
+    return {numberNamed(option, sides[0], MinSide, MaxSide),
+            numberNamed(option, sides[1], MinSide, MaxSide)};
 }
 
 // Every option with its description, written once: the parser reads them, and --help prints
@@ -268,61 +155,65 @@ struct OptionSet {
     QCommandLineOption dither{
         QStringLiteral("dither"),
         QStringLiteral("How an image's grey becomes black and white: %1 (default none).")
-            .arg(QString::fromStdString(exchange::ditherNameList())),
+            .arg(QString::fromStdString(picture::ditherNameList())),
         QStringLiteral("name")};
     QCommandLineOption crlf{QStringLiteral("crlf"),
                             QStringLiteral("CR LF line ends, as in the window (default LF).")};
-    QCommandLineOption output{
-        QStringList{QStringLiteral("o"), QStringLiteral("output")},
-        QStringLiteral("Write the file, atomically, instead of standard output; a device, a pipe "
-                       "or a socket (/dev/stdout) is written directly, a folder is refused; a "
-                       "file ending in .png, .bmp, .pbm or .xbm receives the one input's picture "
-                       "instead, one pixel per cell, black on white."),
-        QStringLiteral("file")};
-    QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")},
-                            QStringLiteral("Show this help and exit.")};
-    QCommandLineOption version{QStringLiteral("version"),
-                               QStringLiteral("Show the version and exit.")};
-
-    void addTo(QCommandLineParser& parser) const {
-        parser.addOptions({layout, radix, prefix, width, fit, threshold, invert, dither, crlf,
-                           output, help, version});
+    QCommandLineOption output =
+        outputOption(QStringLiteral("the one input's picture, one pixel per cell"));
+    QCommandLineOption frames{
+        QStringLiteral("frames"),
+        QStringLiteral("Convert the frames of an animated GIF or WebP or the pages of a TIFF "
+                       "(all, or indices and ranges counted from 0 such as 0-3,7), each as it is "
+                       "shown, with its delay; of a set's text, the frames listed."),
+        QStringLiteral("list")};
+    QCommandLineOption tile{QStringLiteral("tile"),
+                            QStringLiteral("Cut each picture into tiles of W x H cells, left to "
+                                           "right, then top to bottom, such as 16x16."),
+                            QStringLiteral("WxH")};
+    QCommandLineOption compress{
+        QStringLiteral("compress"),
+        QStringLiteral("packbits: each picture's bytes as one PackBits stream, in one array "
+                       "with NAME_offsets[frames + 1] giving where each starts."),
+        QStringLiteral("name")};
+    QList<QCommandLineOption> all() const {
+        return {layout, radix, prefix, width, fit,      threshold, invert,
+                dither, crlf,  frames, tile,  compress, output};
     }
 };
 
-void setUp(QCommandLineParser& parser, const OptionSet& set) {
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
-    parser.setApplicationDescription(
-        QString::fromUtf8(Description.data(), qsizetype(Description.size())));
-    parser.addPositionalArgument(QStringLiteral("input"),
-                                 QStringLiteral("An image or an array text; - for standard input."),
-                                 QStringLiteral("INPUT..."));
-    set.addTo(parser);
+// The set options: a frame list, a tile size and a compression, each refused as a usage error.
+void parseSetOptions(const QCommandLineParser& parser, const OptionSet& set, Options& options) {
+    if (parser.isSet(set.frames)) {
+        const QString value = parser.value(set.frames);
+        if (value == QLatin1String("all")) {
+            options.frames = exchange::FrameChoice();
+        } else {
+            const auto list = picture::frameList(value.toStdString());
+            if (!list)
+                throw UsageError{"--frames takes all or a list such as 0-3,7, not '" +
+                                 argumentBytes(value).toStdString() + "'"};
+            options.frames = exchange::FrameChoice(*list);
+        }
+    }
+    if (parser.isSet(set.tile))
+        options.tile = sizeNamed(parser.value(set.tile), "--tile");
+    if (parser.isSet(set.compress)) {
+        const QString value = parser.value(set.compress);
+        options.compression = choiceNamed("--compress", value,
+                                          value == QLatin1String("packbits")
+                                              ? std::optional(picture::Compression::PackBits)
+                                              : std::nullopt,
+                                          "packbits");
+    }
+    options.raw = options.output.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive);
+    if (options.raw && options.inputs.size() != 1)
+        throw UsageError{"-o " + displayName(options.output) +
+                         " writes one set's bytes: give exactly one input"};
 }
 
-// The usage, then the parser's own text of the options without its usage line.
-std::string helpText() {
-    QCommandLineParser parser;
-    const OptionSet set;
-    setUp(parser, set);
-    QString text = parser.helpText();
-    text.remove(0, text.indexOf(u'\n') + 1);
-    return std::string(Usage) + "\n" + text.toStdString() + "\n" + std::string(Epilogue);
-}
-
-// The input's file name without its extension as a C identifier (cIdentifier()): "my-logo.png"
-// gives "my_logo". A leading dot hides a file and starts no extension (".logo.png" and ".logo"
-// give "logo").
-QString identifierOf(const QString& input) {
-    if (input == QLatin1String("-"))
-        return QStringLiteral("stdin");
-    QString file = QFileInfo(input).fileName();
-    while (file.startsWith(QLatin1Char('.')))
-        file.remove(0, 1);
-    const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
-    if (dot > 0)
-        file.truncate(dot);
-    return cIdentifier(file);
+bool asSets(const Options& options) {
+    return options.frames || options.tile.isValid() || options.compression || options.raw;
 }
 
 // Two inputs that would declare the same name are a usage error that names both; so are several
@@ -335,66 +226,52 @@ void checkNamesDiffer(const Options& options) {
                          " and " + displayName(options.inputs[1]) + " the same name"};
     std::map<QString, QString> seen;
     for (const QString& input : options.inputs) {
-        const auto [at, added] = seen.emplace(identifierOf(input), input);
+        const auto [at, added] = seen.emplace(fileIdentifier(input), input);
         if (!added)
             throw UsageError{displayName(at->second) + " and " + displayName(input) +
                              " would both be named '" + at->first.toStdString() + "'"};
     }
 }
 
-enum class Request { Convert, Help, Version };
-
-Request parse(const QStringList& arguments, Options& options) {
-    QCommandLineParser parser;
-    const OptionSet set;
-    setUp(parser, set);
-    const QCommandLineOption& layout = set.layout;
-    const QCommandLineOption& radix = set.radix;
-    const QCommandLineOption& prefix = set.prefix;
-    const QCommandLineOption& width = set.width;
-    const QCommandLineOption& crlf = set.crlf;
-    const QCommandLineOption& output = set.output;
-    const QCommandLineOption& help = set.help;
-    const QCommandLineOption& version = set.version;
-
-    if (!parser.parse(arguments))
-        throw UsageError{parser.errorText().toStdString()};
-    if (parser.isSet(help))
-        return Request::Help;
-    if (parser.isSet(version))
-        return Request::Version;
-
-    if (parser.isSet(radix))
-        options.radix = radixNamed(parser.value(radix));
-    if (parser.isSet(layout))
-        options.layout = layoutNamed(parser.value(layout));
-    if (parser.isSet(width))
-        options.width = numberNamed("--width", parser.value(width), MinSide, MaxSide);
+Options parse(const QCommandLineParser& parser, const OptionSet& set) {
+    Options options;
+    if (parser.isSet(set.radix))
+        options.radix = radixNamed(parser.value(set.radix));
+    if (parser.isSet(set.layout))
+        options.layout = choiceNamed("--layout", parser.value(set.layout),
+                                     picture::layoutNamed(parser.value(set.layout).toStdString()),
+                                     picture::layoutNameList());
+    if (parser.isSet(set.width))
+        options.width = numberNamed("--width", parser.value(set.width), MinSide, MaxSide);
     if (parser.isSet(set.fit))
         options.fit = sizeNamed(parser.value(set.fit));
     if (parser.isSet(set.threshold))
         options.tone.threshold = numberNamed("--threshold", parser.value(set.threshold), 0, 255);
     options.tone.invert = parser.isSet(set.invert);
     if (parser.isSet(set.dither))
-        options.tone.dither = ditherNamed(parser.value(set.dither));
-    options.crlf = parser.isSet(crlf);
-    options.output = parser.value(output);
+        options.tone.dither =
+            choiceNamed("--dither", parser.value(set.dither),
+                        picture::ditherNamed(parser.value(set.dither).toStdString()),
+                        picture::ditherNameList());
+    options.crlf = parser.isSet(set.crlf);
+    options.output = parser.value(set.output);
     options.inputs = parser.positionalArguments();
     if (options.inputs.isEmpty())
         throw UsageError{"no input"};
-    if (parser.isSet(output) && options.output.isEmpty())
+    if (parser.isSet(set.output) && options.output.isEmpty())
         throw UsageError{"-o takes a file name"};
     options.imageFormat = imageFormatOf(options.output);
+    parseSetOptions(parser, set, options);
     if (!options.imageFormat.isEmpty() && options.inputs.size() != 1)
         throw UsageError{"-o " + displayName(options.output) +
                          " writes one picture: give exactly one input"};
-    if (parser.isSet(prefix))
-        options.prefix = parser.value(prefix);
+    if (parser.isSet(set.prefix))
+        options.prefix = parser.value(set.prefix);
     else
         options.prefix = options.inputs.size() == 1 ? QStringLiteral("const char out")
                                                     : QStringLiteral("const char {name}");
     checkNamesDiffer(options);
-    return Request::Convert;
+    return options;
 }
 
 // Whether standard input was closed when the program started. Its descriptor is then taken by
@@ -427,12 +304,8 @@ QByteArray readStandardInput() {
     return exchange::readContent(in);
 }
 
-std::string systemError(int error) {
-    return std::strerror(error);
-}
-
 // Opens the input by the bytes it was named with, so that a name that is no UTF-8 is found.
-exchange::ImportedImage readFile(const QString& input, const exchange::ReadRules& rules) {
+QByteArray readFile(const QString& input) {
 #ifdef _WIN32
     QFile file(input);
     if (!file.open(QIODevice::ReadOnly))
@@ -452,7 +325,7 @@ exchange::ImportedImage readFile(const QString& input, const exchange::ReadRules
     if (::fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode))
         throw std::runtime_error("cannot open: " + systemError(EISDIR));
 #endif
-    return exchange::readPicture(file, rules);
+    return exchange::readContent(file);
 }
 
 // The command line's rules: the picture at its own size up to MaxSide a side, a given width
@@ -469,10 +342,14 @@ exchange::ReadRules readRules(const Options& options) {
     return rules;
 }
 
-exchange::ImportedImage readInput(const QString& input, const exchange::ReadRules& rules) {
-    if (input == QLatin1String("-"))
-        return exchange::readPicture(readStandardInput(), rules);
-    return readFile(input, rules);
+// The input as a set: the frames asked for, or else an image's first frame as one picture and a
+// text's every frame.
+exchange::ImportedSet readInput(const QString& input, const Options& options) {
+    const QByteArray bytes = input == QLatin1String("-") ? readStandardInput() : readFile(input);
+    const exchange::ReadRules rules = readRules(options);
+    if (options.frames)
+        return exchange::readPictureSet(bytes, rules, *options.frames);
+    return exchange::readPictureOrSet(bytes, rules);
 }
 
 // While it lives, what the decoders' C libraries print on standard error themselves (libpng's
@@ -540,8 +417,8 @@ private:
     int m_saved = -1;
 };
 
-exchange::ImportedImage readNamingMessages(const QString& input, const exchange::ReadRules& rules,
-                                           const std::string& name) {
+exchange::ImportedSet readNamingMessages(const QString& input, const Options& options,
+                                         const std::string& name) {
     StandardErrorCapture capture;
     const auto reportCaptured = [&capture, &name] {
         for (const std::string& line : capture.lines()) {
@@ -552,7 +429,7 @@ exchange::ImportedImage readNamingMessages(const QString& input, const exchange:
         }
     };
     try {
-        exchange::ImportedImage imported = readInput(input, rules);
+        exchange::ImportedSet imported = readInput(input, options);
         reportCaptured();
         return imported;
     } catch (...) {
@@ -561,19 +438,46 @@ exchange::ImportedImage readNamingMessages(const QString& input, const exchange:
     }
 }
 
+// The set an input gives: its frames, each cut into tiles when asked. An image of several frames
+// read without --frames gives its first, with a note.
+Converted convertedSet(const QString& input, exchange::ImportedSet imported, const Options& options,
+                       const std::string& name) {
+    if (!options.frames && !imported.framed && imported.inputFrames > 1)
+        report(name + ": note: " + std::to_string(imported.inputFrames) +
+               " frames, the first converted; --frames all converts them all");
+    Converted converted{input, std::move(imported.set), imported.framed, imported.compression};
+    if (options.tile.isValid()) {
+        picture::PictureSet tiles(options.tile.width(), options.tile.height());
+        for (const picture::Frame& frame : converted.set.frames()) {
+            const picture::PictureSet cut =
+                picture::tiles(frame.picture, options.tile.width(), options.tile.height());
+            for (const picture::Frame& tile : cut.frames()) {
+                if (tiles.size() >= picture::MaxFrames)
+                    throw std::length_error("more than " + std::to_string(picture::MaxFrames) +
+                                            " tiles");
+                tiles.append(tile.picture);
+            }
+        }
+        converted.set = std::move(tiles);
+    }
+    if (asSets(options))
+        converted.framed = true;
+    if (options.compression)
+        converted.compression = *options.compression;
+    return converted;
+}
+
 // Reads every input, reporting each one that fails; true when all were read.
 bool readInputs(const Options& options, std::vector<Converted>& converted) {
     bool allRead = true;
     for (const QString& input : options.inputs) {
         const std::string name = displayName(input);
         try {
-            exchange::ImportedImage imported = readNamingMessages(input, readRules(options), name);
-            if (imported.scaled) {
-                const QSize fitted = exchange::fittedSize(imported.sourceSize, options.fit);
+            exchange::ImportedSet imported = readNamingMessages(input, options, name);
+            if (imported.scaled)
                 report(name + ": note: scaled from " + sizeText(imported.sourceSize) + " to " +
-                       sizeText(fitted) + " pixels");
-            }
-            converted.push_back(Converted{input, std::move(imported.picture)});
+                       sizeText(imported.fittedSize) + " pixels");
+            converted.push_back(convertedSet(input, std::move(imported), options, name));
         } catch (const picture::ArrayTextError& error) {
             if (error.line() > 0)
                 report(name + ":" + std::to_string(error.line()) + ":" +
@@ -594,11 +498,12 @@ bool readInputs(const Options& options, std::vector<Converted>& converted) {
 
 std::string arrayTextOf(const Converted& converted, const Options& options) {
     QString prefix = options.prefix;
-    prefix.replace(QLatin1String("{name}"), identifierOf(converted.input));
+    prefix.replace(QLatin1String("{name}"), fileIdentifier(converted.input));
     const std::string bytes = exchange::toAnsi(prefix);
     const picture::LineEnd lineEnd = options.crlf ? picture::LineEnd::CrLf : picture::LineEnd::Lf;
-    return picture::arrayText(converted.picture, options.layout, bytes, options.radix, lineEnd) +
-           (options.crlf ? "\r\n" : "\n");
+    const picture::SetForm form{options.layout, options.radix, lineEnd, converted.compression,
+                                converted.framed};
+    return picture::setText(converted.set, bytes, form) + (options.crlf ? "\r\n" : "\n");
 }
 
 std::string textOf(const std::vector<Converted>& converted, const Options& options) {
@@ -611,180 +516,37 @@ std::string textOf(const std::vector<Converted>& converted, const Options& optio
     return text;
 }
 
-// What -o receives: the text, or the one picture in the image format its name asks for.
-bool outputContent(const Options& options, const std::vector<Converted>& converted,
-                   QByteArray& content) {
-    if (options.imageFormat.isEmpty()) {
-        content = QByteArray::fromStdString(textOf(converted, options));
-        return true;
-    }
-    QBuffer buffer(&content);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, options.imageFormat);
-    if (!writer.write(exchange::imageOf(converted.front().picture))) {
-        report(displayName(options.output) +
-               ": cannot write: " + writer.errorString().toStdString());
-        return false;
-    }
-    return true;
-}
-
-// Writes through a temporary file in the same folder and a rename, so a failure leaves any
-// existing file as it was.
-bool writeAtomically(const QString& output, const QByteArray& content) {
-    const std::string name = displayName(output);
-    if (!isUtf8(output)) {
-        report(name + ": cannot write: a new file's name must be UTF-8");
-        return false;
-    }
-    QSaveFile file(output);
-    if (!file.open(QIODevice::WriteOnly)) {
-        report(name + ": cannot write: " + file.errorString().toStdString());
-        return false;
-    }
-    if (file.write(content) != content.size()) {
-        report(name + ": cannot write: " + file.errorString().toStdString());
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        report(name + ": cannot write: " + file.errorString().toStdString());
-        return false;
-    }
-    return true;
-}
-
-#ifndef _WIN32
-bool writeAll(int descriptor, const QByteArray& content) {
-    qsizetype done = 0;
-    while (done < content.size()) {
-        const ssize_t wrote =
-            ::write(descriptor, content.constData() + done, std::size_t(content.size() - done));
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        done += wrote;
-    }
-    return true;
-}
-
-bool isStandardOutput(const struct stat& target) {
-    struct stat out = {};
-    return ::fstat(STDOUT_FILENO, &out) == 0 && out.st_dev == target.st_dev &&
-           out.st_ino == target.st_ino;
-}
-
-// A character device, a pipe or a socket is written as it is, as cat would: renaming a file over
-// it would replace the node (as root, /dev/null itself) and leave its reader with nothing.
-bool writeDirectly(const QByteArray& path, const struct stat& target, const std::string& name,
-                   const QByteArray& content) {
-    if (isStandardOutput(target)) {
-        if (!writeAll(STDOUT_FILENO, content)) {
-            report(name + ": cannot write: " + systemError(errno));
-            return false;
-        }
-        return true;
-    }
-    const int descriptor = ::open(path.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    if (descriptor < 0) {
-        report(name + ": cannot write: " + systemError(errno));
-        return false;
-    }
-    const bool written = writeAll(descriptor, content);
-    const int error = errno;
-    if (::close(descriptor) != 0 || !written) {
-        report(name + ": cannot write: " + systemError(written ? errno : error));
-        return false;
-    }
-    return true;
-}
-#endif
-
-// -o: a regular file or a new name is written atomically; a character device, a pipe or a
-// socket directly; a folder or anything else is refused.
-bool writeFile(const Options& options, const std::vector<Converted>& converted) {
-    QByteArray content;
-    if (!outputContent(options, converted, content))
-        return false;
-#ifndef _WIN32
-    const QByteArray path = argumentBytes(options.output);
-    const std::string name = displayName(options.output);
-    struct stat target = {};
-    if (::stat(path.constData(), &target) == 0) {
-        if (S_ISDIR(target.st_mode)) {
-            report(name + ": cannot write: " + systemError(EISDIR));
-            return false;
-        }
-        if (S_ISCHR(target.st_mode) || S_ISFIFO(target.st_mode) || S_ISSOCK(target.st_mode))
-            return writeDirectly(path, target, name, content);
-        if (!S_ISREG(target.st_mode)) {
-            report(name + ": cannot write: not a regular file, a character device, a pipe or a "
-                          "socket");
-            return false;
-        }
-    }
-#endif
-    return writeAtomically(options.output, content);
-}
-
-bool writeStandardOutput(const Options& options, const std::vector<Converted>& converted) {
-#ifdef _WIN32
-    _setmode(_fileno(stdout), _O_BINARY);
-#endif
-    write(stdout, textOf(converted, options));
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        report("tessarin convert: cannot write to standard output");
-        return false;
-    }
-    return true;
-}
-
-int run(const QStringList& arguments) {
-    Options options;
-    try {
-        switch (parse(arguments, options)) {
-        case Request::Help:
-            write(stdout, helpText());
-            return ExitConverted;
-        case Request::Version:
-            write(stdout, "tessarin " TESSARIN_VERSION "\n");
-            return ExitConverted;
-        case Request::Convert:
-            break;
-        }
-    } catch (const UsageError& error) {
-        report("tessarin convert: " + error.message);
-        write(stderr, Usage);
-        return ExitUsage;
-    }
-
+int convertInputs(const Options& options) {
     std::vector<Converted> converted;
     converted.reserve(std::size_t(options.inputs.size()));
     if (!readInputs(options, converted))
         return ExitFailed;
-    try {
-        const bool written = options.output.isEmpty() ? writeStandardOutput(options, converted)
-                                                      : writeFile(options, converted);
-        return written ? ExitConverted : ExitFailed;
-    } catch (const std::bad_alloc&) {
-        report("tessarin convert: not enough memory");
+    QByteArray content;
+    if (options.raw) {
+        const std::vector<std::uint8_t> bytes =
+            picture::setBytes(converted.front().set, options.layout);
+        content = QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    } else if (options.imageFormat.isEmpty()) {
+        content = QByteArray::fromStdString(textOf(converted, options));
+    } else if (!encodeImage(picture::sheet(converted.front().set), options.imageFormat,
+                            options.output, content)) {
         return ExitFailed;
     }
+    return writeOutput(options.output, content, "convert") ? ExitConverted : ExitFailed;
 }
 
 } // namespace
 
 int convert(int argc, char** argv) {
     holdStandardInput();
-    const QCoreApplication app(argc, argv);
-    // The parser sees "convert" as the program's name, so its messages read naturally.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) {
-        if (i != 1)
-            arguments += argumentText(argv[i]);
-    }
-    return run(arguments);
+    const OptionSet set;
+    const Operand inputs{QStringLiteral("input"),
+                         QStringLiteral("An image or an array text; - for standard input."),
+                         QStringLiteral("INPUT...")};
+    return runCommand({"convert", Usage, Description, Epilogue}, argc, argv, set.all(), inputs,
+                      [&set](const QCommandLineParser& parser, const QStringList&) {
+                          return convertInputs(parse(parser, set));
+                      });
 }
 
 } // namespace cli

@@ -1,34 +1,28 @@
 #include "cli/fontcommand.h"
 
-#include "cli/convert.h"
+#include "cli/commandline.h"
 #include "cli/identifier.h"
 #include "exchange/codepage.h"
-#include "exchange/image.h"
+#include "font/bdfwriter.h"
 #include "font/characterset.h"
 #include "font/encoding.h"
 #include "font/face.h"
 #include "font/fonterror.h"
 #include "font/fontwriter.h"
+#include "font/u8g2writer.h"
 #include "picture/layout.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageWriter>
-#include <QSaveFile>
+#include <algorithm>
+#include <array>
 #include <cmath>
-#include <cstdio>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
 
 namespace cli {
 
@@ -36,16 +30,17 @@ namespace {
 
 constexpr std::string_view Usage =
     "Usage: tessarin font [--size PX | --points PT [--dpi DPI]] [--chars SET]\n"
-    "                     [--chars-from FILE] [--encoding E] [--format table|gfx]\n"
-    "                     [--layout L] [--name N] [--prefix TEXT] [--radix R] [--crlf]\n"
-    "                     [-o FILE] FONT\n"
+    "                     [--chars-from FILE] [--encoding E]\n"
+    "                     [--format table|gfx|u8g2|u8x8|bdf] [--layout L] [--name N]\n"
+    "                     [--prefix TEXT] [--radix R] [--crlf] [--face N] [-o FILE] FONT\n"
     "       tessarin font --help | --version\n";
 
 constexpr std::string_view Description =
     "Renders a TrueType, OpenType or bitmap font (PCF, also gzipped, or BDF) with FreeType as\n"
     "Adafruit's fontconvert does, and writes the C header of a display font: a fixed-cell glyph\n"
-    "table in any byte layout, or an Adafruit GFX font. A character the font lacks is stored\n"
-    "blank, and a note on standard error lists every such character.\n";
+    "table in any byte layout, an Adafruit GFX font, a u8g2 or u8x8 font; or the glyphs as a BDF\n"
+    "font to edit. A character the font lacks is stored blank (left out of u8g2 and BDF), and a\n"
+    "note on standard error lists every such character.\n";
 
 constexpr std::string_view Closing =
     "The header goes to standard output unless -o names a file.\n"
@@ -57,11 +52,20 @@ const QString DefaultPrefix = QStringLiteral("const uint8_t {name}");
 // A --chars-from text larger than this is refused unread.
 constexpr qint64 MaxTextBytes = qint64(16) * 1024 * 1024;
 
-enum class Format { Table, Gfx };
+enum class Format { Table, Gfx, U8g2, U8x8, Bdf };
 
-struct UsageError {
-    std::string message;
-};
+// The --format names, in the order of Format.
+constexpr std::array<std::string_view, 5> FormatNames = {"table", "gfx", "u8g2", "u8x8", "bdf"};
+
+std::string formatNameList() {
+    std::string list;
+    for (std::size_t i = 0; i < FormatNames.size(); ++i)
+        list += std::string(i == 0                        ? ""
+                            : i + 1 == FormatNames.size() ? " or "
+                                                          : ", ") +
+                std::string(FormatNames[i]);
+    return list;
+}
 
 struct Options {
     QString fontPath;
@@ -72,6 +76,7 @@ struct Options {
     QString charsFrom;
     font::Encoding encoding = font::Encoding::Unicode;
     Format format = Format::Table;
+    int face = 0;
     picture::Layout layout = picture::Layout::Pages;
     QString name;
     QString prefix = DefaultPrefix;
@@ -82,20 +87,12 @@ struct Options {
     std::string commandLine;
 };
 
-void write(std::FILE* stream, std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stream);
-}
-
-void report(const std::string& message) {
-    write(stderr, message);
-    write(stderr, "\n");
-}
-
 QString text(std::string_view ascii) {
     return QString::fromLatin1(ascii.data(), qsizetype(ascii.size()));
 }
 
-// The options with their descriptions, the one source of --help.
+// The options with their descriptions, the one source of --help (cli/commandline.h adds --help
+// and --version).
 struct OptionSet {
     QCommandLineOption size{QStringLiteral("size"),
                             QStringLiteral("The pixel size. A bitmap font picks the size it has "
@@ -129,7 +126,10 @@ struct OptionSet {
                                 QStringLiteral("e")};
     QCommandLineOption format{QStringLiteral("format"),
                               QStringLiteral("table: a fixed-cell glyph table in --layout; gfx: "
-                                             "an Adafruit GFX font (default table)."),
+                                             "an Adafruit GFX font; u8g2: a font for "
+                                             "u8g2_SetFont(); u8x8: a tile font for "
+                                             "u8x8_SetFont() (codes up to 255); bdf: a BDF 2.1 "
+                                             "font of the rendered glyphs (default table)."),
                               QStringLiteral("f")};
     QCommandLineOption layout{QStringLiteral("layout"),
                               QStringLiteral("The bytes of each glyph of a table: %1 (default "
@@ -152,42 +152,17 @@ struct OptionSet {
                              QStringLiteral("radix")};
     QCommandLineOption crlf{QStringLiteral("crlf"),
                             QStringLiteral("CR LF line ends (default LF).")};
-    QCommandLineOption output{QStringList{QStringLiteral("o"), QStringLiteral("output")},
-                              QStringLiteral("Writes the file, atomically, instead of standard "
-                                             "output; a file ending in .png, .bmp or .pbm "
-                                             "receives a preview sheet of every glyph, black on "
-                                             "white, 16 to a row."),
-                              QStringLiteral("file")};
-    QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")},
-                            QStringLiteral("Shows this help and exits.")};
-    QCommandLineOption version{QStringLiteral("version"),
-                               QStringLiteral("Shows the version and exits.")};
-
-    void addTo(QCommandLineParser& parser) const {
-        parser.addOptions({size, points, dpi, chars, charsFrom, encoding, format, layout, name,
-                           prefix, radix, crlf, output, help, version});
-        parser.addPositionalArgument(QStringLiteral("FONT"),
-                                     QStringLiteral("A TrueType, OpenType, PCF (.pcf or "
-                                                    ".pcf.gz) or BDF font file."));
+    QCommandLineOption face{QStringLiteral("face"),
+                            QStringLiteral("The face of a font collection (.ttc, .otc), from 0 "
+                                           "(default 0)."),
+                            QStringLiteral("n")};
+    QCommandLineOption output =
+        outputOption(QStringLiteral("a preview sheet of every glyph, 16 to a row"));
+    QList<QCommandLineOption> all() const {
+        return {size, points, dpi,  chars,  charsFrom, encoding, format,
+                face, layout, name, prefix, radix,     crlf,     output};
     }
 };
-
-// QCommandLineParser's help without its own usage line, which names the program's path.
-std::string helpText(const QCommandLineParser& parser) {
-    const QString help = parser.helpText();
-    const qsizetype options = help.indexOf(QLatin1String("Options:"));
-    return std::string(Usage) + "\n" + std::string(Description) + "\n" +
-           (options < 0 ? help : help.mid(options)).toStdString() + "\n" + std::string(Closing);
-}
-
-int integerOption(const QString& value, const char* option, int low, int high) {
-    bool ok = false;
-    const int number = value.toInt(&ok);
-    if (!ok || number < low || number > high)
-        throw UsageError{std::string(option) + " takes a whole number from " + std::to_string(low) +
-                         " to " + std::to_string(high) + ", not '" + value.toStdString() + "'"};
-    return number;
-}
 
 picture::Radix radixNamed(const QString& name) {
     if (name == QLatin1String("hex"))
@@ -197,14 +172,6 @@ picture::Radix radixNamed(const QString& name) {
     if (name == QLatin1String("dec"))
         return picture::Dec;
     throw UsageError{"--radix takes hex, bin or dec, not '" + name.toStdString() + "'"};
-}
-
-QByteArray imageFormatOf(const QString& output) {
-    const QString suffix = QFileInfo(output).suffix().toLower();
-    if (suffix == QLatin1String("png") || suffix == QLatin1String("bmp") ||
-        suffix == QLatin1String("pbm"))
-        return suffix.toLatin1();
-    return {};
 }
 
 // The arguments as a shell would take them back, for the header's comment.
@@ -230,22 +197,9 @@ std::string commandLineOf(const QStringList& arguments) {
     return line;
 }
 
-enum class Request { Font, Help, Version };
-
-Request parse(const QStringList& arguments, Options& options, std::string& help) {
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
-    const OptionSet set;
-    set.addTo(parser);
-    if (!parser.parse(arguments))
-        throw UsageError{parser.errorText().toStdString()};
-    if (parser.isSet(set.help)) {
-        help = helpText(parser);
-        return Request::Help;
-    }
-    if (parser.isSet(set.version))
-        return Request::Version;
-
+Options parse(const QCommandLineParser& parser, const OptionSet& set,
+              const QStringList& arguments) {
+    Options options;
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
         throw UsageError{"no font file"};
@@ -258,9 +212,9 @@ Request parse(const QStringList& arguments, Options& options, std::string& help)
     if (parser.isSet(set.dpi) && !parser.isSet(set.points))
         throw UsageError{"--dpi goes with --points"};
     if (parser.isSet(set.size))
-        options.pixels = integerOption(parser.value(set.size), "--size", 1, font::MaxPixelSize);
+        options.pixels = numberNamed("--size", parser.value(set.size), 1, font::MaxPixelSize);
     if (parser.isSet(set.dpi))
-        options.dpi = integerOption(parser.value(set.dpi), "--dpi", font::MinDpi, font::MaxDpi);
+        options.dpi = numberNamed("--dpi", parser.value(set.dpi), font::MinDpi, font::MaxDpi);
     if (parser.isSet(set.points)) {
         bool ok = false;
         const double points = parser.value(set.points).toDouble(&ok);
@@ -289,17 +243,26 @@ Request parse(const QStringList& arguments, Options& options, std::string& help)
         options.encoding = *encoding;
     }
     if (parser.isSet(set.format)) {
-        const QString format = parser.value(set.format);
-        if (format == QLatin1String("table"))
-            options.format = Format::Table;
-        else if (format == QLatin1String("gfx"))
-            options.format = Format::Gfx;
-        else
-            throw UsageError{"--format takes table or gfx, not '" + format.toStdString() + "'"};
+        const std::string format = parser.value(set.format).toStdString();
+        const auto* const found = std::find(FormatNames.begin(), FormatNames.end(), format);
+        if (found == FormatNames.end())
+            throw UsageError{"--format takes " + formatNameList() + ", not '" + format + "'"};
+        options.format = Format(found - FormatNames.begin());
     }
+    if (parser.isSet(set.face)) {
+        bool ok = false;
+        options.face = parser.value(set.face).toInt(&ok);
+        if (!ok || options.face < 0)
+            throw UsageError{"--face takes a face's number from 0, not '" +
+                             parser.value(set.face).toStdString() + "'"};
+    }
+    const std::string formatName(FormatNames[std::size_t(options.format)]);
     if (parser.isSet(set.layout)) {
         if (options.format == Format::Gfx)
             throw UsageError{"--layout is for --format table; GFX fonts have their own"};
+        if (options.format != Format::Table)
+            throw UsageError{"--layout is for --format table; " + formatName +
+                             " fonts have their own"};
         const std::optional<picture::Layout> layout =
             picture::layoutNamed(parser.value(set.layout).toStdString());
         if (!layout)
@@ -310,6 +273,9 @@ Request parse(const QStringList& arguments, Options& options, std::string& help)
     if (parser.isSet(set.prefix)) {
         if (options.format == Format::Gfx)
             throw UsageError{"--prefix is for --format table; GFX fonts declare their own names"};
+        if (options.format != Format::Table)
+            throw UsageError{"--prefix is for --format table; " + formatName +
+                             " fonts declare their own names"};
         options.prefix = parser.value(set.prefix);
     }
     if (parser.isSet(set.name)) {
@@ -318,15 +284,23 @@ Request parse(const QStringList& arguments, Options& options, std::string& help)
             throw UsageError{"--name takes a C identifier, not '" + options.name.toStdString() +
                              "'"};
     }
+    const bool bytesAsText = options.format == Format::U8g2 || options.format == Format::U8x8 ||
+                             options.format == Format::Bdf;
+    if (parser.isSet(set.radix) && bytesAsText)
+        throw UsageError{"--radix is for --format table and gfx; " + formatName +
+                         " fonts are written as " +
+                         (options.format == Format::Bdf ? "BDF's hexadecimal" : "a string")};
     if (parser.isSet(set.radix))
         options.radix = radixNamed(parser.value(set.radix));
+    if (parser.isSet(set.crlf) && options.format == Format::Bdf)
+        throw UsageError{"--crlf is for C headers; a BDF font has LF line ends"};
     options.crlf = parser.isSet(set.crlf);
     options.output = parser.value(set.output);
     if (parser.isSet(set.output) && options.output.isEmpty())
         throw UsageError{"-o takes a file name"};
     options.imageFormat = imageFormatOf(options.output);
     options.commandLine = commandLineOf(arguments);
-    return Request::Font;
+    return options;
 }
 
 // The characters asked for; a list written wrongly is a usage error, a text that cannot be read
@@ -405,52 +379,34 @@ void noteMissing(const std::string& fontName, const font::GlyphSet& glyphs) {
                " not in the font and stored blank: " + missing);
 }
 
-bool writeStandardOutput(const std::string& header) {
-#ifdef _WIN32
-    _setmode(_fileno(stdout), _O_BINARY);
-#endif
-    write(stdout, header);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        report("tessarin font: cannot write to standard output");
-        return false;
-    }
-    return true;
-}
-
-// Through a temporary file in the same folder and a rename, so a failure leaves any existing
-// file as it was.
-bool writeFile(const Options& options, const std::string& header, const picture::Picture* sheet) {
-    const std::string name = options.output.toStdString();
-    QSaveFile file(options.output);
-    if (!file.open(QIODevice::WriteOnly)) {
-        report(name + ": cannot write: " + file.errorString().toStdString());
-        return false;
-    }
-    if (sheet == nullptr) {
-        if (file.write(header.data(), qint64(header.size())) != qint64(header.size())) {
-            report(name + ": cannot write: " + file.errorString().toStdString());
-            file.cancelWriting();
-            return false;
-        }
+// The size and style a BDF names: points at the resolution when given in points, else pixels at
+// 72 dpi, where a point is a pixel.
+font::BdfNaming bdfNaming(const Options& options, const font::Face& face) {
+    font::BdfNaming naming;
+    naming.family = face.family();
+    naming.bold = face.isBold();
+    naming.italic = face.isItalic();
+    naming.encoding = options.encoding;
+    if (options.points) {
+        naming.points = *options.points;
+        naming.dpi = options.dpi;
+        naming.pixelSize = int(std::lround(*options.points * options.dpi / 72.0));
     } else {
-        QImageWriter writer(&file, options.imageFormat);
-        if (!writer.write(exchange::imageOf(*sheet))) {
-            report(name + ": cannot write: " + writer.errorString().toStdString());
-            file.cancelWriting();
-            return false;
-        }
+        naming.pixelSize = options.pixels              ? *options.pixels
+                           : face.fixedSizes().empty() ? 0
+                                                       : face.fixedSizes().front();
+        naming.points = naming.pixelSize;
+        naming.dpi = 72;
     }
-    if (!file.commit()) {
-        report(name + ": cannot write: " + file.errorString().toStdString());
-        return false;
-    }
-    return true;
+    return naming;
 }
 
 int makeFont(const Options& options) {
-    const std::string fontName = options.fontPath.toStdString();
+    const std::string fontName = displayName(options.fontPath);
     const std::vector<char32_t> characters = charactersOf(options);
-    font::Face face(QFile::encodeName(options.fontPath).toStdString(), fontName);
+    font::Face face(argumentBytes(options.fontPath).toStdString(), fontName, options.face);
+    if (!face.mapNote().empty())
+        report(fontName + ": note: " + face.mapNote());
     setSize(options, face);
     const font::GlyphSet glyphs =
         font::renderGlyphs(face, characters, font::CodeMap(options.encoding));
@@ -470,6 +426,12 @@ int makeFont(const Options& options) {
             sheet = font::previewSheet(glyphs);
         else if (options.format == Format::Gfx)
             text = font::gfxFontText(glyphs, header);
+        else if (options.format == Format::U8g2)
+            text = font::u8g2FontText(glyphs, header);
+        else if (options.format == Format::U8x8)
+            text = font::u8x8FontText(glyphs, header);
+        else if (options.format == Format::Bdf)
+            text = font::bdfText(glyphs, bdfNaming(options, face));
         else
             text = font::glyphTableText(glyphs, options.layout, exchange::toAnsi(options.prefix),
                                         header);
@@ -477,47 +439,24 @@ int makeFont(const Options& options) {
         throw font::FontError(fontName + ": " + error.what());
     }
     noteMissing(fontName, glyphs);
-    if (options.output.isEmpty())
-        return writeStandardOutput(text) ? ExitConverted : ExitFailed;
-    return writeFile(options, text, sheet ? &*sheet : nullptr) ? ExitConverted : ExitFailed;
-}
-
-int run(const QStringList& arguments) {
-    Options options;
-    std::string help;
-    try {
-        switch (parse(arguments, options, help)) {
-        case Request::Help:
-            write(stdout, help);
-            return ExitConverted;
-        case Request::Version:
-            write(stdout, "tessarin " TESSARIN_VERSION "\n");
-            return ExitConverted;
-        case Request::Font:
-            break;
-        }
-        return makeFont(options);
-    } catch (const UsageError& error) {
-        report("tessarin font: " + error.message);
-        write(stderr, Usage);
-        return ExitUsage;
-    } catch (const std::bad_alloc&) {
-        report("tessarin font: not enough memory");
+    QByteArray content = QByteArray::fromStdString(text);
+    if (sheet && !encodeImage(*sheet, options.imageFormat, options.output, content))
         return ExitFailed;
-    } catch (const std::exception& error) {
-        report(error.what());
-        return ExitFailed;
-    }
+    return writeOutput(options.output, content, "font") ? ExitConverted : ExitFailed;
 }
 
 } // namespace
 
 int fontCommand(int argc, char** argv) {
-    const QCoreApplication app(argc, argv);
-    QStringList arguments = QCoreApplication::arguments();
-    // The parser sees "font" as the program's name, so its messages read naturally.
-    arguments.removeAt(1);
-    return run(arguments);
+    const OptionSet set;
+    const Operand font{QStringLiteral("FONT"),
+                       QStringLiteral("A TrueType, OpenType, PCF (.pcf or .pcf.gz) or BDF font "
+                                      "file."),
+                       QString()};
+    return runCommand({"font", Usage, Description, Closing}, argc, argv, set.all(), font,
+                      [&set](const QCommandLineParser& parser, const QStringList& arguments) {
+                          return makeFont(parse(parser, set, arguments));
+                      });
 }
 
 } // namespace cli

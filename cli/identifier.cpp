@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QChar>
+#include <QFileInfo>
 #include <QStringView>
 #include <algorithm>
 #include <array>
@@ -84,6 +85,18 @@ QString cIdentifier(const QString& text) {
 bool isCIdentifier(const QString& text) {
     return !text.isEmpty() && !startsWithDigit(text) &&
            std::all_of(text.begin(), text.end(), isWordCharacter) && !isKeyword(text);
+}
+
+QString fileIdentifier(const QString& file) {
+    if (file == QLatin1String("-"))
+        return QStringLiteral("stdin");
+    QString name = QFileInfo(file).fileName();
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        name.truncate(dot);
+    return cIdentifier(name);
 }
 
 } // namespace cli

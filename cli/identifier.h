@@ -20,4 +20,9 @@ QString cIdentifier(const QString& text);
 // not starting with a digit, not empty.
 bool isCIdentifier(const QString& text);
 
+// A file's name without its extension as a C identifier (cIdentifier()), the {name} of an input
+// or an output: "my-logo.png" gives "my_logo", "-" (standard input) "stdin". A leading dot hides
+// a file and starts no extension (".logo.png" and ".logo" give "logo").
+QString fileIdentifier(const QString& file);
+
 } // namespace cli

@@ -1,5 +1,6 @@
 # tessarin_add_font(<target> <name> FONT <file> [SIZE <px> | POINTS <pt> [DPI <n>]]
-#                   [CHARS <set>] [CHARS_FROM <file>] [ENCODING <e>] [FORMAT table|gfx]
+#                   [CHARS <set>] [CHARS_FROM <file>] [ENCODING <e>]
+#                   [FORMAT table|gfx|u8g2|u8x8|bdf] [FACE <n>]
 #                   [LAYOUT <layout>] [RADIX hex|bin|dec] [PREFIX <text>])
 #
 # Runs `tessarin font` at build time and gives <target> the header tessarin/<name>.h, with an
@@ -8,9 +9,14 @@
 # also the C identifier its names are made of (--name).
 #
 # FONT and CHARS_FROM are relative to the current source folder. A bitmap font without SIZE
-# takes its first size. FORMAT defaults to table, whose PREFIX defaults to
+# takes its first size. FORMAT bdf gives the target no header but the BDF font
+# tessarin/<name>.bdf in the same folder, to edit or to hand to other tools. A u8g2 or u8x8
+# header needs u8g2.h (or u8x8.h) included before it. FORMAT defaults to table, whose PREFIX
+# defaults to
 # "static const uint8_t {name}" so several headers can share one program. FORMAT, LAYOUT, RADIX
-# and ENCODING are checked at configure time; the rest by the program (see `man tessarin`).
+# and ENCODING are checked at configure time, and so are a <name> that is a C or C++ keyword,
+# LAYOUT or PREFIX with a FORMAT other than table, and a ';' in CHARS (give it by its code, 59); the rest is
+# checked by the program (see `man tessarin`).
 #
 # Needs TessarinGenerated.cmake, which the package configuration includes first.
 include_guard(GLOBAL)
@@ -18,12 +24,12 @@ include_guard(GLOBAL)
 function(tessarin_add_font target name)
     # One row per checked keyword: the keyword, the program's option, the values it takes.
     set(checked
-        "FORMAT --format table|gfx"
-        "LAYOUT --layout pages|pages-msb|columns|rows|xbm"
-        "RADIX --radix hex|bin|dec"
-        "ENCODING --encoding unicode|latin1|cp1251|cp1252|koi8-r"
+        "FORMAT --format FONT_FORMATS"
+        "LAYOUT --layout LAYOUTS"
+        "RADIX --radix RADIXES"
+        "ENCODING --encoding ENCODINGS"
     )
-    set(passed SIZE POINTS DPI CHARS PREFIX)
+    set(passed SIZE POINTS DPI CHARS PREFIX FACE)
     set(keywords FONT CHARS_FROM ${passed})
     foreach(row IN LISTS checked)
         string(REGEX MATCH "^[A-Z]+" keyword "${row}")
@@ -33,8 +39,10 @@ function(tessarin_add_font target name)
     if(NOT TARGET ${target})
         message(FATAL_ERROR "tessarin_add_font: ${target} is no target")
     endif()
-    if(NOT name MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
-        message(FATAL_ERROR "tessarin_add_font: the name '${name}' is no C identifier")
+    get_property(reserved GLOBAL PROPERTY _TESSARIN_KEYWORDS)
+    if(NOT name MATCHES "^[A-Za-z_][A-Za-z0-9_]*$" OR name IN_LIST reserved)
+        message(FATAL_ERROR "tessarin_add_font: the name '${name}' is no C identifier, or a C or "
+            "C++ keyword")
     endif()
     if(arg_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "tessarin_add_font: unknown arguments: ${arg_UNPARSED_ARGUMENTS}")
@@ -47,7 +55,21 @@ function(tessarin_add_font target name)
         message(FATAL_ERROR "tessarin_add_font: no FONT for ${name}")
     endif()
     _tessarin_checked_options(tessarin_add_font arg options ${checked})
-    if(NOT arg_FORMAT STREQUAL "gfx" AND NOT DEFINED arg_PREFIX)
+    # Only a table takes a layout and a declaration; the other formats have their own.
+    foreach(keyword IN ITEMS LAYOUT PREFIX)
+        if(DEFINED arg_FORMAT AND NOT arg_FORMAT STREQUAL "table" AND DEFINED arg_${keyword})
+            message(FATAL_ERROR "tessarin_add_font: ${keyword} is for FORMAT table; a ${arg_FORMAT} font "
+                "has its own")
+        endif()
+    endforeach()
+    # CMake splits a value at ';' into two arguments of the program.
+    foreach(keyword IN ITEMS CHARS PREFIX)
+        if(arg_${keyword} MATCHES ";")
+            message(FATAL_ERROR "tessarin_add_font: ${keyword} cannot hold a ';', which CMake "
+                "takes for a list separator; in CHARS give it by its code, 59")
+        endif()
+    endforeach()
+    if((NOT DEFINED arg_FORMAT OR arg_FORMAT STREQUAL "table") AND NOT DEFINED arg_PREFIX)
         set(arg_PREFIX "static const uint8_t {name}")
     endif()
     foreach(keyword IN LISTS passed)
@@ -67,6 +89,18 @@ function(tessarin_add_font target name)
     endif()
 
     _tessarin_header_folder(${target} base)
+    if(arg_FORMAT STREQUAL "bdf")
+        # A font file, not a header: written as it is, no include guard around it.
+        _tessarin_claim_header(tessarin_add_font ${target} "${name}.bdf" "${arg_FONT}")
+        set(output "${base}/include/tessarin/${name}.bdf")
+        add_custom_command(OUTPUT "${output}"
+            COMMAND Tessarin::tessarin font --name ${name} ${options} -o "${output}" "${font}"
+            DEPENDS "${font}" ${depends} "$<TARGET_FILE:Tessarin::tessarin>"
+            COMMENT "Generating tessarin/${name}.bdf from ${arg_FONT}"
+            VERBATIM)
+        target_sources(${target} PRIVATE "${output}")
+        return()
+    endif()
     _tessarin_claim_header(tessarin_add_font ${target} "${name}.h" "${arg_FONT}")
     _tessarin_generate_header(${target} "${base}" "${name}.h" "${font}"
         COMMAND Tessarin::tessarin font --name ${name} ${options} -o <BODY> "${font}"

@@ -46,11 +46,13 @@ function(_tessarin_claim_header caller target header input)
 endfunction()
 
 # Checks the one-value keywords of a function against a table and makes the options of the
-# program from them. Each row of the table is "KEYWORD --option VALUES", VALUES being choices
-# ("hex|bin|dec"), an inclusive range of whole numbers ("1..100"), or "~" and a regular expression
-# followed by the words for the message ("~^[0-9]+x[0-9]+$ 'a size such as 16x16'"). A keyword that is
-# not given passes nothing, so the program's own default holds. Reads <prefix>_<KEYWORD> from
-# the caller, as cmake_parse_arguments left it.
+# program from them. Each row of the table is "KEYWORD --option VALUES", VALUES being either
+# choices ("hex|bin|dec"), an inclusive range of whole numbers ("1..100"), the name of a list
+# the program's sources give (LAYOUTS, RADIXES, WIDTHS, ENCODINGS, FONT_FORMATS: see
+# TessarinChoices.cmake), or "~" and a regular expression followed by the words for the message
+# ("~^[0-9]+x[0-9]+$ 'a size such as 16x16'"). A keyword that is not given passes nothing, so the
+# program's own default holds. Reads <prefix>_<KEYWORD> from the caller, as cmake_parse_arguments
+# left it.
 function(_tessarin_checked_options caller prefix out_var)
     set(options "")
     foreach(row IN LISTS ARGN)
@@ -62,6 +64,9 @@ function(_tessarin_checked_options caller prefix out_var)
             continue()
         endif()
         set(value "${${prefix}_${keyword}}")
+        if(values MATCHES "^[A-Z_]+$")
+            get_property(values GLOBAL PROPERTY _TESSARIN_${values})
+        endif()
         if(values MATCHES "^~(.*)$")
             # A pattern, "~<regex>", and the words that say it (the row's fourth field).
             list(GET row 3 said)

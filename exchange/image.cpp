@@ -1,5 +1,7 @@
 #include "exchange/image.h"
 
+#include "picture/luminance.h"
+
 #include <QBuffer>
 #include <QIODevice>
 #include <QImage>
@@ -7,7 +9,6 @@
 #include <QRect>
 #include <QtGlobal>
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -21,12 +22,6 @@ namespace {
 // stays in the format it was decoded in, so its memory is never multiplied by four.
 constexpr int TilePixels = 1 << 16;
 
-// Luminance in thousandths (Rec. 601 weights), so that a whole cell's sum stays an integer.
-constexpr std::uint64_t RedWeight = 299;
-constexpr std::uint64_t GreenWeight = 587;
-constexpr std::uint64_t BlueWeight = 114;
-constexpr std::uint64_t FullLuminance = std::uint64_t(255) * 1000;
-
 std::string sizeText(QSize size) {
     return std::to_string(size.width()) + " x " + std::to_string(size.height());
 }
@@ -37,16 +32,12 @@ int roundUpToPages(int height) {
 }
 
 // Sums the luminance of the image composed over white into a cells.width() x cells.height()
-// grid of boxes (source pixel x belongs to cell x * cells / size, the same each way), then tones
-// every box's average, rounded to 0 to 255. Works tile by tile, so only TilePixels pixels are
+// grid of boxes, then tones every box's average. Works tile by tile, so only TilePixels pixels are
 // ever held in 32 bits.
 picture::Picture reduce(const QImage& image, QSize cells, const ImageRules& rules) {
     const int sourceWidth = image.width();
     const int sourceHeight = image.height();
-    const int width = cells.width();
-    const int height = cells.height();
-    std::vector<std::uint64_t> sums(std::size_t(width) * std::size_t(height), 0);
-    std::vector<std::uint64_t> counts(sums.size(), 0);
+    picture::LuminanceBoxes boxes(sourceWidth, sourceHeight, cells.width(), cells.height());
 
     std::vector<int> cellColumn;
     const int tileWidth = std::min(sourceWidth, TilePixels);
@@ -55,7 +46,7 @@ picture::Picture reduce(const QImage& image, QSize cells, const ImageRules& rule
         const int columns = std::min(tileWidth, sourceWidth - left);
         cellColumn.resize(std::size_t(columns));
         for (int x = 0; x < columns; ++x)
-            cellColumn[std::size_t(x)] = int(std::int64_t(left + x) * width / sourceWidth);
+            cellColumn[std::size_t(x)] = boxes.column(left + x);
         for (int top = 0; top < sourceHeight; top += tileRows) {
             const int rows = std::min(tileRows, sourceHeight - top);
             const QImage tile = image.copy(QRect(left, top, columns, rows))
@@ -63,37 +54,22 @@ picture::Picture reduce(const QImage& image, QSize cells, const ImageRules& rule
             if (tile.isNull())
                 throw std::runtime_error("not enough memory to read the image");
             for (int y = 0; y < rows; ++y) {
-                const auto row = std::size_t(std::int64_t(top + y) * height / sourceHeight);
-                std::uint64_t* rowSums = sums.data() + row * std::size_t(width);
-                std::uint64_t* rowCounts = counts.data() + row * std::size_t(width);
+                const int row = boxes.row(top + y);
                 const auto* pixels = reinterpret_cast<const QRgb*>(tile.constScanLine(y));
                 for (int x = 0; x < columns; ++x) {
                     const QRgb pixel = pixels[x];
-                    // Premultiplied, so composing over white adds the uncovered part of white.
-                    const auto white = std::uint64_t(255 - qAlpha(pixel));
-                    const std::uint64_t luminance = RedWeight * (qRed(pixel) + white) +
-                                                    GreenWeight * (qGreen(pixel) + white) +
-                                                    BlueWeight * (qBlue(pixel) + white);
-                    const auto cell = std::size_t(cellColumn[std::size_t(x)]);
-                    rowSums[cell] += luminance;
-                    ++rowCounts[cell];
+                    boxes.addPremultiplied(cellColumn[std::size_t(x)], row, qRed(pixel),
+                                           qGreen(pixel), qBlue(pixel), qAlpha(pixel));
                 }
             }
         }
     }
 
-    // The average in thousandths, rounded to whole steps: a box is darker than half (below 128)
-    // exactly when its sum is below 127.5 thousand per pixel.
-    std::vector<std::uint8_t> luminance(sums.size(), 255);
-    for (std::size_t i = 0; i < sums.size(); ++i) {
-        if (counts[i] > 0)
-            luminance[i] = std::uint8_t(std::min<std::uint64_t>(
-                (sums[i] + 500 * counts[i]) / (1000 * counts[i]), FullLuminance / 1000));
-    }
-    picture::Picture toned = exchange::toned(luminance, width, height, rules.tone);
+    picture::Picture toned =
+        picture::toned(boxes.luminance(), boxes.width(), boxes.height(), rules.tone);
     if (!rules.wholePages)
         return toned;
-    picture::Picture result(width, roundUpToPages(height));
+    picture::Picture result(boxes.width(), roundUpToPages(boxes.height()));
     std::copy(toned.cells.begin(), toned.cells.end(), result.cells.begin());
     return result;
 }
@@ -172,15 +148,10 @@ bool decodesToFullColour(QImage::Format format) {
 } // namespace
 
 QSize fittedSize(QSize imageSize, QSize box) {
-    const int width = std::max(1, imageSize.width());
-    const int height = std::max(1, imageSize.height());
-    if (!box.isValid() || box.isEmpty() || (width <= box.width() && height <= box.height()))
-        return {width, height};
-    const double scale = std::min(double(box.width()) / width, double(box.height()) / height);
-    const auto fit = [scale](int length, int most) {
-        return std::clamp(int(std::lround(length * scale)), 1, most);
-    };
-    return {fit(width, box.width()), fit(height, box.height())};
+    const picture::Extent fitted = picture::fittedSize(
+        {imageSize.width(), imageSize.height()},
+        box.isValid() ? picture::Extent{box.width(), box.height()} : picture::Extent{});
+    return {fitted.width, fitted.height};
 }
 
 ImportedImage pictureFromImage(const QImage& image, const ImageRules& rules) {
@@ -189,7 +160,7 @@ ImportedImage pictureFromImage(const QImage& image, const ImageRules& rules) {
     const QSize cells = fittedSize(image.size(), rules.fit);
     if (!fits(cells, rules.limit))
         throw ImageError(tooLarge(cells, rules));
-    return ImportedImage{reduce(image, cells, rules), cells != image.size(), image.size()};
+    return ImportedImage{reduce(image, cells, rules), cells != image.size(), image.size(), cells};
 }
 
 ImportedImage readImage(const QByteArray& bytes, const ImageRules& rules) {
@@ -249,6 +220,7 @@ ImportedImage readImage(const QByteArray& bytes, const ImageRules& rules) {
     ImportedImage imported = pictureFromImage(image, rules);
     if (announced.isValid()) {
         imported.sourceSize = announced;
+        imported.fittedSize = fitted;
         imported.scaled = fitted != announced;
     }
     return imported;
@@ -396,6 +368,7 @@ ImportedSet readImageFrames(const QByteArray& bytes, const ImageRules& rules,
             animated ? std::optional<int>(reader.nextImageDelay()) : std::nullopt;
         ImportedImage picture = pictureFromImage(image, rules);
         imported.scaled = picture.scaled;
+        imported.fittedSize = picture.fittedSize;
         decoded[std::size_t(index)] = picture::Frame{std::move(picture.picture), delay};
     }
     for (const int index : indices) {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "exchange/imageclaim.h"
-#include "exchange/tone.h"
 #include "picture/picture.h"
 #include "picture/pictureset.h"
 #include "picture/settext.h"
+#include "picture/tone.h"
 
 #include <QByteArray>
 #include <QSize>
@@ -37,15 +37,17 @@ struct ImageRules {
     QSize fit;
     QSize limit;
     std::string holder = "Tessarin takes";
-    Tone tone;
+    picture::Tone tone;
     bool wholePages = false;
 };
 
-// A picture made from an image, and whether the image had to be scaled down to fit.
+// A picture made from an image, and whether the image had to be scaled down to fit: from
+// sourceSize to fittedSize pixels.
 struct ImportedImage {
     picture::Picture picture;
     bool scaled = false;
     QSize sourceSize;
+    QSize fittedSize;
 };
 
 // Alpha composed over white, each cell's luminance (the average of its pixels, rounded to 0 to
@@ -95,6 +97,7 @@ struct ImportedSet {
     int inputFrames = 0;
     bool scaled = false;
     QSize sourceSize;
+    QSize fittedSize;
     // A text input's form (three-dimensional, PackBits), so that it can be written again alike.
     bool framed = false;
     picture::Compression compression = picture::Compression::None;

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QMimeData>
 #include <QStringDecoder>
@@ -13,6 +14,14 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#ifndef _WIN32
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace exchange {
 
@@ -72,14 +81,36 @@ ImportedSet setFromText(const QByteArray& bytes, const picture::ReadOptions& opt
     return imported;
 }
 
-// A text that is one file:// URL, as file managers put on the clipboard, names a local file.
-QString localFileIn(const QString& text) {
+// The bytes a local URL names its file by: percent-encoded bytes that are no UTF-8 stay the
+// bytes they were.
+QByteArray localName(const QUrl& url) {
+    if (!url.host().isEmpty() && url.host() != QLatin1String("localhost"))
+        return QFile::encodeName(url.toLocalFile());
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+}
+
+// A text that is one file:// URL, as file managers put on the clipboard, or one absolute path
+// that exists, names a local file.
+QByteArray localFileIn(const QString& text) {
     const QString line = text.trimmed();
-    if (!line.startsWith(QLatin1String("file://"), Qt::CaseInsensitive) ||
-        line.contains(QLatin1Char('\n')))
+    if (line.contains(QLatin1Char('\n')))
         return {};
-    const QUrl url(line);
-    return url.isLocalFile() ? url.toLocalFile() : QString();
+    if (line.startsWith(QLatin1String("file://"), Qt::CaseInsensitive)) {
+        const QUrl url(line);
+        return url.isLocalFile() ? localName(url) : QByteArray();
+    }
+    if (line.startsWith(QLatin1Char('/'))) {
+        QByteArray name = QFile::encodeName(line);
+#ifndef _WIN32
+        struct stat info = {};
+        if (::stat(name.constData(), &info) == 0)
+            return name;
+#else
+        if (QFileInfo::exists(line))
+            return name;
+#endif
+    }
+    return {};
 }
 
 bool isRemoteUrl(const QString& text) {
@@ -90,13 +121,56 @@ bool isRemoteUrl(const QString& text) {
     return url.isValid() && !url.isLocalFile() && !url.host().isEmpty();
 }
 
-ImportedImage pictureFromFile(const QString& path, const ReadRules& rules) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot open " + path.toStdString() + ": " +
-                                 file.errorString().toStdString());
-    return readPicture(file, rules);
+#ifndef _WIN32
+// What a name that is no regular file names, for the refusal.
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a pipe (FIFO)";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    return "not a regular file";
 }
+
+[[noreturn]] void refuseKind(mode_t mode) {
+    throw std::runtime_error(std::string(kindOf(mode)) + ", not a file Tessarin reads");
+}
+
+// Opens a regular file by its bytes without ever waiting: anything else is refused before it is
+// opened, and non-blocking opening keeps a name that turns into a pipe meanwhile from blocking.
+void openRegular(QFile& file, const QByteArray& name) {
+    struct stat info = {};
+    if (::stat(name.constData(), &info) != 0)
+        throw std::runtime_error(std::string("cannot open: ") + std::strerror(errno));
+    if (!S_ISREG(info.st_mode))
+        refuseKind(info.st_mode);
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (descriptor < 0)
+        throw std::runtime_error(std::string("cannot open: ") + std::strerror(errno));
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        refuseKind(info.st_mode);
+    }
+    if (!file.open(descriptor, QIODevice::ReadOnly | QIODevice::Unbuffered,
+                   QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        throw std::runtime_error("cannot open: " + file.errorString().toStdString());
+    }
+}
+#else
+void openRegular(QFile& file, const QByteArray& name) {
+    const QFileInfo info(QFile::decodeName(name));
+    if (info.exists() && !info.isFile())
+        throw std::runtime_error(info.isDir() ? "a folder, not a file Tessarin reads"
+                                              : "not a regular file, not a file Tessarin reads");
+    file.setFileName(info.filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot open: " + file.errorString().toStdString());
+}
+#endif
 
 [[noreturn]] void onlyLocalFiles(const QString& url) {
     throw std::runtime_error("only local files are read, not " + url.toStdString());
@@ -143,8 +217,75 @@ ImportedSet readPictureSet(const QByteArray& bytes, const ReadRules& rules,
     }
 }
 
+ImportedSet readPictureOrSet(const QByteArray& bytes, const ReadRules& rules) {
+    if (bytes.isEmpty())
+        throw std::runtime_error("empty: holds no image and no array text");
+    const auto firstFrame = [&bytes, &rules] {
+        ImportedImage image = readImage(bytes, rules.image);
+        ImportedSet imported;
+        imported.inputFrames = imageFrameCount(bytes);
+        imported.scaled = image.scaled;
+        imported.sourceSize = image.sourceSize;
+        imported.fittedSize = image.fittedSize;
+        imported.set = picture::PictureSet(std::move(image.picture));
+        return imported;
+    };
+    const QByteArray format = imageFormat(bytes);
+    if (format.isEmpty())
+        return setFromText(bytes, rules.text, std::nullopt);
+    try {
+        return firstFrame();
+    } catch (const ImageError& error) {
+        if (!reportsAsImage(bytes, format))
+            return setFromText(bytes, rules.text, std::nullopt);
+        try {
+            return setFromText(bytes, rules.text, std::nullopt);
+        } catch (const picture::ArrayTextError&) {
+            throw error;
+        }
+    }
+}
+
 ImportedImage readPicture(QIODevice& device, const ReadRules& rules) {
     return readPicture(readContent(device), rules);
+}
+
+ImportedImage readFile(const QByteArray& name, const ReadRules& rules) {
+    const QByteArray content = readFileContent(name);
+    try {
+        return readPicture(content, rules);
+    } catch (const std::exception& error) {
+        throw std::runtime_error(shownName(name) + ": " + error.what());
+    }
+}
+
+QByteArray readFileContent(const QByteArray& name) {
+    try {
+        QFile file;
+        openRegular(file, name);
+        return readContent(file);
+    } catch (const std::exception& error) {
+        throw std::runtime_error(shownName(name) + ": " + error.what());
+    }
+}
+
+std::string shownName(const QByteArray& name) {
+    // As a terminal shows the bytes of a name: what is no UTF-8 becomes U+FFFD.
+    return QString::fromUtf8(name).toStdString();
+}
+
+QByteArray fileNamedBy(const QMimeData& data) {
+    for (const QString& format : data.formats()) {
+        if (format.startsWith(QLatin1String("image/")) && !imageFormat(data.data(format)).isEmpty())
+            return {};
+    }
+    if (data.hasImage() && !qvariant_cast<QImage>(data.imageData()).isNull())
+        return {};
+    for (const QUrl& url : data.urls()) {
+        if (url.isLocalFile())
+            return localName(url);
+    }
+    return data.urls().isEmpty() && data.hasText() ? localFileIn(data.text()) : QByteArray();
 }
 
 ImportedImage pictureFromMime(const QMimeData& data, const ReadRules& rules) {
@@ -165,15 +306,15 @@ ImportedImage pictureFromMime(const QMimeData& data, const ReadRules& rules) {
     const QList<QUrl> urls = data.urls();
     for (const QUrl& url : urls) {
         if (url.isLocalFile())
-            return pictureFromFile(url.toLocalFile(), rules);
+            return readFile(localName(url), rules);
     }
     if (!urls.isEmpty())
         onlyLocalFiles(urls.front().toString());
     if (data.hasText()) {
         const QString text = data.text();
-        const QString file = localFileIn(text);
+        const QByteArray file = localFileIn(text);
         if (!file.isEmpty())
-            return pictureFromFile(file, rules);
+            return readFile(file, rules);
         if (isRemoteUrl(text))
             onlyLocalFiles(text.trimmed());
         return readPicture(QByteArray::fromStdString(toAnsi(text)), rules);

@@ -4,6 +4,7 @@
 #include "picture/arrayreader.h"
 
 #include <QByteArray>
+#include <string>
 
 class QIODevice;
 class QMimeData;
@@ -31,15 +32,32 @@ ImportedImage readPicture(const QByteArray& bytes, const ReadRules& rules);
 // The same for a device's content from its current position, read to its end (readContent()).
 ImportedImage readPicture(QIODevice& device, const ReadRules& rules);
 
+// Reads the file named by `name`, the bytes the system knows it by, so that a name that is no
+// UTF-8 is found. Only a regular file is read: a folder, a pipe, a socket or a device is refused
+// before it is opened, and nothing here waits for a writer. Every error names the file, as
+// "name: message" (shownName()), and is a std::runtime_error.
+ImportedImage readFile(const QByteArray& name, const ReadRules& rules);
+
+// The whole content of the file named by `name`, opened as readFile() opens it, with its errors.
+QByteArray readFileContent(const QByteArray& name);
+
+// A file's name for a message: its bytes as UTF-8, with U+FFFD for what is no UTF-8.
+std::string shownName(const QByteArray& name);
+
 // The longest array text read, so that a stray huge file is an error and not an exhausted memory.
 inline constexpr int MaxTextMegabytes = 64;
 inline constexpr qint64 MaxTextBytes = qint64(MaxTextMegabytes) * 1024 * 1024;
 
 // The picture a clipboard or a drop offers, every choice read by readPicture(): image data
-// first, else the first local file among its URLs (an image or a text file), else its text,
-// where a text that is one file:// URL stands for the file it names. Throws as readPicture(), and
+// first, else the first local file among its URLs (an image or a text file, read by readFile()),
+// else its text, where a text that is one file:// URL, or one absolute path that exists, stands
+// for the file it names. Throws as readPicture(), and
 // std::runtime_error when the data holds none of these or only URLs of remote files.
 ImportedImage pictureFromMime(const QMimeData& data, const ReadRules& rules);
+
+// The name of the local file pictureFromMime() would read from the data, by its bytes; empty when
+// it would read image data, a text, or nothing.
+QByteArray fileNamedBy(const QMimeData& data);
 
 // The picture as image data (one pixel per cell, black on white) for the clipboard.
 QMimeData* mimeOf(const picture::Picture& picture);
@@ -49,5 +67,9 @@ QMimeData* mimeOf(const picture::Picture& picture);
 // PackBits form, or one picture as a set of one), from which the choice then takes its frames.
 ImportedSet readPictureSet(const QByteArray& bytes, const ReadRules& rules,
                            const FrameChoice& choice);
+
+// As readPictureSet() without a choice of frames: an image's first frame exactly as readPicture()
+// reads it (inputFrames telling how many the image has), a text's every frame.
+ImportedSet readPictureOrSet(const QByteArray& bytes, const ReadRules& rules);
 
 } // namespace exchange

@@ -13,15 +13,17 @@ namespace {
 
 struct EncodingInfo {
     std::string_view name;
-    const char* qtName; // for QStringDecoder; none for the encodings that need no table
+    const char* qtName;        // for QStringDecoder; none for the encodings that need no table
+    std::string_view registry; // the X charset's registry and encoding (XLFD, BDF)
+    std::string_view charsetEncoding;
 };
 
 constexpr std::array<EncodingInfo, Encodings.size()> Infos = {{
-    {"unicode", nullptr},
-    {"latin1", nullptr},
-    {"cp1251", "windows-1251"},
-    {"cp1252", "windows-1252"},
-    {"koi8-r", "KOI8-R"},
+    {"unicode", nullptr, "ISO10646", "1"},
+    {"latin1", nullptr, "ISO8859", "1"},
+    {"cp1251", "windows-1251", "MICROSOFT", "CP1251"},
+    {"cp1252", "windows-1252", "MICROSOFT", "CP1252"},
+    {"koi8-r", "KOI8-R", "KOI8", "R"},
 }};
 
 constexpr char32_t NoCharacter = 0xFFFFFFFF;
@@ -38,6 +40,14 @@ const EncodingInfo& infoOf(Encoding encoding) {
 
 std::string_view encodingName(Encoding encoding) {
     return infoOf(encoding).name;
+}
+
+std::string_view charsetRegistry(Encoding encoding) {
+    return infoOf(encoding).registry;
+}
+
+std::string_view charsetEncoding(Encoding encoding) {
+    return infoOf(encoding).charsetEncoding;
 }
 
 std::optional<Encoding> encodingNamed(std::string_view name) {
@@ -58,14 +68,10 @@ std::string encodingNameList() {
     return list;
 }
 
-CodeMap::CodeMap(Encoding encoding) : m_encoding(encoding) {
-    m_characters.fill(NoCharacter);
-    const char* qtName = infoOf(encoding).qtName;
-    if (qtName == nullptr)
-        return;
+std::optional<std::array<char32_t, 256>> codePageCharacters(const char* qtName) {
     QStringDecoder decoder(qtName, QStringConverter::Flag::Stateless);
     if (!decoder.isValid())
-        throw std::runtime_error(std::string("Qt has no decoder for ") + qtName);
+        return std::nullopt;
     QByteArray bytes(256, '\0');
     for (int byte = 0; byte < 256; ++byte)
         bytes[byte] = char(byte);
@@ -73,12 +79,47 @@ CodeMap::CodeMap(Encoding encoding) : m_encoding(encoding) {
     // replacement character.
     const QList<uint> characters = QString(decoder.decode(bytes)).toUcs4();
     if (characters.size() != 256)
-        throw std::runtime_error(std::string(qtName) + " is no code page of one byte a character");
-    for (std::size_t byte = 0; byte < m_characters.size(); ++byte) {
+        return std::nullopt;
+    std::array<char32_t, 256> table{};
+    for (std::size_t byte = 0; byte < table.size(); ++byte) {
         const char32_t character = characters[qsizetype(byte)];
-        if (character != ReplacementCharacter)
-            m_characters[byte] = character;
+        table[byte] = character == ReplacementCharacter ? NoCharacter : character;
     }
+    return table;
+}
+
+std::optional<std::string> codePageOfCharset(std::string_view registry, std::string_view encoding) {
+    const auto upper = [](std::string_view text) {
+        std::string result(text);
+        for (char& ch : result)
+            ch = ch >= 'a' && ch <= 'z' ? char(ch - 'a' + 'A') : ch;
+        return result;
+    };
+    const std::string reg = upper(registry);
+    const std::string enc = upper(encoding);
+    if (reg == "ISO10646")
+        return std::string("UTF-32");
+    if (reg == "ISO8859" && !enc.empty() &&
+        enc.find_first_not_of("0123456789") == std::string::npos)
+        return "ISO-8859-" + enc;
+    if (reg == "KOI8" && (enc == "R" || enc == "U"))
+        return "KOI8-" + enc;
+    const std::string page = reg == "MICROSOFT" || reg == "WINDOWS" ? enc : reg + enc;
+    if (page == "CP1250" || page == "CP1251" || page == "CP1252" || page == "CP1253" ||
+        page == "CP1254" || page == "CP1255" || page == "CP1256" || page == "CP1257")
+        return "windows-" + page.substr(2);
+    return std::nullopt;
+}
+
+CodeMap::CodeMap(Encoding encoding) : m_encoding(encoding) {
+    m_characters.fill(NoCharacter);
+    const char* qtName = infoOf(encoding).qtName;
+    if (qtName == nullptr)
+        return;
+    const std::optional<std::array<char32_t, 256>> table = codePageCharacters(qtName);
+    if (!table)
+        throw std::runtime_error(std::string("Qt has no code page decoder for ") + qtName);
+    m_characters = *table;
 }
 
 std::optional<std::uint32_t> CodeMap::codeOf(char32_t character) const {

@@ -4,6 +4,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_BDF_H
 #include FT_BITMAP_H
 #include FT_DRIVER_H
 #include FT_MODULE_H
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <system_error>
 
@@ -77,6 +79,46 @@ picture::Picture pictureOf(FT_Library library, const FT_Bitmap& source) {
     return picture;
 }
 
+// "0 (Noto Sans CJK JP Regular), 1 (Noto Sans CJK KR Regular), ...".
+std::string faceList(FT_Library library, const std::string& path, FT_Long count) {
+    std::string list;
+    for (FT_Long index = 0; index < count && index < MaxListedFaces; ++index) {
+        if (index > 0)
+            list += ", ";
+        list += std::to_string(index);
+        FT_Face face = nullptr;
+        if (FT_New_Face(library, path.c_str(), index, &face) == 0) {
+            std::string title = face->family_name != nullptr ? face->family_name : "";
+            if (face->style_name != nullptr)
+                title += std::string(title.empty() ? "" : " ") + face->style_name;
+            if (!title.empty())
+                list += " (" + title + ")";
+            FT_Done_Face(face);
+        }
+    }
+    if (count > MaxListedFaces)
+        list += " and " + std::to_string(count - MaxListedFaces) + " more";
+    return list;
+}
+
+// The name on a BDF's FONT line (FreeType keeps it as no property), from the file's head only.
+std::string bdfFontLine(const std::string& path) {
+    constexpr std::size_t MaxHead = std::size_t(64) * 1024;
+    std::ifstream file(path, std::ios::binary);
+    std::string head(MaxHead, '\0');
+    file.read(head.data(), std::streamsize(MaxHead));
+    head.resize(std::size_t(file.gcount()));
+    if (head.rfind("STARTFONT", 0) != 0)
+        return std::string();
+    const std::size_t at = head.find("\nFONT ");
+    if (at == std::string::npos)
+        return std::string();
+    const std::size_t end = head.find_first_of("\r\n", at + 6);
+    if (end == std::string::npos)
+        return std::string();
+    return head.substr(at + 6, end - at - 6);
+}
+
 } // namespace
 
 std::string pointsText(double points) {
@@ -92,7 +134,8 @@ std::string pointsText(double points) {
     return text;
 }
 
-Face::Face(const std::string& path, const std::string& name) : m_name(name) {
+Face::Face(const std::string& path, const std::string& name, int faceIndex)
+    : m_name(name), m_path(path) {
     // A pipe or a device could block or never end; FreeType gets regular files only.
     std::error_code code;
     if (!std::filesystem::is_regular_file(path, code))
@@ -102,16 +145,91 @@ Face::Face(const std::string& path, const std::string& name) : m_name(name) {
         throw FontError(name + ": FreeType cannot start");
     FT_UInt interpreter = TT_INTERPRETER_VERSION_35;
     FT_Property_Set(m_library, "truetype", "interpreter-version", &interpreter);
-    const FT_Error error = FT_New_Face(m_library, path.c_str(), 0, &m_face);
+    FT_Error error = FT_New_Face(m_library, path.c_str(), -1, &m_face);
     if (error != 0) {
         FT_Done_FreeType(m_library);
         throw FontError(name + ": " + reasonOf(error));
     }
-    if (FT_Select_Charmap(m_face, FT_ENCODING_UNICODE) != 0) {
+    const FT_Long faces = m_face->num_faces;
+    FT_Done_Face(m_face);
+    m_face = nullptr;
+    if (faceIndex < 0 || faceIndex >= faces) {
+        const std::string list = faceList(m_library, path, faces);
+        FT_Done_FreeType(m_library);
+        throw FontError(name + ": has no face " + std::to_string(faceIndex) + "; " +
+                        (faces == 1 ? "its one face is " : "its faces are ") + list);
+    }
+    error = FT_New_Face(m_library, path.c_str(), faceIndex, &m_face);
+    if (error != 0) {
+        FT_Done_FreeType(m_library);
+        throw FontError(name + ": " + reasonOf(error));
+    }
+    try {
+        chooseMap();
+    } catch (...) {
         FT_Done_Face(m_face);
         FT_Done_FreeType(m_library);
-        throw FontError(name + ": has no Unicode character map");
+        throw;
     }
+}
+
+void Face::chooseMap() {
+    if (FT_Select_Charmap(m_face, FT_ENCODING_UNICODE) == 0)
+        return;
+    if (m_face->num_charmaps < 1 || FT_Set_Charmap(m_face, m_face->charmaps[0]) != 0)
+        throw FontError(m_name + ": has no character map");
+    // A bitmap font names its charset in properties, or at the end of its XLFD name.
+    std::string registry;
+    std::string encoding;
+    const char* registryProperty = nullptr;
+    const char* encodingProperty = nullptr;
+    if (FT_Get_BDF_Charset_ID(m_face, &encodingProperty, &registryProperty) == 0 &&
+        registryProperty != nullptr) {
+        registry = registryProperty;
+        encoding = encodingProperty != nullptr ? encodingProperty : "";
+    } else {
+        BDF_PropertyRec property;
+        std::string xlfd;
+        if (FT_Get_BDF_Property(m_face, "FONT", &property) == 0 &&
+            property.type == BDF_PROPERTY_TYPE_ATOM && property.u.atom != nullptr)
+            xlfd = property.u.atom;
+        else
+            xlfd = bdfFontLine(m_path);
+        const std::size_t dash = xlfd.rfind('-');
+        const std::size_t before =
+            dash != std::string::npos && dash > 0 ? xlfd.rfind('-', dash - 1) : std::string::npos;
+        if (before != std::string::npos) {
+            registry = xlfd.substr(before + 1, dash - before - 1);
+            encoding = xlfd.substr(dash + 1);
+        }
+    }
+    const std::string charset = registry + (encoding.empty() ? "" : "-" + encoding);
+    const std::optional<std::string> page = codePageOfCharset(registry, encoding);
+    if (page && *page == "UTF-32") {
+        m_mapNote = "its codes are read as Unicode, as its charset " + charset + " says";
+        return;
+    }
+    if (page) {
+        m_codePage = codePageCharacters(page->c_str());
+        if (m_codePage) {
+            m_mapNote = "its codes are read in the code page of its charset " + charset;
+            return;
+        }
+    }
+    m_mapNote = "it has no Unicode map and " +
+                (charset.empty() ? std::string("names no charset")
+                                 : "a charset not known here (" + charset + ")") +
+                "; its codes are taken as the characters";
+}
+
+std::optional<std::uint32_t> Face::codeOf(char32_t character) const {
+    if (!m_codePage)
+        return std::uint32_t(character);
+    for (std::size_t byte = 0; byte < m_codePage->size(); ++byte) {
+        if ((*m_codePage)[byte] == character)
+            return std::uint32_t(byte);
+    }
+    return std::nullopt;
 }
 
 Face::~Face() {
@@ -178,8 +296,25 @@ int Face::lineHeight() const {
     return int(m_face->size->metrics.height >> 6);
 }
 
+int Face::ascent() const {
+    return int(m_face->size->metrics.ascender >> 6);
+}
+
+std::string Face::family() const {
+    return m_face->family_name != nullptr ? std::string(m_face->family_name) : std::string();
+}
+
+bool Face::isBold() const {
+    return (m_face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+}
+
+bool Face::isItalic() const {
+    return (m_face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+}
+
 std::optional<Glyph> Face::render(char32_t character) {
-    const FT_UInt index = FT_Get_Char_Index(m_face, FT_ULong(character));
+    const std::optional<std::uint32_t> code = codeOf(character);
+    const FT_UInt index = code ? FT_Get_Char_Index(m_face, FT_ULong(*code)) : 0;
     if (index == 0)
         return std::nullopt;
     const std::string which = m_name + ": the glyph of " + characterName(character);
@@ -218,6 +353,7 @@ GlyphSet renderGlyphs(Face& face, const std::vector<char32_t>& characters, const
     GlyphSet set;
     set.first = first;
     set.lineHeight = face.lineHeight();
+    set.ascent = face.ascent();
     set.entries.resize(std::size_t(last - first) + 1);
     std::int64_t pixels = 0;
     for (const auto& [code, character] : byCode) {

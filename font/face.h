@@ -3,6 +3,7 @@
 #include "font/encoding.h"
 #include "font/glyphset.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ inline constexpr int MaxDpi = 2400;
 inline constexpr int DefaultDpi = 141;
 // The codes one font may span, first to last: GFX's 16-bit codes, and a bound for the table.
 inline constexpr std::uint32_t MaxCodeSpan = 65536;
+// The faces of a collection listed by name in a message; past these, only their number.
+inline constexpr int MaxListedFaces = 32;
 // The pixels of all rendered bitmaps together, a bound on memory for hostile fonts.
 inline constexpr std::int64_t MaxGlyphPixels = std::int64_t(64) * 1024 * 1024;
 
@@ -32,7 +35,9 @@ inline constexpr std::int64_t MaxGlyphPixels = std::int64_t(64) * 1024 * 1024;
 // Every failure throws FontError naming the font by the name given.
 class Face {
 public:
-    Face(const std::string& path, const std::string& name);
+    // The face of that index in a collection (.ttc, .otc); 0 for a font of one face. An index
+    // past the last face throws FontError listing the faces there are.
+    Face(const std::string& path, const std::string& name, int faceIndex = 0);
     ~Face();
     Face(const Face&) = delete;
     Face& operator=(const Face&) = delete;
@@ -50,8 +55,19 @@ public:
     // A bitmap font's first size; a scalable font has none and needs one of the two above.
     void setFirstSize();
 
-    // The line height at the size, in whole pixels.
+    // The line height at the size, in whole pixels, and the part of it above the baseline.
     int lineHeight() const;
+    int ascent() const;
+
+    // The face's family ("DejaVu Sans"), and whether its style is bold and italic.
+    std::string family() const;
+    bool isBold() const;
+    bool isItalic() const;
+
+    // How a font without a Unicode map was read, for a note after the font's name: "" for a font
+    // with one, else which charset its codes were taken in, or that they were taken as the
+    // characters themselves.
+    const std::string& mapNote() const { return m_mapNote; }
 
     // The glyph of a character at the size, or none when the font has no glyph for it.
     std::optional<Glyph> render(char32_t character);
@@ -59,7 +75,15 @@ public:
 private:
     void selectStrike(int pixels);
 
+    // The font's code of a character: itself, or its byte in the font's code page.
+    std::optional<std::uint32_t> codeOf(char32_t character) const;
+    void chooseMap();
+
     std::string m_name;
+    std::string m_path;
+    std::string m_mapNote;
+    // For a font in an 8-bit code page: the character of each byte (0xFFFFFFFF for none).
+    std::optional<std::array<char32_t, 256>> m_codePage;
     FT_LibraryRec_* m_library = nullptr;
     FT_FaceRec_* m_face = nullptr;
     bool m_sized = false;

@@ -1,6 +1,7 @@
 #include "font/fontwriter.h"
 
 #include "font/fonterror.h"
+#include "font/writerparts.h"
 
 #include <algorithm>
 #include <array>
@@ -17,6 +18,12 @@ constexpr int MaxGfxByte = 255;
 constexpr int MinGfxOffset = -128;
 constexpr int MaxGfxOffset = 127;
 constexpr std::uint32_t MaxGfxCode = 65535;
+
+constexpr std::string_view Gfx = "GFX's";
+
+} // namespace
+
+namespace detail {
 
 std::string_view endOf(picture::LineEnd lineEnd) {
     return lineEnd == picture::LineEnd::CrLf ? "\r\n" : "\n";
@@ -77,8 +84,6 @@ void checkRange(std::string_view what, int value, int low, int high, const std::
                         thousands(high));
 }
 
-constexpr std::string_view Gfx = "GFX's";
-
 // The opening comment and the include guard.
 std::string headerStart(const HeaderOptions& options, std::string_view summary) {
     const std::string_view end = endOf(options.lineEnd);
@@ -114,7 +119,9 @@ std::string countText(const GlyphSet& glyphs) {
     return std::to_string(asked) + (asked == 1 ? " glyph" : " glyphs");
 }
 
-} // namespace
+} // namespace detail
+
+using namespace detail;
 
 std::vector<std::uint8_t> gfxBits(const picture::Picture& bitmap) {
     std::vector<std::uint8_t> bytes;

@@ -26,12 +26,14 @@ struct GlyphEntry {
     Glyph glyph;
 };
 
-// Every code from first to first + entries.size() - 1, as the writers need them, and the font's
-// line height at the size (GFX's yAdvance).
+// Every code from first to first + entries.size() - 1, as the writers need them, the font's
+// line height at the size (GFX's yAdvance) and the pixels of it above the baseline (the face's
+// ascent, BDF's FONT_ASCENT; the rest of the line height is below it).
 struct GlyphSet {
     std::uint32_t first = 0;
     std::vector<GlyphEntry> entries;
     int lineHeight = 0;
+    int ascent = 0;
 
     std::uint32_t last() const { return first + std::uint32_t(entries.size()) - 1; }
 };

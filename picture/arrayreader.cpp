@@ -807,7 +807,15 @@ private:
                 failWidth(1, "a width of " + decimal(given) + " does not fit rows of " +
                                  values(inner) + " (" + decimal(full < 7 ? 0 : full - 7) + " to " +
                                  decimal(full) + " cells)");
-            return {fits ? given : full, outer};
+            if (fits)
+                return {given, outer};
+            // Rows whose last byte reaches past the caller's limit hold the widest picture the
+            // caller takes, when that width lies inside the last byte: 13 bytes are 100 cells
+            // where 100 is the most, as they are 97 to 100 wide when written.
+            const auto most = std::uint64_t(std::max(m_options.limit.width, 0));
+            if (!binding && most > 0 && full > most && full < most + 8)
+                return {most, outer};
+            return {full, outer};
         }
         case Layout::Columns:
             if (binding && given != outer)

@@ -42,7 +42,8 @@ struct ReadOptions {
     // The caller's width in cells, 0 for none. It sizes a flat list of values (Pages and PagesMsb:
     // values per page; Columns: columns; Rows and Xbm: cells per row), and picks the width of a
     // row layout's picture inside the last byte of a row, which must then lie in 8 * n - 7 to
-    // 8 * n for rows of n bytes (without it the width is 8 * n).
+    // 8 * n for rows of n bytes (without it the width is 8 * n, or the limit's width when that is
+    // less and lies in the last byte).
     int width = 0;
     // A width given for this text (a command line's --width) must agree with the array's shape,
     // or the text is refused. A default width (the window's current width) gives way where it

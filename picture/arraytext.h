@@ -6,6 +6,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,11 @@ namespace picture {
 enum Radix : int { Hex = 0, Bin = 1, Dec = 2 };
 
 // The window writes CR LF; the command line LF unless asked for CR LF.
+// The radix's name everywhere: "hex", "bin", "dec".
+std::string_view radixName(Radix radix);
+// The radix of a name, or none for a name that is no radix's.
+std::optional<Radix> radixNamed(std::string_view name);
+
 enum class LineEnd { CrLf, Lf };
 
 namespace detail {

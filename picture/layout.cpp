@@ -9,17 +9,20 @@ namespace {
 
 struct LayoutInfo {
     std::string_view name;
+    std::string_view summary;
     std::string_view calls;
     std::string_view line;
 };
 
 constexpr std::array<LayoutInfo, Layouts.size()> Infos = {{
-    {"pages", "SSD1306, SH1106 and PCD8544 memory, u8x8 tiles and drawTile, MicroPython MONO_VLSB",
-     "page"},
-    {"pages-msb", "LED-matrix column drivers (LedControl setColumn)", "page"},
-    {"columns", "ThingPulse drawFastImage", "column"},
-    {"rows", "Adafruit GFX drawBitmap, u8g2 drawBitmap, MicroPython MONO_HLSB", "row"},
-    {"xbm",
+    {"pages", "SSD1306 pages, top cell in bit 0",
+     "SSD1306, SH1106 and PCD8544 memory, u8x8 tiles and drawTile, MicroPython MONO_VLSB", "page"},
+    {"pages-msb", "LED matrix pages, top cell in bit 7",
+     "LED-matrix column drivers (LedControl setColumn)", "page"},
+    {"columns", "ThingPulse, column after column", "ThingPulse drawFastImage", "column"},
+    {"rows", "Adafruit GFX drawBitmap, left cell in bit 7",
+     "Adafruit GFX drawBitmap, u8g2 drawBitmap, MicroPython MONO_HLSB", "row"},
+    {"xbm", "u8g2 drawXBM, XBM files, left cell in bit 0",
      "u8g2 drawXBM and drawXBMP, Adafruit GFX drawXBitmap, ThingPulse drawXbm, MicroPython "
      "MONO_HMSB, XBM files",
      "row"},
@@ -55,6 +58,10 @@ std::uint8_t packed(const Picture& picture, int column, int row, int dx, int dy,
 
 std::string_view layoutName(Layout layout) {
     return infoOf(layout).name;
+}
+
+std::string_view layoutSummary(Layout layout) {
+    return infoOf(layout).summary;
 }
 
 std::string_view layoutCalls(Layout layout) {

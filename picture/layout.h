@@ -31,6 +31,8 @@ inline constexpr std::array<Layout, 5> Layouts = {Layout::Pages, Layout::PagesMs
 
 // The layout's name everywhere: "pages", "pages-msb", "columns", "rows", "xbm".
 std::string_view layoutName(Layout layout);
+// A few words on the layout, short enough for a menu entry beside its name.
+std::string_view layoutSummary(Layout layout);
 // The drawing calls and memories that take the layout, for menus, help and documentation.
 std::string_view layoutCalls(Layout layout);
 // The layout of a name, or none for a name that is no layout's.

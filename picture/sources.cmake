@@ -8,6 +8,8 @@ set(picture_sources
     commands.cpp
     arrayreader.cpp
     layout.cpp
+    tone.cpp
+    luminance.cpp
     pictureset.cpp
     packbits.cpp
     settext.cpp

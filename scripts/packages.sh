@@ -36,4 +36,8 @@ project_packages=(
     xvfb xauth xdotool xclip x11-utils fonts-wine fonts-dejavu-core xfonts-base
     clang-tidy cppcheck imagemagick
     dpkg-dev file desktop-file-utils appstream lintian
+    chromium chromium-driver python3-selenium emscripten
 )
+
+# What the page needs to build (scripts/setup.sh web).
+web_packages=(cmake make emscripten)

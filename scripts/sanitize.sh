@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the whole project with AddressSanitizer and UndefinedBehaviorSanitizer (the
-# TESSARIN_SANITIZE option) and runs every test but the real-window ones (label "e2e").
-# Fails on any build error, sanitizer report or failing test.
+# TESSARIN_SANITIZE option) and runs every test but the real-window ones (label "e2e") and the
+# layer check (label "lint", which reads sources only). Fails on any build error, sanitizer report
+# or failing test.
 #
 #   scripts/sanitize.sh [build-dir]    default build-asan
 set -euo pipefail
@@ -14,8 +15,8 @@ ensure_packages sanitize "${project_packages[@]}"
 
 # Qt keeps some memory until the process ends on purpose (font, plugin and code page converter
 # caches, the application's statics), which LeakSanitizer would report as leaks in every Qt
-# test; so leak detection is off. Set before the build too: test discovery runs the test
-# executables. Every other ASan and UBSan finding stops the test that hit it.
+# test; so leak detection is off. Set before the build too: the build lists each test program's
+# cases by running it. Every other ASan and UBSan finding stops the test that hit it.
 export ASAN_OPTIONS=detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 

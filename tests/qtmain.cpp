@@ -1,5 +1,7 @@
 #include "toolkit/application.h"
 
+#include <QFile>
+#include <QFontDatabase>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -15,6 +17,10 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale::c());
     toolkit::Application app(argc, argv);
     app.initialize();
+    // The window's font, as the program registers it: a test that measures text measures it in
+    // that font, whatever fonts the machine has.
+    if (QFile::exists(QStringLiteral(TESSARIN_LAYOUT_FONT)))
+        QFontDatabase::addApplicationFont(QStringLiteral(TESSARIN_LAYOUT_FONT));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,14 +1,15 @@
 #include "ui/edittimeline.h"
 
+#include "toolkit/memo.h"
 #include "ui/picturehistory.h"
 
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <utility>
 
-EditTimeline::EditTimeline(PictureHistory& history, QPlainTextEdit* generated, QLineEdit* line)
+EditTimeline::EditTimeline(PictureHistory& history, toolkit::Memo* generated, QLineEdit* line)
     : m_history(history), m_generated(generated), m_line(line), m_lineText(line->text()) {
     m_history.setStepRecorded([this] { record(Source::Picture); });
     // One signal per undo group: typing that the document merges into its last group adds none.
@@ -86,22 +87,10 @@ bool EditTimeline::apply(Direction direction, std::vector<Entry>& from, std::vec
             m_history.redo();
         return true;
     }
-    case Source::Generated: {
-        QTextDocument* document = m_generated->document();
-        if (back ? !document->isUndoAvailable() : !document->isRedoAvailable())
-            return false;
-        if (back)
-            m_generated->undo();
-        else
-            m_generated->redo();
-        if (back ? !document->isUndoAvailable() : !document->isRedoAvailable()) {
-            to.push_back(std::move(entry));
-            from.pop_back();
-        } else if (to.empty() || to.back().source != Source::Generated) {
-            to.push_back({Source::Generated, {}});
-        }
-        return true;
-    }
+    case Source::Generated:
+        return applyGenerated(direction, from, to);
+    case Source::Replaced:
+        return applyReplaced(direction, from, to);
     case Source::Line:
         if (back ? !m_line->isUndoAvailable() : !m_line->isRedoAvailable())
             return false;
@@ -109,6 +98,70 @@ bool EditTimeline::apply(Direction direction, std::vector<Entry>& from, std::vec
         return true;
     }
     return false;
+}
+
+// One of the box's own groups. The undone side keeps one entry for the groups undone in a row,
+// with the text they were typed over and the typed text: a redo of the picture in between
+// rewrites the box and clears its history, and then the typed text is put back whole, as one
+// group of the box, when the box shows the text it was typed over.
+bool EditTimeline::applyGenerated(Direction direction, std::vector<Entry>& from,
+                                  std::vector<Entry>& to) {
+    QTextDocument* document = m_generated->document();
+    if (direction == Direction::Back) {
+        if (!document->isUndoAvailable())
+            return false;
+        const QString typed = m_generated->toPlainText();
+        m_generated->undo();
+        if (!document->isUndoAvailable())
+            from.pop_back();
+        if (to.empty() || to.back().source != Source::Generated)
+            to.push_back({Source::Generated, {QString(), typed}});
+        to.back().texts.first() = m_generated->toPlainText();
+        return true;
+    }
+    Entry& entry = from.back();
+    if (document->isRedoAvailable()) {
+        m_generated->redo();
+        if (entry.texts.size() == 2)
+            entry.texts.first() = m_generated->toPlainText();
+    } else {
+        if (entry.texts.size() != 2 || m_generated->toPlainText() != entry.texts.first())
+            return false;
+        QTextCursor cursor(document);
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(entry.texts.last());
+    }
+    if (!document->isRedoAvailable()) {
+        from.pop_back();
+        if (to.empty() || to.back().source != Source::Generated)
+            to.push_back({Source::Generated, {}});
+    }
+    return true;
+}
+
+// The typed text and the text that replaced it trade places, while the box shows the other one.
+bool EditTimeline::applyReplaced(Direction direction, std::vector<Entry>& from,
+                                 std::vector<Entry>& to) {
+    const bool back = direction == Direction::Back;
+    const QStringList& texts = from.back().texts;
+    if (m_generated->toPlainText() != (back ? texts.last() : texts.first()))
+        return false;
+    m_generated->setText(back ? texts.first() : texts.last());
+    to.push_back(std::move(from.back()));
+    from.pop_back();
+    return true;
+}
+
+void EditTimeline::replaceTyping(const std::function<void()>& regenerate) {
+    const bool typed = !m_done.empty() && m_done.back().source == Source::Generated &&
+                       m_generated->document()->isUndoAvailable();
+    const QString before = m_generated->toPlainText();
+    regenerate();
+    const QString after = m_generated->toPlainText();
+    if (!typed || after == before)
+        return;
+    m_undone.clear();
+    m_done.back() = {Source::Replaced, {before, after}};
 }
 
 // The box takes back or replays one of its groups; where it landed in the run splits the run

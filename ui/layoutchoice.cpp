@@ -1,8 +1,10 @@
 #include "ui/layoutchoice.h"
 
 #include <QAction>
+#include <QFile>
 #include <QMenu>
 #include <QSettings>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -30,16 +32,33 @@ void LayoutChoice::setLayout(picture::Layout layout) {
     if (layout == m_layout)
         return;
     m_layout = layout;
-    settings().setValue(SettingsKey, text(picture::layoutName(layout)));
+    remember();
     emit layoutChanged();
+}
+
+// The pick still holds for this run when it cannot be saved; the user hears of it once.
+void LayoutChoice::remember() {
+    QSettings saved = settings();
+    saved.setValue(SettingsKey, text(picture::layoutName(m_layout)));
+    saved.sync();
+    if (saved.status() == QSettings::NoError || m_saveFailureReported)
+        return;
+    m_saveFailureReported = true;
+    std::fprintf(stderr,
+                 "tessarin: %s: cannot save the layout picked; it holds until Tessarin "
+                 "closes\n",
+                 QFile::encodeName(saved.fileName()).constData());
 }
 
 QMenu* LayoutChoice::addMenuTo(QMenu& menu) {
     QMenu* submenu = menu.addMenu(QStringLiteral("Layout"));
+    // The full list of calls would make the entries wider than a small screen.
+    submenu->setToolTipsVisible(true);
     for (const picture::Layout layout : picture::Layouts) {
         QAction* action =
             submenu->addAction(text(picture::layoutName(layout)) + QStringLiteral(": ") +
-                               text(picture::layoutCalls(layout)));
+                               text(picture::layoutSummary(layout)));
+        action->setToolTip(text(picture::layoutCalls(layout)));
         action->setCheckable(true);
         action->setChecked(layout == m_layout);
         // One entry checked at a time, as in an exclusive group.

@@ -17,16 +17,20 @@ public:
     explicit LayoutChoice(QObject* parent = nullptr);
 
     picture::Layout layout() const { return m_layout; }
-    // Remembers the layout and emits layoutChanged() when it is another.
+    // Remembers the layout and emits layoutChanged() when it is another. A layout that cannot be
+    // saved for the next start is said once on standard error, naming the settings file.
     void setLayout(picture::Layout layout);
 
     // Appends the "Layout" submenu: one entry per layout, in the order of picture::Layouts, with
-    // its name and the calls that draw it, the current one checked.
+    // its name and its summary, the calls that draw it in its tooltip, the current one checked.
     QMenu* addMenuTo(QMenu& menu);
 
 signals:
     void layoutChanged();
 
 private:
+    void remember();
+
     picture::Layout m_layout = picture::Layout::Pages;
+    bool m_saveFailureReported = false;
 };

@@ -185,13 +185,14 @@ void Tmainform::bindEvents() {
          });
     bind(pict, &toolkit::ImageControl::releasedOutside, this,
          [this](Qt::MouseButton button) { m_actions->strokeReleasedOutside(button); });
-    bind(res, &toolkit::RadioGroup::clicked, this, [this] { resClick(); });
+    bind(res, &toolkit::RadioGroup::clicked, this,
+         [this] { m_actions->replaceTyping([this] { resClick(); }); });
     bind(Image1, &toolkit::ImageControl::clicked, this, [this] { Image1Click(); });
     bind(function, &QLineEdit::textChanged, this, [this](const QString&) { functionChange(); });
     bind(copy, &toolkit::Label::clicked, this, [this] { copyClick(); });
     // Another layout rewrites the text, as another radix does; the picture is unchanged.
     bind(&m_actions->layoutChoice(), &LayoutChoice::layoutChanged, this,
-         [this] { generateArray(); });
+         [this] { m_actions->replaceTyping([this] { generateArray(); }); });
 }
 
 void Tmainform::heightChange() {

@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,7 +28,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QUrl>
 #include <QWidget>
 #include <algorithm>
 #include <array>
@@ -47,6 +47,39 @@ constexpr const char* SetHolder = "tessarin convert takes any size; the window e
 template <int Columns, int Rows> void shiftBy(PictureActions& actions) {
     actions.transform([](picture::Picture& p) { picture::shift(p, Columns, Rows); });
 }
+
+// Opens a one-line box's standard context menu itself, so that its entries can be changed.
+class LineMenu : public QObject {
+public:
+    LineMenu(QLineEdit* box, std::function<void(QMenu&)> extend)
+        : QObject(box), m_box(box), m_extend(std::move(extend)) {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_box || event->type() != QEvent::ContextMenu)
+            return QObject::eventFilter(watched, event);
+        // As QLineEdit opens its own: created per event, deleted when it closes.
+        QMenu* menu = m_box->createStandardContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        // Qt names the entries of a multi-line box's menu, not yet those of a one-line box,
+        // whose editable menu opens with Undo and Redo.
+        const QList<QAction*> entries = menu->actions();
+        if (!m_box->isReadOnly() && entries.size() >= 2 && entries[0]->objectName().isEmpty() &&
+            entries[1]->objectName().isEmpty()) {
+            entries[0]->setObjectName(QStringLiteral("edit-undo"));
+            entries[1]->setObjectName(QStringLiteral("edit-redo"));
+        }
+        m_extend(*menu);
+        menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
+
+private:
+    QLineEdit* m_box;
+    std::function<void(QMenu&)> m_extend;
+};
 
 const char* const ShiftDescription =
     "shift the picture one cell; what leaves at one edge comes back at the other";
@@ -175,7 +208,11 @@ PictureActions::PictureActions(const Controls& controls, Reader read, Writer wri
     // The thumbnails follow every regeneration of the text.
     connect(m_generated, &QPlainTextEdit::textChanged, &m_set->strip(),
             [this] { m_set->strip().viewport()->update(); });
-    m_generated->setMenuExtension([this](QMenu& menu) { m_layout->addMenuTo(menu); });
+    m_generated->setMenuExtension([this](QMenu& menu) {
+        routeUndoEntries(menu);
+        m_layout->addMenuTo(menu);
+    });
+    new LineMenu(controls.prefix, [this](QMenu& menu) { routeUndoEntries(menu); });
     new PictureDrop(
         controls.canvas, [this](const QMimeData& data) { import(data); },
         [](std::exception_ptr error) {
@@ -222,6 +259,21 @@ void PictureActions::addSetActionsTo(QMenu& menu) {
     }
 }
 
+// The standard Undo and Redo entries of a text box's menu would undo that box alone.
+void PictureActions::routeUndoEntries(QMenu& menu) {
+    for (QAction* entry : menu.actions()) {
+        const bool undo = entry->objectName() == QLatin1String("edit-undo");
+        if (!undo && entry->objectName() != QLatin1String("edit-redo"))
+            continue;
+        const std::string_view name = undo ? "Undo" : "Redo";
+        const auto action = std::find_if(table().begin(), table().end(),
+                                         [&](const Action& a) { return a.name == name; });
+        disconnect(entry, &QAction::triggered, nullptr, nullptr);
+        entry->setEnabled(undo ? m_timeline->canUndo() : m_timeline->canRedo());
+        connect(entry, &QAction::triggered, this, [this, &action = *action] { trigger(action); });
+    }
+}
+
 void PictureActions::trigger(const Action& action) {
     if (!Application::guarded([&] { action.run(*this); }))
         afterErrorBox();
@@ -256,6 +308,10 @@ void PictureActions::change(const std::function<void()>& apply) {
     m_set->change(apply);
 }
 
+void PictureActions::replaceTyping(const std::function<void()>& regenerate) {
+    m_timeline->replaceTyping(regenerate);
+}
+
 void PictureActions::transform(const std::function<void(picture::Picture&)>& command) {
     m_set->change([&] {
         picture::Picture next = m_read();
@@ -264,17 +320,12 @@ void PictureActions::transform(const std::function<void(picture::Picture&)>& com
     });
 }
 
-std::optional<picture::PictureSet> PictureActions::readSet(const QString& path) const {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot open " + path.toStdString() + ": " +
-                                 file.errorString().toStdString());
-    const QByteArray bytes = exchange::readContent(file);
-    if (bytes.isEmpty())
+std::optional<picture::PictureSet> PictureActions::readSet(const QByteArray& content) const {
+    if (content.isEmpty())
         return std::nullopt;
-    const bool image = !exchange::imageFormat(bytes).isEmpty();
+    const bool image = !exchange::imageFormat(content).isEmpty();
     // A still image is a single picture, scaled to fit as always.
-    if (image && exchange::imageFrameCount(bytes) < 2)
+    if (image && exchange::imageFrameCount(content) < 2)
         return std::nullopt;
     // The pictures of a set are never scaled: one the window cannot hold is refused by its size.
     exchange::ReadRules rules = editor::readRules(m_read().width, m_layout->layout());
@@ -282,83 +333,89 @@ std::optional<picture::PictureSet> PictureActions::readSet(const QString& path) 
     rules.text.maxSetCells = editor::MaxSetCells;
     rules.image.fit = QSize();
     rules.image.holder = SetHolder;
-    exchange::ImportedSet imported = exchange::readPictureSet(bytes, rules, std::nullopt);
+    exchange::ImportedSet imported = exchange::readPictureSet(content, rules, std::nullopt);
     if (!image && !imported.framed)
         return std::nullopt;
     return std::move(imported.set);
 }
 
-picture::Picture PictureActions::read(const QMimeData& data) const {
-    const exchange::ImportedImage imported =
-        exchange::pictureFromMime(data, editor::readRules(m_read().width, m_layout->layout()));
-    // A row layout keeps its exact height; the window holds whole pages, white below.
-    const picture::Picture& read = imported.picture;
+picture::Picture PictureActions::paged(const picture::Picture& read) {
     picture::Picture paged(read.width, (read.height + picture::PageRows - 1) / picture::PageRows *
                                            picture::PageRows);
     std::copy(read.cells.begin(), read.cells.end(), paged.cells.begin());
     return paged;
 }
 
-void PictureActions::import(const QMimeData& data) {
-    // A file named by the data (a drop, a pasted file name) that holds a set opens as the set.
-    QString file;
-    for (const QUrl& url : data.urls()) {
-        if (url.isLocalFile()) {
-            file = url.toLocalFile();
-            break;
-        }
-    }
-    if (const QString text = data.text().trimmed();
-        file.isEmpty() && !data.hasUrls() && !data.hasImage() &&
-        text.startsWith(QLatin1String("file://"), Qt::CaseInsensitive) &&
-        !text.contains(QLatin1Char('\n')) && QUrl(text).isLocalFile())
-        file = QUrl(text).toLocalFile();
-    if (!file.isEmpty() && QFileInfo(file).isFile()) {
+void PictureActions::take(const exchange::ImportedImage& imported) {
+    const picture::Picture next = paged(imported.picture);
+    m_set->change([&] { m_write(next); });
+}
+
+PictureActions::FileContent PictureActions::readNamed(const QByteArray& name) const {
+    // Opened once, as a regular file only: a pipe or a device never blocks the window.
+    const QByteArray content = exchange::readFileContent(name);
+    try {
+        // The set's reader takes every text the picture's reader takes, so where both fail its
+        // message is the one to show.
+        std::exception_ptr setError;
         try {
-            if (std::optional<picture::PictureSet> set = readSet(file)) {
-                if (m_set->mayLeave())
-                    m_set->open(std::move(*set), file);
-                return;
-            }
+            if (std::optional<picture::PictureSet> set = readSet(content))
+                return {std::move(set), {}};
         } catch (const picture::ArrayTextError&) {
-            // No set: the picture's reading below says what the file holds.
+            setError = std::current_exception();
         }
+        try {
+            return {std::nullopt,
+                    paged(exchange::readPicture(
+                              content, editor::readRules(m_read().width, m_layout->layout()))
+                              .picture)};
+        } catch (...) {
+            if (setError)
+                std::rethrow_exception(setError);
+            throw;
+        }
+    } catch (const std::exception& error) {
+        throw std::runtime_error(exchange::shownName(name) + ": " + error.what());
     }
-    const picture::Picture paged = read(data);
-    m_set->change([&] { m_write(paged); });
+}
+
+void PictureActions::import(const QMimeData& data) {
+    const QByteArray name = exchange::fileNamedBy(data);
+    if (name.isEmpty()) {
+        take(
+            exchange::pictureFromMime(data, editor::readRules(m_read().width, m_layout->layout())));
+        return;
+    }
+    // A file named by the data (a drop, a pasted file name) that holds a set opens as the set;
+    // a single picture replaces the current one.
+    FileContent content = readNamed(name);
+    if (content.set) {
+        if (m_set->mayLeave())
+            m_set->open(std::move(*content.set), QFile::decodeName(name));
+        return;
+    }
+    m_set->change([&] { m_write(content.single); });
 }
 
 void PictureActions::openPath(const QString& path) {
-    if (m_set->mayLeave())
-        load(path);
+    openPath(QFile::encodeName(path));
 }
 
-void PictureActions::load(const QString& path) {
-    m_lastFolder = QFileInfo(path).absolutePath();
-    // The set's reader takes every text the picture's reader takes, so where both fail its
-    // message is the one to show.
-    std::exception_ptr setError;
-    try {
-        if (std::optional<picture::PictureSet> set = readSet(path)) {
-            m_set->open(std::move(*set), path);
-            return;
-        }
-    } catch (const picture::ArrayTextError&) {
-        setError = std::current_exception();
-    }
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(path)});
-    picture::Picture single;
-    try {
-        single = read(data);
-    } catch (...) {
-        if (setError)
-            std::rethrow_exception(setError);
-        throw;
+void PictureActions::openPath(const QByteArray& name) {
+    if (m_set->mayLeave())
+        load(name);
+}
+
+void PictureActions::load(const QByteArray& name) {
+    m_lastFolder = QFileInfo(QFile::decodeName(name)).absolutePath();
+    FileContent content = readNamed(name);
+    if (content.set) {
+        m_set->open(std::move(*content.set), QFile::decodeName(name));
+        return;
     }
     m_set->change([&] {
         m_set->close();
-        m_write(single);
+        m_write(content.single);
     });
 }
 
@@ -374,7 +431,7 @@ void PictureActions::open() {
           QStringLiteral("All files (*)")},
          false});
     if (!path.isEmpty())
-        load(path);
+        load(QFile::encodeName(path));
 }
 
 void PictureActions::paste() {
@@ -385,9 +442,11 @@ void PictureActions::paste() {
 }
 
 void PictureActions::importFile(const QString& path) {
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(path)});
-    import(data);
+    importFile(QFile::encodeName(path));
+}
+
+void PictureActions::importFile(const QByteArray& name) {
+    take(exchange::readFile(name, editor::readRules(m_read().width, m_layout->layout())));
 }
 
 void PictureActions::copy() {

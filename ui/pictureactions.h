@@ -3,6 +3,7 @@
 #include "picture/picture.h"
 #include "picture/pictureset.h"
 
+#include <QByteArray>
 #include <QKeySequence>
 #include <QList>
 #include <QObject>
@@ -11,6 +12,10 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+namespace exchange {
+struct ImportedImage;
+}
 
 class EditTimeline;
 class LayoutChoice;
@@ -75,6 +80,9 @@ public:
     void strokeReleasedOutside(Qt::MouseButton button);
     // Runs `apply`, a change made through the window's controls, as one undo step.
     void change(const std::function<void()>& apply);
+    // Runs `regenerate`, a rewrite of the generated text that is no undo step (a new radix or
+    // layout); typing in the text that it replaces can be undone.
+    void replaceTyping(const std::function<void()>& regenerate);
 
     // Each one undo step and one regeneration.
     void transform(const std::function<void(picture::Picture&)>& command);
@@ -83,9 +91,13 @@ public:
     // changes.
     void import(const QMimeData& data);
     void paste();
+    // A file named on the command line, by its bytes (the QString form encodes the name first).
     void importFile(const QString& path);
-    // A file as the window's new document, after the question about unsaved changes: a single
-    // picture as an import, in place of any set.
+    void importFile(const QByteArray& name);
+    // A file named by its bytes as the window's new document, after the question about unsaved
+    // changes: a single picture as an import, in place of any set. Only a regular file is read,
+    // and every error names the file (the QString form encodes the name first).
+    void openPath(const QByteArray& name);
     void openPath(const QString& path);
     // Asks for a file to open, starting in the folder of the last one opened.
     void open();
@@ -107,11 +119,21 @@ private:
     void createShortcuts(const Controls& controls);
     void trigger(const Action& action);
     void afterErrorBox();
-    picture::Picture read(const QMimeData& data) const;
-    // The set a file holds as a three-dimensional array text in the layout shown; nothing for a
-    // file that holds anything else.
-    std::optional<picture::PictureSet> readSet(const QString& path) const;
-    void load(const QString& path);
+    // The picture as the window holds it: its height rounded up to whole pages, white below.
+    static picture::Picture paged(const picture::Picture& read);
+    void take(const exchange::ImportedImage& imported);
+    // The set a file's content holds (an animation, a three-dimensional array text in the layout
+    // shown); nothing for content that holds anything else.
+    std::optional<picture::PictureSet> readSet(const QByteArray& content) const;
+    // A file's set, or else its single picture (paged); every error names the file.
+    struct FileContent {
+        std::optional<picture::PictureSet> set;
+        picture::Picture single;
+    };
+    FileContent readNamed(const QByteArray& name) const;
+    void load(const QByteArray& name);
+    // The Undo and Redo entries of a text box's context menu go the way of the keys.
+    void routeUndoEntries(QMenu& menu);
 
     Reader m_read;
     Writer m_write;

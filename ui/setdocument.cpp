@@ -154,9 +154,9 @@ void SetDocument::restore(const Snapshot& snapshot) {
     m_open = snapshot.open;
     m_set = snapshot.open ? snapshot.set : picture::PictureSet();
     m_current = snapshot.current;
-    showStrip();
     m_write(snapshot.set.picture(snapshot.current));
-    refreshStrip();
+    // After the canvas has taken the picture's size, which places the strip.
+    showStrip();
     updateTitle();
 }
 
@@ -294,9 +294,18 @@ void SetDocument::showStrip() {
         return;
     }
     refreshStrip();
-    const int height = m_strip->stripHeight();
-    m_form.setBottomBand(height + StripMargin);
+    // The strip goes below the lowest control, the canvas however tall it has grown: what
+    // reaches below the layout's area widens the band, so the strip covers nothing.
     QWidget* window = m_form.window();
+    const int layoutBottom = window->height() - m_form.bottomBand();
+    int lowest = 0;
+    for (const QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control != m_strip && !control->isWindow() && !control->isHidden())
+            lowest = std::max(lowest, control->geometry().bottom() + 1);
+    }
+    const int below = lowest > layoutBottom ? lowest - layoutBottom + StripMargin : 0;
+    const int height = m_strip->stripHeight();
+    m_form.setBottomBand(below + height + StripMargin);
     m_strip->setGeometry(StripLeft, window->height() - height - StripMargin,
                          window->width() - 2 * StripLeft, height);
     m_form.setAnchors(m_strip, toolkit::AnchorLeft | toolkit::AnchorRight | toolkit::AnchorBottom);

@@ -1,17 +1,78 @@
 #include "ui/startup.h"
 
 #include "toolkit/application.h"
+#include "toolkit/form.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScopeGuard>
 #include <QString>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
+
+namespace {
+
+// Runs `handler` once, when the window is on screen (or after MaxExposeWait, should the window
+// system never say so), painted first and with the busy cursor up while the handler runs: a large
+// image named on the command line takes a moment to decode, and the window shows meanwhile.
+class OnceExposed : public QObject {
+public:
+    OnceExposed(QWidget* window, std::function<void()> handler)
+        : QObject(window), m_window(window), m_handler(std::move(handler)) {
+        m_start.setSingleShot(true);
+        connect(&m_start, &QTimer::timeout, this, &OnceExposed::run);
+        QWindow* handle = window->windowHandle();
+        if (handle && !handle->isExposed()) {
+            handle->installEventFilter(this);
+            m_start.start(MaxExposeWait);
+        } else {
+            m_start.start(0);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The run waits for the next turn of the loop, after the window system has its frame.
+        if (event->type() == QEvent::Expose && m_window->windowHandle()->isExposed())
+            m_start.start(0);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static constexpr std::chrono::milliseconds MaxExposeWait{2000};
+
+    void run() {
+        if (m_done)
+            return;
+        m_done = true;
+        deleteLater();
+        toolkit::Application::guarded([this] {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            // Restored before an error box opens over the window.
+            const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+            m_window->repaint();
+            QGuiApplication::sync();
+            m_handler();
+        });
+    }
+
+    QWidget* m_window;
+    std::function<void()> m_handler;
+    QTimer m_start;
+    bool m_done = false;
+};
+
+} // namespace
 
 int runApplication(toolkit::Application& app, const std::function<void()>& createMainForm,
                    const std::function<void()>& whenShown) {
@@ -23,9 +84,9 @@ int runApplication(toolkit::Application& app, const std::function<void()>& creat
             // A zero timer fires inside the loop, after run() has shown the window.
             auto* shown = new QTimer(QCoreApplication::instance());
             shown->setSingleShot(true);
-            QObject::connect(shown, &QTimer::timeout, shown, [shown, whenShown] {
+            QObject::connect(shown, &QTimer::timeout, shown, [shown, &app, whenShown] {
                 shown->deleteLater();
-                toolkit::Application::guarded(whenShown);
+                new OnceExposed(app.mainForm()->window(), whenShown);
             });
             shown->start(0);
         }
@@ -41,10 +102,6 @@ int runApplication(toolkit::Application& app, const std::function<void()>& creat
 
 namespace {
 
-constexpr const char* Usage = "Usage: tessarin [FILE]\n"
-                              "       tessarin convert [OPTION]... INPUT...\n"
-                              "       tessarin --help | --version\n";
-
 constexpr const char* Help =
     "Opens the Tessarin window, a picture editor that keeps the C source of a constant byte\n"
     "array for a monochrome dot-matrix display. FILE, an image or an array text, is opened as\n"
@@ -53,10 +110,9 @@ constexpr const char* Help =
     "says why in an error box.\n"
     "\n"
     "Options:\n"
-    "  -h, --help     show this help and exit\n"
-    "  --version      show the version and exit\n"
-    "Qt's own options, such as -platform and -style, act as in any Qt program.\n"
-    "'tessarin convert --help' describes the command line converter.\n";
+    "  -h, --help     Show this help and exit.\n"
+    "  --version      Show the version and exit.\n"
+    "Qt's own options, such as -platform and -style, act as in any Qt program.\n";
 
 QtMessageHandler s_previousHandler = nullptr;
 
@@ -102,7 +158,7 @@ void installDisplayFailureHandler() {
 }
 
 void registerLayoutFont() {
-    const QString tahoma = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+    const QString tahoma = QStringLiteral(TESSARIN_LAYOUT_FONT);
     if (QFile::exists(tahoma))
         QFontDatabase::addApplicationFont(tahoma);
 }
@@ -125,15 +181,23 @@ WindowArguments parseWindowArguments(const QStringList& arguments) {
     return result;
 }
 
-std::optional<int> answerWithoutWindow(int argc, const char* const* argv) {
+std::string programUsage(const CommandHelp& commands) {
+    return "Usage: tessarin [FILE]\n" + commands.usageLines +
+           "       tessarin --help | --version\n";
+}
+
+std::optional<int> answerWithoutWindow(int argc, const char* const* argv,
+                                       const CommandHelp& commands) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const WindowArguments parsed = parseWindowArguments(arguments);
     if (parsed.help) {
-        std::fputs(Usage, stdout);
+        std::fputs(programUsage(commands).c_str(), stdout);
         std::fputs("\n", stdout);
         std::fputs(Help, stdout);
+        std::fputs("\n", stdout);
+        std::fputs(commands.summaries.c_str(), stdout);
     } else if (parsed.version) {
         std::fputs("tessarin " TESSARIN_VERSION "\n", stdout);
     } else {
@@ -142,11 +206,24 @@ std::optional<int> answerWithoutWindow(int argc, const char* const* argv) {
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-std::optional<QString> fileToOpen(const QStringList& arguments) {
+std::optional<QByteArray> fileToOpen(int argc, const char* const* argv,
+                                      const CommandHelp& commands) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
     const WindowArguments parsed = parseWindowArguments(arguments);
     if (!parsed.error.isEmpty()) {
-        std::fprintf(stderr, "tessarin: %s\n%s", qPrintable(parsed.error), Usage);
+        std::fprintf(stderr, "tessarin: %s\n%s", qPrintable(parsed.error),
+                     programUsage(commands).c_str());
         return std::nullopt;
     }
-    return parsed.file;
+    if (parsed.file.isEmpty())
+        return QByteArray();
+    // The one file is the last argument that reads as it (an option before "--" may spell the
+    // same text); its bytes, not its text, name it, as a name need not be UTF-8.
+    for (int i = argc - 1; i > 0; --i) {
+        if (arguments[i] == parsed.file)
+            return QByteArray(argv[i]);
+    }
+    return QFile::encodeName(parsed.file);
 }

@@ -1,30 +1,40 @@
-#include "cli/convert.h"
-#include "cli/fontcommand.h"
+#include "cli/commands.h"
 #include "toolkit/application.h"
 #include "ui/main.h"
 #include "ui/pictureactions.h"
 #include "ui/startup.h"
 
-#include <QCoreApplication>
+#include <QByteArray>
 #include <QGuiApplication>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string_view>
 
 int main(int argc, char** argv) {
     // The command line needs no display and pays for nothing the window needs.
-    if (argc > 1 && std::string_view(argv[1]) == "convert")
-        return cli::convert(argc, argv);
-    if (argc > 1 && std::string_view(argv[1]) == "font")
-        return cli::fontCommand(argc, argv);
-    if (const std::optional<int> status = answerWithoutWindow(argc, argv))
+    if (argc > 1) {
+        if (const cli::Command* command = cli::commandNamed(argv[1]))
+            return command->run(argc, argv);
+    }
+    const CommandHelp commands{cli::commandUsageLines(), cli::commandSummaries()};
+    if (const std::optional<int> status = answerWithoutWindow(argc, argv, commands))
         return *status;
+    // "tessarin fonts ..." is a command misspelt, not a file to open, display or not.
+    if (argc > 1) {
+        if (const std::optional<std::string_view> nearest = cli::mistypedCommand(argv[1])) {
+            std::fprintf(
+                stderr, "tessarin: '%s' is no command and no file; did you mean '%.*s'?\n%s",
+                argv[1], int(nearest->size()), nearest->data(), programUsage(commands).c_str());
+            return 2;
+        }
+    }
     if (!checkDisplay(argc, argv))
         return 1;
     installDisplayFailureHandler();
     toolkit::Application app(argc, argv);
     // QApplication has taken Qt's own options out of the arguments by now.
-    const std::optional<QString> file = fileToOpen(QCoreApplication::arguments());
+    const std::optional<QByteArray> file = fileToOpen(argc, argv, commands);
     if (!file)
         return 2;
     QGuiApplication::setDesktopFileName(QStringLiteral("tessarin"));

@@ -1,8 +1,10 @@
 // Runs the built program as a build would: `tessarin convert ...` in a folder of its own, with no
 // display in its environment.
+#include "cli/commandline.h"
 #include "cli/convert.h"
 #include "exchange/image.h"
 #include "picture/arraytext.h"
+#include "tests/gifwriter.h"
 #include "tests/testimages.h"
 
 #include <QBuffer>
@@ -639,7 +641,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"flat.h", Flat}},
                 {"--width", "4097", "flat.h"},
                 2,
-                "tessarin convert: --width takes a number from 1 to 4096, not '4097'\n"},
+                "tessarin convert: --width takes a whole number from 1 to 4096, not '4097'\n"},
         Failure{"UnknownLayout",
                 {arrow("a.png")},
                 {"--layout", "diagonal", "a.png"},
@@ -661,12 +663,12 @@ INSTANTIATE_TEST_SUITE_P(
                 {arrow("a.png")},
                 {"--fit", "0x64", "a.png"},
                 2,
-                "tessarin convert: --fit takes a number from 1 to 4096, not '0'\n"},
+                "tessarin convert: --fit takes a whole number from 1 to 4096, not '0'\n"},
         Failure{"ThresholdOutOfRange",
                 {arrow("a.png")},
                 {"--threshold", "256", "a.png"},
                 2,
-                "tessarin convert: --threshold takes a number from 0 to 255, not '256'\n"},
+                "tessarin convert: --threshold takes a whole number from 0 to 255, not '256'\n"},
         Failure{"ImageBeyondTheLimit",
                 {{"wide.png", png(QImage(4097, 1, QImage::Format_Mono))}, {"out.h", "old"}},
                 {"-o", "out.h", "wide.png"},
@@ -781,3 +783,120 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+namespace {
+
+QByteArray bytesOf(const std::string& data) {
+    return QByteArray(data.data(), qsizetype(data.size()));
+}
+
+// An optimised GIF of 4 x 2: the second frame only the pixels that change, the third with a
+// transparent pixel that keeps what lies below.
+QByteArray partialGif() {
+    using gifwriter::Frame;
+    return bytesOf(
+        gifwriter::gif(4, 2,
+                       {Frame{0, 0, 4, 2, {1, 0, 0, 1, 0, 0, 0, 0}, 10},
+                        Frame{1, 1, 2, 1, {1, 1}, 20}, Frame{2, 0, 2, 1, {1, 2}, 30, 1, true}}));
+}
+
+} // namespace
+
+TEST(Sets, AnimationFramesComposedWithDelays) {
+    const Folder folder({{"spin.gif", partialGif()}});
+    const Result all = run(folder.path(), {"--frames", "all", "--layout", "rows", "--prefix",
+                                           "const unsigned char PROGMEM spin", "spin.gif"});
+    EXPECT_EQ(all.status, 0) << all.err.toStdString();
+    EXPECT_EQ(all.out, "const unsigned char PROGMEM spin[3][2][1]={\n"
+                       "{\n{ 0x90 }, \n{ 0x0 }\n},\n"
+                       "{\n{ 0x90 }, \n{ 0x60 }\n},\n"
+                       "{\n{ 0xb0 }, \n{ 0x60 }\n}\n"
+                       "};\n"
+                       "const unsigned short spin_delays[3]={ 100, 200, 300 };\n");
+    // Written again from its own text.
+    const Folder again({{"spin.h", all.out}});
+    EXPECT_EQ(run(again.path(),
+                  {"--layout", "rows", "--prefix", "const unsigned char PROGMEM spin", "spin.h"})
+                  .out,
+              all.out);
+    const Result listed =
+        run(folder.path(), {"--frames", "2,0", "--layout", "rows", "--radix", "dec", "spin.gif"});
+    EXPECT_NE(listed.out.indexOf("{\n{ 176 }, \n{ 96 }\n},\n{\n{ 144 }, \n{ 0 }\n}"), -1)
+        << listed.out.toStdString();
+    // Without --frames: the first frame, and a note.
+    const Result first = run(folder.path(), {"--layout", "rows", "spin.gif"});
+    EXPECT_EQ(first.out, "const char out[2][1]={\n{ 0x90 }, \n{ 0x0 }\n};\n");
+    EXPECT_EQ(first.err,
+              "spin.gif: note: 3 frames, the first converted; --frames all converts them all\n");
+}
+
+TEST(Sets, SheetBinaryAndPackBitsReadBack) {
+    const Folder folder({{"spin.gif", partialGif()}});
+    ASSERT_EQ(run(folder.path(), {"--frames", "all", "-o", "sheet.png", "spin.gif"}).status, 0);
+    ASSERT_EQ(run(folder.path(), {"--frames", "all", "-o", "spin.h", "spin.gif"}).status, 0);
+    // Rows of two: the third frame and a clear one below.
+    const Result tiles = run(folder.path(), {"--tile", "4x2", "sheet.png"});
+    const QByteArray text = folder.contents()["spin.h"];
+    const QByteArray frames =
+        text.mid(text.indexOf("={"), text.indexOf("\n};") - text.indexOf("={"));
+    EXPECT_TRUE(tiles.out.startsWith("const char out[4][1][4]" + frames +
+                                     ",\n{\n{ 0x0, 0x0, 0x0, 0x0 }\n}\n};"))
+        << tiles.out.toStdString();
+
+    ASSERT_EQ(
+        run(folder.path(), {"--frames", "all", "--layout", "xbm", "-o", "raw.bin", "spin.gif"})
+            .status,
+        0);
+    EXPECT_EQ(folder.contents()["raw.bin"], QByteArray("\x09\x00\x09\x06\x0d\x06", 6));
+
+    const Result packed =
+        run(folder.path(), {"--compress", "packbits", "--prefix", "const char spin", "spin.h"});
+    EXPECT_EQ(packed.status, 0);
+    const Folder back({{"packed.h", packed.out}});
+    const Result unpacked =
+        run(back.path(), {"--width", "4", "--prefix", "const char spin", "packed.h"});
+    EXPECT_EQ(unpacked.out, packed.out);
+}
+
+struct SetRefusal {
+    const char* name;
+    QStringList arguments;
+    int status;
+    const char* error;
+};
+
+void PrintTo(const SetRefusal& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SetRefusals : public ::testing::TestWithParam<SetRefusal> {};
+
+TEST_P(SetRefusals, NothingWritten) {
+    const Folder folder({{"spin.gif", partialGif()}});
+    const Result result = run(folder.path(), GetParam().arguments + QStringList{"-o", "out.h"});
+    EXPECT_EQ(result.status, GetParam().status);
+    EXPECT_TRUE(result.err.contains(GetParam().error)) << result.err.toStdString();
+    EXPECT_EQ(folder.contents().count("out.h"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, SetRefusals,
+    ::testing::Values(
+        SetRefusal{"FramePastTheEnd",
+                   {"--frames", "1,3", "spin.gif"},
+                   1,
+                   "spin.gif: there is no frame 3: the input has 3 frames, 0 to 2"},
+        SetRefusal{"BadList",
+                   {"--frames", "1-", "spin.gif"},
+                   2,
+                   "tessarin convert: --frames takes all or a list such as 0-3,7, not '1-'"},
+        SetRefusal{"TileNoMultiple",
+                   {"--tile", "3x2", "spin.gif"},
+                   1,
+                   "spin.gif: the picture is 4 x 2, no multiple of the tile 3 x 2"},
+        SetRefusal{"BadTile", {"--tile", "0x2", "spin.gif"}, 2, "tessarin convert: --tile takes"},
+        SetRefusal{"BadCompression",
+                   {"--compress", "rle", "spin.gif"},
+                   2,
+                   "tessarin convert: --compress takes packbits, not 'rle'"}),
+    [](const auto& info) { return info.param.name; });

@@ -1,6 +1,6 @@
 // Runs the built program's `tessarin font` as a build would, in a folder of its own, with no
 // display in its environment.
-#include "cli/convert.h"
+#include "cli/commandline.h"
 
 #include <QDir>
 #include <QFile>
@@ -127,6 +127,32 @@ INSTANTIATE_TEST_SUITE_P(
     CommandLines, FontRefusal,
     ::testing::Values(
         RefusalCase{"NoFont", {}, cli::ExitUsage, "tessarin font: no font file"},
+        RefusalCase{"UnknownFormat", dejavu({"--size", "8", "--format", "u8g"}), cli::ExitUsage,
+                    "tessarin font: --format takes table, gfx, u8g2, u8x8 or bdf, not 'u8g'"},
+        RefusalCase{"LayoutWithU8g2",
+                    dejavu({"--size", "8", "--format", "u8g2", "--layout", "rows"}), cli::ExitUsage,
+                    "tessarin font: --layout is for --format table; u8g2 fonts have their own"},
+        RefusalCase{"RadixWithU8x8", dejavu({"--size", "8", "--format", "u8x8", "--radix", "dec"}),
+                    cli::ExitUsage,
+                    "tessarin font: --radix is for --format table and gfx; u8x8 fonts are "
+                    "written as a string"},
+        RefusalCase{"CrlfWithBdf", dejavu({"--size", "8", "--format", "bdf", "--crlf"}),
+                    cli::ExitUsage,
+                    "tessarin font: --crlf is for C headers; a BDF font has LF line ends"},
+        RefusalCase{"U8x8CodePast255",
+                    dejavu({"--size", "8", "--format", "u8x8", "--chars", "A,0x100"}),
+                    cli::ExitFailed,
+                    DejaVu.toStdString() +
+                        ": the glyph of 'Ā' (U+0100) at 0x100: the code is past 255, u8x8's last"},
+        RefusalCase{"U8g2GlyphTooTall",
+                    dejavu({"--size", "200", "--format", "u8g2", "--chars", "l"}), cli::ExitFailed,
+                    DejaVu.toStdString() +
+                        ": the glyph of 'l' (U+006C) at 0x6C: height 152 is outside u8g2's 0 "
+                        "... 127"},
+        RefusalCase{"FacePastTheLast", dejavu({"--size", "8", "--face", "1"}), cli::ExitFailed,
+                    DejaVu.toStdString() + ": has no face 1; its one face is 0 (DejaVu Sans Book)"},
+        RefusalCase{"FaceNotANumber", dejavu({"--size", "8", "--face", "x"}), cli::ExitUsage,
+                    "tessarin font: --face takes a face's number from 0, not 'x'"},
         RefusalCase{"TwoFonts",
                     {DejaVu, DejaVu},
                     cli::ExitUsage,
@@ -227,6 +253,35 @@ TEST_F(FontCommand, DefaultNamesFromTheFileAndTheSize) {
                     .out.contains("static const char Menu_t[1][1][6]={\n"));
 }
 
+// The BDF Tessarin writes, read by Tessarin again, gives the GFX font of the TrueType font.
+TEST_F(FontCommand, BdfReadBackGivesTheSameGlyphs) {
+    const QStringList chars{QStringLiteral("--chars"), QStringLiteral("32-126,0x410-0x44F")};
+    const Result bdf =
+        run(dejavu(QStringList{"--size", "16", "--format", "bdf", "-o", "dejavu.bdf"} + chars));
+    ASSERT_EQ(bdf.status, cli::ExitConverted) << bdf.err.toStdString();
+    EXPECT_TRUE(read(QStringLiteral("dejavu.bdf")).startsWith("STARTFONT 2.1\nFONT --DejaVu "));
+    const auto glyphs = [](const QByteArray& header) {
+        return header.mid(header.indexOf("const uint8_t"));
+    };
+    const Result fromBdf =
+        run(QStringList{"--format", "gfx", "--name", "F"} + chars + QStringList{"dejavu.bdf"});
+    const Result fromTtf =
+        run(dejavu(QStringList{"--size", "16", "--format", "gfx", "--name", "F"} + chars));
+    ASSERT_EQ(fromBdf.status, cli::ExitConverted) << fromBdf.err.toStdString();
+    EXPECT_EQ(glyphs(fromBdf.out).toStdString(), glyphs(fromTtf.out).toStdString());
+}
+
+TEST_F(FontCommand, U8g2AndU8x8HeadersDeclareTheFontAsU8g2Does) {
+    const Result u8g2 = run(dejavu({"--size", "12", "--format", "u8g2"}));
+    ASSERT_EQ(u8g2.status, cli::ExitConverted) << u8g2.err.toStdString();
+    EXPECT_TRUE(u8g2.out.contains("\nconst uint8_t DejaVuSans12px["));
+    EXPECT_TRUE(u8g2.out.contains("] U8G2_FONT_SECTION(\"DejaVuSans12px\") =\n  \""));
+    const Result u8x8 = run(dejavu({"--size", "16", "--format", "u8x8", "--name", "Big"}));
+    ASSERT_EQ(u8x8.status, cli::ExitConverted) << u8x8.err.toStdString();
+    // 95 glyphs of 3 x 3 tiles, the header, and the literal's own 0 at the end.
+    EXPECT_TRUE(u8x8.out.contains("\nconst uint8_t Big[6844] U8X8_FONT_SECTION(\"Big\") =\n"));
+}
+
 TEST_F(FontCommand, HeaderFileWrittenAtomicallyWithTheCommandLine) {
     const Result result = run({"--chars", "A", "--layout", "xbm", "--radix", "bin", "--crlf", "-o",
                                "out.h", "my-font.bdf"});
@@ -275,5 +330,5 @@ TEST_F(FontCommand, HelpListsEveryOptionAndTheManPageDocumentsIt) {
         EXPECT_TRUE(man.contains(QStringLiteral("\\-\\-") + escaped))
             << "the man page has no --" << match.captured(1).toStdString();
     }
-    EXPECT_EQ(options, 15);
+    EXPECT_EQ(options, 16);
 }

@@ -7,6 +7,11 @@ set(project ${WORK_DIR}/checks)
 file(REMOVE_RECURSE ${project})
 file(COPY ${PROJECT_DIR}/ DESTINATION ${project})
 set(failures "")
+# The inputs the calls name; an input that is no file stops the configuration.
+foreach(input IN ITEMS a.png art/logo.png art/logo.txt art/Logo.png art/glyph.png icons/logo.png
+        icons/logo.txt my-logo.png my_logo.png logö.png logä.png)
+    file(WRITE ${project}/${input} "")
+endforeach()
 
 # Configures the project with the calls' arguments (separated by commas); the configuration must
 # stop with `message`, or go through when it is empty.
@@ -82,20 +87,53 @@ expect("same stem, two calls" "art/logo.png" RADIX,bin,icons/logo.txt
 expect("stems differing in case" art/Logo.png,art/logo.txt ""
     "art/Logo.png and art/logo.txt ${twice} Logo.h of checked")
 expect("stems differing in punctuation" my-logo.png,my_logo.png ""
-    "my-logo.png and my_logo.png ${twice} my-logo.h of checked")
+    "my-logo.png and my_logo.png ${twice} my_logo.h of checked")
 expect("different stems in two calls" "art/logo.png" "art/glyph.png" "")
 expect("stems differing in letters beyond ASCII" logö.png,logä.png "" "")
 expect("no value" a.png,RADIX "" "RADIX given without a value")
+set(unknown "is no keyword \\(PREFIX, RADIX, LAYOUT, WIDTH\\) and no file")
+expect("an unknown word" a.png,BOGUS,1 "" "'BOGUS' ${unknown}")
+expect("a keyword in the wrong case" Layout,rows,a.png "" "'Layout' ${unknown}")
+expect("a missing input" a.png,art/missing.png "" "'art/missing.png' ${unknown}")
+
+# tessarin_add_font() refuses at configure time what the program would refuse at build time.
+function(expect_font name font chars message)
+    # CHARS goes as one argument of its own, which may hold a ';'.
+    set(chars_option -UFONT_CHARS)
+    if(chars)
+        set(chars_option "-DFONT_CHARS=${chars}")
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} -S ${project} -B ${project}/font ${generator}
+        -D CMAKE_PREFIX_PATH=${prefix} "-DFONT=${font}" "${chars_option}"
+        RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    string(REGEX REPLACE "[ \n]+" " " said "${output}")
+    if(message AND (status EQUAL 0 OR NOT said MATCHES "tessarin_add_font: ${message}"))
+        list(APPEND failures "${name}: expected the message '${message}', got:\n${output}")
+    elseif(NOT message AND NOT status EQUAL 0)
+        list(APPEND failures "${name}: refused:\n${output}")
+    endif()
+    set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+expect_font("a font" "glyphs,FONT,f.ttf" "A,59,B" "")
+expect_font("a ';' in CHARS" "glyphs,FONT,f.ttf" "A,;,B" "CHARS cannot hold a ';'")
+expect_font("LAYOUT with gfx" "glyphs,FONT,f.ttf,FORMAT,gfx,LAYOUT,rows" "" "LAYOUT is for FORMAT table")
+expect_font("PREFIX with gfx" "glyphs,FONT,f.ttf,FORMAT,gfx,PREFIX,x" "" "PREFIX is for FORMAT table")
+expect_font("a keyword for a name" "int,FONT,f.ttf" "" "the name 'int' is no C identifier, or a C or C\\+\\+ keyword")
+expect_font("an unknown format" "glyphs,FONT,f.ttf,FORMAT,bmp" "" "FORMAT takes table or gfx, not 'bmp'")
 
 # What the program is given, recorded by a stand-in: a keyword's option only when the keyword is
 # there, and the header wrapped in its guard; two names beyond ASCII get guards of their own.
-foreach(input IN ITEMS a b logö logä)
-    file(WRITE ${project}/${input}.txt "")
+foreach(input IN ITEMS a b logö logä "my icon")
+    file(WRITE "${project}/${input}.txt" "")
 endforeach()
 run(${CMAKE_COMMAND} -S ${project} -B ${project}/options ${generator}
     -D CMAKE_PREFIX_PATH=${prefix} -D PROGRAM=${PROJECT_DIR}/options.sh
-    -D FIRST=LAYOUT,xbm,WIDTH,16,a.txt -D SECOND=b.txt,logö.txt,logä.txt)
+    -D FIRST=LAYOUT,xbm,WIDTH,16,a.txt "-D SECOND=b.txt,logö.txt,logä.txt,my icon.txt")
 run(${CMAKE_COMMAND} --build ${project}/options)
+# A header is named like its array: the array of "my icon.txt" is my_icon.
+if(NOT EXISTS ${project}/options/tessarin_generated/checked/include/tessarin/my_icon.h)
+    list(APPEND failures "my icon.txt did not make tessarin/my_icon.h")
+endif()
 file(STRINGS ${project}/options/tessarin_generated/checked/include/tessarin/logö.h guard_ouml
     LIMIT_COUNT 1)
 file(STRINGS ${project}/options/tessarin_generated/checked/include/tessarin/logä.h guard_auml

@@ -34,10 +34,11 @@ rows_text >"$E2E_WORK/rows.txt"
 e2e_step "the menu key in out, Up, Right, Down Down Down, Return picks rows"
 click_at "${OUT_AT[@]}"
 keys Menu
-sleep 0.3
+wait_until "the context menu" windows_shown 2
 keys Up Right
-sleep 0.3
+wait_until "the Layout submenu" windows_shown 3
 keys Down Down Down Return
+wait_until "the menus to close" windows_shown 1
 expect_focused "out in rows" "$E2E_WORK/rows.txt"
 
 e2e_step "a new start shows rows"

@@ -209,8 +209,42 @@ keys() {
     xdo key --delay 40 "$@"
 }
 
+# Types TEXT into the control that has the keyboard. Printable ASCII is typed key by key; the
+# rest has no key in the server's keymap, and xdotool would map a spare key for it just before the
+# press, which a busy window can read with the old mapping. So each run of such characters is
+# pasted instead (Ctrl+V, the text controls' own paste).
 type_text() {
-    xdo type --delay 40 -- "$1"
+    local LC_ALL=C # bytes: a character beyond ASCII is a run of bytes outside ' '..'~'
+    local text=$1 run
+    while [[ -n $text ]]; do
+        run=${text%%[^ -~]*}
+        if [[ -z $run ]]; then
+            run=${text%%[ -~]*}
+            paste_text "$run"
+        else
+            xdo type --delay 40 -- "$run"
+        fi
+        text=${text:${#run}}
+    done
+}
+
+# Pastes TEXT with Ctrl+V into the control that has the keyboard, and returns once the window has
+# taken it: xclip serves the clipboard for exactly one transfer of its text (asking which types it
+# offers does not count), so its end means the window has read the text, and nothing that takes
+# the clipboard afterwards can reach this paste.
+paste_text() {
+    local log=$E2E_WORK/paste.log
+    printf '%s' "$1" | timeout $((WAIT_S + 5)) xclip -quiet -i -l 1 -selection clipboard \
+        >"$log" 2>&1 &
+    local server=$!
+    wait_until "xclip to own the clipboard" grep -q "Waiting for a selection request" "$log"
+    keys ctrl+v
+    wait_until "the window to paste '$1'" process_ended "$server"
+    wait "$server" || e2e_fail "xclip failed to serve '$1': $(cat "$log")"
+}
+
+process_ended() {
+    ! kill -0 "$1" 2>/dev/null
 }
 
 clipboard_to() {
@@ -231,6 +265,11 @@ clipboard_holds() {
 # True when the clipboard's owner offers the MIME type TYPE.
 clipboard_offers() {
     timeout 5 xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx "$1"
+}
+
+# True when the program shows COUNT windows of its own: the main window, each open menu and box.
+windows_shown() {
+    (($(xdo search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l) == $1))
 }
 
 # The window's error box, captioned with the program's name; xdotool's search ignores case, so

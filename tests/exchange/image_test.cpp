@@ -1,4 +1,5 @@
 #include "exchange/image.h"
+#include "picture/luminance.h"
 #include "tests/testimages.h"
 #include "ui/editorrules.h"
 
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 using exchange::ImportedImage;
 
@@ -117,6 +119,39 @@ TEST(PictureFromImage, ScalesDownByAveraging) {
         EXPECT_EQ(imported.picture.at(x, 0), x < 50) << x;
         EXPECT_EQ(imported.picture.at(x, 9), x < 50) << x;
         EXPECT_FALSE(imported.picture.at(x, 10)) << x;
+    }
+}
+
+// Straight RGBA bytes, as a browser hands them over, give the picture Qt's image gives: every
+// colour at every alpha, at full size and scaled, plain and dithered.
+TEST(PictureFromRgba, AgreesWithTheImagePath) {
+    constexpr int Width = 64;
+    constexpr int Height = 48;
+    QImage image(Width, Height, QImage::Format_ARGB32);
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            const int i = y * Width + x;
+            const QRgb pixel = qRgba((i * 37) % 256, (i * 91) % 256, (i * 13) % 256, (i * 7) % 256);
+            image.setPixel(x, y, pixel);
+            rgba.insert(rgba.end(), {std::uint8_t(qRed(pixel)), std::uint8_t(qGreen(pixel)),
+                                     std::uint8_t(qBlue(pixel)), std::uint8_t(qAlpha(pixel))});
+        }
+    }
+    for (const QSize fit : {QSize(), QSize(20, 20)}) {
+        for (const auto dither : {picture::Dither::None, picture::Dither::FloydSteinberg}) {
+            exchange::ImageRules rules;
+            rules.fit = fit;
+            rules.limit = QSize(4096, 4096);
+            rules.tone.dither = dither;
+            const picture::Extent cells = picture::fittedSize(
+                {Width, Height},
+                fit.isValid() ? picture::Extent{fit.width(), fit.height()} : picture::Extent{});
+            EXPECT_EQ(picture::pictureFromRgba(rgba.data(), rgba.size(), Width, Height, cells,
+                                               rules.tone),
+                      exchange::pictureFromImage(image, rules).picture)
+                << fit.width() << " " << int(dither);
+        }
     }
 }
 
@@ -381,7 +416,8 @@ TEST(ReadImage, WholeStructuresAreRead) {
     EXPECT_EQ(rowsOf(decoded(rleBmp(true)).picture), "....\n####\n....\n....\n"
                                                      "....\n....\n....\n....\n");
     EXPECT_EQ(rowsOf(decoded(Gif).picture), ".\n.\n.\n.\n.\n.\n.\n.\n");
-    EXPECT_EQ(rowsOf(decoded(tga()).picture), rowsOf(exchange::pictureFromImage(Blocks, Editor).picture));
+    EXPECT_EQ(rowsOf(decoded(tga()).picture),
+              rowsOf(exchange::pictureFromImage(Blocks, Editor).picture));
 }
 
 // A cut image that Qt would fill with whatever memory held gives the same error every time,

@@ -154,7 +154,7 @@ namespace {
 struct ContentErrorCase {
     const char* name;
     QByteArray bytes;
-    std::string error; // the start of the message
+    std::string error; // a part of the message
 };
 
 void PrintTo(const ContentErrorCase& c, std::ostream* out) {
@@ -171,7 +171,8 @@ TEST_P(ContentError, SaysWhatItIs) {
         exchange::readPicture(GetParam().bytes, editor::readRules(0, picture::Layout::Pages));
         ADD_FAILURE() << "no error";
     } catch (const std::exception& error) {
-        EXPECT_EQ(std::string(error.what()).rfind(GetParam().error, 0), 0u) << error.what();
+        EXPECT_NE(std::string(error.what()).find(GetParam().error), std::string::npos)
+            << error.what();
     }
 }
 
@@ -293,7 +294,8 @@ TEST_P(PictureFromMimeError, SaysWhy) {
         exchange::pictureFromMime(data, editor::readRules(0, picture::Layout::Pages));
         ADD_FAILURE() << "no error";
     } catch (const std::exception& error) {
-        EXPECT_EQ(std::string(error.what()).rfind(GetParam().error, 0), 0u) << error.what();
+        EXPECT_NE(std::string(error.what()).find(GetParam().error), std::string::npos)
+            << error.what();
     }
 }
 
@@ -315,7 +317,8 @@ INSTANTIATE_TEST_SUITE_P(
                       [](QMimeData& data, const QString& folder) {
                           data.setUrls({QUrl::fromLocalFile(written(folder + "/empty.h", {}))});
                       },
-                      "empty: holds no image and no array text"},
+                      // A message about a file starts with its name.
+                      "/empty.h: empty: holds no image and no array text"},
         MimeErrorCase{"CutImageData",
                       [](QMimeData& data, const QString&) {
                           data.setData("image/png", encodedAs(Glyph, "png").left(60));

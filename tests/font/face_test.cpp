@@ -203,3 +203,117 @@ TEST(ScalableFont, NeedsASize) {
               "DejaVuSans.ttf: is scalable: give a size with --size or --points");
 }
 #endif
+
+#ifdef DEJAVU_FONT
+namespace {
+
+// A TrueType collection of two faces that share one font's tables: the collection's header in
+// front, the font's table offsets moved past it.
+QByteArray collectionOfTwo(const char* fontPath) {
+    QFile file(fontPath);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray font = file.readAll();
+    constexpr int HeaderBytes = 12 + 2 * 4;
+    const auto word = [](const QByteArray& bytes, int at) {
+        return quint32(quint8(bytes[at])) << 24 | quint32(quint8(bytes[at + 1])) << 16 |
+               quint32(quint8(bytes[at + 2])) << 8 | quint32(quint8(bytes[at + 3]));
+    };
+    const auto putWord = [](QByteArray& bytes, int at, quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char(value >> (24 - 8 * i));
+    };
+    const int tables = quint8(font[4]) << 8 | quint8(font[5]);
+    for (int table = 0; table < tables; ++table) {
+        const int at = 12 + 16 * table + 8;
+        putWord(font, at, word(font, at) + HeaderBytes);
+    }
+    QByteArray collection(HeaderBytes, '\0');
+    collection.replace(0, 4, "ttcf");
+    putWord(collection, 4, 0x00010000);
+    putWord(collection, 8, 2);
+    putWord(collection, 12, HeaderBytes);
+    putWord(collection, 16, HeaderBytes);
+    return collection + font;
+}
+
+} // namespace
+
+TEST_F(Fonts, FaceOfACollectionByIndexAndTheFacesListedPastTheLast) {
+    write("two.ttc", collectionOfTwo(DEJAVU_FONT));
+    font::Face second(path("two.ttc"), "two.ttc", 1);
+    second.setPixelSize(16);
+    font::Face first(DEJAVU_FONT, "DejaVuSans.ttf");
+    first.setPixelSize(16);
+    EXPECT_EQ(second.render(U'A')->bitmap, first.render(U'A')->bitmap);
+
+    EXPECT_EQ(messageOf([&] { font::Face third(path("two.ttc"), "two.ttc", 2); }),
+              "two.ttc: has no face 2; its faces are 0 (DejaVu Sans Book), 1 (DejaVu Sans Book)");
+    EXPECT_EQ(messageOf([&] { font::Face other(DEJAVU_FONT, "DejaVuSans.ttf", 1); }),
+              "DejaVuSans.ttf: has no face 1; its one face is 0 (DejaVu Sans Book)");
+}
+#endif
+
+namespace {
+
+// TinyBdf with its charset given another way: by the FONT name alone, or by other properties.
+QByteArray tinyWithCharset(const char* fontName, const char* registry, const char* encoding) {
+    QByteArray text(TinyBdf);
+    text.replace("CHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\n", "");
+    text.replace("STARTPROPERTIES 5", "STARTPROPERTIES 3");
+    text.replace("-test-tiny-medium-r-normal--8-80-75-75-c-60-iso10646-1", fontName);
+    if (registry != nullptr) {
+        text.replace("STARTPROPERTIES 3", "STARTPROPERTIES 5");
+        text.replace("ENDPROPERTIES", QByteArray("CHARSET_REGISTRY \"") + registry +
+                                          "\"\nCHARSET_ENCODING \"" + encoding +
+                                          "\"\nENDPROPERTIES");
+    }
+    return text;
+}
+
+} // namespace
+
+TEST_F(Fonts, FontWithoutUnicodeMapIsReadByItsCharset) {
+    write("named.bdf", tinyWithCharset("-test-tiny-medium-r-normal--8-80-75-75-c-60-iso10646-1",
+                                       nullptr, nullptr));
+    font::Face named(path("named.bdf"), "named.bdf");
+    named.setFirstSize();
+    EXPECT_TRUE(named.render(U'A'));
+    EXPECT_EQ(named.mapNote(), "its codes are read as Unicode, as its charset "
+                               "iso10646-1 says");
+
+    // KOI8-R puts 'A' at 65 and 'g' at 103 as ASCII does; its byte 0xC1 is Cyrillic 'а'.
+    QByteArray koi8 = tinyWithCharset("tiny", "KOI8", "R");
+    koi8.replace("ENCODING 103", "ENCODING 193");
+    write("koi8.bdf", koi8);
+    font::Face cyrillic(path("koi8.bdf"), "koi8.bdf");
+    cyrillic.setFirstSize();
+    EXPECT_TRUE(cyrillic.render(U'A'));
+    EXPECT_TRUE(cyrillic.render(U'\u0430'));
+    EXPECT_FALSE(cyrillic.render(U'g'));
+    EXPECT_EQ(cyrillic.mapNote(), "its codes are read in the code page of its charset "
+                                  "KOI8-R");
+
+    write("odd.bdf", tinyWithCharset("tiny", "FOO", "1"));
+    font::Face odd(path("odd.bdf"), "odd.bdf");
+    odd.setFirstSize();
+    EXPECT_TRUE(odd.render(U'g'));
+    EXPECT_EQ(odd.mapNote(), "it has no Unicode map and a charset not known here (FOO-1); "
+                             "its codes are taken as the characters");
+}
+
+TEST(PcfFont, CyrillicCodePagesGiveTheSameLetters) {
+    const char* const Koi8 = "/usr/share/fonts/X11/misc/6x13-KOI8-R.pcf.gz";
+    const char* const Iso5 = "/usr/share/fonts/X11/misc/6x13-ISO8859-5.pcf.gz";
+    if (!QFile::exists(Koi8) || !QFile::exists(Iso5))
+        GTEST_SKIP() << "xfonts-base is not installed";
+    font::Face koi8(Koi8, "koi8");
+    font::Face iso5(Iso5, "iso5");
+    koi8.setFirstSize();
+    iso5.setFirstSize();
+    for (const char32_t letter : {U'\u0410', U'\u0416', U'\u044F', U'A'}) {
+        const std::optional<font::Glyph> one = koi8.render(letter);
+        const std::optional<font::Glyph> other = iso5.render(letter);
+        ASSERT_TRUE(one && other) << std::uint32_t(letter);
+        EXPECT_EQ(one->bitmap, other->bitmap) << std::uint32_t(letter);
+    }
+}

@@ -2,12 +2,8 @@
 // back and compared with FreeType's own rendering under the settings Adafruit's converter uses:
 // the TrueType interpreter version 35, FT_LOAD_TARGET_MONO, FT_RENDER_MODE_MONO.
 #include "picture/layout.h"
+#include "tests/font/freetypereference.h"
 #include "tests/font/gfxlayout.h"
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_DRIVER_H
-#include FT_MODULE_H
 
 #include <algorithm>
 #include <cstdio>
@@ -18,68 +14,13 @@
 
 namespace {
 
-// FreeType's picture of one character: rows of '#' and '.', and its metrics.
-struct Reference {
-    bool present = false;
-    int width = 0;
-    int height = 0;
-    int left = 0;
-    int top = 0;
-    int advance = 0;
-    std::vector<std::string> rows;
-};
+using Reference = reference::Glyph;
 
-class FreeTypeFont {
+// A pixel size, or 0 for 9 points at 141 dpi set as fontconvert sets them.
+class FreeTypeFont : public reference::FreeTypeFont {
 public:
-    // A pixel size, or 0 for 9 points at 141 dpi set as fontconvert sets them.
-    explicit FreeTypeFont(int pixels) {
-        EXPECT_EQ(FT_Init_FreeType(&m_library), 0);
-        FT_UInt interpreter = TT_INTERPRETER_VERSION_35;
-        EXPECT_EQ(FT_Property_Set(m_library, "truetype", "interpreter-version", &interpreter), 0);
-        EXPECT_EQ(FT_New_Face(m_library, DEJAVU_FONT, 0, &m_face), 0);
-        if (pixels > 0)
-            EXPECT_EQ(FT_Set_Pixel_Sizes(m_face, 0, FT_UInt(pixels)), 0);
-        else
-            EXPECT_EQ(FT_Set_Char_Size(m_face, 9 << 6, 0, 141, 0), 0);
-    }
-    ~FreeTypeFont() {
-        FT_Done_Face(m_face);
-        FT_Done_FreeType(m_library);
-    }
-    FreeTypeFont(const FreeTypeFont&) = delete;
-    FreeTypeFont& operator=(const FreeTypeFont&) = delete;
-
-    int lineHeight() const { return int(m_face->size->metrics.height >> 6); }
-
-    Reference render(unsigned long character) const {
-        Reference reference;
-        const FT_UInt index = FT_Get_Char_Index(m_face, character);
-        if (index == 0)
-            return reference;
-        EXPECT_EQ(FT_Load_Glyph(m_face, index, FT_LOAD_TARGET_MONO), 0);
-        EXPECT_EQ(FT_Render_Glyph(m_face->glyph, FT_RENDER_MODE_MONO), 0);
-        const FT_GlyphSlot slot = m_face->glyph;
-        EXPECT_EQ(slot->bitmap.pixel_mode, FT_PIXEL_MODE_MONO);
-        EXPECT_GT(slot->bitmap.pitch, 0);
-        reference.present = true;
-        reference.width = int(slot->bitmap.width);
-        reference.height = int(slot->bitmap.rows);
-        reference.left = slot->bitmap_left;
-        reference.top = slot->bitmap_top;
-        reference.advance = int(slot->advance.x >> 6);
-        for (int row = 0; row < reference.height; ++row) {
-            const unsigned char* bits = slot->bitmap.buffer + row * slot->bitmap.pitch;
-            std::string line;
-            for (int column = 0; column < reference.width; ++column)
-                line += (bits[column / 8] >> (7 - column % 8)) & 1 ? '#' : '.';
-            reference.rows.push_back(line);
-        }
-        return reference;
-    }
-
-private:
-    FT_Library m_library = nullptr;
-    FT_Face m_face = nullptr;
+    explicit FreeTypeFont(int pixels)
+        : reference::FreeTypeFont(DEJAVU_FONT, pixels, pixels > 0 ? 0 : 9) {}
 };
 
 // The characters of RENDERED_CHARS: printable ASCII and the basic Cyrillic letters.

@@ -2,7 +2,7 @@
 #
 #   ui -> toolkit, exchange, picture;  cli -> font, exchange, picture;
 #   exchange -> picture (+ Qt Gui);  font -> picture (+ Qt Gui);  toolkit -> Qt only;
-#   picture -> nothing, not even Qt.
+#   picture -> nothing, not even Qt;  web -> picture only.
 #
 #   cmake -D SOURCE_DIR=<repository> -P layers.cmake
 #
@@ -21,7 +21,8 @@ set(forbidden_toolkit picture exchange font cli ui)
 set(forbidden_exchange toolkit font cli ui)
 set(forbidden_font toolkit exchange cli ui)
 set(forbidden_cli toolkit ui)
-set(layers picture toolkit exchange font cli)
+set(forbidden_web toolkit exchange font cli ui Qt)
+set(layers picture toolkit exchange font cli web)
 
 set(include_line "^[ \t]*#[ \t]*include[ \t]*[<\"]")
 set(violations "")

@@ -1,6 +1,7 @@
 #include "drawn.h"
 #include "picture/arrayreader.h"
 #include "picture/arraytext.h"
+#include "picture/layout.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -353,3 +354,43 @@ TEST(ArrayReader, HugeFlatListIsRefusedWithItsSize) {
 }
 
 } // namespace
+
+// Rows of 13 bytes hold 97 to 104 cells; a reader that takes at most 100 reads them as 100 wide
+// when its width does not say which, so the window reads back what it wrote at 97 to 100.
+TEST(ArrayReader, RowsPastTheLimitTakeTheWidestPictureInTheLastByte) {
+    for (const Layout layout : {Layout::Rows, Layout::Xbm}) {
+        for (int width = 97; width <= 100; ++width) {
+            SCOPED_TRACE(std::string(layoutName(layout)) + " " + std::to_string(width));
+            Picture picture(width, 16);
+            for (int row = 0; row < 16; ++row)
+                picture.cells[std::size_t(row * width + (row * 7) % width)] = 1;
+            picture.cells[std::size_t(width - 1)] = 1;
+            const std::string text =
+                arrayText(picture, layout, "const char out", Hex, LineEnd::CrLf);
+            ReadOptions options;
+            options.layout = layout;
+            options.width = 24;
+            options.widthIsDefault = true;
+            options.limit = {100, 96, "Tessarin edits"};
+            const Picture read = readArrayText(text, options);
+            ASSERT_EQ(read.width, 100);
+            ASSERT_EQ(read.height, 16);
+            for (int row = 0; row < 16; ++row) {
+                for (int column = 0; column < 100; ++column)
+                    EXPECT_EQ(read.at(column, row), column < width && picture.at(column, row))
+                        << column << ", " << row;
+            }
+            options.width = width;
+            EXPECT_EQ(readArrayText(text, options), picture);
+            // A width given for the text stays a rule.
+            options.width = 24;
+            options.widthIsDefault = false;
+            EXPECT_THROW(readArrayText(text, options), ArrayTextError);
+        }
+    }
+    // Past the last byte, the refusal stands.
+    ReadOptions options;
+    options.layout = Layout::Rows;
+    options.limit = {100, 96, "Tessarin edits"};
+    EXPECT_THROW(readArrayText("{ {0,0,0,0,0,0,0,0,0,0,0,0,0,0} }", options), ArrayTextError);
+}

@@ -1,6 +1,7 @@
 #include "toolkit/radiogroup.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -19,6 +20,10 @@ using toolkit::RadioGroup;
 class RadioGroupFixture {
 public:
     RadioGroupFixture() {
+        // The window's font (Tahoma, 11 px): the group's height is made for it.
+        QFont font(QStringLiteral("Tahoma"));
+        font.setPixelSize(11);
+        m_window.setFont(font);
         m_window.resize(200, 150);
         m_edit = new QLineEdit(&m_window);
         m_edit->setGeometry(8, 8, 137, 21);

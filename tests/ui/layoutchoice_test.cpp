@@ -1,10 +1,14 @@
 #include "ui/layoutchoice.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QSettings>
 #include <QSignalSpy>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
 
 using picture::Layout;
 
@@ -52,16 +56,43 @@ TEST_F(LayoutChoiceTest, MenuEntries) {
     ASSERT_EQ(entries.size(), 5);
     const QStringList starts = {"pages: SSD1306", "pages-msb: LED", "columns: ThingPulse",
                                 "rows: Adafruit GFX drawBitmap", "xbm: u8g2 drawXBM"};
+    const QStringList tips = {"SSD1306, SH1106", "LED-matrix", "ThingPulse drawFastImage",
+                              "Adafruit GFX drawBitmap, u8g2 drawBitmap",
+                              "u8g2 drawXBM and drawXBMP"};
     for (int i = 0; i < 5; ++i) {
         EXPECT_TRUE(entries[i]->text().startsWith(starts[i])) << entries[i]->text().toStdString();
+        EXPECT_TRUE(entries[i]->toolTip().startsWith(tips[i]))
+            << entries[i]->toolTip().toStdString();
         EXPECT_EQ(entries[i]->isChecked(), i == 2) << i;
     }
+    EXPECT_TRUE(submenu->toolTipsVisible());
+    // The submenu beside out's context menu fits a screen 640 wide: half of it each.
+    submenu->ensurePolished();
+    EXPECT_LE(submenu->sizeHint().width(), 320);
     QSignalSpy changed(&choice, &LayoutChoice::layoutChanged);
     entries[4]->trigger();
     EXPECT_EQ(choice.layout(), Layout::Xbm);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_TRUE(entries[4]->isChecked());
     EXPECT_FALSE(entries[2]->isChecked());
+}
+
+// A pick that cannot be saved (the settings file is a folder) holds for the run and is said once
+// on standard error, naming the file.
+TEST_F(LayoutChoiceTest, APickThatCannotBeSavedIsSaidOnce) {
+    const QString file = settings().fileName();
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkpath(file));
+    LayoutChoice choice;
+    ::testing::internal::CaptureStderr();
+    choice.setLayout(Layout::Rows);
+    choice.setLayout(Layout::Xbm);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    QDir(file).removeRecursively();
+    EXPECT_EQ(choice.layout(), Layout::Xbm);
+    EXPECT_NE(said.find(QFile::encodeName(file).toStdString() + ": cannot save"), std::string::npos)
+        << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 } // namespace

@@ -68,3 +68,33 @@ foreach(arguments "--frobnicate" "a.png;b.png")
         message(FATAL_ERROR "'${arguments}': exit status ${status}, expected 2\n${errors}")
     endif()
 endforeach()
+
+# The usage names every command; a first argument that is no file and looks like a command
+# misspelt is a usage error that suggests the nearest one, display or not.
+execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
+            ${PROGRAM} --help
+    OUTPUT_VARIABLE output
+    TIMEOUT 10)
+foreach(command convert font)
+    if(NOT output MATCHES "\n       tessarin ${command} \\[OPTION\\]\\.\\.\\. " OR
+       NOT output MATCHES "\n  ${command} ")
+        message(FATAL_ERROR "--help does not list '${command}':\n${output}")
+    endif()
+endforeach()
+foreach(display "" ":987")
+    if(display STREQUAL "")
+        set(environment --unset=DISPLAY)
+    else()
+        set(environment DISPLAY=${display})
+    endif()
+    execute_process(
+        COMMAND ${CMAKE_COMMAND} -E env --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
+                ${environment} ${PROGRAM} fonts --size 8 x.ttf
+        RESULT_VARIABLE status
+        ERROR_VARIABLE errors
+        TIMEOUT 10)
+    if(NOT status EQUAL 2 OR NOT errors MATCHES "'fonts' is no command and no file; did you mean 'font'\\?\nUsage: tessarin")
+        message(FATAL_ERROR "'fonts' with display '${display}': exit status ${status}\n${errors}")
+    endif()
+endforeach()

@@ -1,20 +1,25 @@
 #include "exchange/image.h"
+#include "picture/commands.h"
 #include "picture/picture.h"
 #include "toolkit/imagecontrol.h"
 #include "toolkit/memo.h"
 #include "toolkit/radiogroup.h"
 #include "toolkit/spinedit.h"
+#include "ui/layoutchoice.h"
 #include "ui/main.h"
 #include "ui/pictureactions.h"
 #include "ui/picturehistory.h"
+#include "web/pagerules.h"
 #include "windowfixture.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -22,9 +27,13 @@
 #include <QTextCursor>
 #include <QUrl>
 #include <QWindow>
+#include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
+#include <sys/stat.h>
 
 // The ways a picture comes into the window (clipboard, drop), its undo history, the picture
 // commands and the keys that reach them, driven through the real window offscreen.
@@ -153,6 +162,141 @@ TEST_F(Actions, ImportFileAsAPasteOfItsName) {
     EXPECT_ANY_THROW(form->actions().importFile(dir.filePath(QStringLiteral("missing.png"))));
     EXPECT_EQ(outText(), before);
     EXPECT_EQ(steps(), 1);
+}
+
+// --- Files named by the clipboard, a drop or the command line -------------------------------
+
+// A folder of named things: a regular file holding an array text, an empty one, a folder and a
+// FIFO nobody writes to.
+class NamedFiles : public Actions {
+protected:
+    void SetUp() override {
+        Actions::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        base = QFile::encodeName(dir.path()) + '/';
+        write("glyph.h", expectedText(3, 16, {{1, 9}}).toUtf8());
+        write("empty.txt", {});
+        ASSERT_EQ(::mkfifo(path("fifo").constData(), 0600), 0);
+        ASSERT_EQ(::mkdir(path("folder").constData(), 0700), 0);
+    }
+
+    QByteArray path(const QByteArray& name) const { return base + name; }
+
+    // By the name's bytes, which need not be UTF-8.
+    void write(const QByteArray& name, const QByteArray& content) {
+        std::FILE* file = std::fopen(path(name).constData(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(content.constData(), 1, std::size_t(content.size()), file);
+        std::fclose(file);
+    }
+
+    static QString url(const QByteArray& bytes) {
+        return QStringLiteral("file://") + QString::fromLatin1(bytes.toPercentEncoding("/"));
+    }
+
+    void pasteText(const QString& text) {
+        QApplication::clipboard()->setText(text);
+        press(form->out, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+
+    // One error box that names the file, and the window as it was.
+    void expectRefused(const QByteArray& name, const char* reason) {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].text.startsWith(QString::fromUtf8(path(name)) + ": "))
+            << boxes[0].text.toStdString();
+        EXPECT_TRUE(boxes[0].text.contains(QString::fromUtf8(reason)))
+            << boxes[0].text.toStdString();
+        EXPECT_EQ(outText(), expectedText(24, 16));
+        EXPECT_EQ(steps(), 0);
+        boxes.clear();
+    }
+
+    QTemporaryDir dir;
+    QByteArray base;
+};
+
+// Nothing that is not a regular file is opened, however it is named: opening a FIFO for reading
+// would wait for a writer with the window frozen.
+TEST_F(NamedFiles, OnlyRegularFilesAreOpened) {
+    for (const char* name : {"fifo", "folder"}) {
+        SCOPED_TRACE(name);
+        const QByteArray bytes(name);
+        const char* reason = bytes == "fifo" ? "a pipe (FIFO)" : "a folder";
+        pasteText(url(path(bytes)));
+        expectRefused(bytes, reason);
+        pasteText(QString::fromUtf8(path(bytes)));
+        expectRefused(bytes, reason);
+        auto* list = new QMimeData;
+        list->setUrls({QUrl(url(path(bytes)))});
+        QApplication::clipboard()->setMimeData(list);
+        press(form->out, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        expectRefused(bytes, reason);
+        QMimeData dropped;
+        dropped.setUrls({QUrl(url(path(bytes)))});
+        drop(dropped);
+        expectRefused(bytes, reason);
+        EXPECT_THROW(form->actions().importFile(path(bytes)), std::runtime_error);
+    }
+}
+
+// Every message about a file starts with its name.
+TEST_F(NamedFiles, MessagesNameTheFile) {
+    pasteText(url(path("empty.txt")));
+    expectRefused("empty.txt", "empty");
+    pasteText(url(path("missing.png")));
+    expectRefused("missing.png", "cannot open");
+    try {
+        form->actions().importFile(path("empty.txt"));
+        ADD_FAILURE() << "an empty file was read";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()), QString::fromUtf8(path("empty.txt")) +
+                                                       ": empty: holds no image and no array text");
+    }
+}
+
+// A name that is no UTF-8 is found by its bytes: on the command line, and in a dropped URL with
+// the byte percent-encoded; a bare absolute path on the clipboard names a file as its URL does.
+TEST_F(NamedFiles, NamesAreBytesAndBarePathsAreFiles) {
+    const QByteArray cafe("caf\xE9.h");
+    write(cafe, expectedText(3, 16, {{1, 9}}).toUtf8());
+    form->actions().importFile(path(cafe));
+    EXPECT_EQ(outText(), expectedText(3, 16, {{1, 9}}));
+
+    write(cafe, expectedText(4, 8, {{2, 2}}).toUtf8());
+    QMimeData dropped;
+    dropped.setUrls({QUrl(url(path(cafe)))});
+    drop(dropped);
+    EXPECT_TRUE(boxes.empty()) << boxes[0].text.toStdString();
+    EXPECT_EQ(outText(), expectedText(4, 8, {{2, 2}}));
+
+    pasteText(QString::fromUtf8(path("glyph.h")) + QStringLiteral("\n"));
+    EXPECT_TRUE(boxes.empty()) << boxes[0].text.toStdString();
+    EXPECT_EQ(outText(), expectedText(3, 16, {{1, 9}}));
+    // A path to nothing is still read as the text it is.
+    pasteText(QString::fromUtf8(path("missing.h")));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("no array found")));
+}
+
+// The window reads back its own rows and xbm text at every width: 97 to 100 cells take 13 bytes
+// a row, which read as 100 cells whatever the width shown.
+TEST_F(Actions, RowTextsAtTheWidestWidthsReadBack) {
+    for (const picture::Layout layout : {picture::Layout::Rows, picture::Layout::Xbm}) {
+        SCOPED_TRACE(int(layout));
+        form->actions().layoutChoice().setLayout(layout);
+        form->width->setText(QStringLiteral("98"));
+        paint({{97, 0}, {3, 15}});
+        const QString written = outText();
+        form->width->setText(QStringLiteral("24"));
+        QApplication::clipboard()->setText(written);
+        press(form->out, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TRUE(boxes.empty()) << boxes.front().text.toStdString();
+        EXPECT_EQ(form->width->text(), "100");
+        EXPECT_EQ(setCells(), (Cells{{97, 0}, {3, 15}}));
+        boxes.clear();
+        form->actions().transform(picture::clear);
+    }
+    form->actions().layoutChoice().setLayout(picture::Layout::Pages);
 }
 
 TEST_F(Actions, DropTextOnTheCanvas) {
@@ -442,6 +586,27 @@ TEST(ActionTable, IsTheReadmesKeyTable) {
     EXPECT_EQ(documented, table);
 }
 
+// The page's commands answer the window's keys: each one's keys are the window's action's of
+// the same name, in the same order.
+TEST(PageKeys, AreTheWindowKeys) {
+    for (const web::PageCommand& command : web::Commands) {
+        const std::string name(command.name);
+        const auto& table = PictureActions::table();
+        const auto action =
+            std::find_if(table.begin(), table.end(), [&](const auto& a) { return name == a.name; });
+        ASSERT_NE(action, table.end()) << name;
+        QStringList window;
+        for (const QKeySequence& k : action->keys)
+            window.append(k.toString(QKeySequence::PortableText));
+        QStringList page;
+        for (const std::string_view key : command.keys) {
+            if (!key.empty())
+                page.append(QString::fromUtf8(key.data(), qsizetype(key.size())));
+        }
+        EXPECT_EQ(page, window) << name;
+    }
+}
+
 // --- Picture commands ------------------------------------------------------------------------
 
 struct CommandCase {
@@ -619,16 +784,102 @@ TEST_F(Actions, TypingOnBothSidesOfAStepIsUndoneApart) {
     EXPECT_EQ(outText(), expectedText(24, 16, {{0, 0}}, 0, QStringLiteral("const char outab")));
 }
 
-// out's typing is the latest change until the picture's text replaces it; then it is gone, and
-// the turn goes on to the change before it.
-TEST_F(Actions, TypingInOutThatWasReplacedIsSkipped) {
+// out's typing that a new radix replaced comes back first, as it was; the radix stays. Then the
+// turn goes on to the change before it.
+TEST_F(Actions, TypingInOutThatARadixReplacedComesBackFirst) {
     form->width->setText(QStringLiteral("20"));
     form->out->moveCursor(QTextCursor::End);
     press(form->out, Qt::Key_X);
     QTest::mouseClick(form->res->button(1), Qt::LeftButton);
     ASSERT_EQ(outText(), expectedText(20, 16, {}, 1));
     undoIn(form->out);
+    EXPECT_EQ(outText(), expectedText(20, 16) + "x");
+    EXPECT_EQ(form->res->itemIndex(), 1);
+    EXPECT_EQ(form->width->text(), "20");
+    redoIn(form->out);
+    EXPECT_EQ(outText(), expectedText(20, 16, {}, 1));
+    undoIn(form->out);
+    undoIn(form->out);
     EXPECT_EQ(form->width->text(), "24");
+    EXPECT_EQ(outText(), expectedText(24, 16, {}, 1));
+}
+
+// The same for a layout picked from out's menu; the layout is no undo step either.
+TEST_F(Actions, TypingInOutThatALayoutReplacedComesBackFirst) {
+    paint({{1, 1}});
+    form->out->moveCursor(QTextCursor::End);
+    form->out->setFocus();
+    QTest::keyClicks(form->out, QStringLiteral(" // kept?"));
+    const QString typed = outText();
+    ASSERT_TRUE(typed.endsWith(" // kept?"));
+    form->actions().layoutChoice().setLayout(picture::Layout::Rows);
+    const QString rows = outText();
+    ASSERT_TRUE(rows.startsWith("const char out[16][3]"));
+    undoIn(form->out);
+    EXPECT_EQ(outText(), typed);
+    EXPECT_EQ(form->actions().layoutChoice().layout(), picture::Layout::Rows);
+    EXPECT_EQ(steps(), 0);
+    redoIn(form->out);
+    EXPECT_EQ(outText(), rows);
+    form->actions().layoutChoice().setLayout(picture::Layout::Pages);
+}
+
+// Typing in out undone before a step of the picture is undone and redone comes back with the
+// redo that follows, in the reverse order of the undos.
+TEST_F(Actions, RedoReplaysTypingInOutAfterThePicture) {
+    QTest::mouseClick(form->pict, Qt::LeftButton, {}, {1, 1});
+    const QString painted = outText();
+    form->out->moveCursor(QTextCursor::End);
+    form->out->setFocus();
+    QTest::keyClicks(form->out, QStringLiteral(" // note"));
+    const QString typed = painted + " // note";
+    ASSERT_EQ(outText(), typed);
+    undoIn(form->out);
+    EXPECT_EQ(outText(), painted);
+    undoIn(form->out);
+    EXPECT_TRUE(setCells().empty());
+    press(form->out, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(outText(), painted);
+    press(form->out, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(outText(), typed);
+    press(form->out, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(outText(), typed);
+    undoIn(form->out);
+    EXPECT_EQ(outText(), painted);
+    EXPECT_EQ(setCells(), (Cells{{0, 0}}));
+}
+
+// The Undo and Redo entries of the text boxes' context menus follow time as the keys do.
+TEST_F(Actions, MenuUndoAndRedoFollowTime) {
+    const auto pick = [](QWidget* box, const char* name) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                box->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(box, &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction* entry = menu->findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_TRUE(entry->isEnabled());
+        menu->close();
+        entry->trigger();
+    };
+    form->function->end(false);
+    press(form->function, Qt::Key_A);
+    QTest::mouseClick(form->pict, Qt::LeftButton, {}, {1, 1});
+    press(form->function, Qt::Key_B);
+    ASSERT_EQ(form->function->text(), "const char outab");
+
+    pick(form->function, "edit-undo");
+    EXPECT_EQ(form->function->text(), "const char outa");
+    EXPECT_EQ(setCells(), (Cells{{0, 0}}));
+    undoIn(form->function);
+    EXPECT_EQ(form->function->text(), "const char outa");
+    EXPECT_TRUE(setCells().empty());
+    // out has no typing of its own to undo or redo; its entries still reach the picture.
+    pick(form->out->viewport(), "edit-redo");
+    EXPECT_EQ(setCells(), (Cells{{0, 0}}));
+    pick(form->out->viewport(), "edit-undo");
+    EXPECT_TRUE(setCells().empty());
 }
 
 TEST_F(Actions, SpinBoxesGiveUndoToThePicture) {

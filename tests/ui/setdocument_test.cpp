@@ -26,8 +26,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sys/stat.h>
 #include <vector>
 
 // A set of pictures in the window: the strip, moving between the pictures, the set's actions
@@ -279,6 +281,29 @@ TEST_F(Sets, ASizeChangeChangesEveryPictureAsOneStep) {
     EXPECT_EQ(form->bottomBand(), band);
 }
 
+// A tall canvas reaches below the layout: the strip goes below it, the window growing the more,
+// whether the set opens tall, grows tall, or comes back tall by an undo.
+TEST_F(Sets, TheStripNeverCoversATallCanvas) {
+    const auto clear = [this] {
+        EXPECT_GE(strip().geometry().top(), form->pict->geometry().bottom() + 1);
+        EXPECT_EQ(strip().geometry().bottom() + 1 + 8, form->window()->height());
+        EXPECT_EQ(form->window()->size(), shown + QSize(0, form->bottomBand()));
+    };
+    set().open(setOf({marked(0, 10, 96), marked(1, 10, 96)}));
+    ASSERT_GT(form->pict->geometry().bottom() + 1, shown.height());
+    clear();
+    form->height->setValue(8);
+    clear();
+    const int small = form->bottomBand();
+    form->height->setValue(96);
+    clear();
+    EXPECT_GT(form->bottomBand(), small);
+    undo();
+    EXPECT_EQ(form->bottomBand(), small);
+    undo();
+    clear();
+}
+
 TEST_F(Sets, TheStripsMenuOffersTheSetActions) {
     openThree();
     QMenu menu;
@@ -423,6 +448,32 @@ TEST_F(SetFiles, AnAnimatedGifTooLargeIsRefusedNotScaled) {
         form->actions().openPath(file("big.gif", QByteArray::fromStdString(gifOf(2, 120, 8)))));
     EXPECT_FALSE(set().isOpen());
     EXPECT_EQ(outText(), expectedText(24, 16));
+}
+
+// Every way of opening reads a regular file only: a FIFO nobody writes to is refused at once,
+// named first in the message, and nothing changes.
+TEST_F(SetFiles, AFifoIsRefusedByEveryWayOfOpening) {
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString before = outText();
+    const auto refused = [&](const std::function<void()>& open) {
+        try {
+            open();
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception& error) {
+            EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(fifo + QStringLiteral(": ")))
+                << error.what();
+        }
+        EXPECT_FALSE(set().isOpen());
+        EXPECT_EQ(outText(), before);
+    };
+    refused([&] { form->actions().openPath(fifo); });
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(fifo)});
+    refused([&] { form->actions().import(dropped); });
+    QMimeData pasted;
+    pasted.setText(fifo);
+    refused([&] { form->actions().import(pasted); });
 }
 
 TEST_F(SetFiles, ASingleArrayOpensAsToday) {

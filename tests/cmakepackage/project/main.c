@@ -24,6 +24,9 @@ typedef struct {
 #include "tessarin/face.h"
 #include "tessarin/tiny.h"
 #include "tessarin/tinygfx.h"
+#include "u8g2.h"
+#include "tessarin/tinyu8g2.h"
+#include "tessarin/tinyu8x8.h"
 
 static void print(const char* name, const unsigned char* bytes, size_t size) {
     printf("%s:", name);
@@ -66,5 +69,8 @@ int main(void) {
     print("face", &face[0][0], sizeof face);
     printTable();
     printGfx(&tinygfx, 'g');
+    printf("tinyu8g2: %u glyphs, %u bytes\n", tinyu8g2[0], (unsigned)sizeof tinyu8g2);
+    printf("tinyu8x8: codes %u to %u, %u x %u tiles\n", tinyu8x8[0], tinyu8x8[1], tinyu8x8[2],
+           tinyu8x8[3]);
     return 0;
 }

@@ -3,7 +3,8 @@
 #
 # Runs `tessarin convert` on each input (an image or an array text, relative to the current source
 # folder) at build time and gives <target> one header per input: tessarin/<name>.h for
-# <name>.<extension>, with an include guard, generated in a folder of the target's own in the
+# <name>.<extension> (each ASCII character of <name> other than a letter, digit or '_' made '_',
+# as in the array's name: "my icon.png" gives tessarin/my_icon.h), with an include guard, generated in a folder of the target's own in the
 # build tree and regenerated when the input or the program changes. That folder goes to the front
 # of the target's include path, so `#include "tessarin/logo.h"` finds logo.png's array. Two inputs
 # of one target (in one call or several) that would make the same header stop the configuration.
@@ -15,15 +16,16 @@
 # flat list. FRAMES (all, or indices and ranges such as 0-3,7) and TILE (such as 16x16) make each
 # input a set of pictures, a three-dimensional array with its delays; COMPRESS packbits writes
 # the set's PackBits form. A value the program would refuse stops the configuration with a
-# message.
+# message, and so does an input that is no file (a misspelt keyword such as "Layout" or "BOGUS"
+# would be taken for one).
 #
 # Needs TessarinGenerated.cmake, which the package configuration includes first.
 function(tessarin_add_arrays target)
     # One row per checked keyword: the keyword, the program's option, the values it takes.
     set(checked
-        "RADIX --radix hex|bin|dec"
-        "LAYOUT --layout pages|pages-msb|columns|rows|xbm"
-        "WIDTH --width @TESSARIN_MIN_WIDTH@..@TESSARIN_MAX_WIDTH@"
+        "RADIX --radix RADIXES"
+        "LAYOUT --layout LAYOUTS"
+        "WIDTH --width WIDTHS"
         "FRAMES --frames ~^(all|[0-9]+(-[0-9]+)?(,[0-9]+(-[0-9]+)?)*)$ 'all or a list such as 0-3,7'"
         "TILE --tile ~^[1-9][0-9]*x[1-9][0-9]*$ 'a tile size such as 16x16'"
         "COMPRESS --compress packbits"
@@ -53,7 +55,14 @@ function(tessarin_add_arrays target)
     _tessarin_header_folder(${target} base)
     foreach(input IN LISTS arg_UNPARSED_ARGUMENTS)
         get_filename_component(path "${input}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+        get_source_file_property(generated "${path}" GENERATED)
+        if(NOT EXISTS "${path}" AND NOT generated)
+            list(JOIN keywords ", " known)
+            message(FATAL_ERROR "tessarin_add_arrays: '${input}' is no keyword (${known}) and "
+                "no file")
+        endif()
         get_filename_component(name "${input}" NAME_WLE)
+        string(REGEX REPLACE "[] !\"#$%&'()*+,./:;<=>?@[\\^`{|}~-]" "_" name "${name}")
         _tessarin_claim_header(tessarin_add_arrays ${target} "${name}.h" "${input}")
         _tessarin_generate_header(${target} "${base}" "${name}.h" "${path}"
             COMMAND Tessarin::tessarin convert ${options} -o <BODY> "${path}")

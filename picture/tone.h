@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace exchange {
+namespace picture {
 
 // How grey becomes black and white: none compares each pixel with the threshold; the error
 // diffusions (Floyd-Steinberg, Atkinson) pass each pixel's error on to its neighbours; Bayer
@@ -32,7 +32,6 @@ struct Tone {
 
 // The picture of a width x height grid of luminances, row by row from the top; the picture has
 // the grid's size. The same grid gives the same picture every time.
-picture::Picture toned(const std::vector<std::uint8_t>& luminance, int width, int height,
-                       const Tone& tone);
+Picture toned(const std::vector<std::uint8_t>& luminance, int width, int height, const Tone& tone);
 
-} // namespace exchange
+} // namespace picture

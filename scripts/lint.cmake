@@ -1,4 +1,5 @@
 # Runs one static analyser over the project's own translation units and fails on any finding.
+# `scripts/setup.sh lint` runs it for clang-tidy and for cppcheck:
 #
 #   cmake -D TOOL=clang-tidy|cppcheck -D SOURCE_DIR=<repository> -D COMPILE_COMMANDS=<json>
 #         -D WORK_DIR=<scratch folder> [-D JOBS=<n>] -P lint.cmake

@@ -1,9 +1,9 @@
-#include "exchange/tone.h"
+#include "picture/tone.h"
 
 #include <array>
 #include <cstddef>
 
-namespace exchange {
+namespace picture {
 
 namespace {
 
@@ -50,7 +50,7 @@ constexpr std::array<std::array<int, 8>, 8> BayerIndex = {{
 // result does not depend on floating point.
 template <std::size_t N>
 void diffuse(std::vector<int>& values, int width, int height, int threshold,
-             const std::array<Share, N>& shares, int divisor, picture::Picture& picture) {
+             const std::array<Share, N>& shares, int divisor, Picture& picture) {
     constexpr int Scale = 16;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -99,9 +99,8 @@ std::string ditherNameList() {
     return list;
 }
 
-picture::Picture toned(const std::vector<std::uint8_t>& luminance, int width, int height,
-                       const Tone& tone) {
-    picture::Picture picture(width, height);
+Picture toned(const std::vector<std::uint8_t>& luminance, int width, int height, const Tone& tone) {
+    Picture picture(width, height);
     const std::size_t count = picture.cells.size();
     if (luminance.size() < count)
         return picture;
@@ -144,4 +143,4 @@ picture::Picture toned(const std::vector<std::uint8_t>& luminance, int width, in
     return picture;
 }
 
-} // namespace exchange
+} // namespace picture

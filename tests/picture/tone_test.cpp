@@ -1,11 +1,11 @@
-#include "exchange/tone.h"
+#include "picture/tone.h"
 
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-using exchange::Dither;
-using exchange::Tone;
+using picture::Dither;
+using picture::Tone;
 
 namespace {
 
@@ -38,7 +38,7 @@ class Dithering : public ::testing::TestWithParam<Dither> {};
 // ramp's darkness, band by band, and the same grid gives the same picture again.
 TEST_P(Dithering, FollowsTheRamp) {
     const Tone tone{128, false, GetParam()};
-    const picture::Picture picture = exchange::toned(ramp(), RampWidth, RampHeight, tone);
+    const picture::Picture picture = picture::toned(ramp(), RampWidth, RampHeight, tone);
     double previous = 1.1;
     for (int band = 0; band < 8; ++band) {
         const double share = blackShare(picture, band * 32);
@@ -48,20 +48,20 @@ TEST_P(Dithering, FollowsTheRamp) {
         EXPECT_LT(share, previous) << "band " << band;
         previous = share;
     }
-    EXPECT_EQ(exchange::toned(ramp(), RampWidth, RampHeight, tone), picture);
+    EXPECT_EQ(picture::toned(ramp(), RampWidth, RampHeight, tone), picture);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dithers, Dithering,
                          ::testing::Values(Dither::FloydSteinberg, Dither::Atkinson, Dither::Bayer),
                          [](const auto& info) {
-                             std::string name(exchange::ditherName(info.param));
+                             std::string name(picture::ditherName(info.param));
                              return name == "floyd-steinberg" ? std::string("FloydSteinberg")
                                                               : name;
                          });
 
 TEST(Tone, ThresholdAndInvert) {
     const std::vector<std::uint8_t> grey = {0, 99, 100, 127, 128, 255};
-    const auto cells = [&](Tone tone) { return exchange::toned(grey, 6, 1, tone).cells; };
+    const auto cells = [&](Tone tone) { return picture::toned(grey, 6, 1, tone).cells; };
     EXPECT_EQ(cells({}), (std::vector<std::uint8_t>{1, 1, 1, 1, 0, 0}));
     EXPECT_EQ(cells({100}), (std::vector<std::uint8_t>{1, 1, 0, 0, 0, 0}));
     EXPECT_EQ(cells({0}), (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0}));
@@ -72,9 +72,9 @@ TEST(Tone, ThresholdAndInvert) {
 TEST(Tone, DitherNames) {
     for (const Dither dither :
          {Dither::None, Dither::FloydSteinberg, Dither::Atkinson, Dither::Bayer})
-        EXPECT_EQ(exchange::ditherNamed(exchange::ditherName(dither)), dither);
-    EXPECT_EQ(exchange::ditherNamed("Bayer"), std::nullopt);
-    EXPECT_EQ(exchange::ditherNameList(), "none, floyd-steinberg, atkinson or bayer");
+        EXPECT_EQ(picture::ditherNamed(picture::ditherName(dither)), dither);
+    EXPECT_EQ(picture::ditherNamed("Bayer"), std::nullopt);
+    EXPECT_EQ(picture::ditherNameList(), "none, floyd-steinberg, atkinson or bayer");
 }
 
 } // namespace

@@ -1,0 +1,110 @@
+#pragma once
+
+// What every command of the command line shares: arguments as bytes, the usage error and the
+// exit status, named choices and numbers, the help assembled from the options' descriptions,
+// and the one way to write a result to a file, a device, a pipe or standard output.
+#include <QByteArray>
+#include <QCommandLineOption>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QCommandLineParser;
+
+namespace picture {
+struct Picture;
+}
+
+namespace cli {
+
+inline constexpr int ExitConverted = 0;
+inline constexpr int ExitFailed = 1;
+inline constexpr int ExitUsage = 2;
+
+// A command line the command cannot run: the message, then the usage, and ExitUsage.
+struct UsageError {
+    std::string message;
+};
+
+// Command-line arguments are bytes. Those that are UTF-8 become their text; a byte that is no
+// part of valid UTF-8 becomes the lone surrogate RawByteBase + byte (cli/identifier.h), as
+// Python's "surrogateescape" does, so that a file name that is no UTF-8 survives the parser and
+// reaches the system as the bytes it was.
+QString argumentText(std::string_view bytes);
+// The bytes an argument was given as.
+QByteArray argumentBytes(const QString& text);
+// The name of an input or output in messages: its bytes, "<stdin>" for "-".
+std::string displayName(const QString& name);
+
+void write(std::FILE* stream, std::string_view text);
+// One line on standard error.
+void report(const std::string& message);
+std::string systemError(int error);
+
+// A whole decimal number from least to most, or a usage error naming the option.
+int numberNamed(const char* option, const QString& text, int least, int most);
+// The value a name stands for, or a usage error listing the names the option takes.
+template <typename Value>
+Value choiceNamed(const char* option, const QString& text, const std::optional<Value>& found,
+                  const std::string& names) {
+    if (!found)
+        throw UsageError{std::string(option) + " takes " + names + ", not '" +
+                         argumentBytes(text).toStdString() + "'"};
+    return *found;
+}
+
+// The image format -o writes for a file name ("png", "bmp", "pbm", "xbm"), or empty for a text.
+// A name ending in another image format's extension (.jpg, .gif, ...) is a usage error.
+QByteArray imageFormatOf(const QString& output);
+// "PNG, BMP, PBM or XBM" style list of what imageFormatOf() gives, for the help.
+QString imageExtensionList();
+// The picture in the image format, one pixel per cell, black on white; false, with a message
+// naming the output, when it cannot be encoded. An XBM's names are made from the output's name.
+bool encodeImage(const picture::Picture& picture, const QByteArray& format, const QString& output,
+                 QByteArray& content);
+
+// -o FILE, in the same words for every command; what names an image gets the picture
+// described ("the one input's picture, one pixel per cell").
+QCommandLineOption outputOption(const QString& picture);
+
+// Writes the content to standard output when output is empty, else to the file named: a regular
+// file or a new name atomically (a failure leaves any old file as it was), a character device, a
+// pipe or a socket directly, as cat would, and standard output itself by its name; a folder or
+// anything else is refused. False, with a message naming the output, on failure.
+bool writeOutput(const QString& output, const QByteArray& content, const std::string& command);
+
+// One command's texts; the help is the usage, the description, the options and the closing.
+struct CommandText {
+    std::string_view name; // "convert"
+    std::string_view usage;
+    std::string_view description;
+    std::string_view closing;
+};
+
+// The command's operands as the help shows them: "INPUT..." or "FONT".
+struct Operand {
+    QString name;
+    QString description;
+    QString syntax;
+};
+
+// What a command's work receives: the parsed command line, and the arguments it was parsed from
+// (the first is the program).
+using CommandWork =
+    std::function<int(const QCommandLineParser& parser, const QStringList& arguments)>;
+
+// Parses the arguments (argv[0] the program, argv[1] the command's name) with the command's
+// options, adds -h/--help and --version in the same words for every command, and answers them;
+// an unknown, repeated or malformed option is a usage error. Then runs the work: a UsageError it
+// throws is reported with the usage, a std::bad_alloc as "not enough memory", any other
+// exception by its message, each with ExitFailed.
+int runCommand(const CommandText& text, int argc, char** argv,
+               const QList<QCommandLineOption>& options, const Operand& operand,
+               const CommandWork& work);
+
+} // namespace cli

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "font/fontwriter.h"
+#include "font/glyphset.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The two font formats of the u8g2 library, written from the glyphs' pictures and metrics: pure
+// functions, no Qt. Each throws FontError, naming the glyph and the limit, for what its format
+// cannot hold, and writes nothing then.
+namespace font {
+
+// u8g2's limits on one glyph: the width is read as a byte, the height, offsets and advance as
+// signed bytes, and a glyph with its code and size byte takes at most 254 bytes.
+inline constexpr int MaxU8g2Width = 255;
+inline constexpr int MaxU8g2Height = 127;
+inline constexpr int MinU8g2Offset = -128;
+inline constexpr int MaxU8g2Offset = 127;
+inline constexpr int MaxU8g2Advance = 127;
+inline constexpr int MaxU8g2GlyphBytes = 254;
+inline constexpr std::uint32_t MaxU8g2Code = 65535;
+// The jump offsets (to 'A', to 'a', to the Unicode part, between its table's blocks) are 16 bits.
+inline constexpr std::int64_t MaxU8g2Jump = 65535;
+// u8x8: codes are bytes, a glyph's tiles (columns times rows) a byte, and each tile's place is
+// reached by a 16-bit offset.
+inline constexpr std::uint32_t MaxU8x8Code = 255;
+inline constexpr int MaxU8x8Tiles = 255;
+inline constexpr std::int64_t MaxU8x8Bytes = 65535;
+
+// A u8g2 font as u8g2_SetFont() takes it, built as proportional (each glyph its own box):
+//
+//   23 bytes of header: glyph count (low byte), box mode 0, the bits of a run of 0s and of 1s,
+//   the bits of each glyph's width, height, x, y and advance, the font's box (width, height,
+//   x, y), the ascent of 'A', descent of 'g', ascent and descent of '(', then three 16-bit
+//   offsets (high byte first) from the end of the header: to 'A', to 'a', to the Unicode part.
+//   The glyphs with codes 0 ... 255: code, size in bytes, then the bit stream; two 0 bytes end.
+//   The Unicode part: a table of 4-byte entries (16-bit step to a block of 101 glyphs and the
+//   block's last code, 0xFFFF in the last entry), then the glyphs past 255 with 16-bit codes,
+//   then two 0 bytes.
+//
+// A glyph's box is its ink (blank rows and columns at the bitmap's edges left out; a glyph without
+// ink is 0 x 0). Its bit stream, least significant bit first: width, height, x + 2^(bits-1) (left
+// edge from the pen), y + 2^(bits-1) (bottom row above the baseline), advance + 2^(bits-1); then
+// its pixels row by row from the top as pairs (a 0s, b 1s), each pair followed by a bit that
+// repeats it once more when 1; a glyph ends at its last pixel, with a 0 bit and padding to a byte.
+//
+// The bits of the runs are searched over every pair the format allows (1 ... 8 each) for the
+// fewest bytes. Codes not asked for and characters the font lacks are left out, as u8g2 allows.
+std::vector<std::uint8_t> u8g2FontBytes(const GlyphSet& glyphs);
+
+// A u8x8 tile font (u8x8_SetFont()): first code, last code, tile columns, tile rows, then for
+// every code from first to last its tiles row by row, each tile 8 bytes of 8 pixels of a column,
+// the top pixel in bit 0. Every glyph sits in one cell (cellOf) just large enough for every
+// glyph's ink and advance, so none is cut.
+std::vector<std::uint8_t> u8x8FontBytes(const GlyphSet& glyphs);
+
+// The bytes as u8g2's own font files declare them, so the header compiles wherever u8g2.h (or
+// u8x8.h) is included before it:
+//
+//     const uint8_t NAME[SIZE] U8G2_FONT_SECTION("NAME") =
+//       "...";
+//
+// a string literal with octal escapes; a final 0 byte is the literal's own end. The u8x8 form
+// uses U8X8_FONT_SECTION.
+std::string u8g2FontText(const GlyphSet& glyphs, const HeaderOptions& options);
+std::string u8x8FontText(const GlyphSet& glyphs, const HeaderOptions& options);
+
+} // namespace font

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "font/fontwriter.h"
+#include "font/glyphset.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The pieces every font writer shares: names of glyphs and codes in messages and comments, the
+// header's opening and closing, and the range checks of the formats' fields.
+namespace font::detail {
+
+std::string_view endOf(picture::LineEnd lineEnd);
+// "0x41"; at least two digits.
+std::string hexCode(std::uint32_t code);
+// Any text made safe inside /* */.
+std::string commentSafe(std::string_view text);
+// "0x41 'A' (U+0041)"; a code not asked for is its number alone.
+std::string entryComment(std::uint32_t code, const GlyphEntry& entry);
+// "the glyph of 'A' (U+0041) at 0x41".
+std::string glyphName(std::uint32_t code, const GlyphEntry& entry);
+// "65,535".
+std::string thousands(std::int64_t number);
+// Throws "<subject>: <what> <value> is outside <format> <low> ... <high>".
+void checkRange(std::string_view what, int value, int low, int high, const std::string& subject,
+                std::string_view format);
+// The opening comment, the include guard and <stdint.h>; headerEnd closes the guard.
+std::string headerStart(const HeaderOptions& options, std::string_view summary);
+std::string headerEnd(const HeaderOptions& options);
+// Asked for, in the font, and with a bitmap of at least one pixel.
+bool hasInk(const GlyphEntry& entry);
+// "95 glyphs": the characters asked for.
+std::string countText(const GlyphSet& glyphs);
+
+} // namespace font::detail

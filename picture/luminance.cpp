@@ -1,0 +1,69 @@
+#include "picture/luminance.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace picture {
+
+Extent fittedSize(Extent image, Extent box) {
+    const int width = std::max(1, image.width);
+    const int height = std::max(1, image.height);
+    if (box.width <= 0 || box.height <= 0 || (width <= box.width && height <= box.height))
+        return {width, height};
+    const double scale = std::min(double(box.width) / width, double(box.height) / height);
+    const auto fit = [scale](int length, int most) {
+        return std::clamp(int(std::lround(length * scale)), 1, most);
+    };
+    return {fit(width, box.width), fit(height, box.height)};
+}
+
+LuminanceBoxes::LuminanceBoxes(int sourceWidth, int sourceHeight, int width, int height)
+    : m_sourceWidth(std::max(1, sourceWidth)), m_sourceHeight(std::max(1, sourceHeight)),
+      m_width(std::max(1, width)), m_height(std::max(1, height)),
+      m_sums(std::size_t(m_width) * std::size_t(m_height), 0), m_counts(m_sums.size(), 0) {}
+
+int LuminanceBoxes::column(int sourceX) const {
+    return int(std::int64_t(sourceX) * m_width / m_sourceWidth);
+}
+
+int LuminanceBoxes::row(int sourceY) const {
+    return int(std::int64_t(sourceY) * m_height / m_sourceHeight);
+}
+
+std::vector<std::uint8_t> LuminanceBoxes::luminance() const {
+    // The average in thousandths, rounded to whole steps: a box is darker than half (below 128)
+    // exactly when its sum is below 127.5 thousand per pixel.
+    constexpr std::uint64_t Full = 255;
+    std::vector<std::uint8_t> luminance(m_sums.size(), std::uint8_t(Full));
+    for (std::size_t i = 0; i < m_sums.size(); ++i) {
+        if (m_counts[i] > 0)
+            luminance[i] = std::uint8_t(std::min<std::uint64_t>(
+                (m_sums[i] + 500 * m_counts[i]) / (1000 * m_counts[i]), Full));
+    }
+    return luminance;
+}
+
+Picture pictureFromRgba(const std::uint8_t* rgba, std::size_t size, int sourceWidth,
+                        int sourceHeight, Extent cells, const Tone& tone) {
+    LuminanceBoxes boxes(sourceWidth, sourceHeight, cells.width, cells.height);
+    const std::size_t pixels =
+        std::size_t(std::max(0, sourceWidth)) * std::size_t(std::max(0, sourceHeight));
+    if (rgba == nullptr || size / 4 < pixels)
+        return Picture(boxes.width(), boxes.height());
+    std::vector<int> columns(std::size_t(std::max(0, sourceWidth)));
+    for (int x = 0; x < sourceWidth; ++x)
+        columns[std::size_t(x)] = boxes.column(x);
+    const std::uint8_t* pixel = rgba;
+    for (int y = 0; y < sourceHeight; ++y) {
+        const int row = boxes.row(y);
+        for (int x = 0; x < sourceWidth; ++x, pixel += 4) {
+            const std::uint32_t alpha = pixel[3];
+            boxes.addPremultiplied(columns[std::size_t(x)], row, premultiplied(pixel[0], alpha),
+                                   premultiplied(pixel[1], alpha), premultiplied(pixel[2], alpha),
+                                   alpha);
+        }
+    }
+    return toned(boxes.luminance(), boxes.width(), boxes.height(), tone);
+}
+
+} // namespace picture

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace picture {
+
+// The names joined as a sentence lists choices: "a", "a or b", "a, b or c". Every list of names
+// in messages and help is written by it.
+template <typename Range, typename Name> std::string nameList(const Range& items, Name&& nameOf) {
+    std::string list;
+    std::size_t count = 0;
+    for (auto it = std::begin(items); it != std::end(items); ++it)
+        ++count;
+    std::size_t i = 0;
+    for (const auto& item : items) {
+        if (i > 0)
+            list += i + 1 == count ? " or " : ", ";
+        list += std::string_view(nameOf(item));
+        ++i;
+    }
+    return list;
+}
+
+} // namespace picture

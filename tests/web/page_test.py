@@ -1,0 +1,414 @@
+#!/usr/bin/python3
+"""The page in headless Chromium, driven through its labels as a person would, against the
+command line's bytes for the same input.
+
+    page_test.py PAGE TESSARIN WORKDIR [unittest arguments]
+"""
+import json
+import os
+import random
+import re
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import zlib
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import Select
+
+PAGE, TESSARIN, WORKDIR = sys.argv[1:4]
+LAYOUTS = ["pages", "pages-msb", "columns", "rows", "xbm"]
+RADIXES = ["hex", "bin", "dec"]
+DITHERS = ["none", "floyd-steinberg", "atkinson", "bayer"]
+PREFIX = "const unsigned char out"
+CHROMIUM_FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+                  "--disable-component-update", "--disable-sync", "--no-first-run",
+                  "--window-size=1000,1000"]
+
+
+def png(path, width, height, channels, pixel):
+    """Writes a PNG of 8-bit grey (1), RGB (3) or RGBA (4) pixels, pixel(x, y) giving a tuple."""
+    colour_type = {1: 0, 3: 2, 4: 6}[channels]
+    raw = b"".join(b"\0" + bytes(v for x in range(width) for v in pixel(x, y))
+                   for y in range(height))
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" +
+                  chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)) +
+                  chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+    return path
+
+
+def cells_png(name, width, height, cells):
+    """A black and white PNG of a picture given as rows of "#" and "."."""
+    return png(os.path.join(WORKDIR, name), width, height, 1,
+               lambda x, y: (0,) if cells[y][x] == "#" else (255,))
+
+
+def convert(*arguments):
+    result = subprocess.run([TESSARIN, "convert", *arguments], capture_output=True, check=True)
+    return result.stdout.decode("utf-8")
+
+
+def photo():
+    """A colour "photo": smooth gradients, a disc and fixed-seed noise, 96 x 64."""
+    noise = random.Random(25)
+    values = {}
+    for y in range(64):
+        for x in range(96):
+            disc = (x - 60) ** 2 + (y - 30) ** 2 < 400
+            base = 40 + x * 2 if not disc else 230 - y * 2
+            jitter = noise.randint(-24, 24)
+            values[x, y] = tuple(max(0, min(255, base + jitter + d)) for d in (0, -20, 15))
+    return png(os.path.join(WORKDIR, "photo.png"), 96, 64, 3, lambda x, y: values[x, y])
+
+
+def translucent():
+    """Colours at every kind of alpha, from clear to opaque, 40 x 24."""
+    return png(os.path.join(WORKDIR, "alpha.png"), 40, 24, 4,
+               lambda x, y: ((x * 37) % 256, (y * 53) % 256, (x * y) % 256, (x * 7 + y * 11) % 256))
+
+
+class Page:
+    """One browser with a fresh profile on the page."""
+
+    def __init__(self, profile=None):
+        options = webdriver.ChromeOptions()
+        options.binary_location = "/usr/bin/chromium"
+        for flag in CHROMIUM_FLAGS:
+            options.add_argument(flag)
+        self.profile = profile or tempfile.mkdtemp(dir=WORKDIR, prefix="profile-")
+        options.add_argument("--user-data-dir=" + self.profile)
+        options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
+        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        self.open()
+
+    def open(self):
+        self.driver.get("file://" + os.path.abspath(PAGE))
+        self.wait(lambda: self.driver.execute_script("return document.documentElement.dataset.ready"))
+
+    def quit(self):
+        self.driver.quit()
+
+    def wait(self, condition, seconds=20):
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            if condition():
+                return
+            time.sleep(0.05)
+        raise AssertionError("the page did not answer in time")
+
+    def updates(self):
+        return int(self.driver.execute_script("return document.documentElement.dataset.updates || 0"))
+
+    def control(self, label):
+        """The control of the visible label (its text before the control)."""
+        found = self.driver.find_element(
+            By.XPATH, f"//label[normalize-space(text()[1])='{label}' or normalize-space(text()[last()])='{label}']")
+        target = found.get_attribute("for")
+        if target:
+            return self.driver.find_element(By.ID, target)
+        return found.find_element(By.XPATH, ".//input|.//select|.//textarea")
+
+    def button(self, text):
+        return self.driver.find_element(By.XPATH, f"//button[normalize-space(.)='{text}']")
+
+    def changing(self, action):
+        """Runs the action and waits until the page has shown its result."""
+        before = self.updates()
+        action()
+        self.wait(lambda: self.updates() > before)
+
+    def type_number(self, label, value):
+        box = self.control(label)
+        if box.get_attribute("value") == str(value):
+            return
+        self.changing(lambda: box.send_keys(Keys.CONTROL, "a", Keys.NULL, str(value), Keys.TAB))
+
+    def choose(self, label, value):
+        select = Select(self.control(label))
+        if select.first_selected_option.get_attribute("value") != value:
+            self.changing(lambda: select.select_by_value(value))
+
+    def check(self, label, on):
+        box = self.control(label)
+        if box.is_selected() != on:
+            self.changing(box.click)
+
+    def declaration(self, text):
+        box = self.control("declaration")
+        box.clear()
+        box.send_keys(text)
+
+    def text(self):
+        return self.control("array").get_attribute("value")
+
+    def message(self):
+        return self.driver.find_element(By.ID, "message").text
+
+    def load_image(self, path):
+        self.changing(lambda: self.control("image").send_keys(path))
+
+    def paste(self, text):
+        box = self.control("paste array")
+        self.driver.execute_script("arguments[0].value = arguments[1]", box, text)
+        self.changing(lambda: self.button("Read array").click())
+
+    def keys(self, *keys):
+        """Presses the last key with the others held, the grid having the focus."""
+        grid = self.driver.find_element(By.ID, "grid")
+        self.driver.execute_script("arguments[0].focus()", grid)
+        chain = ActionChains(self.driver)
+        for modifier in keys[:-1]:
+            chain.key_down(modifier)
+        chain.send_keys(keys[-1])
+        for modifier in reversed(keys[:-1]):
+            chain.key_up(modifier)
+        self.changing(chain.perform)
+
+    def drag(self, cells, button="left"):
+        """A stroke through the cells' centres with the button held."""
+        grid = self.driver.find_element(By.ID, "grid")
+        size = grid.size["width"] / int(self.control("width").get_attribute("value"))
+        origin = grid.size["width"] / 2, grid.size["height"] / 2
+        offsets = [(int((x + 0.5) * size - origin[0]), int((y + 0.5) * size - origin[1]))
+                   for x, y in cells]
+        if button != "left":
+            self.right_drag(grid, offsets)
+            return
+        chain = ActionChains(self.driver).move_to_element_with_offset(grid, *offsets[0])
+        chain.click_and_hold()
+        for offset in offsets[1:]:
+            chain.move_to_element_with_offset(grid, *offset)
+        chain.release()
+        self.changing(chain.perform)
+
+    def right_drag(self, grid, offsets):
+        box = self.driver.execute_script("const r = arguments[0].getBoundingClientRect(); return [r.left, r.top, r.width, r.height];", grid)
+        points = [(box[0] + box[2] / 2 + x, box[1] + box[3] / 2 + y) for x, y in offsets]
+        first, last = points[0], points[-1]
+        send = lambda kind, point, buttons: self.driver.execute_cdp_cmd(
+            "Input.dispatchMouseEvent", {"type": kind, "x": point[0], "y": point[1], "button": "right",
+                                         "buttons": buttons, "clickCount": 1})
+        before = self.updates()
+        send("mousePressed", first, 2)
+        for point in points[1:]:
+            send("mouseMoved", point, 2)
+        send("mouseReleased", last, 0)
+        self.wait(lambda: self.updates() > before)
+
+
+def expected(width, height, rows, layout="rows", radix="bin", name="expected.png"):
+    return convert("--layout", layout, "--radix", radix, "--prefix", PREFIX,
+                   cells_png(name, width, height, rows))
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.page = Page()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.page.quit()
+
+    def setUp(self):
+        self.page.declaration(PREFIX)
+        for label in ("fit", "invert"):
+            self.page.check(label, False)
+
+
+class SameBytesAsTheCommandLine(PageTest):
+    def test_every_layout_and_radix(self):
+        rows = ["#..#.##..#...", ".##...#.#.#.#", "#.#.#.#.#.#.#", "...#####.....", "#...........#",
+                ".#.#.#.#.#.#.", "##.##.##.##.#", "............#", "#............", ".###...###...",
+                "#.#.#.#.#.#.#"]
+        image = cells_png("pattern.png", 13, 11, rows)
+        self.page.load_image(image)
+        for layout in LAYOUTS:
+            for radix in RADIXES:
+                with self.subTest(layout=layout, radix=radix):
+                    self.page.choose("layout", layout)
+                    self.page.choose("radix", radix)
+                    self.assertEqual(self.page.text(), convert("--layout", layout, "--radix", radix,
+                                                               "--prefix", PREFIX, image))
+
+    def test_photo_with_each_dither_at_two_thresholds(self):
+        image = photo()
+        self.page.choose("layout", "pages")
+        self.page.choose("radix", "hex")
+        self.page.load_image(image)
+        for dither in DITHERS:
+            for threshold in (100, 160):
+                with self.subTest(dither=dither, threshold=threshold):
+                    self.page.choose("dither", dither)
+                    self.page.type_number("threshold", threshold)
+                    self.assertEqual(self.page.text(), convert(
+                        "--dither", dither, "--threshold", str(threshold), "--prefix", PREFIX, image))
+        self.page.choose("dither", "none")
+        self.page.type_number("threshold", 128)
+
+    def test_transparency_inverted_and_fitted(self):
+        self.page.choose("layout", "rows")
+        self.page.choose("radix", "hex")
+        image = translucent()
+        self.page.check("invert", True)
+        self.page.load_image(image)
+        self.assertEqual(self.page.text(), convert("--layout", "rows", "--invert", "--prefix", PREFIX, image))
+        # Grey decodes to one byte a pixel: the command line and the page average the same boxes.
+        grey = png(os.path.join(WORKDIR, "grey.png"), 90, 50, 1, lambda x, y: ((x * 5 + y * 3) % 256,))
+        self.page.type_number("width", 30)
+        self.page.type_number("height", 20)
+        self.page.check("fit", True)
+        self.page.load_image(grey)
+        self.assertEqual(self.page.text(), convert("--layout", "rows", "--invert", "--fit", "30x20",
+                                                   "--prefix", PREFIX, grey))
+
+    def test_array_pasted_in_each_layout(self):
+        image = photo()
+        for layout in LAYOUTS:
+            with self.subTest(layout=layout):
+                self.page.choose("layout", layout)
+                source = convert("--layout", layout, "--radix", "dec", "--prefix", "static const uint8_t logo", image)
+                path = os.path.join(WORKDIR, f"pasted-{layout}.c")
+                with open(path, "w") as out:
+                    out.write(source)
+                self.page.paste(source)
+                self.assertEqual(self.page.message(), "")
+                self.assertEqual(self.page.text(), convert("--layout", layout, "--prefix", PREFIX, path))
+
+
+class Editing(PageTest):
+    def setUp(self):
+        super().setUp()
+        self.page.choose("layout", "rows")
+        self.page.choose("radix", "bin")
+        self.page.type_number("width", 8)
+        self.page.type_number("height", 4)
+        self.page.button("Clear").click()
+
+    def test_strokes_are_one_undo_step_each(self):
+        self.page.drag([(1, 1), (2, 1), (3, 1), (5, 1)])
+        painted = ["........", ".#####..", "........", "........"]
+        self.assertEqual(self.page.text(), expected(8, 4, painted))
+        self.page.drag([(2, 1), (3, 1)], button="right")
+        self.assertEqual(self.page.text(), expected(8, 4, ["........", ".#..##..", "........", "........"]))
+        self.page.keys(Keys.CONTROL, "z")
+        self.assertEqual(self.page.text(), expected(8, 4, painted))
+        self.page.keys(Keys.CONTROL, "z")
+        self.assertEqual(self.page.text(), expected(8, 4, ["........"] * 4))
+        self.page.keys(Keys.CONTROL, Keys.SHIFT, "z")
+        self.assertEqual(self.page.text(), expected(8, 4, painted))
+
+    def test_commands_by_key_and_button(self):
+        self.page.paste("{ 0x81, 0x03, 0x00, 0x40 }")
+        start = ["#......#", "......##", "........", ".#......"]
+        self.assertEqual(self.page.text(), expected(8, 4, start))
+        steps = [
+            (lambda: self.page.keys(Keys.CONTROL, "i"),
+             [".######.", "######..", "########", "#.######"]),
+            (lambda: self.page.keys(Keys.CONTROL, "i"), start),
+            (lambda: self.page.keys(Keys.ALT, Keys.ARROW_RIGHT),
+             ["##......", "#......#", "........", "..#....."]),
+            (lambda: self.page.keys(Keys.ALT, Keys.ARROW_UP),
+             ["#......#", "........", "..#.....", "##......"]),
+            (lambda: self.page.changing(self.page.button("Flip left-right").click),
+             ["#......#", "........", ".....#..", "......##"]),
+            (lambda: self.page.keys(Keys.CONTROL, Keys.ALT, "v"),
+             ["......##", ".....#..", "........", "#......#"]),
+            (lambda: self.page.keys(Keys.CONTROL, Keys.SHIFT, Keys.DELETE), ["........"] * 4),
+            (lambda: self.page.keys(Keys.CONTROL, "z"),
+             ["......##", ".....#..", "........", "#......#"]),
+        ]
+        for number, (step, rows) in enumerate(steps):
+            with self.subTest(step=number):
+                step()
+                self.assertEqual(self.page.text(), expected(8, 4, rows))
+
+    def test_bad_input_says_why_and_keeps_the_picture(self):
+        self.page.paste("{ 0x81, 0x03, 0x00, 0x40 }")
+        before = self.page.text()
+        notimage = os.path.join(WORKDIR, "notes.png")
+        with open(notimage, "w") as out:
+            out.write("not a picture\n")
+        huge = png(os.path.join(WORKDIR, "wide.png"), 5000, 2, 1, lambda x, y: (0,))
+        cases = [
+            (lambda: self.page.type_number("width", 5000), "width takes a whole number from 1 to 4096"),
+            (lambda: self.page.type_number("height", 0), "height takes a whole number from 1 to 4096"),
+            (lambda: self.page.load_image(notimage), "notes.png: not an image this browser reads"),
+            (lambda: self.page.load_image(huge),
+             "wide.png: the image is 5000 x 2 pixels; the page takes at most 4096 x 4096"),
+            (lambda: self.page.paste("{ 0x81,\n 0x300 }"), "paste array: line 2, column 2: "),
+        ]
+        for action, message in cases:
+            with self.subTest(message=message):
+                action()
+                self.assertTrue(self.page.message().startswith(message), self.page.message())
+                self.assertEqual(self.page.text(), before)
+                self.assertEqual(self.page.control("width").get_attribute("value"), "8")
+                self.assertEqual(self.page.control("height").get_attribute("value"), "4")
+
+
+class Keeping(unittest.TestCase):
+    def test_state_survives_a_reload_and_nothing_leaves_the_machine(self):
+        page = Page()
+        try:
+            page.choose("layout", "xbm")
+            page.choose("radix", "dec")
+            page.declaration("static const unsigned char icon_bits")
+            page.type_number("width", 12)
+            page.type_number("height", 5)
+            page.drag([(0, 0), (1, 1), (2, 2), (3, 3), (4, 4)])
+            before = page.text()
+            page.driver.get_log("performance")  # what the browser loaded before the page
+            page.open()
+            self.assertEqual(page.text(), before)
+            self.assertEqual(Select(page.control("layout")).first_selected_option.get_attribute("value"), "xbm")
+            self.assertEqual(page.control("declaration").get_attribute("value"), "static const unsigned char icon_bits")
+            requests = []
+            for entry in page.driver.get_log("performance"):
+                message = json.loads(entry["message"])["message"]
+                if message["method"] == "Network.requestWillBeSent":
+                    requests.append(message["params"]["request"]["url"])
+            self.assertTrue(requests, "the log shows the page's own loads")
+            self.assertEqual([url for url in requests if not url.startswith(("file:", "data:", "blob:"))], [])
+        finally:
+            page.quit()
+
+
+class Size(unittest.TestCase):
+    def test_page_is_one_file_of_at_most_400_kb(self):
+        self.assertLessEqual(os.path.getsize(PAGE), 400 * 1024)
+        with open(PAGE, encoding="utf-8") as page:
+            content = page.read()
+        self.assertIsNone(re.search(r"<(script|img|iframe)[^>]*\bsrc=|<link\b", content))
+
+
+class Screenshot(unittest.TestCase):
+    def test_screenshot(self):
+        page = Page()
+        try:
+            page.choose("layout", "pages")
+            page.choose("dither", "atkinson")
+            page.type_number("width", 96)
+            page.type_number("height", 64)
+            page.load_image(photo())
+            page.driver.set_window_size(1000, 1000)
+            self.assertTrue(page.driver.save_screenshot(os.path.join(WORKDIR, "page.png")))
+        finally:
+            page.quit()
+
+
+if __name__ == "__main__":
+    os.makedirs(WORKDIR, exist_ok=True)
+    unittest.main(argv=[sys.argv[0], *sys.argv[4:]], verbosity=2)
