@@ -258,10 +258,19 @@ ImportedImage readPicture(QIODevice& device, const ReadRules& rules) {
 }
 
 ImportedImage readFile(const QByteArray& name, const ReadRules& rules) {
+    const QByteArray content = readFileContent(name);
+    try {
+        return readPicture(content, rules);
+    } catch (const std::exception& error) {
+        throw std::runtime_error(shownName(name) + ": " + error.what());
+    }
+}
+
+QByteArray readFileContent(const QByteArray& name) {
     try {
         QFile file;
         openRegular(file, name);
-        return readPicture(file, rules);
+        return readContent(file);
     } catch (const std::exception& error) {
         throw std::runtime_error(shownName(name) + ": " + error.what());
     }
@@ -270,6 +279,20 @@ ImportedImage readFile(const QByteArray& name, const ReadRules& rules) {
 std::string shownName(const QByteArray& name) {
     // As a terminal shows the bytes of a name: what is no UTF-8 becomes U+FFFD.
     return QString::fromUtf8(name).toStdString();
+}
+
+QByteArray fileNamedBy(const QMimeData& data) {
+    for (const QString& format : data.formats()) {
+        if (format.startsWith(QLatin1String("image/")) && !imageFormat(data.data(format)).isEmpty())
+            return {};
+    }
+    if (data.hasImage() && !qvariant_cast<QImage>(data.imageData()).isNull())
+        return {};
+    for (const QUrl& url : data.urls()) {
+        if (url.isLocalFile())
+            return localName(url);
+    }
+    return data.urls().isEmpty() && data.hasText() ? localFileIn(data.text()) : QByteArray();
 }
 
 ImportedImage pictureFromMime(const QMimeData& data, const ReadRules& rules) {

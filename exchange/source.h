@@ -38,6 +38,9 @@ ImportedImage readPicture(QIODevice& device, const ReadRules& rules);
 // "name: message" (shownName()), and is a std::runtime_error.
 ImportedImage readFile(const QByteArray& name, const ReadRules& rules);
 
+// The whole content of the file named by `name`, opened as readFile() opens it, with its errors.
+QByteArray readFileContent(const QByteArray& name);
+
 // A file's name for a message: its bytes as UTF-8, with U+FFFD for what is no UTF-8.
 std::string shownName(const QByteArray& name);
 
@@ -51,6 +54,10 @@ inline constexpr qint64 MaxTextBytes = qint64(MaxTextMegabytes) * 1024 * 1024;
 // for the file it names. Throws as readPicture(), and
 // std::runtime_error when the data holds none of these or only URLs of remote files.
 ImportedImage pictureFromMime(const QMimeData& data, const ReadRules& rules);
+
+// The name of the local file pictureFromMime() would read from the data, by its bytes; empty when
+// it would read image data, a text, or nothing.
+QByteArray fileNamedBy(const QMimeData& data);
 
 // The picture as image data (one pixel per cell, black on white) for the clipboard.
 QMimeData* mimeOf(const picture::Picture& picture);

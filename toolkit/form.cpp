@@ -73,11 +73,26 @@ void Form::setAnchors(QWidget* control, unsigned anchors) {
         return entry->control == control;
     });
     const QRect geometry = control->geometry();
+    const int band = parent == m_window.get() ? m_bottomBand : 0;
     m_anchored.push_back(std::make_unique<Anchored>(
         Anchored{control, parent, anchors, parent->width() - (geometry.x() + geometry.width()),
-                 parent->height() - (geometry.y() + geometry.height())}));
+                 parent->height() - band - (geometry.y() + geometry.height())}));
     // Installing again moves the filter to the front but never doubles it.
     parent->installEventFilter(this);
+}
+
+void Form::setBottomBand(int height) {
+    height = std::max(0, height);
+    const int change = height - m_bottomBand;
+    if (change == 0)
+        return;
+    m_bottomBand = height;
+    // A larger minimum may already have grown the window: the new height counts from the old.
+    const int before = m_window->height();
+    applyMinimumSize();
+    m_window->resize(m_window->width(), before + change);
+    // A window not yet shown reports no resize event until it is; the anchors hold meanwhile.
+    applyAnchors(m_window.get());
 }
 
 void Form::show() {
@@ -106,7 +121,8 @@ void Form::applyAnchors(QWidget* parent) {
         QRect geometry = control->geometry();
         const unsigned anchors = entry->anchors;
         const int right = parent->width() - entry->right;
-        const int bottom = parent->height() - entry->bottom;
+        const int band = parent == m_window.get() ? m_bottomBand : 0;
+        const int bottom = parent->height() - band - entry->bottom;
         if (anchors & AnchorRight) {
             if (anchors & AnchorLeft)
                 geometry.setWidth(std::max(0, right - geometry.x()));
@@ -143,7 +159,7 @@ void Form::applyMinimumSize() {
         return;
     const QSize frame = frameExtent();
     m_window->setMinimumSize(std::max(0, m_minimumOuter.width() - frame.width()),
-                             std::max(0, m_minimumOuter.height() - frame.height()));
+                             std::max(0, m_minimumOuter.height() - frame.height()) + m_bottomBand);
 }
 
 void Form::centreOnDesktop() {

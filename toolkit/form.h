@@ -51,9 +51,17 @@ public:
     void setAssumedFrame(int width, int height);
     void setFont(const QFont& font);
 
-    // Records the control's current distances to its parent's edges; the parent's resizes keep
-    // the anchored ones. Left and top only (the default) keeps the control in place.
+    // Records the control's current distances to its parent's edges (the bottom one to the top of
+    // the bottom band); the parent's resizes keep the anchored ones. Left and top only (the
+    // default) keeps the control in place.
     void setAnchors(QWidget* control, unsigned anchors);
+
+    // A band of `height` pixels added below the layout, for a control that comes and goes: the
+    // client area and its minimum grow (or shrink) by the change, and the controls anchored to
+    // the bottom keep their distances to the band's top, so that every other control keeps its
+    // place. None (0) by default.
+    void setBottomBand(int height);
+    int bottomBand() const { return m_bottomBand; }
 
     // Shows the window; the first time it is also placed centred on the whole desktop.
     void show();
@@ -74,6 +82,7 @@ private:
     std::unique_ptr<QWidget> m_window;
     QSize m_minimumOuter;
     QSize m_assumedFrame{0, 0};
+    int m_bottomBand = 0;
     bool m_placed = false;
     // Known only once the platform reports a frame around the shown window.
     std::optional<QSize> m_frameExtent;

@@ -13,6 +13,9 @@ inline constexpr int MinWidth = 1;
 inline constexpr int MaxWidth = 100;
 inline constexpr int MinHeight = 8;
 inline constexpr int MaxHeight = 96;
+// The most cells a set open in the window holds in all its pictures: every undo step of the set
+// keeps a copy of it, so the history stays within a few hundred megabytes.
+inline constexpr long long MaxSetCells = 1024LL * 1024;
 
 // How the window reads a picture from the clipboard, a drop or a file: an array text in the
 // layout shown, with the current width for a flat list and for the width inside a row's last

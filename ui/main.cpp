@@ -6,6 +6,7 @@
 #include "picture/cells.h"
 #include "picture/layout.h"
 #include "picture/picture.h"
+#include "picture/settext.h"
 #include "toolkit/application.h"
 #include "toolkit/groupbox.h"
 #include "toolkit/imagecontrol.h"
@@ -17,6 +18,7 @@
 #include "ui/editorrules.h"
 #include "ui/layoutchoice.h"
 #include "ui/pictureactions.h"
+#include "ui/setdocument.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -75,9 +77,10 @@ Tmainform::Tmainform(toolkit::Application* owner) : Form(owner) {
         choices.append(res->button(i));
     m_actions = std::make_unique<PictureActions>(
         PictureActions::Controls{
-            window(), pict, out, function, {width->lineEdit(), height->lineEdit()}, choices},
+            this, window(), pict, out, function, {width->lineEdit(), height->lineEdit()}, choices},
         [this] { return currentPicture(); },
         [this](const picture::Picture& picture) { setPicture(picture); });
+    m_actions->set().setTextSource([this] { return arrayText(); });
     bindEvents();
     resizePict();
     generateArray();
@@ -295,21 +298,31 @@ void Tmainform::generateArray() {
     if (m_regenerationHeld)
         return;
     try {
-        // With no item selected the index is -1, a radix that writes no values.
-        const auto radix = picture::Radix(res->itemIndex());
-        const std::string prefix = exchange::toAnsi(function->text());
-        const picture::Layout layout = m_actions->layoutChoice().layout();
-        const std::string text =
-            layout == picture::Layout::Pages
-                ? picture::arrayText(width->value(), height->value(), prefix, radix, m_canvas)
-                : picture::arrayText(picture::cellsOf(m_canvas, width->value(), height->value()),
-                                     layout, prefix, radix, picture::LineEnd::CrLf);
-        out->setText(exchange::fromAnsi(text));
+        out->setText(exchange::fromAnsi(arrayText()));
     } catch (...) {
         // A text that could not be built is no text: never leave the old one standing.
         out->clear();
         throw;
     }
+}
+
+std::string Tmainform::arrayText() const {
+    // With no item selected the index is -1, a radix that writes no values.
+    const auto radix = picture::Radix(res->itemIndex());
+    const std::string prefix = exchange::toAnsi(function->text());
+    const picture::Layout layout = m_actions->layoutChoice().layout();
+    if (const SetDocument& set = m_actions->set(); set.isOpen()) {
+        picture::SetForm form;
+        form.layout = layout;
+        form.radix = radix;
+        form.lineEnd = picture::LineEnd::CrLf;
+        form.framed = true;
+        return picture::setText(set.wholeSet(), prefix, form);
+    }
+    return layout == picture::Layout::Pages
+               ? picture::arrayText(width->value(), height->value(), prefix, radix, m_canvas)
+               : picture::arrayText(picture::cellsOf(m_canvas, width->value(), height->value()),
+                                    layout, prefix, radix, picture::LineEnd::CrLf);
 }
 
 picture::Picture Tmainform::currentPicture() const {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class QLabel;
 class QLineEdit;
@@ -67,6 +68,8 @@ public:
     bool isCellSet(int column, int row) const;
     // Rebuilds the whole array text from the controls and the canvas into out.
     void generateArray();
+    // The text generateArray() puts into out, in the window's 8-bit code page.
+    std::string arrayText() const;
 
     const picture::Raster& canvas() const { return m_canvas; }
 

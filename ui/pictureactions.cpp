@@ -1,20 +1,28 @@
 #include "ui/pictureactions.h"
 
+#include "exchange/image.h"
 #include "exchange/source.h"
+#include "picture/arrayreader.h"
 #include "picture/commands.h"
+#include "picture/pictureset.h"
 #include "toolkit/application.h"
+#include "toolkit/dialogs.h"
 #include "toolkit/memo.h"
 #include "ui/editorrules.h"
 #include "ui/edittimeline.h"
 #include "ui/layoutchoice.h"
 #include "ui/picturedrop.h"
 #include "ui/picturehistory.h"
+#include "ui/setdocument.h"
+#include "ui/setstrip.h"
 #include "ui/shortcutrouter.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <string_view>
 #include <utility>
@@ -31,6 +40,9 @@ namespace {
 using toolkit::Application;
 
 constexpr Qt::MouseButtons PaintingButtons = Qt::LeftButton | Qt::RightButton;
+
+// Who refuses a set's pictures that are too large, in the reader's message.
+constexpr const char* SetHolder = "tessarin convert takes any size; the window edits";
 
 template <int Columns, int Rows> void shiftBy(PictureActions& actions) {
     actions.transform([](picture::Picture& p) { picture::shift(p, Columns, Rows); });
@@ -71,6 +83,26 @@ private:
 
 const char* const ShiftDescription =
     "shift the picture one cell; what leaves at one edge comes back at the other";
+
+// The actions on a set, in the order of the strip's context menu.
+constexpr std::array<std::string_view, 8> SetActions = {
+    "NextPicture", "PreviousPicture", "MoveLater",     "MoveEarlier",
+    "Duplicate",   "InsertPicture",   "RemovePicture", "Play"};
+
+// The strip's menu names an action by its table name with spaces before inner capitals.
+QString menuText(std::string_view name) {
+    QString text;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (i > 0 && c >= 'A' && c <= 'Z') {
+            text += QLatin1Char(' ');
+            text += QLatin1Char(char(c - 'A' + 'a'));
+        } else {
+            text += QLatin1Char(c);
+        }
+    }
+    return text;
+}
 
 } // namespace
 
@@ -114,6 +146,53 @@ const std::vector<PictureActions::Action>& PictureActions::table() {
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
          "copy the picture as an image, one pixel per cell, black on white (not an undo step)",
          [](PictureActions& a) { a.copy(); }},
+        {"Open",
+         {QKeySequence(Qt::CTRL | Qt::Key_O)},
+         "open a file: an image or an array text, or a set of pictures in a three-dimensional "
+         "array text; asks first when a set has unsaved changes",
+         [](PictureActions& a) { a.open(); }},
+        {"Save",
+         {QKeySequence(Qt::CTRL | Qt::Key_S)},
+         "with a set open: save it to the file it came from, as `out` shows it (asks for a "
+         "name when it has none)",
+         [](PictureActions& a) { a.set().save(); }},
+        {"SaveAs",
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+         "with a set open: save it under a new name",
+         [](PictureActions& a) { a.set().saveAs(); }},
+        {"NextPicture",
+         {QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+         "with a set open: the next picture (not an undo step)",
+         [](PictureActions& a) { a.set().next(); }},
+        {"PreviousPicture",
+         {QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+         "with a set open: the previous picture (not an undo step)",
+         [](PictureActions& a) { a.set().previous(); }},
+        {"MoveLater",
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageDown)},
+         "with a set open: move the current picture one place later",
+         [](PictureActions& a) { a.set().moveLater(); }},
+        {"MoveEarlier",
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp)},
+         "with a set open: move the current picture one place earlier",
+         [](PictureActions& a) { a.set().moveEarlier(); }},
+        {"Duplicate",
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)},
+         "with a set open: a copy of the current picture after it",
+         [](PictureActions& a) { a.set().duplicate(); }},
+        {"InsertPicture",
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)},
+         "with a set open: an empty picture after the current one",
+         [](PictureActions& a) { a.set().insertEmpty(); }},
+        {"RemovePicture",
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backspace)},
+         "with a set open: remove the current picture (a set keeps at least one)",
+         [](PictureActions& a) { a.set().remove(); }},
+        {"Play",
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
+         "with a set open: play the pictures on the canvas at their delays (100 ms where a "
+         "picture has none), or stop (not an undo step)",
+         [](PictureActions& a) { a.set().togglePlaying(); }},
     };
     return actions;
 }
@@ -122,8 +201,13 @@ PictureActions::PictureActions(const Controls& controls, Reader read, Writer wri
     : QObject(controls.window), m_read(std::move(read)), m_write(std::move(write)),
       m_generated(controls.generated), m_layout(new LayoutChoice(this)),
       m_history(std::make_unique<PictureHistory>(m_read, m_write)),
-      m_timeline(std::make_unique<EditTimeline>(*m_history, controls.generated, controls.prefix)) {
+      m_timeline(std::make_unique<EditTimeline>(*m_history, controls.generated, controls.prefix)),
+      m_set(new SetDocument(*controls.form, *m_history, m_read, m_write)) {
     createShortcuts(controls);
+    m_set->strip().setMenuFiller([this](QMenu& menu) { addSetActionsTo(menu); });
+    // The thumbnails follow every regeneration of the text.
+    connect(m_generated, &QPlainTextEdit::textChanged, &m_set->strip(),
+            [this] { m_set->strip().viewport()->update(); });
     m_generated->setMenuExtension([this](QMenu& menu) {
         routeUndoEntries(menu);
         m_layout->addMenuTo(menu);
@@ -163,6 +247,16 @@ void PictureActions::createShortcuts(const Controls& controls) {
     }
     for (QWidget* button : controls.choiceButtons)
         m_router->keep(button, {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right});
+}
+
+void PictureActions::addSetActionsTo(QMenu& menu) {
+    for (const std::string_view name : SetActions) {
+        const auto found = std::find_if(table().begin(), table().end(),
+                                        [&](const Action& action) { return name == action.name; });
+        QAction* entry = menu.addAction(menuText(name));
+        entry->setShortcuts(found->keys);
+        connect(entry, &QAction::triggered, this, [this, &action = *found] { trigger(action); });
+    }
 }
 
 // The standard Undo and Redo entries of a text box's menu would undo that box alone.
@@ -211,7 +305,7 @@ void PictureActions::strokeReleasedOutside(Qt::MouseButton button) {
 }
 
 void PictureActions::change(const std::function<void()>& apply) {
-    m_history->change(apply);
+    m_set->change(apply);
 }
 
 void PictureActions::replaceTyping(const std::function<void()>& regenerate) {
@@ -219,24 +313,125 @@ void PictureActions::replaceTyping(const std::function<void()>& regenerate) {
 }
 
 void PictureActions::transform(const std::function<void(picture::Picture&)>& command) {
-    m_history->change([&] {
+    m_set->change([&] {
         picture::Picture next = m_read();
         command(next);
         m_write(next);
     });
 }
 
-void PictureActions::import(const QMimeData& data) {
-    take(exchange::pictureFromMime(data, editor::readRules(m_read().width, m_layout->layout())));
+std::optional<picture::PictureSet> PictureActions::readSet(const QByteArray& content) const {
+    if (content.isEmpty())
+        return std::nullopt;
+    const bool image = !exchange::imageFormat(content).isEmpty();
+    // A still image is a single picture, scaled to fit as always.
+    if (image && exchange::imageFrameCount(content) < 2)
+        return std::nullopt;
+    // The pictures of a set are never scaled: one the window cannot hold is refused by its size.
+    exchange::ReadRules rules = editor::readRules(m_read().width, m_layout->layout());
+    rules.text.limit.holder = SetHolder;
+    rules.text.maxSetCells = editor::MaxSetCells;
+    rules.image.fit = QSize();
+    rules.image.holder = SetHolder;
+    exchange::ImportedSet imported = exchange::readPictureSet(content, rules, std::nullopt);
+    if (!image && !imported.framed)
+        return std::nullopt;
+    return std::move(imported.set);
 }
 
-void PictureActions::take(const exchange::ImportedImage& imported) {
-    // A row layout keeps its exact height; the window holds whole pages, white below.
-    const picture::Picture& read = imported.picture;
+picture::Picture PictureActions::paged(const picture::Picture& read) {
     picture::Picture paged(read.width, (read.height + picture::PageRows - 1) / picture::PageRows *
                                            picture::PageRows);
     std::copy(read.cells.begin(), read.cells.end(), paged.cells.begin());
-    m_history->change([&] { m_write(paged); });
+    return paged;
+}
+
+void PictureActions::take(const exchange::ImportedImage& imported) {
+    const picture::Picture next = paged(imported.picture);
+    m_set->change([&] { m_write(next); });
+}
+
+PictureActions::FileContent PictureActions::readNamed(const QByteArray& name) const {
+    // Opened once, as a regular file only: a pipe or a device never blocks the window.
+    const QByteArray content = exchange::readFileContent(name);
+    try {
+        // The set's reader takes every text the picture's reader takes, so where both fail its
+        // message is the one to show.
+        std::exception_ptr setError;
+        try {
+            if (std::optional<picture::PictureSet> set = readSet(content))
+                return {std::move(set), {}};
+        } catch (const picture::ArrayTextError&) {
+            setError = std::current_exception();
+        }
+        try {
+            return {std::nullopt,
+                    paged(exchange::readPicture(
+                              content, editor::readRules(m_read().width, m_layout->layout()))
+                              .picture)};
+        } catch (...) {
+            if (setError)
+                std::rethrow_exception(setError);
+            throw;
+        }
+    } catch (const std::exception& error) {
+        throw std::runtime_error(exchange::shownName(name) + ": " + error.what());
+    }
+}
+
+void PictureActions::import(const QMimeData& data) {
+    const QByteArray name = exchange::fileNamedBy(data);
+    if (name.isEmpty()) {
+        take(
+            exchange::pictureFromMime(data, editor::readRules(m_read().width, m_layout->layout())));
+        return;
+    }
+    // A file named by the data (a drop, a pasted file name) that holds a set opens as the set;
+    // a single picture replaces the current one.
+    FileContent content = readNamed(name);
+    if (content.set) {
+        if (m_set->mayLeave())
+            m_set->open(std::move(*content.set), QFile::decodeName(name));
+        return;
+    }
+    m_set->change([&] { m_write(content.single); });
+}
+
+void PictureActions::openPath(const QString& path) {
+    openPath(QFile::encodeName(path));
+}
+
+void PictureActions::openPath(const QByteArray& name) {
+    if (m_set->mayLeave())
+        load(name);
+}
+
+void PictureActions::load(const QByteArray& name) {
+    m_lastFolder = QFileInfo(QFile::decodeName(name)).absolutePath();
+    FileContent content = readNamed(name);
+    if (content.set) {
+        m_set->open(std::move(*content.set), QFile::decodeName(name));
+        return;
+    }
+    m_set->change([&] {
+        m_set->close();
+        m_write(content.single);
+    });
+}
+
+void PictureActions::open() {
+    if (!m_set->mayLeave())
+        return;
+    const QString path = toolkit::askForFile(
+        m_generated->window(),
+        {QStringLiteral("Open"),
+         m_lastFolder.isEmpty() ? QDir::currentPath() : m_lastFolder,
+         {QStringLiteral("Pictures and array texts (*.h *.c *.txt *.png *.bmp *.gif *.pbm "
+                         "*.xbm *.jpg *.webp *.tif *.tiff)"),
+          QStringLiteral("All files (*)")},
+         false});
+    if (!path.isEmpty())
+        load(QFile::encodeName(path));
 }
 
 void PictureActions::paste() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picture/picture.h"
+#include "picture/pictureset.h"
 
 #include <QByteArray>
 #include <QKeySequence>
@@ -9,6 +10,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace exchange {
@@ -22,11 +24,13 @@ class QLineEdit;
 class QMenu;
 class QMimeData;
 class QWidget;
+class SetDocument;
 class ShortcutRouter;
 
 namespace toolkit {
+class Form;
 class Memo;
-}
+} // namespace toolkit
 
 // The window's additions around the picture: the keys and their actions, paste, copy, drop,
 // the picture commands, undo and redo, and the routing of keys between the window and its text
@@ -43,6 +47,7 @@ public:
 
     // The window's parts the actions attach to.
     struct Controls {
+        toolkit::Form* form;           // grows by the set's strip
         QWidget* window;               // the window-wide keys live here
         QWidget* canvas;               // takes drops
         toolkit::Memo* generated;      // the generated text, with typing of its own and the
@@ -89,6 +94,13 @@ public:
     // A file named on the command line, by its bytes (the QString form encodes the name first).
     void importFile(const QString& path);
     void importFile(const QByteArray& name);
+    // A file named by its bytes as the window's new document, after the question about unsaved
+    // changes: a single picture as an import, in place of any set. Only a regular file is read,
+    // and every error names the file (the QString form encodes the name first).
+    void openPath(const QByteArray& name);
+    void openPath(const QString& path);
+    // Asks for a file to open, starting in the folder of the last one opened.
+    void open();
     // One pixel per cell, black on white; no undo step.
     void copy();
     // The most recent change first, wherever it was made: a step of the picture or typing.
@@ -98,12 +110,28 @@ public:
     PictureHistory& history() const { return *m_history; }
     // The byte layout of the generated text, picked from its context menu.
     LayoutChoice& layoutChoice() const { return *m_layout; }
+    // The set of pictures open in the window, if any.
+    SetDocument& set() const { return *m_set; }
+    // The entries of the table that act on a set, as the strip's context menu offers them.
+    void addSetActionsTo(QMenu& menu);
 
 private:
     void createShortcuts(const Controls& controls);
     void trigger(const Action& action);
     void afterErrorBox();
+    // The picture as the window holds it: its height rounded up to whole pages, white below.
+    static picture::Picture paged(const picture::Picture& read);
     void take(const exchange::ImportedImage& imported);
+    // The set a file's content holds (an animation, a three-dimensional array text in the layout
+    // shown); nothing for content that holds anything else.
+    std::optional<picture::PictureSet> readSet(const QByteArray& content) const;
+    // A file's set, or else its single picture (paged); every error names the file.
+    struct FileContent {
+        std::optional<picture::PictureSet> set;
+        picture::Picture single;
+    };
+    FileContent readNamed(const QByteArray& name) const;
+    void load(const QByteArray& name);
     // The Undo and Redo entries of a text box's context menu go the way of the keys.
     void routeUndoEntries(QMenu& menu);
 
@@ -113,5 +141,7 @@ private:
     LayoutChoice* m_layout;
     std::unique_ptr<PictureHistory> m_history;
     std::unique_ptr<EditTimeline> m_timeline;
+    SetDocument* m_set;
     ShortcutRouter* m_router = nullptr;
+    QString m_lastFolder;
 };

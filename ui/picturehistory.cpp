@@ -13,15 +13,16 @@ constexpr Qt::MouseButtons PaintingButtons = Qt::LeftButton | Qt::RightButton;
 class PictureHistory::Step : public QUndoCommand {
 public:
     Step(PictureHistory& history, picture::Picture before, picture::Picture after)
-        : m_history(history), m_before(std::move(before)), m_after(std::move(after)) {}
+        : m_history(history), m_before(std::move(before)), m_after(std::move(after)),
+          m_place(history.m_where ? history.m_where() : 0) {}
 
-    void undo() override { m_history.write(m_before); }
+    void undo() override { m_history.write(m_before, m_place); }
 
     // The change is already on screen when the step is pushed: QUndoStack::push() calls redo()
     // once, which must not write it again.
     void redo() override {
         if (m_pushed)
-            m_history.write(m_after);
+            m_history.write(m_after, m_place);
         m_pushed = true;
     }
 
@@ -29,6 +30,28 @@ private:
     PictureHistory& m_history;
     picture::Picture m_before;
     picture::Picture m_after;
+    int m_place;
+    bool m_pushed = false;
+};
+
+class PictureHistory::SnapshotStep : public QUndoCommand {
+public:
+    SnapshotStep(PictureHistory& history, std::shared_ptr<const Snapshot> before,
+                 std::shared_ptr<const Snapshot> after)
+        : m_history(history), m_before(std::move(before)), m_after(std::move(after)) {}
+
+    void undo() override { m_history.restore(*m_before); }
+
+    void redo() override {
+        if (m_pushed)
+            m_history.restore(*m_after);
+        m_pushed = true;
+    }
+
+private:
+    PictureHistory& m_history;
+    std::shared_ptr<const Snapshot> m_before;
+    std::shared_ptr<const Snapshot> m_after;
     bool m_pushed = false;
 };
 
@@ -53,6 +76,28 @@ void PictureHistory::change(const std::function<void()>& apply) {
     apply();
     push(std::move(before), m_read());
     reopenStroke();
+}
+
+void PictureHistory::changeAll(const std::function<void()>& apply, const Taker& take) {
+    if (m_busy) {
+        apply();
+        return;
+    }
+    const QScopedValueRollback busy(m_busy, true);
+    closeStrokeSoFar();
+    std::shared_ptr<const Snapshot> before = take();
+    apply();
+    std::shared_ptr<const Snapshot> after = take();
+    if (!before->sameAs(*after)) {
+        m_stack.push(new SnapshotStep(*this, std::move(before), std::move(after)));
+        pushed();
+    }
+    reopenStroke();
+}
+
+void PictureHistory::setPlace(std::function<int()> where, std::function<void(int)> goTo) {
+    m_where = std::move(where);
+    m_goTo = std::move(goTo);
 }
 
 void PictureHistory::strokePressed(Qt::MouseButton button) {
@@ -138,6 +183,10 @@ void PictureHistory::push(picture::Picture before, picture::Picture after) {
     if (before == after)
         return;
     m_stack.push(new Step(*this, std::move(before), std::move(after)));
+    pushed();
+}
+
+void PictureHistory::pushed() {
     if (m_stepRecorded)
         m_stepRecorded();
 }
@@ -156,9 +205,19 @@ void PictureHistory::reopenStroke() {
 }
 
 // QUndoStack calls the steps; an exception must not pass through it.
-void PictureHistory::write(const picture::Picture& picture) {
+void PictureHistory::write(const picture::Picture& picture, int place) {
     try {
+        if (m_goTo)
+            m_goTo(place);
         m_write(picture);
+    } catch (...) {
+        m_writeError = std::current_exception();
+    }
+}
+
+void PictureHistory::restore(const Snapshot& snapshot) {
+    try {
+        snapshot.restore();
     } catch (...) {
         m_writeError = std::current_exception();
     }

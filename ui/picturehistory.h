@@ -6,6 +6,7 @@
 #include <Qt>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The window's undo history. A step holds the picture before and after one change, its size and
@@ -29,6 +30,16 @@ public:
     using Reader = std::function<picture::Picture()>;
     using Writer = std::function<void(const picture::Picture&)>;
 
+    // What a step holds beyond the one picture shown, for a change of a whole set of pictures.
+    class Snapshot {
+    public:
+        virtual ~Snapshot() = default;
+        virtual bool sameAs(const Snapshot& other) const = 0;
+        // Writes it back; the picture shown goes through the writer.
+        virtual void restore() const = 0;
+    };
+    using Taker = std::function<std::shared_ptr<const Snapshot>()>;
+
     PictureHistory(Reader read, Writer write);
     ~PictureHistory();
     PictureHistory(const PictureHistory&) = delete;
@@ -37,6 +48,16 @@ public:
     // Runs `apply` and records what it changed as one step. Nested in another change or in an
     // undo or redo, it only runs `apply`.
     void change(const std::function<void()>& apply);
+    // The same for a change beyond the picture shown: the step holds what `take` returns before
+    // and after `apply`, and a change that leaves it the same is no step.
+    void changeAll(const std::function<void()>& apply, const Taker& take);
+    // Whether a step is being recorded or applied: a change now belongs to it.
+    bool busy() const { return m_busy; }
+
+    // Where a picture's step was made, when the picture shown is one of several: each step keeps
+    // `where()` from its making, and `goTo` brings that picture back before the step is undone
+    // or redone.
+    void setPlace(std::function<int()> where, std::function<void(int)> goTo);
 
     // Called before the handler of the same event paints.
     void strokePressed(Qt::MouseButton button);
@@ -59,16 +80,21 @@ public:
     void redo();
 
     const QUndoStack& stack() const { return m_stack; }
+    // The point of the history that matches the file: what was opened or last saved.
+    void setClean() { m_stack.setClean(); }
 
 private:
     class Step;
+    class SnapshotStep;
 
     void travel(void (QUndoStack::*go)());
     void push(picture::Picture before, picture::Picture after);
+    void pushed();
     void openStroke(Qt::MouseButtons buttons);
     void endStroke(Qt::MouseButtons buttons);
     void reopenStroke();
-    void write(const picture::Picture& picture);
+    void write(const picture::Picture& picture, int place);
+    void restore(const Snapshot& snapshot);
     void rethrowWriteError();
 
     Reader m_read;
@@ -79,4 +105,6 @@ private:
     bool m_busy = false;
     std::exception_ptr m_writeError;
     std::function<void()> m_stepRecorded;
+    std::function<int()> m_where;
+    std::function<void(int)> m_goTo;
 };

@@ -105,8 +105,9 @@ namespace {
 constexpr const char* Help =
     "Opens the Tessarin window, a picture editor that keeps the C source of a constant byte\n"
     "array for a monochrome dot-matrix display. FILE, an image or an array text, is opened as\n"
-    "Ctrl+Shift+V would paste it; a FILE that cannot be read opens the window as on a fresh\n"
-    "start and says why in an error box.\n"
+    "Ctrl+Shift+V would paste it; an animated image or a three-dimensional array text opens as\n"
+    "a set of pictures. A FILE that cannot be read opens the window as on a fresh start and\n"
+    "says why in an error box.\n"
     "\n"
     "Options:\n"
     "  -h, --help     Show this help and exit.\n"

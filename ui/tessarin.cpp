@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     registerLayoutFont();
     std::function<void()> openFile;
     if (!file->isEmpty())
-        openFile = [&file] { mainform->actions().importFile(*file); };
+        openFile = [&file] { mainform->actions().openPath(*file); };
     return runApplication(
         app, [&app] { app.createForm(mainform); }, openFile);
 }

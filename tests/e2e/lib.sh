@@ -140,18 +140,19 @@ launch() {
     local deadline=$((SECONDS + WAIT_S))
     while :; do
         kill -0 "$APP_PID" 2>/dev/null || e2e_fail "the program ended at start"
-        WIN=$(xdo search --onlyvisible --name '^Tessarin$' 2>/dev/null | head -n 1) || true
+        WIN=$(xdo search --onlyvisible --name "${E2E_TITLE:-^Tessarin\$}" 2>/dev/null | head -n 1) || true
         [[ -n $WIN ]] && break
-        ((SECONDS < deadline)) || e2e_fail "no window titled Tessarin appeared"
+        ((SECONDS < deadline)) || e2e_fail "no window titled ${E2E_TITLE:-Tessarin} appeared"
         sleep 0.1
     done
     local X Y WIDTH HEIGHT SCREEN
     eval "$(xdo getwindowgeometry --shell "$WIN")"
     WIN_X=$X WIN_Y=$Y
-    [[ ${WIDTH}x$HEIGHT == "$((WINDOW_W * SCALE))x$((WINDOW_H * SCALE))" ]] ||
+    # A window that opened a set (E2E_TITLE names it) has grown by the set's strip.
+    [[ -n ${E2E_TITLE:-} || ${WIDTH}x$HEIGHT == "$((WINDOW_W * SCALE))x$((WINDOW_H * SCALE))" ]] ||
         e2e_fail "window is ${WIDTH}x$HEIGHT, the tests expect $((WINDOW_W * SCALE))x$((WINDOW_H * SCALE))"
     xdo windowfocus --sync "$WIN"
-    wait_cell 0 0 "$WHITE"
+    [[ -n ${E2E_TITLE:-} ]] || wait_cell 0 0 "$WHITE"
 }
 
 # Colour of the screen pixel at logical client X Y (its top-left device pixel), as #RRGGBB.

@@ -188,6 +188,41 @@ TEST(FormAnchorsReset, SetAgainReplacesTheRecordedDistances) {
     EXPECT_EQ(control->geometry(), QRect(8, 8, 726, 180));
 }
 
+TEST(FormBottomBand, GrowsTheWindowAndKeepsEveryControlInPlace) {
+    Form form(nullptr);
+    form.setClientSize(LayoutClient.width(), LayoutClient.height());
+    form.setMinimumOuterSize(750, 400);
+    auto* corner = new QWidget(form.window());
+    corner->setGeometry(549, 257, 185, 108);
+    form.setAnchors(corner, AnchorRight | AnchorBottom);
+    auto* top = new QWidget(form.window());
+    top->setGeometry(8, 8, 726, 180);
+    form.setAnchors(top, AnchorLeft | AnchorTop | AnchorRight);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.window()));
+    // The platform's frame may have made the shown window larger than the layout.
+    const QSize shown = form.window()->size();
+    const QRect cornerShown = corner->geometry();
+    const int minimum = form.window()->minimumHeight();
+
+    form.setBottomBand(60);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.window()->size(), shown + QSize(0, 60));
+    EXPECT_EQ(form.window()->minimumHeight(), minimum + 60);
+    EXPECT_EQ(corner->geometry(), cornerShown);
+    EXPECT_EQ(top->geometry().topLeft(), QPoint(8, 8));
+
+    // A wider window still moves the corner across, and the band keeps it off the bottom edge.
+    resizeShown(form.window(), shown + QSize(100, 60));
+    EXPECT_EQ(corner->geometry(), cornerShown.translated(100, 0));
+
+    form.setBottomBand(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.window()->size(), shown + QSize(100, 0));
+    EXPECT_EQ(form.window()->minimumHeight(), minimum);
+    EXPECT_EQ(corner->geometry(), cornerShown.translated(100, 0));
+}
+
 QRect desktopRect() {
     QRect desktop;
     for (const QScreen* screen : QGuiApplication::screens())

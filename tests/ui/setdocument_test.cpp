@@ -1,0 +1,600 @@
+#include "picture/picture.h"
+#include "picture/pictureset.h"
+#include "picture/settext.h"
+#include "tests/gifwriter.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/form.h"
+#include "toolkit/imagecontrol.h"
+#include "toolkit/memo.h"
+#include "toolkit/radiogroup.h"
+#include "toolkit/spinedit.h"
+#include "ui/editorrules.h"
+#include "ui/main.h"
+#include "ui/pictureactions.h"
+#include "ui/picturehistory.h"
+#include "ui/setdocument.h"
+#include "ui/setstrip.h"
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <sys/stat.h>
+#include <vector>
+
+// A set of pictures in the window: the strip, moving between the pictures, the set's actions
+// through their keys, and the undo of each, driven through the real window offscreen.
+
+using namespace windowtest;
+
+namespace {
+
+// A 10 x 8 picture whose cell (index, index) is set, so each picture of a set tells its place.
+picture::Picture marked(int index, int width = 10, int height = 8) {
+    picture::Picture p(width, height);
+    p.set(index, index % height, true);
+    return p;
+}
+
+picture::PictureSet setOf(const std::vector<picture::Picture>& pictures,
+                          const std::vector<std::optional<int>>& delays = {}) {
+    picture::PictureSet set;
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        set.append(pictures[i], i < delays.size() ? delays[i] : std::nullopt);
+    return set;
+}
+
+// The set's text as out shows it.
+QString setTextOf(const picture::PictureSet& set) {
+    picture::SetForm form;
+    form.lineEnd = picture::LineEnd::Lf;
+    form.framed = true;
+    return QString::fromLatin1(picture::setText(set, "const char out", form));
+}
+
+class Sets : public Window {
+protected:
+    void SetUp() override {
+        Window::SetUp();
+        showAndActivate();
+        // The offscreen platform's frame may make the shown window larger than the layout.
+        shown = form->window()->size();
+    }
+
+    SetDocument& set() const { return form->actions().set(); }
+    SetStrip& strip() const { return set().strip(); }
+
+    void openThree() { set().open(setOf({marked(0), marked(1), marked(2)})); }
+
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        form->out->setFocus();
+        QTest::keyClick(form->out, key, modifiers);
+    }
+    void undo() { press(Qt::Key_Z, Qt::ControlModifier); }
+    void redo() { press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
+
+    // The index marked in each picture of the set, -1 for a blank one.
+    std::vector<int> marks() const {
+        std::vector<int> found;
+        const picture::PictureSet whole = set().wholeSet();
+        for (const picture::Frame& frame : whole.frames()) {
+            const picture::Picture& p = frame.picture;
+            int mark = -1;
+            for (int i = 0; i < std::min(p.width, p.height) && mark < 0; ++i) {
+                if (p.at(i, i % p.height))
+                    mark = i;
+            }
+            found.push_back(mark);
+        }
+        return found;
+    }
+
+    QSize shown;
+};
+
+TEST_F(Sets, WithoutASetTheWindowIsTheLayoutsAlone) {
+    EXPECT_FALSE(set().isOpen());
+    EXPECT_FALSE(strip().isVisible());
+    EXPECT_GE(shown.width(), 742);
+    EXPECT_GE(shown.height(), 373);
+    EXPECT_EQ(form->bottomBand(), 0);
+    // The set keys do nothing to a single picture.
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    press(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    press(Qt::Key_Backspace, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(outText(), expectedText(24, 16));
+    EXPECT_EQ(form->actions().history().stack().count(), 0);
+}
+
+TEST_F(Sets, OpeningGrowsTheWindowByTheStripAndKeepsEveryControlInPlace) {
+    const QRect image1 = form->Image1->geometry();
+    const QRect res = form->res->geometry();
+    openThree();
+    ASSERT_TRUE(strip().isVisible());
+    EXPECT_EQ(strip().count(), 3);
+    EXPECT_EQ(form->window()->size(), shown + QSize(0, form->bottomBand()));
+    EXPECT_GE(strip().geometry().top(), 373);
+    EXPECT_EQ(strip().geometry().bottom() + 1 + 8, form->window()->height());
+    EXPECT_EQ(form->Image1->geometry(), image1);
+    EXPECT_EQ(form->res->geometry(), res);
+    EXPECT_EQ(form->width->text(), "10");
+    EXPECT_EQ(setCells(), (Cells{{0, 0}}));
+
+    // Opening was one step: its undo gives the window back as it was.
+    undo();
+    EXPECT_FALSE(set().isOpen());
+    EXPECT_FALSE(strip().isVisible());
+    EXPECT_EQ(form->window()->size(), shown);
+    EXPECT_EQ(form->Image1->geometry(), image1);
+    EXPECT_EQ(outText(), expectedText(24, 16));
+}
+
+TEST_F(Sets, RefusesPicturesTheWindowCannotHoldAndChangesNothing) {
+    EXPECT_THROW(set().open(setOf({marked(0, 10, 104)})), std::invalid_argument);
+    EXPECT_THROW(set().open(setOf({})), std::invalid_argument);
+    // More cells in all than the window keeps copies of in its history.
+    const std::vector<picture::Picture> many(std::size_t(editor::MaxSetCells / (100 * 96)) + 1,
+                                             picture::Picture(100, 96));
+    EXPECT_THROW(set().open(setOf(many)), std::invalid_argument);
+    EXPECT_FALSE(set().isOpen());
+    EXPECT_EQ(outText(), expectedText(24, 16));
+    try {
+        set().open(setOf({marked(0, 101, 8)}));
+    } catch (const std::invalid_argument& error) {
+        EXPECT_NE(std::string(error.what()).find("101 x 8"), std::string::npos);
+        EXPECT_NE(std::string(error.what()).find("tessarin convert"), std::string::npos);
+    }
+}
+
+TEST_F(Sets, PageKeysMoveBetweenThePicturesAndStopAtTheEnds) {
+    openThree();
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(set().current(), 1);
+    EXPECT_EQ(strip().current(), 1);
+    EXPECT_EQ(setCells(), (Cells{{1, 1}}));
+    EXPECT_EQ(outText(), setTextOf(setOf({marked(0), marked(1), marked(2)})));
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(set().current(), 2);
+    press(Qt::Key_PageUp, Qt::ControlModifier);
+    press(Qt::Key_PageUp, Qt::ControlModifier);
+    press(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(set().current(), 0);
+    // Moving is no change.
+    EXPECT_EQ(form->actions().history().stack().count(), 1);
+}
+
+TEST_F(Sets, AClickOnAThumbnailMakesItCurrent) {
+    openThree();
+    const QRect third = strip().thumbnailRect(2);
+    QTest::mouseClick(strip().viewport(), Qt::LeftButton, {}, third.center());
+    EXPECT_EQ(set().current(), 2);
+    EXPECT_EQ(setCells(), (Cells{{2, 2}}));
+}
+
+// A stroke on one picture, undone from another: its picture comes back, as it was.
+TEST_F(Sets, UndoingAStrokeBringsItsPictureBack) {
+    openThree();
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    QTest::mousePress(form->pict, Qt::LeftButton, {}, QPoint(5 * 8 + 1, 3 * 8 + 1));
+    QTest::mouseRelease(form->pict, Qt::LeftButton, {}, QPoint(5 * 8 + 1, 3 * 8 + 1));
+    EXPECT_EQ(setCells(), (Cells{{1, 1}, {5, 3}}));
+    press(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(setCells(), (Cells{{0, 0}}));
+    EXPECT_TRUE(set().pictureAt(1).at(5, 3));
+
+    undo();
+    EXPECT_EQ(set().current(), 1);
+    EXPECT_EQ(setCells(), (Cells{{1, 1}}));
+    EXPECT_EQ(marks(), (std::vector<int>{0, 1, 2}));
+    redo();
+    EXPECT_EQ(setCells(), (Cells{{1, 1}, {5, 3}}));
+}
+
+struct ActionCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::vector<int> after; // the marks of the pictures, from 0, 1, 2 with picture 1 current
+    int current;
+};
+
+void PrintTo(const ActionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SetAction : public Sets, public ::testing::WithParamInterface<ActionCase> {};
+
+// Each action is one step, whose undo gives back the pictures, their order and the current one.
+TEST_P(SetAction, IsOneStepOfTheTimeLine) {
+    const ActionCase& c = GetParam();
+    openThree();
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    const int steps = form->actions().history().stack().count();
+    press(c.key, c.modifiers);
+    EXPECT_EQ(marks(), c.after);
+    EXPECT_EQ(set().current(), c.current);
+    EXPECT_EQ(strip().count(), int(c.after.size()));
+    EXPECT_EQ(strip().current(), c.current);
+    EXPECT_EQ(form->actions().history().stack().count(), steps + 1);
+
+    undo();
+    EXPECT_EQ(marks(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(set().current(), 1);
+    EXPECT_EQ(strip().count(), 3);
+    EXPECT_EQ(setCells(), (Cells{{1, 1}}));
+    redo();
+    EXPECT_EQ(marks(), c.after);
+    EXPECT_EQ(set().current(), c.current);
+}
+
+constexpr auto CtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, SetAction,
+    ::testing::Values(ActionCase{"MoveLater", Qt::Key_PageDown, CtrlShift, {0, 2, 1}, 2},
+                      ActionCase{"MoveEarlier", Qt::Key_PageUp, CtrlShift, {1, 0, 2}, 0},
+                      ActionCase{"Duplicate", Qt::Key_D, CtrlShift, {0, 1, 1, 2}, 2},
+                      ActionCase{"Insert", Qt::Key_N, CtrlShift, {0, 1, -1, 2}, 2},
+                      ActionCase{"Remove", Qt::Key_Backspace, CtrlShift, {0, 2}, 1}),
+    [](const ::testing::TestParamInfo<ActionCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Sets, ASetKeepsOnePictureAtLeast) {
+    set().open(setOf({marked(0), marked(1)}));
+    press(Qt::Key_Backspace, CtrlShift);
+    press(Qt::Key_Backspace, CtrlShift);
+    EXPECT_EQ(marks(), (std::vector<int>{1}));
+    EXPECT_TRUE(set().isOpen());
+    EXPECT_TRUE(strip().isVisible());
+}
+
+// A new width or height is every picture's, kept at the top left, and one step whose undo gives
+// every picture back whole.
+TEST_F(Sets, ASizeChangeChangesEveryPictureAsOneStep) {
+    set().open(setOf({marked(0, 10, 16), marked(9, 10, 16), marked(7, 10, 16)}));
+    const int steps = form->actions().history().stack().count();
+    const int band = form->bottomBand();
+    form->width->setValue(5);
+    form->height->setValue(8);
+    EXPECT_EQ(set().wholeSet().width(), 5);
+    EXPECT_EQ(set().wholeSet().height(), 8);
+    EXPECT_EQ(marks(), (std::vector<int>{0, -1, -1}));
+    EXPECT_EQ(form->actions().history().stack().count(), steps + 2);
+    // The strip's thumbnails are lower now, and the window shrank with them.
+    EXPECT_LT(form->bottomBand(), band);
+    EXPECT_EQ(form->window()->size(), shown + QSize(0, form->bottomBand()));
+
+    undo();
+    undo();
+    EXPECT_EQ(marks(), (std::vector<int>{0, 9, 7}));
+    EXPECT_EQ(set().pictureAt(1).height, 16);
+    EXPECT_EQ(form->bottomBand(), band);
+}
+
+// A tall canvas reaches below the layout: the strip goes below it, the window growing the more,
+// whether the set opens tall, grows tall, or comes back tall by an undo.
+TEST_F(Sets, TheStripNeverCoversATallCanvas) {
+    const auto clear = [this] {
+        EXPECT_GE(strip().geometry().top(), form->pict->geometry().bottom() + 1);
+        EXPECT_EQ(strip().geometry().bottom() + 1 + 8, form->window()->height());
+        EXPECT_EQ(form->window()->size(), shown + QSize(0, form->bottomBand()));
+    };
+    set().open(setOf({marked(0, 10, 96), marked(1, 10, 96)}));
+    ASSERT_GT(form->pict->geometry().bottom() + 1, shown.height());
+    clear();
+    form->height->setValue(8);
+    clear();
+    const int small = form->bottomBand();
+    form->height->setValue(96);
+    clear();
+    EXPECT_GT(form->bottomBand(), small);
+    undo();
+    EXPECT_EQ(form->bottomBand(), small);
+    undo();
+    clear();
+}
+
+TEST_F(Sets, TheStripsMenuOffersTheSetActions) {
+    openThree();
+    QMenu menu;
+    form->actions().addSetActionsTo(menu);
+    QStringList entries;
+    for (QAction* action : menu.actions())
+        entries.append(action->text());
+    EXPECT_EQ(entries,
+              (QStringList{"Next picture", "Previous picture", "Move later", "Move earlier",
+                           "Duplicate", "Insert picture", "Remove picture", "Play"}));
+    menu.actions().at(4)->trigger();
+    EXPECT_EQ(marks(), (std::vector<int>{0, 0, 1, 2}));
+    EXPECT_EQ(set().current(), 1);
+}
+
+TEST_F(Sets, PlayingStepsThroughThePicturesUntilStopped) {
+    set().open(setOf({marked(0), marked(1), marked(2)}, {20, std::nullopt, 20}));
+    press(Qt::Key_P, CtrlShift);
+    EXPECT_TRUE(set().isPlaying());
+    // 20 ms, then the default 100 ms on the second picture.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return set().current() == 2; }, 2000));
+    press(Qt::Key_P, CtrlShift);
+    EXPECT_FALSE(set().isPlaying());
+    EXPECT_EQ(form->actions().history().stack().count(), 1);
+}
+
+// --- Files -----------------------------------------------------------------------------------
+
+class SetFiles : public Sets {
+protected:
+    void SetUp() override {
+        Sets::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        toolkit::setSaveQuestionHook([this](const QString&, const QString& text) {
+            questions.append(text);
+            return answer;
+        });
+        toolkit::setFileDialogHook([this](const toolkit::FileQuestion& question) {
+            dialogs.append(question.start);
+            return chosen;
+        });
+    }
+    void TearDown() override {
+        toolkit::setSaveQuestionHook({});
+        toolkit::setFileDialogHook({});
+        Sets::TearDown();
+    }
+
+    QString file(const char* name, const QByteArray& content) const {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(content);
+        return path;
+    }
+    static QByteArray read(const QString& path) {
+        QFile in(path);
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        return in.readAll();
+    }
+    // The set's text as a file holds it, in the window's own form.
+    static QByteArray fileText(const picture::PictureSet& set) {
+        picture::SetForm form;
+        form.lineEnd = picture::LineEnd::CrLf;
+        form.framed = true;
+        return QByteArray::fromStdString(picture::setText(set, "const char out", form));
+    }
+
+    void paintAt(int column, int row) {
+        const QPoint at(column * 8 + 1, row * 8 + 1);
+        QTest::mousePress(form->pict, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(form->pict, Qt::LeftButton, {}, at);
+    }
+
+    QTemporaryDir dir;
+    QStringList questions;
+    QStringList dialogs;
+    toolkit::SaveAnswer answer = toolkit::SaveAnswer::Cancel;
+    QString chosen;
+    const picture::PictureSet three = setOf({marked(0), marked(1), marked(2)}, {40, 40, 80});
+};
+
+TEST_F(SetFiles, AThreeDimensionalTextOpensAsASetWithItsDelays) {
+    const QString path = file("anim.h", fileText(three));
+    form->actions().openPath(path);
+    ASSERT_TRUE(set().isOpen());
+    EXPECT_EQ(set().wholeSet(), three);
+    EXPECT_EQ(set().fileName(), path);
+    EXPECT_FALSE(set().isModified());
+    EXPECT_EQ(form->window()->windowTitle(), QStringLiteral("anim.h \u2014 Tessarin"));
+    EXPECT_EQ(outText(), setTextOf(three));
+    EXPECT_TRUE(boxes.empty());
+}
+
+// Frames of w x h, each black at (i, i) alone.
+std::string gifOf(int frames, int width, int height) {
+    std::vector<gifwriter::Frame> list;
+    for (int i = 0; i < frames; ++i) {
+        gifwriter::Frame frame{0, 0, width, height, {}, 5 * (i + 1), 1, false};
+        frame.pixels.assign(std::size_t(width) * std::size_t(height), 0);
+        frame.pixels[std::size_t(i) * std::size_t(width) + std::size_t(i)] = 1;
+        list.push_back(frame);
+    }
+    return gifwriter::gif(width, height, list);
+}
+
+TEST_F(SetFiles, AnAnimatedGifOpensAsASetWithItsDelays) {
+    form->actions().openPath(file("anim.gif", QByteArray::fromStdString(gifOf(3, 10, 8))));
+    ASSERT_TRUE(set().isOpen());
+    EXPECT_EQ(set().wholeSet(), setOf({marked(0), marked(1), marked(2)}, {50, 100, 150}));
+    EXPECT_TRUE(boxes.empty());
+}
+
+// A paste of the file's name and a drop of the file open the set as the command line does.
+TEST_F(SetFiles, APastedFileNameOrADroppedFileOpensTheSet) {
+    const QString path = file("anim.h", fileText(three));
+    auto* named = new QMimeData;
+    named->setText(QUrl::fromLocalFile(path).toString());
+    QApplication::clipboard()->setMimeData(named);
+    press(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(set().isOpen());
+    EXPECT_EQ(set().wholeSet(), three);
+    undo();
+    EXPECT_FALSE(set().isOpen());
+
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint at(5, 5);
+    QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+    QApplication::sendEvent(form->pict, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+    QApplication::sendEvent(form->pict, &drop);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(set().isOpen());
+    EXPECT_EQ(set().fileName(), path);
+    EXPECT_TRUE(boxes.empty());
+    QApplication::clipboard()->clear();
+}
+
+TEST_F(SetFiles, AnAnimatedGifTooLargeIsRefusedNotScaled) {
+    EXPECT_ANY_THROW(
+        form->actions().openPath(file("big.gif", QByteArray::fromStdString(gifOf(2, 120, 8)))));
+    EXPECT_FALSE(set().isOpen());
+    EXPECT_EQ(outText(), expectedText(24, 16));
+}
+
+// Every way of opening reads a regular file only: a FIFO nobody writes to is refused at once,
+// named first in the message, and nothing changes.
+TEST_F(SetFiles, AFifoIsRefusedByEveryWayOfOpening) {
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString before = outText();
+    const auto refused = [&](const std::function<void()>& open) {
+        try {
+            open();
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception& error) {
+            EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(fifo + QStringLiteral(": ")))
+                << error.what();
+        }
+        EXPECT_FALSE(set().isOpen());
+        EXPECT_EQ(outText(), before);
+    };
+    refused([&] { form->actions().openPath(fifo); });
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(fifo)});
+    refused([&] { form->actions().import(dropped); });
+    QMimeData pasted;
+    pasted.setText(fifo);
+    refused([&] { form->actions().import(pasted); });
+}
+
+TEST_F(SetFiles, ASingleArrayOpensAsToday) {
+    form->actions().openPath(file("glyph.h", expectedText(3, 16, {{1, 9}}).toLatin1()));
+    EXPECT_FALSE(set().isOpen());
+    EXPECT_FALSE(strip().isVisible());
+    EXPECT_EQ(outText(), expectedText(3, 16, {{1, 9}}));
+    EXPECT_EQ(form->window()->windowTitle(), QStringLiteral("Tessarin"));
+}
+
+// Pictures the window cannot hold: the message names the size and the converter, and nothing
+// changes.
+TEST_F(SetFiles, ASetTooLargeIsRefusedByItsSize) {
+    const QString path =
+        file("wide.h", fileText(setOf({picture::Picture(120, 8), picture::Picture(120, 8)})));
+    try {
+        form->actions().openPath(path);
+        ADD_FAILURE() << "opened";
+    } catch (const std::exception& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("120 x 8"), std::string::npos) << message;
+        EXPECT_NE(message.find("tessarin convert"), std::string::npos) << message;
+    }
+    EXPECT_FALSE(set().isOpen());
+    EXPECT_EQ(outText(), expectedText(24, 16));
+    EXPECT_EQ(form->actions().history().stack().count(), 0);
+}
+
+TEST_F(SetFiles, SavingWritesTheTextBackAndMarksTheTitle) {
+    const QString path = file("anim.h", fileText(three));
+    form->actions().openPath(path);
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    paintAt(9, 7);
+    EXPECT_TRUE(set().isModified());
+    EXPECT_EQ(form->window()->windowTitle(), QStringLiteral("anim.h * \u2014 Tessarin"));
+
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(dialogs.isEmpty());
+    EXPECT_FALSE(set().isModified());
+    EXPECT_EQ(form->window()->windowTitle(), QStringLiteral("anim.h \u2014 Tessarin"));
+    picture::PictureSet painted = three;
+    picture::Picture second = marked(1);
+    second.set(9, 7, true);
+    painted.setPicture(1, second);
+    EXPECT_EQ(read(path), fileText(painted));
+
+    // Undoing past the save is a change again.
+    undo();
+    EXPECT_TRUE(set().isModified());
+}
+
+TEST_F(SetFiles, SaveAsAsksForANameAndCancelWritesNothing) {
+    set().open(three);
+    EXPECT_EQ(form->window()->windowTitle(), QStringLiteral("untitled * \u2014 Tessarin"));
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(set().isModified());
+
+    chosen = dir.filePath(QStringLiteral("saved.h"));
+    press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(read(chosen), fileText(three));
+    EXPECT_EQ(set().fileName(), chosen);
+    EXPECT_FALSE(set().isModified());
+}
+
+TEST_F(SetFiles, AFileThatCannotBeWrittenChangesNothing) {
+    set().open(three);
+    chosen = dir.filePath(QStringLiteral("missing/folder/saved.h"));
+    EXPECT_ANY_THROW(set().saveAs());
+    EXPECT_TRUE(set().isModified());
+    EXPECT_FALSE(QFile::exists(chosen));
+}
+
+struct LeaveCase {
+    const char* name;
+    toolkit::SaveAnswer answer;
+    bool closed;
+    bool saved;
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Leaving : public SetFiles, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(Leaving, AsksSaveDiscardOrCancelWithUnsavedChanges) {
+    const QString path = file("anim.h", fileText(three));
+    form->actions().openPath(path);
+    paintAt(5, 5);
+    answer = GetParam().answer;
+    EXPECT_EQ(form->window()->close(), GetParam().closed);
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains(QStringLiteral("anim.h")));
+    EXPECT_EQ(read(path) != fileText(three), GetParam().saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, Leaving,
+    ::testing::Values(LeaveCase{"Save", toolkit::SaveAnswer::Save, true, true},
+                      LeaveCase{"Discard", toolkit::SaveAnswer::Discard, true, false},
+                      LeaveCase{"Cancel", toolkit::SaveAnswer::Cancel, false, false}),
+    [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SetFiles, NoQuestionWithoutChangesOrWithoutASet) {
+    EXPECT_TRUE(form->window()->close());
+    form->show();
+    form->actions().openPath(file("anim.h", fileText(three)));
+    EXPECT_TRUE(form->window()->close());
+    EXPECT_TRUE(questions.isEmpty());
+}
+
+TEST_F(SetFiles, OpenStartsInTheFolderOfTheLastFileOpened) {
+    const QString path = file("anim.h", fileText(three));
+    form->actions().openPath(path);
+    chosen = file("glyph.h", expectedText(3, 16).toLatin1());
+    press(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0], dir.path());
+    EXPECT_FALSE(set().isOpen());
+    EXPECT_EQ(outText(), expectedText(3, 16));
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+#include "ui/setstrip.h"
+
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace {
+
+// Space around a thumbnail: its frame, then the gap to the next slot and to the strip's edge.
+constexpr int Frame = 2;
+constexpr int Gap = 6;
+
+} // namespace
+
+SetStrip::SetStrip(QWidget* parent) : QAbstractScrollArea(parent) {
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::NoFocus);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+}
+
+void SetStrip::setPictures(int count, int width, int height, Reader read, Labeller label) {
+    m_count = std::max(0, count);
+    m_width = std::max(0, width);
+    m_height = std::max(0, height);
+    m_read = std::move(read);
+    m_label = std::move(label);
+    m_current = std::clamp(m_current, 0, std::max(0, m_count - 1));
+    updateScrollBar();
+    scrollToCurrent();
+    viewport()->update();
+}
+
+void SetStrip::setCurrent(int index) {
+    m_current = std::clamp(index, 0, std::max(0, m_count - 1));
+    scrollToCurrent();
+    viewport()->update();
+}
+
+int SetStrip::slotWidth() const {
+    // Wide enough for a label such as "U+1F600 😀" under a narrow glyph.
+    const int label = fontMetrics().horizontalAdvance(QStringLiteral("0000000"));
+    return std::max(m_width * Scale + 2 * Frame, label) + Gap;
+}
+
+int SetStrip::stripHeight() const {
+    const int scrollBar = horizontalScrollBar()->sizeHint().height();
+    return Gap + m_height * Scale + 2 * Frame + fontMetrics().height() + Gap + scrollBar +
+           2 * frameWidth();
+}
+
+QRect SetStrip::thumbnailRect(int index) const {
+    const int slot = slotWidth();
+    const int left =
+        Gap + index * slot - horizontalScrollBar()->value() + (slot - Gap - m_width * Scale) / 2;
+    return {left, Gap + Frame, m_width * Scale, m_height * Scale};
+}
+
+int SetStrip::indexAt(QPoint point) const {
+    const int x = point.x() + horizontalScrollBar()->value() - Gap;
+    if (x < 0 || m_count == 0)
+        return -1;
+    const int index = x / slotWidth();
+    return index < m_count ? index : -1;
+}
+
+void SetStrip::updateScrollBar() {
+    const int whole = Gap + m_count * slotWidth();
+    horizontalScrollBar()->setRange(0, std::max(0, whole - viewport()->width()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    horizontalScrollBar()->setSingleStep(slotWidth());
+}
+
+void SetStrip::scrollToCurrent() {
+    const int slot = slotWidth();
+    const int left = Gap + m_current * slot;
+    QScrollBar* bar = horizontalScrollBar();
+    if (left < bar->value())
+        bar->setValue(left - Gap);
+    else if (left + slot > bar->value() + viewport()->width())
+        bar->setValue(left + slot - viewport()->width());
+}
+
+void SetStrip::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBar();
+}
+
+void SetStrip::paintEvent(QPaintEvent*) {
+    if (m_count == 0 || !m_read)
+        return;
+    QPainter painter(viewport());
+    const int slot = slotWidth();
+    const int first = std::max(0, (horizontalScrollBar()->value() - Gap) / slot);
+    const int labelTop = Gap + m_height * Scale + 2 * Frame;
+    const QColor ink = palette().color(QPalette::Text);
+    for (int index = first; index < m_count; ++index) {
+        const QRect thumbnail = thumbnailRect(index);
+        if (thumbnail.left() - Frame > viewport()->width())
+            break;
+        const picture::Picture picture = m_read(index);
+        QImage image(std::max(1, picture.width), std::max(1, picture.height), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        for (int row = 0; row < picture.height; ++row) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+            for (int column = 0; column < picture.width; ++column) {
+                if (picture.at(column, row))
+                    line[column] = qRgb(0, 0, 0);
+            }
+        }
+        // Whole screen pixels per cell, never smoothed.
+        painter.drawImage(thumbnail, image);
+        const QRect frame = thumbnail.adjusted(-Frame, -Frame, Frame - 1, Frame - 1);
+        if (index == m_current) {
+            painter.setPen(QPen(palette().color(QPalette::Highlight), Frame, Qt::SolidLine,
+                                Qt::SquareCap, Qt::MiterJoin));
+            painter.drawRect(
+                thumbnail.adjusted(-Frame / 2, -Frame / 2, Frame / 2 - 1, Frame / 2 - 1));
+        } else {
+            painter.setPen(palette().color(QPalette::Mid));
+            painter.drawRect(frame.adjusted(1, 1, -1, -1));
+        }
+        painter.setPen(ink);
+        const QRect label(Gap + index * slot - horizontalScrollBar()->value(), labelTop, slot - Gap,
+                          fontMetrics().height());
+        painter.drawText(label, Qt::AlignHCenter | Qt::AlignTop,
+                         m_label ? m_label(index) : QString::number(index));
+    }
+}
+
+void SetStrip::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int index = indexAt(event->position().toPoint());
+    if (index >= 0)
+        emit picked(index);
+}
+
+void SetStrip::contextMenuEvent(QContextMenuEvent* event) {
+    if (!m_fillMenu)
+        return;
+    if (const int index = indexAt(viewport()->mapFrom(this, event->pos())); index >= 0)
+        emit picked(index);
+    QMenu menu(this);
+    m_fillMenu(menu);
+    menu.exec(event->globalPos());
+}
