@@ -32,7 +32,7 @@ int runWindow(int argc, char** argv) {
         std::fprintf(stderr, "tessarin: cannot load the window: %s\n", ::dlerror());
         return 1;
     }
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): dlsym's result is a function.
+    // What dlsym found is the entry, a function of this type.
     return reinterpret_cast<int (*)(int, char**)>(entry)(argc, argv);
 #else
     return tessarin_window_main(argc, argv);
