@@ -1,15 +1,45 @@
 #include "cli/commands.h"
-#include "toolkit/application.h"
-#include "ui/main.h"
-#include "ui/pictureactions.h"
-#include "ui/startup.h"
+#include "ui/window.h"
 
-#include <QByteArray>
-#include <QGuiApplication>
 #include <cstdio>
-#include <functional>
-#include <optional>
-#include <string_view>
+
+#ifdef TESSARIN_WINDOW_LIBRARY
+#include <dlfcn.h>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#endif
+
+namespace {
+
+// Runs the window's part of the program. Built as a library of its own, it is loaded from the
+// program's private library folder, found from where the running program lies, so the build
+// tree and an installed copy (wherever its prefix is) work alike.
+int runWindow(int argc, char** argv) {
+#ifdef TESSARIN_WINDOW_LIBRARY
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        std::fprintf(stderr, "tessarin: cannot tell where the program lies: %s\n",
+                     error.message().c_str());
+        return 1;
+    }
+    const std::string library = (program.parent_path() / TESSARIN_WINDOW_LIBRARY).string();
+    // The library stays loaded until the process ends: Qt's objects live until exit.
+    void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* entry = handle != nullptr ? ::dlsym(handle, WindowEntryName) : nullptr;
+    if (entry == nullptr) {
+        std::fprintf(stderr, "tessarin: cannot load the window: %s\n", ::dlerror());
+        return 1;
+    }
+    // What dlsym found is the entry, a function of this type.
+    return reinterpret_cast<int (*)(int, char**)>(entry)(argc, argv);
+#else
+    return tessarin_window_main(argc, argv);
+#endif
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     // The command line needs no display and pays for nothing the window needs.
@@ -17,31 +47,5 @@ int main(int argc, char** argv) {
         if (const cli::Command* command = cli::commandNamed(argv[1]))
             return command->run(argc, argv);
     }
-    const CommandHelp commands{cli::commandUsageLines(), cli::commandSummaries()};
-    if (const std::optional<int> status = answerWithoutWindow(argc, argv, commands))
-        return *status;
-    // "tessarin fonts ..." is a command misspelt, not a file to open, display or not.
-    if (argc > 1) {
-        if (const std::optional<std::string_view> nearest = cli::mistypedCommand(argv[1])) {
-            std::fprintf(
-                stderr, "tessarin: '%s' is no command and no file; did you mean '%.*s'?\n%s",
-                argv[1], int(nearest->size()), nearest->data(), programUsage(commands).c_str());
-            return 2;
-        }
-    }
-    if (!checkDisplay(argc, argv))
-        return 1;
-    installDisplayFailureHandler();
-    toolkit::Application app(argc, argv);
-    // QApplication has taken Qt's own options out of the arguments by now.
-    const std::optional<QByteArray> file = fileToOpen(argc, argv, commands);
-    if (!file)
-        return 2;
-    QGuiApplication::setDesktopFileName(QStringLiteral("tessarin"));
-    registerLayoutFont();
-    std::function<void()> openFile;
-    if (!file->isEmpty())
-        openFile = [&file] { mainform->actions().openPath(*file); };
-    return runApplication(
-        app, [&app] { app.createForm(mainform); }, openFile);
+    return runWindow(argc, argv);
 }
