@@ -33,7 +33,8 @@ endfunction()
 # so the package's check and the program's cannot drift apart.
 execute_process(COMMAND ${prefix}/bin/tessarin convert --help OUTPUT_VARIABLE help)
 function(expect_value keyword value option message)
-    expect("${keyword} ${value}" "${keyword},${value},a.png" "" "${message}")
+    string(REPLACE "," "+" argument "${value}")
+    expect("${keyword} ${value}" "${keyword},${argument},a.png" "" "${message}")
     if(NOT help MATCHES "${option} ")
         message(STATUS "the program has no ${option} yet; ${keyword} ${value} checked in CMake only")
     else()
@@ -91,7 +92,7 @@ expect("stems differing in punctuation" my-logo.png,my_logo.png ""
 expect("different stems in two calls" "art/logo.png" "art/glyph.png" "")
 expect("stems differing in letters beyond ASCII" logö.png,logä.png "" "")
 expect("no value" a.png,RADIX "" "RADIX given without a value")
-set(unknown "is no keyword \\(PREFIX, RADIX, LAYOUT, WIDTH\\) and no file")
+set(unknown "is no keyword \\(PREFIX, RADIX, LAYOUT, WIDTH, FRAMES, TILE, COMPRESS\\) and no file")
 expect("an unknown word" a.png,BOGUS,1 "" "'BOGUS' ${unknown}")
 expect("a keyword in the wrong case" Layout,rows,a.png "" "'Layout' ${unknown}")
 expect("a missing input" a.png,art/missing.png "" "'art/missing.png' ${unknown}")
@@ -119,7 +120,7 @@ expect_font("a ';' in CHARS" "glyphs,FONT,f.ttf" "A,;,B" "CHARS cannot hold a ';
 expect_font("LAYOUT with gfx" "glyphs,FONT,f.ttf,FORMAT,gfx,LAYOUT,rows" "" "LAYOUT is for FORMAT table")
 expect_font("PREFIX with gfx" "glyphs,FONT,f.ttf,FORMAT,gfx,PREFIX,x" "" "PREFIX is for FORMAT table")
 expect_font("a keyword for a name" "int,FONT,f.ttf" "" "the name 'int' is no C identifier, or a C or C\\+\\+ keyword")
-expect_font("an unknown format" "glyphs,FONT,f.ttf,FORMAT,bmp" "" "FORMAT takes table or gfx, not 'bmp'")
+expect_font("an unknown format" "glyphs,FONT,f.ttf,FORMAT,bmp" "" "FORMAT takes table, gfx, u8g2, u8x8 or bdf, not 'bmp'")
 
 # What the program is given, recorded by a stand-in: a keyword's option only when the keyword is
 # there, and the header wrapped in its guard; two names beyond ASCII get guards of their own.
