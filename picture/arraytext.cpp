@@ -205,25 +205,6 @@ void readFullPage(const std::uint32_t* corner, std::size_t rowStep, std::size_t 
 
 } // namespace
 
-namespace {
-
-constexpr std::array<std::string_view, 3> RadixNames = {"hex", "bin", "dec"};
-
-} // namespace
-
-std::string_view radixName(Radix radix) {
-    const auto index = std::size_t(radix);
-    return index < RadixNames.size() ? RadixNames[index] : RadixNames[0];
-}
-
-std::optional<Radix> radixNamed(std::string_view name) {
-    for (std::size_t i = 0; i < RadixNames.size(); ++i) {
-        if (RadixNames[i] == name)
-            return Radix(int(i));
-    }
-    return std::nullopt;
-}
-
 std::string arrayText(int width, int height, std::string_view prefix, Radix radix,
                       const Raster& raster, LineEnd lineEnd) {
     const int pages = height / PageRows;

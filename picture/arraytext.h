@@ -17,10 +17,6 @@ namespace picture {
 enum Radix : int { Hex = 0, Bin = 1, Dec = 2 };
 
 // The window writes CR LF; the command line LF unless asked for CR LF.
-// The radix's name everywhere: "hex", "bin", "dec".
-std::string_view radixName(Radix radix);
-// The radix of a name, or none for a name that is no radix's.
-std::optional<Radix> radixNamed(std::string_view name);
 
 enum class LineEnd { CrLf, Lf };
 
