@@ -355,6 +355,41 @@ std::vector<char32_t> charactersOf(const Options& options) {
     return set.characters();
 }
 
+// Every character has a code in --encoding, or a failure naming where the first that has none
+// came from and the code pages that have them all.
+void checkEncodingHasAll(const Options& options, const std::vector<char32_t>& characters) {
+    const font::CodeMap codes(options.encoding);
+    const auto lacking = std::find_if(characters.begin(), characters.end(),
+                                      [&codes](char32_t c) { return !codes.codeOf(c); });
+    if (lacking == characters.end())
+        return;
+    std::vector<std::string_view> fitting;
+    for (const font::Encoding encoding : font::Encodings) {
+        if (encoding == font::Encoding::Unicode || encoding == options.encoding)
+            continue;
+        const font::CodeMap other(encoding);
+        if (std::all_of(characters.begin(), characters.end(),
+                        [&other](char32_t c) { return other.codeOf(c).has_value(); }))
+            fitting.push_back(font::encodingName(encoding));
+    }
+    // The list given, or the default one, names a character it holds; the file the rest.
+    font::CharacterSet listed;
+    if (options.chars || options.charsFrom.isEmpty())
+        listed.addList(options.chars ? *options.chars : font::DefaultCharacterSet);
+    const std::vector<char32_t> inList = listed.characters();
+    const bool fromList = std::find(inList.begin(), inList.end(), *lacking) != inList.end();
+    const std::string source = fromList ? "--chars" : displayName(options.charsFrom);
+    std::string message = "tessarin font: " + source + ": the encoding " +
+                          std::string(font::encodingName(options.encoding)) + " has no " +
+                          font::characterName(*lacking) + "; ";
+    if (fitting.empty())
+        message += "no code page has every character: --encoding unicode takes them all";
+    else
+        message += picture::nameList(fitting, [](std::string_view name) { return name; }) +
+                   (fitting.size() == 1 ? " has" : " have") + " every character";
+    throw font::FontError(message);
+}
+
 // "DejaVuSans16px" from DejaVuSans.ttf at 16 pixels; a .gz is looked through.
 QString defaultName(const Options& options, const font::Face& face) {
     QString base = QFileInfo(options.fontPath).fileName();
@@ -424,6 +459,7 @@ font::BdfNaming bdfNaming(const Options& options, const font::Face& face) {
 int makeFont(const Options& options) {
     const std::string fontName = displayName(options.fontPath);
     const std::vector<char32_t> characters = charactersOf(options);
+    checkEncodingHasAll(options, characters);
     font::Face face(argumentBytes(options.fontPath).toStdString(), fontName, options.face);
     if (!face.mapNote().empty())
         report(fontName + ": note: " + face.mapNote());

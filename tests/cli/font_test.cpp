@@ -212,7 +212,20 @@ INSTANTIATE_TEST_SUITE_P(
                     DejaVu.toStdString() + ": is scalable: give a size with --size or --points"},
         RefusalCase{"CodePageLacks",
                     dejavu({"--size", "8", "--chars", "A,Ä", "--encoding", "cp1251"}),
-                    cli::ExitFailed, "the encoding cp1251 has no 'Ä' (U+00C4)"},
+                    cli::ExitFailed,
+                    "tessarin font: --chars: the encoding cp1251 has no 'Ä' (U+00C4); latin1 or "
+                    "cp1252 have every character"},
+        RefusalCase{"CharsFromCodePageLacks",
+                    dejavu({"--size", "8", "--chars-from", "menu.txt", "--encoding", "latin1"}),
+                    cli::ExitFailed,
+                    "tessarin font: menu.txt: the encoding latin1 has no 'П' (U+041F); cp1251 or "
+                    "koi8-r have every character"},
+        RefusalCase{"NoCodePageHasAll",
+                    dejavu({"--size", "8", "--chars", "Ä,П", "--encoding", "latin1"}),
+                    cli::ExitFailed,
+                    "tessarin font: --chars: the encoding latin1 has no 'П' (U+041F); no code page "
+                    "has every "
+                    "character: --encoding unicode takes them all"},
         RefusalCase{"CharsFromMissing", dejavu({"--size", "8", "--chars-from", "none.txt"}),
                     cli::ExitFailed, "none.txt: no such file"},
         RefusalCase{"CharsFromNotUtf8", dejavu({"--size", "8", "--chars-from", "latin1.txt"}),
