@@ -214,7 +214,8 @@ ImportedSet readPictureSet(const QByteArray& bytes, const ReadRules& rules,
     try {
         return readImageFrames(bytes, rules.image, choice);
     } catch (const ImageError& error) {
-        if (!reportsAsImage(bytes, format))
+        // An image past a limit (an ASCII PBM is text-like too) is reported as one.
+        if (!reportsAsImage(bytes, format) && dynamic_cast<const ImageTooLarge*>(&error) == nullptr)
             return setFromText(bytes, rules.text, choice);
         try {
             return setFromText(bytes, rules.text, choice);
@@ -243,7 +244,8 @@ ImportedSet readPictureOrSet(const QByteArray& bytes, const ReadRules& rules) {
     try {
         return firstFrame();
     } catch (const ImageError& error) {
-        if (!reportsAsImage(bytes, format))
+        // An image past a limit (an ASCII PBM is text-like too) is reported as one.
+        if (!reportsAsImage(bytes, format) && dynamic_cast<const ImageTooLarge*>(&error) == nullptr)
             return setFromText(bytes, rules.text, std::nullopt);
         try {
             return setFromText(bytes, rules.text, std::nullopt);
