@@ -41,6 +41,7 @@ constexpr std::string_view Usage =
     "Usage: tessarin convert [--layout NAME] [--radix hex|bin|dec] [--prefix TEXT] [--width N]\n"
     "                        [--fit WxH] [--threshold N] [--invert] [--dither NAME] [--crlf]\n"
     "                        [--frames all|LIST] [--tile WxH] [--compress packbits]\n"
+    "                        [--language c|micropython]\n"
     "                        [-o FILE] INPUT...\n"
     "       tessarin convert --help | --version\n";
 
@@ -83,6 +84,7 @@ struct Options {
     QSize tile;
     std::optional<picture::Compression> compression;
     bool raw = false;
+    picture::Language language = picture::Language::C;
 };
 
 struct Converted {
@@ -168,9 +170,19 @@ struct OptionSet {
         QStringLiteral("packbits: each picture's bytes as one PackBits stream, in one array "
                        "with NAME_offsets[frames + 1] giving where each starts."),
         QStringLiteral("name")};
+    QCommandLineOption language{
+        QStringLiteral("language"),
+        QStringLiteral("The language of the text: %1 (default c). micropython writes a module: "
+                       "NAME, the picture's bytes in the layout (of a set, a tuple of them), "
+                       "NAME_width, NAME_height, NAME_delays of an animation, and NAME_format, "
+                       "the framebuf format that draws the layout (MONO_VLSB for pages, "
+                       "MONO_HLSB for rows, MONO_HMSB for xbm, else None); NAME is the "
+                       "identifier that ends the prefix.")
+            .arg(QString::fromStdString(picture::languageNameList())),
+        QStringLiteral("name")};
     QList<QCommandLineOption> all() const {
         return {layout, radix, prefix, width, fit,      threshold, invert,
-                dither, crlf,  frames, tile,  compress, output};
+                dither, crlf,  frames, tile,  compress, language,  output};
     }
 };
 
@@ -198,6 +210,11 @@ void parseSetOptions(const QCommandLineParser& parser, const OptionSet& set, Opt
                                               : std::nullopt,
                                           "packbits");
     }
+    if (parser.isSet(set.language))
+        options.language =
+            choiceNamed("--language", parser.value(set.language),
+                        picture::languageNamed(parser.value(set.language).toStdString()),
+                        picture::languageNameList());
     options.raw = options.output.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive);
     if (options.raw && options.inputs.size() != 1)
         throw UsageError{"-o " + displayName(options.output) +
@@ -259,6 +276,16 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set) {
     if (!options.imageFormat.isEmpty() && options.inputs.size() != 1)
         throw UsageError{"-o " + displayName(options.output) +
                          " writes one picture: give exactly one input"};
+    if (options.language == picture::Language::MicroPython) {
+        if (options.compression)
+            throw UsageError{"--language micropython writes the bytes unpacked: not with "
+                             "--compress"};
+        if (parser.isSet(set.radix))
+            throw UsageError{"--language micropython writes bytes literals: not with --radix"};
+        if (options.raw || !options.imageFormat.isEmpty())
+            throw UsageError{"--language micropython writes a text: not with -o " +
+                             displayName(options.output)};
+    }
     if (parser.isSet(set.prefix))
         options.prefix = parser.value(set.prefix);
     else
@@ -506,6 +533,10 @@ std::string arrayTextOf(const Converted& converted, const Options& options) {
     prefix.replace(QLatin1String("{name}"), fileIdentifier(converted.input));
     const std::string bytes = exchange::toAnsi(prefix);
     const picture::LineEnd lineEnd = options.crlf ? picture::LineEnd::CrLf : picture::LineEnd::Lf;
+    if (options.language == picture::Language::MicroPython)
+        return picture::pythonText(converted.set, picture::setName(bytes), options.layout, lineEnd,
+                                   converted.framed) +
+               (options.crlf ? "\r\n" : "\n");
     const picture::SetForm form{options.layout, options.radix, lineEnd, converted.compression,
                                 converted.framed};
     return picture::setText(converted.set, bytes, form) + (options.crlf ? "\r\n" : "\n");

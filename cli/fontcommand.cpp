@@ -18,6 +18,7 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -111,8 +112,9 @@ struct OptionSet {
             "given)."),
         QStringLiteral("set")};
     QCommandLineOption charsFrom{QStringLiteral("chars-from"),
-                                 QStringLiteral("Adds every character of a UTF-8 text, line ends "
-                                                "excepted."),
+                                 QStringLiteral("Adds every character of a UTF-8 text (or UTF-16 "
+                                                "with its byte-order mark), line ends excepted; "
+                                                "- reads standard input."),
                                  QStringLiteral("file")};
     QCommandLineOption encoding{QStringLiteral("encoding"),
                                 QStringLiteral("Where each character is stored: %1; unicode at "
@@ -291,6 +293,18 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set,
     return options;
 }
 
+// A text in UTF-16 with its byte-order mark as UTF-8; any other text as it is.
+QByteArray utf8OfMarkedUtf16(const QByteArray& bytes, const std::string& name) {
+    const bool little = bytes.startsWith("\xFF\xFE");
+    if (!little && !bytes.startsWith("\xFE\xFF"))
+        return bytes;
+    QStringDecoder decoder(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+    const QString text = decoder.decode(bytes.mid(2));
+    if (decoder.hasError())
+        throw font::FontError(name + ": not UTF-16 as its byte-order mark says; save it as UTF-8");
+    return text.toUtf8();
+}
+
 // The characters asked for; a list written wrongly is a usage error, a text that cannot be read
 // a failure.
 std::vector<char32_t> charactersOf(const Options& options) {
@@ -303,27 +317,77 @@ std::vector<char32_t> charactersOf(const Options& options) {
         throw UsageError{std::string("--chars: ") + error.what()};
     }
     if (!options.charsFrom.isEmpty()) {
-        const std::string name = options.charsFrom.toStdString();
-        // A pipe or a device could block or never end.
-        const QFileInfo info(options.charsFrom);
-        if (!info.isFile())
-            throw font::FontError(name +
-                                  (info.exists() ? ": is no regular file" : ": no such file"));
-        QFile file(options.charsFrom);
-        if (!file.open(QIODevice::ReadOnly))
-            throw font::FontError(name + ": cannot open: " + file.errorString().toStdString());
-        // As long as an array text may be.
-        const QByteArray bytes = file.read(exchange::MaxTextBytes + 1);
+        const bool standardInput = options.charsFrom == QLatin1String("-");
+        const std::string name = displayName(options.charsFrom);
+        QByteArray bytes;
+        if (standardInput) {
+            QFile in;
+            if (!in.open(0, QIODevice::ReadOnly | QIODevice::Unbuffered,
+                         QFileDevice::DontCloseHandle))
+                throw font::FontError(name + ": cannot read: " + in.errorString().toStdString());
+            try {
+                bytes = exchange::readContent(in);
+            } catch (const std::runtime_error& error) {
+                throw font::FontError(name + ": " + error.what());
+            }
+        } else {
+            // A pipe or a device named as a file could block or never end.
+            const QFileInfo info(options.charsFrom);
+            if (!info.isFile())
+                throw font::FontError(name +
+                                      (info.exists() ? ": is no regular file" : ": no such file"));
+            QFile file(options.charsFrom);
+            if (!file.open(QIODevice::ReadOnly))
+                throw font::FontError(name + ": cannot open: " + file.errorString().toStdString());
+            // As long as an array text may be.
+            bytes = file.read(exchange::MaxTextBytes + 1);
+        }
         if (bytes.size() > exchange::MaxTextBytes)
             throw font::FontError(name + ": more than " +
                                   std::to_string(exchange::MaxTextMegabytes) + " MiB");
+        bytes = utf8OfMarkedUtf16(bytes, name);
         try {
             set.addText(bytes);
         } catch (const font::CharacterSetError& error) {
-            throw font::FontError(name + ": " + error.what());
+            throw font::FontError(name + ": " + error.what() + "; save it as UTF-8");
         }
     }
     return set.characters();
+}
+
+// Every character has a code in --encoding, or a failure naming where the first that has none
+// came from and the code pages that have them all.
+void checkEncodingHasAll(const Options& options, const std::vector<char32_t>& characters) {
+    const font::CodeMap codes(options.encoding);
+    const auto lacking = std::find_if(characters.begin(), characters.end(),
+                                      [&codes](char32_t c) { return !codes.codeOf(c); });
+    if (lacking == characters.end())
+        return;
+    std::vector<std::string_view> fitting;
+    for (const font::Encoding encoding : font::Encodings) {
+        if (encoding == font::Encoding::Unicode || encoding == options.encoding)
+            continue;
+        const font::CodeMap other(encoding);
+        if (std::all_of(characters.begin(), characters.end(),
+                        [&other](char32_t c) { return other.codeOf(c).has_value(); }))
+            fitting.push_back(font::encodingName(encoding));
+    }
+    // The list given, or the default one, names a character it holds; the file the rest.
+    font::CharacterSet listed;
+    if (options.chars || options.charsFrom.isEmpty())
+        listed.addList(options.chars ? *options.chars : font::DefaultCharacterSet);
+    const std::vector<char32_t> inList = listed.characters();
+    const bool fromList = std::find(inList.begin(), inList.end(), *lacking) != inList.end();
+    const std::string source = fromList ? "--chars" : displayName(options.charsFrom);
+    std::string message = "tessarin font: " + source + ": the encoding " +
+                          std::string(font::encodingName(options.encoding)) + " has no " +
+                          font::characterName(*lacking) + "; ";
+    if (fitting.empty())
+        message += "no code page has every character: --encoding unicode takes them all";
+    else
+        message += picture::nameList(fitting, [](std::string_view name) { return name; }) +
+                   (fitting.size() == 1 ? " has" : " have") + " every character";
+    throw font::FontError(message);
 }
 
 // "DejaVuSans16px" from DejaVuSans.ttf at 16 pixels; a .gz is looked through.
@@ -395,6 +459,7 @@ font::BdfNaming bdfNaming(const Options& options, const font::Face& face) {
 int makeFont(const Options& options) {
     const std::string fontName = displayName(options.fontPath);
     const std::vector<char32_t> characters = charactersOf(options);
+    checkEncodingHasAll(options, characters);
     font::Face face(argumentBytes(options.fontPath).toStdString(), fontName, options.face);
     if (!face.mapNote().empty())
         report(fontName + ": note: " + face.mapNote());

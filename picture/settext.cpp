@@ -1,10 +1,12 @@
 #include "picture/settext.h"
 
+#include "picture/namelist.h"
 #include "picture/packbits.h"
 
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <utility>
 
 namespace picture {
 
@@ -148,6 +150,115 @@ std::string setText(const PictureSet& set, std::string_view prefix, const SetFor
     if (!form.framed && set.size() == 1 && !set.hasDelays())
         return arrayText(set.picture(0), form.layout, prefix, form.radix, form.lineEnd);
     return plainText(set, prefix, form);
+}
+
+namespace {
+
+constexpr std::array<std::pair<Language, std::string_view>, 2> LanguageNames = {
+    {{Language::C, "c"}, {Language::MicroPython, "micropython"}}};
+
+// The framebuf format that draws the layout, or empty when none does.
+std::string_view framebufFormat(Layout layout) {
+    switch (layout) {
+    case Layout::Pages:
+        return "MONO_VLSB";
+    case Layout::Rows:
+        return "MONO_HLSB";
+    case Layout::Xbm:
+        return "MONO_HMSB";
+    default:
+        return {};
+    }
+}
+
+// One bytes literal, 16 bytes a line; lines after the first are indented by indent.
+void appendBytesLiteral(std::string& text, const std::vector<std::uint8_t>& bytes,
+                        std::string_view indent, LineEnd lineEnd) {
+    constexpr std::size_t PerLine = 16;
+    constexpr std::string_view Digits = "0123456789abcdef";
+    if (bytes.empty())
+        text += "b''";
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i % PerLine == 0) {
+            if (i > 0) {
+                text += '\'';
+                appendLineEnd(text, lineEnd);
+                text += indent;
+            }
+            text += "b'";
+        }
+        text += "\\x";
+        text += Digits[bytes[i] >> 4U];
+        text += Digits[bytes[i] & 0xFU];
+    }
+    if (!bytes.empty())
+        text += '\'';
+}
+
+} // namespace
+
+std::optional<Language> languageNamed(std::string_view name) {
+    for (const auto& [language, languageName] : LanguageNames)
+        if (languageName == name)
+            return language;
+    return std::nullopt;
+}
+
+std::string languageNameList() {
+    return nameList(LanguageNames, [](const auto& entry) { return entry.second; });
+}
+
+std::string pythonText(const PictureSet& set, std::string_view name, Layout layout, LineEnd lineEnd,
+                       bool framed) {
+    const std::string_view format = framebufFormat(layout);
+    std::string text;
+    if (!format.empty()) {
+        text += "import framebuf";
+        appendLineEnd(text, lineEnd);
+    }
+    text += name;
+    text += " = (";
+    const bool tuple = framed || set.size() != 1 || set.hasDelays();
+    for (const Frame& frame : set.frames()) {
+        appendLineEnd(text, lineEnd);
+        text += "    ";
+        appendBytesLiteral(text, layoutBytes(frame.picture, layout), "    ", lineEnd);
+        if (tuple)
+            text += ',';
+    }
+    appendLineEnd(text, lineEnd);
+    text += ')';
+    appendLineEnd(text, lineEnd);
+    const auto appendNumber = [&](std::string_view what, unsigned long value) {
+        text += name;
+        text += what;
+        text += " = ";
+        appendDecimal(text, value);
+        appendLineEnd(text, lineEnd);
+    };
+    appendNumber("_width", unsigned(set.width()));
+    appendNumber("_height", unsigned(set.height()));
+    if (set.hasDelays()) {
+        text += name;
+        text += "_delays = (";
+        for (const Frame& frame : set.frames()) {
+            appendDecimal(text, unsigned(frame.delay.value_or(0)));
+            text += ',';
+            if (&frame != &set.frames().back())
+                text += ' ';
+        }
+        text += ')';
+        appendLineEnd(text, lineEnd);
+    }
+    text += name;
+    text += "_format = ";
+    if (format.empty()) {
+        text += "None";
+    } else {
+        text += "framebuf.";
+        text += format;
+    }
+    return text;
 }
 
 std::vector<std::uint8_t> setBytes(const PictureSet& set, Layout layout) {

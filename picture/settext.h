@@ -4,6 +4,7 @@
 #include "picture/layout.h"
 #include "picture/pictureset.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,27 @@ std::string setName(std::string_view prefix);
 //
 // Line ends follow each line but the last, which ends in "};". Offsets and delays are decimal.
 std::string setText(const PictureSet& set, std::string_view prefix, const SetForm& form);
+
+// The names of the languages a set is written in, "c" and "micropython".
+enum class Language { C, MicroPython };
+std::optional<Language> languageNamed(std::string_view name);
+std::string languageNameList();
+
+// The MicroPython module of a set, its names beginning with name (an identifier):
+//
+//     import framebuf
+//     NAME = b'\x..\x..'            (the picture's bytes in the layout, layoutBytes())
+//     NAME = (b'\x..', b'\x..',)   (a framed set: one literal per frame)
+//     NAME_width = W
+//     NAME_height = H
+//     NAME_delays = (d, d, ...)     (when any frame has a delay, in milliseconds, 0 for none)
+//     NAME_format = framebuf.MONO_VLSB
+//
+// A literal longer than a line is continued on the next, 16 bytes a line, inside parentheses.
+// NAME_format names the framebuf format that draws the layout: MONO_VLSB for pages, MONO_HLSB
+// for rows, MONO_HMSB for xbm; None for the others, and then framebuf is not imported.
+std::string pythonText(const PictureSet& set, std::string_view name, Layout layout, LineEnd lineEnd,
+                       bool framed);
 
 // The bytes of every frame in the layout, frame after frame, nothing between them.
 std::vector<std::uint8_t> setBytes(const PictureSet& set, Layout layout);

@@ -910,5 +910,123 @@ INSTANTIATE_TEST_SUITE_P(
         SetRefusal{"BadCompression",
                    {"--compress", "rle", "spin.gif"},
                    2,
-                   "tessarin convert: --compress takes packbits, not 'rle'"}),
+                   "tessarin convert: --compress takes packbits, not 'rle'"},
+        SetRefusal{"BadLanguage",
+                   {"--language", "rust", "spin.gif"},
+                   2,
+                   "tessarin convert: --language takes c or micropython, not 'rust'"},
+        SetRefusal{"MicroPythonPacked",
+                   {"--language", "micropython", "--compress", "packbits", "spin.gif"},
+                   2,
+                   "--language micropython writes the bytes unpacked: not with --compress"},
+        SetRefusal{"MicroPythonRadix",
+                   {"--language", "micropython", "--radix", "bin", "spin.gif"},
+                   2,
+                   "--language micropython writes bytes literals: not with --radix"}),
     [](const auto& info) { return info.param.name; });
+
+// 10 x 16: rows of a width that is no multiple of 8, two pages, and no symmetry a swapped bit
+// order or a transposed table would keep.
+const std::initializer_list<std::string_view> ModuleRows = {
+    "#.........", "##.......#", "#.#.....#.", "#..#...#..", "#...#.#...", "#....#....",
+    "#...#.....", "#..#......", "##########", "..........", ".#.#.#.#.#", "#.#.#.#.#.",
+    "...##.....", "..#..#....", ".#....#...", "#......###",
+};
+
+// A stand-in for MicroPython's framebuf, reading a pixel as the real one does in each of its
+// one-bit formats and refusing a buffer too short for the size; the script imports the module
+// the program wrote and prints each picture as rows of '#' and '.'.
+constexpr std::string_view Framebuf = R"(MONO_VLSB, MONO_HLSB, MONO_HMSB = 0, 3, 4
+class FrameBuffer:
+    def __init__(self, buf, width, height, format):
+        stride = (width + 7) // 8
+        need = (height + 7) // 8 * width if format == MONO_VLSB else height * stride
+        if len(buf) < need:
+            raise ValueError("buffer too small")
+        self.buf, self.width, self.format, self.stride = buf, width, format, stride
+    def pixel(self, x, y):
+        if self.format == MONO_VLSB:
+            return self.buf[(y >> 3) * self.width + x] >> (y & 7) & 1
+        byte = self.buf[y * self.stride + (x >> 3)]
+        return (byte >> (7 - (x & 7)) if self.format == MONO_HLSB else byte >> (x & 7)) & 1
+)";
+
+constexpr std::string_view DrawModule = R"(import art, framebuf
+pictures = art.art if isinstance(art.art, tuple) else (art.art,)
+for picture in pictures:
+    assert isinstance(picture, bytes)
+    fb = framebuf.FrameBuffer(picture, art.art_width, art.art_height, art.art_format)
+    for y in range(art.art_height):
+        print(''.join('#' if fb.pixel(x, y) else '.' for x in range(art.art_width)))
+    print()
+print(getattr(art, 'art_delays', None))
+)";
+
+struct ModuleCase {
+    const char* name;
+    QStringList arguments;
+    int tileWidth = 0; // 0: the whole picture
+    int tileHeight = 0;
+};
+
+void PrintTo(const ModuleCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MicroPython : public ::testing::TestWithParam<ModuleCase> {};
+
+// The module drawn back through framebuf gives the input picture, or its tiles in order.
+TEST_P(MicroPython, DrawsTheInput) {
+    const ModuleCase& c = GetParam();
+    const Folder folder({{"art.png", png(testimages::image(ModuleRows))},
+                         {"framebuf.py", QByteArray::fromStdString(std::string(Framebuf))},
+                         {"draw.py", QByteArray::fromStdString(std::string(DrawModule))}});
+    const Result module = run(folder.path(), QStringList{"--language", "micropython", "--prefix",
+                                                         "const char art", "-o", "art.py"} +
+                                                 c.arguments + QStringList{"art.png"});
+    ASSERT_EQ(module.status, 0) << module.err.toStdString();
+    const Result drawn =
+        finished(folder.path(), QStringLiteral("python3"), {QStringLiteral("draw.py")}, {});
+    ASSERT_EQ(drawn.status, 0) << drawn.err.toStdString()
+                               << folder.contents()["art.py"].toStdString();
+    const std::vector<std::string_view> rows(ModuleRows);
+    const int tileWidth = c.tileWidth ? c.tileWidth : 10;
+    const int tileHeight = c.tileHeight ? c.tileHeight : 16;
+    std::string expected;
+    for (int top = 0; top < 16; top += tileHeight)
+        for (int left = 0; left < 10; left += tileWidth) {
+            for (int y = top; y < top + tileHeight; ++y)
+                expected += std::string(rows[std::size_t(y)].substr(std::size_t(left),
+                                                                    std::size_t(tileWidth))) +
+                            "\n";
+            expected += "\n";
+        }
+    expected += "None\n";
+    EXPECT_EQ(drawn.out.toStdString(), expected) << folder.contents()["art.py"].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, MicroPython,
+    ::testing::Values(ModuleCase{"Pages", {}}, ModuleCase{"Rows", {"--layout", "rows"}},
+                      ModuleCase{"Xbm", {"--layout", "xbm"}},
+                      ModuleCase{"PagesSet", {"--tile", "5x8"}, 5, 8},
+                      ModuleCase{"RowsSet", {"--layout", "rows", "--tile", "10x8"}, 10, 8},
+                      ModuleCase{"XbmSet", {"--layout", "xbm", "--tile", "5x16"}, 5, 16}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MicroPythonModule, AnimationAndLayoutsWithoutAFormat) {
+    const Folder folder({{"spin.gif", partialGif()}});
+    const Result animation =
+        run(folder.path(), {"--language", "micropython", "--layout", "rows", "--frames", "all",
+                            "--prefix", "const unsigned char PROGMEM spin", "spin.gif"});
+    EXPECT_EQ(animation.status, 0) << animation.err.toStdString();
+    EXPECT_EQ(animation.out,
+              "import framebuf\n"
+              "spin = (\n    b'\\x90\\x00',\n    b'\\x90\\x60',\n    b'\\xb0\\x60',\n)\n"
+              "spin_width = 4\nspin_height = 2\nspin_delays = (100, 200, 300,)\n"
+              "spin_format = framebuf.MONO_HLSB\n");
+    const Result columns =
+        run(folder.path(), {"--language", "micropython", "--layout", "columns", "spin.gif"});
+    EXPECT_TRUE(columns.out.startsWith("out = (\n    b'")) << columns.out.toStdString();
+    EXPECT_TRUE(columns.out.endsWith("\nout_format = None\n")) << columns.out.toStdString();
+}

@@ -64,7 +64,7 @@ protected:
         QFile file(path(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
     }
-    Result run(const QStringList& arguments) const {
+    Result run(const QStringList& arguments, const QByteArray& input = {}) const {
         QProcess process;
         process.setWorkingDirectory(m_folder.path());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -73,7 +73,11 @@ protected:
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(TESSARIN_PROGRAM),
                       QStringList{QStringLiteral("font")} + arguments);
-        if (!process.waitForStarted() || !process.waitForFinished(60000)) {
+        if (process.waitForStarted()) {
+            process.write(input);
+            process.closeWriteChannel();
+        }
+        if (!process.waitForFinished(60000)) {
             process.kill();
             process.waitForFinished();
             return {};
@@ -208,11 +212,24 @@ INSTANTIATE_TEST_SUITE_P(
                     DejaVu.toStdString() + ": is scalable: give a size with --size or --points"},
         RefusalCase{"CodePageLacks",
                     dejavu({"--size", "8", "--chars", "A,Ä", "--encoding", "cp1251"}),
-                    cli::ExitFailed, "the encoding cp1251 has no 'Ä' (U+00C4)"},
+                    cli::ExitFailed,
+                    "tessarin font: --chars: the encoding cp1251 has no 'Ä' (U+00C4); latin1 or "
+                    "cp1252 have every character"},
+        RefusalCase{"CharsFromCodePageLacks",
+                    dejavu({"--size", "8", "--chars-from", "menu.txt", "--encoding", "latin1"}),
+                    cli::ExitFailed,
+                    "tessarin font: menu.txt: the encoding latin1 has no 'П' (U+041F); cp1251 or "
+                    "koi8-r have every character"},
+        RefusalCase{"NoCodePageHasAll",
+                    dejavu({"--size", "8", "--chars", "Ä,П", "--encoding", "latin1"}),
+                    cli::ExitFailed,
+                    "tessarin font: --chars: the encoding latin1 has no 'П' (U+041F); no code page "
+                    "has every "
+                    "character: --encoding unicode takes them all"},
         RefusalCase{"CharsFromMissing", dejavu({"--size", "8", "--chars-from", "none.txt"}),
                     cli::ExitFailed, "none.txt: no such file"},
         RefusalCase{"CharsFromNotUtf8", dejavu({"--size", "8", "--chars-from", "latin1.txt"}),
-                    cli::ExitFailed, "latin1.txt: not UTF-8 at byte 3"},
+                    cli::ExitFailed, "latin1.txt: not UTF-8 at byte 3; save it as UTF-8"},
         RefusalCase{"GfxLineHeight", dejavu({"--size", "300", "--format", "gfx"}), cli::ExitFailed,
                     DejaVu.toStdString() +
                         ": at this size: line height 349 is outside GFX's 0 ... 255"},
@@ -282,6 +299,35 @@ TEST_F(FontCommand, FarApartCodesTableOfThreeGfxRefused) {
               std::string::npos)
         << message;
     EXPECT_EQ(read(QStringLiteral("out.h")), QByteArray("old"));
+}
+
+// Standard input, and UTF-16 with its mark in either byte order, give the characters a UTF-8 file
+// gives.
+TEST_F(FontCommand, CharsFromStandardInputAndUtf16) {
+    const QString text = QStringLiteral("Привет\n");
+    write("menu-le.txt",
+          QByteArray("\xFF\xFE") +
+              QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
+    QByteArray big("\xFE\xFF");
+    for (const QChar c : text)
+        big += char(c.unicode() >> 8U), big += char(c.unicode() & 0xFFU);
+    write("menu-be.txt", big);
+    const QStringList cp1251 = {"--size", "12", "--encoding", "cp1251", "--chars-from"};
+    const Result file = run(dejavu(cp1251 + QStringList{"menu.txt"}));
+    ASSERT_EQ(file.status, cli::ExitConverted) << file.err.toStdString();
+    EXPECT_TRUE(file.out.contains("{ /* 0xCF 'П' (U+041F) */\n"));
+    for (const char* name : {"-", "menu-le.txt", "menu-be.txt"}) {
+        const Result other =
+            run(dejavu(cp1251 + QStringList{name}), name == std::string("-") ? "Привет\n" : "");
+        EXPECT_EQ(other.status, cli::ExitConverted) << name << other.err.toStdString();
+        // The first line is the command line that made it.
+        EXPECT_EQ(other.out.mid(other.out.indexOf('\n')), file.out.mid(file.out.indexOf('\n')))
+            << name;
+    }
+    const Result bad = run(dejavu({"--size", "8", "--chars-from", "-"}), "caf\xE9\n");
+    EXPECT_EQ(bad.status, cli::ExitFailed);
+    EXPECT_TRUE(bad.err.contains("<stdin>: not UTF-8 at byte 3; save it as UTF-8"))
+        << bad.err.toStdString();
 }
 
 TEST_F(FontCommand, DefaultNamesFromTheFileAndTheSize) {
