@@ -134,10 +134,12 @@ PictureSet tiles(const Picture& picture, int width, int height) {
 }
 
 Picture sheet(const PictureSet& set) {
-    int across = 0;
+    if (set.size() == 0)
+        return Picture(0, 0);
+    int across = 1;
     while (across * across < set.size())
         ++across;
-    const int down = across == 0 ? 0 : (set.size() + across - 1) / across;
+    const int down = (set.size() + across - 1) / across;
     Picture result(across * set.width(), down * set.height());
     for (int index = 0; index < set.size(); ++index) {
         const Picture& picture = set.picture(index);
@@ -180,7 +182,7 @@ std::optional<std::vector<int>> frameList(std::string_view text) {
             last = *end;
         }
         const int step = last < *first ? -1 : 1;
-        if (std::int64_t(indices.size()) + (last - *first) * step + 1 > MaxFrames)
+        if (std::int64_t(indices.size()) + std::int64_t(last - *first) * step + 1 > MaxFrames)
             return std::nullopt;
         for (int index = *first;; index += step) {
             indices.push_back(index);
