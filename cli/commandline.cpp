@@ -197,7 +197,7 @@ bool writeStandardOutput(const QByteArray& content, const std::string& command) 
 
 // The option as the user spells it: "-o", "--size".
 std::string spelling(const QCommandLineOption& option) {
-    const QString& name = option.names().front();
+    const QString name = option.names().front();
     return (name.size() == 1 ? "-" : "--") + name.toStdString();
 }
 
