@@ -5,7 +5,6 @@
 #include "picture/namelist.h"
 #include "picture/picture.h"
 
-#include <QBuffer>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -89,28 +88,6 @@ QByteArray namedXbm(QByteArray xbm, const QString& output) {
     xbm.replace("#define _height ", "#define " + name + "_height ");
     xbm.replace("static char _bits[]", "static char " + name + "_bits[]");
     return xbm;
-}
-
-// Qt's BMP writer pads each row of a 1-bit image to 4 bytes from memory it never clears: the
-// padding is made 0 here, so that the same picture gives the same file. The rows start at the
-// offset the file header gives, each (width + 31) / 32 * 4 bytes, the pixels in the first
-// (width + 7) / 8.
-void clearBmpPadding(QByteArray& bmp, int width, int height) {
-    constexpr qsizetype OffsetField = 10;
-    if (bmp.size() < OffsetField + 4 || width <= 0 || height <= 0)
-        return;
-    const auto byte = [&bmp](qsizetype at) { return std::uint32_t(std::uint8_t(bmp[at])); };
-    const std::uint32_t offset = byte(OffsetField) | byte(OffsetField + 1) << 8 |
-                                 byte(OffsetField + 2) << 16 | byte(OffsetField + 3) << 24;
-    const qsizetype row = qsizetype(width + 31) / 32 * 4;
-    const qsizetype pixels = qsizetype(width + 7) / 8;
-    for (qsizetype line = 0; line < height; ++line) {
-        const qsizetype start = qsizetype(offset) + line * row;
-        if (start + row > bmp.size())
-            return;
-        for (qsizetype at = start + pixels; at < start + row; ++at)
-            bmp[at] = 0;
-    }
 }
 
 bool writeAtomically(const QString& output, const QByteArray& content) {
@@ -320,18 +297,14 @@ QString imageExtensionList() {
 bool encodeImage(const picture::Picture& picture, const QByteArray& format, const QString& output,
                  QByteArray& content) {
     content.clear();
-    QBuffer buffer(&content);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    if (!writer.write(exchange::imageOf(picture))) {
-        report(displayName(output) + ": cannot write: " + writer.errorString().toStdString());
+    try {
+        content = exchange::encodedImage(picture, format);
+    } catch (const std::runtime_error& error) {
+        report(displayName(output) + ": " + error.what());
         return false;
     }
-    buffer.close();
     if (format == "xbm")
         content = namedXbm(content, output);
-    if (format == "bmp")
-        clearBmpPadding(content, picture.width, picture.height);
     return true;
 }
 

@@ -9,8 +9,8 @@
 #include "font/encoding.h"
 #include "font/face.h"
 #include "font/fonterror.h"
+#include "font/fontformat.h"
 #include "font/fontwriter.h"
-#include "font/u8g2writer.h"
 #include "picture/layout.h"
 #include "picture/namelist.h"
 
@@ -53,14 +53,7 @@ constexpr std::string_view Closing =
 // The default table declaration, in front of the sizes.
 const QString DefaultPrefix = QStringLiteral("const uint8_t {name}");
 
-enum class Format { Table, Gfx, U8g2, U8x8, Bdf };
-
-// The --format names, in the order of Format.
-constexpr std::array<std::string_view, 5> FormatNames = {"table", "gfx", "u8g2", "u8x8", "bdf"};
-
-std::string formatNameList() {
-    return picture::nameList(FormatNames, [](std::string_view name) { return name; });
-}
+using Format = font::FontFormat;
 
 struct Options {
     QString fontPath;
@@ -232,10 +225,11 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set,
     }
     if (parser.isSet(set.format)) {
         const std::string format = parser.value(set.format).toStdString();
-        const auto* const found = std::find(FormatNames.begin(), FormatNames.end(), format);
-        if (found == FormatNames.end())
-            throw UsageError{"--format takes " + formatNameList() + ", not '" + format + "'"};
-        options.format = Format(found - FormatNames.begin());
+        const std::optional<Format> named = font::fontFormatNamed(format);
+        if (!named)
+            throw UsageError{"--format takes " + font::fontFormatNameList() + ", not '" + format +
+                             "'"};
+        options.format = *named;
     }
     if (parser.isSet(set.face)) {
         bool ok = false;
@@ -244,7 +238,7 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set,
             throw UsageError{"--face takes a face's number from 0, not '" +
                              parser.value(set.face).toStdString() + "'"};
     }
-    const std::string formatName(FormatNames[std::size_t(options.format)]);
+    const std::string formatName(font::fontFormatName(options.format));
     if (parser.isSet(set.layout)) {
         if (options.format == Format::Gfx)
             throw UsageError{"--layout is for --format table; GFX fonts have their own"};
@@ -467,12 +461,16 @@ int makeFont(const Options& options) {
     const font::GlyphSet glyphs =
         font::renderGlyphs(face, characters, font::CodeMap(options.encoding));
 
-    font::HeaderOptions header;
+    font::FontTextOptions written;
+    font::HeaderOptions& header = written.header;
     header.name =
         (options.name.isEmpty() ? defaultName(options, face) : options.name).toStdString();
     header.commandLine = options.commandLine;
     header.radix = options.radix;
     header.lineEnd = options.crlf ? picture::LineEnd::CrLf : picture::LineEnd::Lf;
+    written.layout = options.layout;
+    written.prefix = exchange::toAnsi(options.prefix);
+    written.naming = bdfNaming(options, face);
 
     std::string text;
     std::optional<picture::Picture> sheet;
@@ -480,17 +478,8 @@ int makeFont(const Options& options) {
     try {
         if (!options.imageFormat.isEmpty())
             sheet = font::previewSheet(glyphs);
-        else if (options.format == Format::Gfx)
-            text = font::gfxFontText(glyphs, header);
-        else if (options.format == Format::U8g2)
-            text = font::u8g2FontText(glyphs, header);
-        else if (options.format == Format::U8x8)
-            text = font::u8x8FontText(glyphs, header);
-        else if (options.format == Format::Bdf)
-            text = font::bdfText(glyphs, bdfNaming(options, face));
         else
-            text = font::glyphTableText(glyphs, options.layout, exchange::toAnsi(options.prefix),
-                                        header);
+            text = font::fontText(glyphs, options.format, written);
     } catch (const font::FontError& error) {
         throw font::FontError(fontName + ": " + error.what());
     }

@@ -42,7 +42,7 @@ function(_tessarin_enumerator_names file enum out_var)
     set(${out_var} "${names}" PARENT_SCOPE)
 endfunction()
 _tessarin_enumerator_names(picture/arraytext.h "Radix" radixes)
-_tessarin_enumerator_names(cli/fontcommand.cpp "class Format" font_formats)
+_tessarin_enumerator_names(font/fontformat.h "class FontFormat" font_formats)
 
 foreach(bound IN ITEMS Min Max)
     _tessarin_read_rule(cli/convert.h "constexpr int ${bound}Side = ([0-9]+)" "${bound}Side"

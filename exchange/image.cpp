@@ -6,6 +6,7 @@
 #include <QIODevice>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QRect>
 #include <QtGlobal>
 #include <algorithm>
@@ -393,6 +394,45 @@ QImage imageOf(const picture::Picture& picture) {
             image.setPixel(column, row, picture.at(column, row) ? 1 : 0);
     }
     return image;
+}
+
+namespace {
+
+// Qt's BMP writer pads each row of a 1-bit image to 4 bytes from memory it never clears: the
+// padding is made 0 here, so that the same picture gives the same file. The rows start at the
+// offset the file header gives, each (width + 31) / 32 * 4 bytes, the pixels in the first
+// (width + 7) / 8.
+void clearBmpPadding(QByteArray& bmp, int width, int height) {
+    constexpr qsizetype OffsetField = 10;
+    if (bmp.size() < OffsetField + 4 || width <= 0 || height <= 0)
+        return;
+    const auto byte = [&bmp](qsizetype at) { return std::uint32_t(std::uint8_t(bmp[at])); };
+    const std::uint32_t offset = byte(OffsetField) | byte(OffsetField + 1) << 8 |
+                                 byte(OffsetField + 2) << 16 | byte(OffsetField + 3) << 24;
+    const qsizetype row = qsizetype(width + 31) / 32 * 4;
+    const qsizetype pixels = qsizetype(width + 7) / 8;
+    for (qsizetype line = 0; line < height; ++line) {
+        const qsizetype start = qsizetype(offset) + line * row;
+        if (start + row > bmp.size())
+            return;
+        for (qsizetype at = start + pixels; at < start + row; ++at)
+            bmp[at] = 0;
+    }
+}
+
+} // namespace
+
+QByteArray encodedImage(const picture::Picture& picture, const QByteArray& format) {
+    QByteArray content;
+    QBuffer buffer(&content);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(imageOf(picture)))
+        throw std::runtime_error("cannot write: " + writer.errorString().toStdString());
+    buffer.close();
+    if (format == "bmp")
+        clearBmpPadding(content, picture.width, picture.height);
+    return content;
 }
 
 } // namespace exchange

@@ -87,6 +87,11 @@ bool isImage(QIODevice& device);
 // One pixel per cell, black on white.
 QImage imageOf(const picture::Picture& picture);
 
+// The picture as a file of that image format ("png", "bmp", "pbm", "xbm"), one pixel per cell,
+// black on white, the same bytes for the same picture. Throws std::runtime_error with Qt's
+// reason when it cannot be encoded.
+QByteArray encodedImage(const picture::Picture& picture, const QByteArray& format);
+
 // Which frames of an input to take: all of them, or the indices listed (picture::frameList()).
 using FrameChoice = std::optional<std::vector<int>>;
 

@@ -232,6 +232,25 @@ std::optional<std::uint32_t> Face::codeOf(char32_t character) const {
     return std::nullopt;
 }
 
+std::vector<char32_t> Face::characters() const {
+    std::vector<char32_t> found;
+    FT_UInt index = 0;
+    for (FT_ULong code = FT_Get_First_Char(m_face, &index);
+         index != 0 && found.size() < MaxCodeSpan; code = FT_Get_Next_Char(m_face, code, &index)) {
+        char32_t character = char32_t(code);
+        if (m_codePage) {
+            if (code >= m_codePage->size() || (*m_codePage)[code] == 0xFFFFFFFF)
+                continue;
+            character = (*m_codePage)[code];
+        }
+        if (character <= 0x10FFFF)
+            found.push_back(character);
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
 Face::~Face() {
     FT_Done_Face(m_face);
     FT_Done_FreeType(m_library);

@@ -69,6 +69,9 @@ public:
     // characters themselves.
     const std::string& mapNote() const { return m_mapNote; }
 
+    // Every character the font maps, in ascending order, at most MaxCodeSpan of them.
+    std::vector<char32_t> characters() const;
+
     // The glyph of a character at the size, or none when the font has no glyph for it.
     std::optional<Glyph> render(char32_t character);
 

@@ -15,6 +15,7 @@ struct Glyph {
     int xAdvance = 0;
     int xOffset = 0;
     int yOffset = 0;
+    friend bool operator==(const Glyph&, const Glyph&) = default;
 };
 
 // One code of a font: its character, whether it was asked for, whether the font lacked it. A

@@ -1,6 +1,10 @@
 #include "toolkit/dialogs.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFormLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <utility>
 
@@ -15,6 +19,11 @@ SaveQuestionHook& saveQuestionHook() {
 
 FileDialogHook& fileDialogHook() {
     static FileDialogHook hook;
+    return hook;
+}
+
+TextQuestionHook& textQuestionHook() {
+    static TextQuestionHook hook;
     return hook;
 }
 
@@ -51,6 +60,34 @@ QString askForFile(QWidget* parent, const FileQuestion& question) {
     return question.saving
                ? QFileDialog::getSaveFileName(parent, question.caption, question.start, filters)
                : QFileDialog::getOpenFileName(parent, question.caption, question.start, filters);
+}
+
+void setTextQuestionHook(TextQuestionHook hook) {
+    textQuestionHook() = std::move(hook);
+}
+
+std::optional<QStringList> askForTexts(QWidget* parent, const TextQuestion& question) {
+    if (const TextQuestionHook hook = textQuestionHook())
+        return hook(question);
+    QDialog dialog(parent);
+    dialog.setWindowTitle(question.caption);
+    auto* form = new QFormLayout(&dialog);
+    QList<QLineEdit*> edits;
+    for (const TextField& field : question.fields) {
+        auto* edit = new QLineEdit(field.value, &dialog);
+        form->addRow(field.label, edit);
+        edits.append(edit);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    form->addRow(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    QStringList texts;
+    for (const QLineEdit* edit : edits)
+        texts.append(edit->text());
+    return texts;
 }
 
 } // namespace toolkit

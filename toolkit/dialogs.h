@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QList>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -30,5 +32,19 @@ struct FileQuestion {
 using FileDialogHook = std::function<QString(const FileQuestion& question)>;
 void setFileDialogHook(FileDialogHook hook);
 QString askForFile(QWidget* parent, const FileQuestion& question);
+
+// A few lines of text to fill in, each with its label and the text it starts with: the texts
+// given, in the fields' order, or none when the user cancelled.
+struct TextField {
+    QString label;
+    QString value;
+};
+struct TextQuestion {
+    QString caption;
+    QList<TextField> fields;
+};
+using TextQuestionHook = std::function<std::optional<QStringList>(const TextQuestion& question)>;
+void setTextQuestionHook(TextQuestionHook hook);
+std::optional<QStringList> askForTexts(QWidget* parent, const TextQuestion& question);
 
 } // namespace toolkit

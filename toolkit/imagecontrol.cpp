@@ -141,11 +141,35 @@ void ImageControl::fitToImage() {
         resize(m_image.size());
 }
 
+void ImageControl::setGuides(const QList<Guide>& guides) {
+    if (guides == m_guides)
+        return;
+    m_guides = guides;
+    update();
+}
+
 void ImageControl::paintEvent(QPaintEvent* event) {
     const QRect shown = event->rect() & m_image.rect() & rect();
     if (shown.isEmpty())
         return;
+    {
+        QPainter painter(this);
+        drawImagePart(painter, shown);
+    }
+    if (m_guides.isEmpty())
+        return;
     QPainter painter(this);
+    const QRect image = m_image.rect() & rect();
+    for (const Guide& guide : m_guides) {
+        // A line of image pixels, in the control's own scaling: crisp at every ratio.
+        const QRect line = guide.orientation == Qt::Horizontal
+                               ? QRect(0, guide.at, image.width(), 1)
+                               : QRect(guide.at, 0, 1, image.height());
+        painter.fillRect(line & image, guide.colour);
+    }
+}
+
+void ImageControl::drawImagePart(QPainter& painter, const QRect& shown) {
     const qreal ratio = devicePixelRatioF();
     if (ratio == 1.0) {
         painter.drawImage(shown.topLeft(), m_image, shown);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
+#include <QList>
 #include <QWidget>
 
 class QMouseEvent;
+class QPainter;
 
 namespace toolkit {
 
@@ -38,7 +41,8 @@ namespace toolkit {
 //   releasedOutside() instead of mouseUp();
 // - moves without buttons over the control are delivered (mouse tracking is on);
 // - clicked() follows mouseUp() after a left press and release over the control; the second
-//   press of a double click delivers mouseDown() but starts no click.
+//   press of a double click delivers mouseDown() but starts no click;
+// - guides: lines of image pixels drawn over the image, not part of it.
 class ImageControl : public QWidget {
     Q_OBJECT
 
@@ -50,6 +54,16 @@ public:
     void setImage(const QImage& image);
     // Repaints the part of the control that shows `rect` of the image.
     void imageChanged(const QRect& rect);
+
+    // A row (Qt::Horizontal) or a column of image pixels drawn over the image in a colour.
+    struct Guide {
+        Qt::Orientation orientation;
+        int at;
+        QColor colour;
+        friend bool operator==(const Guide&, const Guide&) = default;
+    };
+    void setGuides(const QList<Guide>& guides);
+    const QList<Guide>& guides() const { return m_guides; }
 
     bool autoSize() const { return m_autoSize; }
     void setAutoSize(bool autoSize);
@@ -83,8 +97,10 @@ private:
     bool isTopmostAt(QPoint pixel) const;
     void forgetReleasedButtons(const QMouseEvent* event);
     void fitToImage();
+    void drawImagePart(QPainter& painter, const QRect& shown);
 
     QImage m_image;
+    QList<Guide> m_guides;
     bool m_autoSize = false;
     bool m_captured = false;
     // Buttons whose press was over the control and that are still down.

@@ -1,21 +1,10 @@
 #include "ui/layoutchoice.h"
 
 #include <QAction>
-#include <QFile>
 #include <QMenu>
-#include <QSettings>
-#include <cstdio>
 #include <string>
 
 namespace {
-
-constexpr const char* SettingsKey = "layout";
-
-// ~/.config/tessarin/tessarin.conf, whatever the executable is called.
-QSettings settings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tessarin"),
-                     QStringLiteral("tessarin"));
-}
 
 QString text(std::string_view chars) {
     return QString::fromUtf8(chars.data(), qsizetype(chars.size()));
@@ -23,8 +12,9 @@ QString text(std::string_view chars) {
 
 } // namespace
 
-LayoutChoice::LayoutChoice(QObject* parent) : QObject(parent) {
-    const std::string name = settings().value(SettingsKey).toString().toStdString();
+LayoutChoice::LayoutChoice(QObject* parent)
+    : QObject(parent), m_saved("layout", "the layout picked") {
+    const std::string name = m_saved.value().toStdString();
     m_layout = picture::layoutNamed(name).value_or(picture::Layout::Pages);
 }
 
@@ -32,22 +22,8 @@ void LayoutChoice::setLayout(picture::Layout layout) {
     if (layout == m_layout)
         return;
     m_layout = layout;
-    remember();
+    m_saved.setValue(text(picture::layoutName(m_layout)));
     emit layoutChanged();
-}
-
-// The pick still holds for this run when it cannot be saved; the user hears of it once.
-void LayoutChoice::remember() {
-    QSettings saved = settings();
-    saved.setValue(SettingsKey, text(picture::layoutName(m_layout)));
-    saved.sync();
-    if (saved.status() == QSettings::NoError || m_saveFailureReported)
-        return;
-    m_saveFailureReported = true;
-    std::fprintf(stderr,
-                 "tessarin: %s: cannot save the layout picked; it holds until Tessarin "
-                 "closes\n",
-                 QFile::encodeName(saved.fileName()).constData());
 }
 
 QMenu* LayoutChoice::addMenuTo(QMenu& menu) {

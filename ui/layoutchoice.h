@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picture/layout.h"
+#include "ui/savedsetting.h"
 
 #include <QObject>
 
@@ -29,8 +30,6 @@ signals:
     void layoutChanged();
 
 private:
-    void remember();
-
+    SavedSetting m_saved;
     picture::Layout m_layout = picture::Layout::Pages;
-    bool m_saveFailureReported = false;
 };

@@ -16,6 +16,7 @@
 #include "toolkit/shell.h"
 #include "toolkit/spinedit.h"
 #include "ui/editorrules.h"
+#include "ui/fontformatchoice.h"
 #include "ui/layoutchoice.h"
 #include "ui/pictureactions.h"
 #include "ui/setdocument.h"
@@ -80,7 +81,10 @@ Tmainform::Tmainform(toolkit::Application* owner) : Form(owner) {
             this, window(), pict, out, function, {width->lineEdit(), height->lineEdit()}, choices},
         [this] { return currentPicture(); },
         [this](const picture::Picture& picture) { setPicture(picture); });
-    m_actions->set().setTextSource([this] { return arrayText(); });
+    m_actions->set().setTextSource([this] {
+        return m_actions->set().isFont() ? m_actions->fontText(picture::Radix(res->itemIndex()))
+                                         : arrayText();
+    });
     bindEvents();
     resizePict();
     generateArray();
@@ -197,6 +201,8 @@ void Tmainform::bindEvents() {
     // Another layout rewrites the text, as another radix does; the picture is unchanged.
     bind(&m_actions->layoutChoice(), &LayoutChoice::layoutChanged, this,
          [this] { m_actions->replaceTyping([this] { generateArray(); }); });
+    bind(&m_actions->fontFormatChoice(), &FontFormatChoice::formatChanged, this,
+         [this] { m_actions->replaceTyping([this] { generateArray(); }); });
 }
 
 void Tmainform::heightChange() {
@@ -298,7 +304,13 @@ void Tmainform::generateArray() {
     if (m_regenerationHeld)
         return;
     try {
-        out->setText(exchange::fromAnsi(arrayText()));
+        // A font's header is UTF-8, the characters in its comments whatever the code page.
+        if (m_actions->set().isFont())
+            out->setText(QString::fromStdString(
+                m_actions->fontText(picture::Radix(res->itemIndex()))));
+        else
+            out->setText(exchange::fromAnsi(arrayText()));
+        pict->setGuides(m_actions->fontGuides());
     } catch (...) {
         // A text that could not be built is no text: never leave the old one standing.
         out->clear();

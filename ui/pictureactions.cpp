@@ -1,8 +1,17 @@
 #include "ui/pictureactions.h"
 
+#include "cli/identifier.h"
 #include "exchange/image.h"
 #include "exchange/source.h"
+#include "font/characterset.h"
+#include "font/encoding.h"
+#include "font/face.h"
+#include "font/fonterror.h"
+#include "font/fontformat.h"
+#include "font/fontfile.h"
+#include "font/glyphcells.h"
 #include "picture/arrayreader.h"
+#include "picture/cells.h"
 #include "picture/commands.h"
 #include "picture/pictureset.h"
 #include "toolkit/application.h"
@@ -10,6 +19,7 @@
 #include "toolkit/memo.h"
 #include "ui/editorrules.h"
 #include "ui/edittimeline.h"
+#include "ui/fontformatchoice.h"
 #include "ui/layoutchoice.h"
 #include "ui/picturedrop.h"
 #include "ui/picturehistory.h"
@@ -88,6 +98,8 @@ const char* const ShiftDescription =
 constexpr std::array<std::string_view, 8> SetActions = {
     "NextPicture", "PreviousPicture", "MoveLater",     "MoveEarlier",
     "Duplicate",   "InsertPicture",   "RemovePicture", "Play"};
+// And those a font adds.
+constexpr std::array<std::string_view, 2> FontActions = {"WiderAdvance", "NarrowerAdvance"};
 
 // The strip's menu names an action by its table name with spaces before inner capitals.
 QString menuText(std::string_view name) {
@@ -193,6 +205,14 @@ const std::vector<PictureActions::Action>& PictureActions::table() {
          "with a set open: play the pictures on the canvas at their delays (100 ms where a "
          "picture has none), or stop (not an undo step)",
          [](PictureActions& a) { a.set().togglePlaying(); }},
+        {"WiderAdvance",
+         {QKeySequence(Qt::CTRL | Qt::Key_BracketRight)},
+         "with a font open: the glyph's advance one pixel wider or narrower",
+         [](PictureActions& a) { a.set().changeAdvance(1); }},
+        {"NarrowerAdvance",
+         {QKeySequence(Qt::CTRL | Qt::Key_BracketLeft)},
+         "with a font open: the glyph's advance one pixel wider or narrower",
+         [](PictureActions& a) { a.set().changeAdvance(-1); }},
     };
     return actions;
 }
@@ -200,6 +220,7 @@ const std::vector<PictureActions::Action>& PictureActions::table() {
 PictureActions::PictureActions(const Controls& controls, Reader read, Writer write)
     : QObject(controls.window), m_read(std::move(read)), m_write(std::move(write)),
       m_generated(controls.generated), m_layout(new LayoutChoice(this)),
+      m_fontFormat(new FontFormatChoice(this)),
       m_history(std::make_unique<PictureHistory>(m_read, m_write)),
       m_timeline(std::make_unique<EditTimeline>(*m_history, controls.generated, controls.prefix)),
       m_set(new SetDocument(*controls.form, *m_history, m_read, m_write)) {
@@ -211,7 +232,11 @@ PictureActions::PictureActions(const Controls& controls, Reader read, Writer wri
     m_generated->setMenuExtension([this](QMenu& menu) {
         routeUndoEntries(menu);
         m_layout->addMenuTo(menu);
+        if (m_set->isFont())
+            m_fontFormat->addMenuTo(menu);
     });
+    m_set->setLayoutSource([this] { return m_layout->layout(); });
+    m_set->setImageEncoder(exchange::encodedImage);
     new LineMenu(controls.prefix, [this](QMenu& menu) { routeUndoEntries(menu); });
     new PictureDrop(
         controls.canvas, [this](const QMimeData& data) { import(data); },
@@ -249,14 +274,65 @@ void PictureActions::createShortcuts(const Controls& controls) {
         m_router->keep(button, {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right});
 }
 
+std::string PictureActions::fontText(picture::Radix radix) const {
+    const SetDocument::FontSource* source = m_set->fontSource();
+    if (source == nullptr)
+        return {};
+    font::FontTextOptions options;
+    options.header.name = source->name;
+    options.header.commandLine = source->madeBy;
+    options.header.radix = radix;
+    options.header.lineEnd = picture::LineEnd::CrLf;
+    options.layout = m_layout->layout();
+    if (source->file && source->file->form == font::FontForm::Table)
+        options.prefix = source->file->prefix;
+    options.naming = source->naming;
+    const font::FontFormat format = m_fontFormat->format();
+    try {
+        return font::fontText(m_set->fontGlyphs(), format, options);
+    } catch (const font::FontError& error) {
+        const std::string_view name = font::fontFormatName(format);
+        return "/* The font cannot be written as " + std::string(name) + ": " + error.what() +
+               ". Pick another format from the menu's Font format. */\r\n";
+    }
+}
+
+QList<toolkit::ImageControl::Guide> PictureActions::fontGuides() const {
+    if (!m_set->isFont())
+        return {};
+    const QColor baseline(0, 120, 215);
+    const QColor advance(215, 60, 0);
+    const font::Cell cell = m_set->fontCell();
+    const int glyph = m_set->current();
+    QList<toolkit::ImageControl::Guide> guides;
+    const auto place = [](int cells) { return cells * picture::CellSize; };
+    // Under the base row; the last pixel row of the canvas when that row is the last.
+    if (cell.baseline >= 0 && cell.baseline < cell.height)
+        guides.append({Qt::Horizontal,
+                       std::min(place(cell.baseline + 1), place(cell.height) - 1), baseline});
+    if (cell.pen > 0 && cell.pen < cell.width)
+        guides.append({Qt::Vertical, place(cell.pen), baseline});
+    const int end = cell.pen + m_set->glyphAt(glyph).advance;
+    if (end >= 0 && end <= cell.width)
+        guides.append({Qt::Vertical, std::min(place(end), place(cell.width) - 1), advance});
+    return guides;
+}
+
 void PictureActions::addSetActionsTo(QMenu& menu) {
-    for (const std::string_view name : SetActions) {
+    const auto add = [&](std::string_view name) {
         const auto found = std::find_if(table().begin(), table().end(),
                                         [&](const Action& action) { return name == action.name; });
         QAction* entry = menu.addAction(menuText(name));
         entry->setShortcuts(found->keys);
         connect(entry, &QAction::triggered, this, [this, &action = *found] { trigger(action); });
-    }
+    };
+    for (const std::string_view name : SetActions)
+        add(name);
+    if (!m_set->isFont())
+        return;
+    menu.addSeparator();
+    for (const std::string_view name : FontActions)
+        add(name);
 }
 
 // The standard Undo and Redo entries of a text box's menu would undo that box alone.
@@ -351,24 +427,134 @@ void PictureActions::take(const exchange::ImportedImage& imported) {
     m_set->change([&] { m_write(next); });
 }
 
+struct PictureActions::OpenedFont {
+    font::CellFont cells;
+    std::shared_ptr<const SetDocument::FontSource> source;
+};
+
+namespace {
+
+// The first bytes of the font files FreeType reads that Tessarin does not write.
+bool isScalableFont(const QByteArray& content) {
+    return content.startsWith(QByteArray("\x00\x01\x00\x00", 4)) || content.startsWith("true") ||
+           content.startsWith("OTTO") || content.startsWith("ttcf");
+}
+
+bool isBitmapFont(const QByteArray& name, const QByteArray& content) {
+    return content.startsWith("\x01" "fcp") ||
+           (content.startsWith("\x1f\x8b") && name.toLower().endsWith(".pcf.gz"));
+}
+
+// The size and the characters to render a scalable font at, asked; none when declined.
+std::optional<std::pair<int, std::vector<char32_t>>> askRendering(QWidget* parent,
+                                                                  const std::string& shown) {
+    const std::optional<QStringList> answer = toolkit::askForTexts(
+        parent, {QStringLiteral("Open %1").arg(QString::fromStdString(shown)),
+                 {{QStringLiteral("Pixel size:"), QStringLiteral("16")},
+                  {QStringLiteral("Characters:"),
+                   QString::fromStdU32String(std::u32string(font::DefaultCharacterSet))}}});
+    if (!answer || answer->size() != 2)
+        return std::nullopt;
+    bool ok = false;
+    const int pixels = answer->at(0).trimmed().toInt(&ok);
+    if (!ok || pixels < 1 || pixels > font::MaxPixelSize)
+        throw std::invalid_argument("the pixel size is a whole number from 1 to " +
+                                    std::to_string(font::MaxPixelSize) + ", not '" +
+                                    answer->at(0).toStdString() + "'");
+    font::CharacterSet characters;
+    characters.addList(answer->at(1).toStdU32String());
+    if (characters.isEmpty())
+        throw std::invalid_argument("no characters were given");
+    return std::make_pair(pixels, characters.characters());
+}
+
+} // namespace
+
+std::shared_ptr<PictureActions::OpenedFont>
+PictureActions::readFont(const QByteArray& name, const QByteArray& content,
+                         bool& cancelled) const {
+    const std::string shown = exchange::shownName(name);
+    const QString identifier = cli::fileIdentifier(QFile::decodeName(name));
+    auto source = std::make_shared<SetDocument::FontSource>();
+    font::GlyphSet glyphs;
+    const std::string_view text(content.constData(), std::size_t(content.size()));
+    if (font::fontFormOf(text)) {
+        font::FontFile file = font::readFontFile(text, shown);
+        glyphs = std::move(file.glyphs);
+        file.glyphs = {};
+        source->name = file.header.name.empty() ? identifier.toStdString() : file.header.name;
+        source->naming = file.naming;
+        if (file.form != font::FontForm::Bdf) {
+            source->naming = {};
+            source->naming.family = source->name;
+            source->naming.pixelSize = glyphs.lineHeight;
+            source->naming.points = glyphs.lineHeight;
+        }
+        source->file = std::move(file);
+    } else {
+        const bool scalable = isScalableFont(content);
+        if (!scalable && !isBitmapFont(name, content))
+            return nullptr;
+        font::Face face(name.toStdString(), shown);
+        std::vector<char32_t> characters;
+        int pixels = 0;
+        if (scalable) {
+            const auto rendering = askRendering(m_generated->window(), shown);
+            if (!rendering) {
+                cancelled = true;
+                return nullptr;
+            }
+            pixels = rendering->first;
+            characters = rendering->second;
+            face.setPixelSize(pixels);
+        } else {
+            face.setFirstSize();
+            pixels = face.fixedSizes().empty() ? 0 : face.fixedSizes().front();
+            characters = face.characters();
+        }
+        glyphs = font::renderGlyphs(face, characters, font::CodeMap(font::Encoding::Unicode));
+        source->name = (identifier + (scalable ? QString::number(pixels) + QStringLiteral("px")
+                                               : QString()))
+                           .toStdString();
+        source->naming.family = face.family();
+        source->naming.bold = face.isBold();
+        source->naming.italic = face.isItalic();
+        source->naming.pixelSize = pixels;
+        source->naming.points = pixels;
+    }
+    source->madeBy = "the Tessarin window, from " + QFile::encodeName(QFileInfo(
+                                                         QFile::decodeName(name)).fileName())
+                                                         .toStdString();
+    return std::make_shared<OpenedFont>(OpenedFont{font::cellFontOf(glyphs), std::move(source)});
+}
+
 PictureActions::FileContent PictureActions::readNamed(const QByteArray& name) const {
     // Opened once, as a regular file only: a pipe or a device never blocks the window.
     const QByteArray content = exchange::readFileContent(name);
     try {
+        FileContent opened;
+        if ((opened.font = readFont(name, content, opened.cancelled)) || opened.cancelled)
+            return opened;
         // The set's reader takes every text the picture's reader takes, so where both fail its
         // message is the one to show.
         std::exception_ptr setError;
         try {
-            if (std::optional<picture::PictureSet> set = readSet(content))
-                return {std::move(set), {}};
+            if (std::optional<picture::PictureSet> set = readSet(content)) {
+                opened.set = std::move(set);
+                opened.saveForm = exchange::imageFormat(content).isEmpty()
+                                      ? SetDocument::SaveForm::Text
+                                      : SetDocument::SaveForm::None;
+                return opened;
+            }
         } catch (const picture::ArrayTextError&) {
             setError = std::current_exception();
         }
         try {
-            return {std::nullopt,
-                    paged(exchange::readPicture(
-                              content, editor::readRules(m_read().width, m_layout->layout()))
-                              .picture)};
+            opened.single = paged(
+                exchange::readPicture(content,
+                                      editor::readRules(m_read().width, m_layout->layout()))
+                    .picture);
+            return opened;
         } catch (...) {
             if (setError)
                 std::rethrow_exception(setError);
@@ -389,12 +575,30 @@ void PictureActions::import(const QMimeData& data) {
     // A file named by the data (a drop, a pasted file name) that holds a set opens as the set;
     // a single picture replaces the current one.
     FileContent content = readNamed(name);
-    if (content.set) {
+    if (content.cancelled)
+        return;
+    if (content.set || content.font) {
         if (m_set->mayLeave())
-            m_set->open(std::move(*content.set), QFile::decodeName(name));
+            openContent(std::move(content), name);
         return;
     }
     m_set->change([&] { m_write(content.single); });
+}
+
+void PictureActions::openContent(FileContent content, const QByteArray& name) {
+    const QString file = QFile::decodeName(name);
+    if (content.font) {
+        m_set->openFont(std::move(content.font->cells), content.font->source, file);
+        return;
+    }
+    if (content.set) {
+        m_set->open(std::move(*content.set), file, content.saveForm);
+        return;
+    }
+    m_set->change([&] {
+        m_set->close();
+        m_write(content.single);
+    });
 }
 
 void PictureActions::openPath(const QString& path) {
@@ -409,14 +613,8 @@ void PictureActions::openPath(const QByteArray& name) {
 void PictureActions::load(const QByteArray& name) {
     m_lastFolder = QFileInfo(QFile::decodeName(name)).absolutePath();
     FileContent content = readNamed(name);
-    if (content.set) {
-        m_set->open(std::move(*content.set), QFile::decodeName(name));
-        return;
-    }
-    m_set->change([&] {
-        m_set->close();
-        m_write(content.single);
-    });
+    if (!content.cancelled)
+        openContent(std::move(content), name);
 }
 
 void PictureActions::open() {
@@ -426,8 +624,9 @@ void PictureActions::open() {
         m_generated->window(),
         {QStringLiteral("Open"),
          m_lastFolder.isEmpty() ? QDir::currentPath() : m_lastFolder,
-         {QStringLiteral("Pictures and array texts (*.h *.c *.txt *.png *.bmp *.gif *.pbm "
-                         "*.xbm *.jpg *.webp *.tif *.tiff)"),
+         {QStringLiteral("Pictures, array texts and fonts (*.h *.c *.txt *.png *.bmp *.gif "
+                         "*.pbm *.xbm *.jpg *.webp *.tif *.tiff *.bdf *.pcf *.pcf.gz *.ttf *.otf "
+                         "*.ttc *.otc)"),
           QStringLiteral("All files (*)")},
          false});
     if (!path.isEmpty())

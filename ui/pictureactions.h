@@ -1,7 +1,10 @@
 #pragma once
 
 #include "picture/picture.h"
+#include "picture/arraytext.h"
 #include "picture/pictureset.h"
+#include "toolkit/imagecontrol.h"
+#include "ui/setdocument.h"
 
 #include <QByteArray>
 #include <QKeySequence>
@@ -18,13 +21,13 @@ struct ImportedImage;
 }
 
 class EditTimeline;
+class FontFormatChoice;
 class LayoutChoice;
 class PictureHistory;
 class QLineEdit;
 class QMenu;
 class QMimeData;
 class QWidget;
-class SetDocument;
 class ShortcutRouter;
 
 namespace toolkit {
@@ -110,8 +113,17 @@ public:
     PictureHistory& history() const { return *m_history; }
     // The byte layout of the generated text, picked from its context menu.
     LayoutChoice& layoutChoice() const { return *m_layout; }
+    // The format of an open font's text, picked from the same menu.
+    FontFormatChoice& fontFormatChoice() const { return *m_fontFormat; }
     // The set of pictures open in the window, if any.
     SetDocument& set() const { return *m_set; }
+    // The open font's header in the format picked, UTF-8, with CR LF line ends; what the format
+    // cannot hold is said in a comment instead.
+    std::string fontText(picture::Radix radix) const;
+    // The lines drawn over the canvas while a font is open: the baseline under the glyphs' base
+    // row, the pen's column where it is not the first, and the glyph's advance.
+    QList<toolkit::ImageControl::Guide> fontGuides() const;
+
     // The entries of the table that act on a set, as the strip's context menu offers them.
     void addSetActionsTo(QMenu& menu);
 
@@ -126,10 +138,22 @@ private:
     // shown); nothing for content that holds anything else.
     std::optional<picture::PictureSet> readSet(const QByteArray& content) const;
     // A file's set, or else its single picture (paged); every error names the file.
+    struct OpenedFont;
     struct FileContent {
         std::optional<picture::PictureSet> set;
+        // The form the set is saved in again: Text for an array text, None for an animation.
+        SetDocument::SaveForm saveForm = SetDocument::SaveForm::Text;
+        std::shared_ptr<OpenedFont> font;
+        // The user cancelled a question the file asked (a TrueType font's size).
+        bool cancelled = false;
         picture::Picture single;
     };
+    // The font a file holds, its glyphs in one cell; none for content that holds no font. A
+    // TrueType or OpenType font asks its size and characters first (cancelled when declined).
+    std::shared_ptr<OpenedFont> readFont(const QByteArray& name, const QByteArray& content,
+                                         bool& cancelled) const;
+    // Opens what a file holds, a set, a font or a single picture, as the window's document.
+    void openContent(FileContent content, const QByteArray& name);
     FileContent readNamed(const QByteArray& name) const;
     void load(const QByteArray& name);
     // The Undo and Redo entries of a text box's context menu go the way of the keys.
@@ -139,6 +163,7 @@ private:
     Writer m_write;
     toolkit::Memo* m_generated;
     LayoutChoice* m_layout;
+    FontFormatChoice* m_fontFormat;
     std::unique_ptr<PictureHistory> m_history;
     std::unique_ptr<EditTimeline> m_timeline;
     SetDocument* m_set;

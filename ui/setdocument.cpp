@@ -1,6 +1,10 @@
 #include "ui/setdocument.h"
 
+#include "font/characterset.h"
+#include "font/encoding.h"
+#include "font/fonterror.h"
 #include "picture/picture.h"
+#include "picture/settext.h"
 #include "toolkit/application.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/form.h"
@@ -9,7 +13,11 @@
 #include "ui/setstrip.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QSaveFile>
 #include <QTimer>
 #include <QUndoStack>
@@ -25,16 +33,34 @@ namespace {
 constexpr int StripLeft = 8;
 constexpr int StripMargin = 8;
 
+std::optional<char32_t> characterAnswer(const QString& answer) {
+    const std::u32string text = answer.trimmed().toStdU32String();
+    if (text.empty())
+        return std::nullopt;
+    // One character stands for itself, a digit too; anything longer is a code (0xE9, 233).
+    if (text.size() == 1)
+        return text.front();
+    font::CharacterSet set;
+    set.addList(text);
+    const std::vector<char32_t> characters = set.characters();
+    if (characters.size() != 1)
+        throw std::invalid_argument("'" + answer.toStdString() + "' is more than one character");
+    return characters.front();
+}
+
 } // namespace
 
 class SetDocument::Snapshot : public PictureHistory::Snapshot {
 public:
-    Snapshot(SetDocument& document, bool open, int current, picture::PictureSet set)
-        : document(document), open(open), current(current), set(std::move(set)) {}
+    Snapshot(SetDocument& document, bool open, int current, picture::PictureSet set,
+             std::optional<FontPart> font)
+        : document(document), open(open), current(current), set(std::move(set)),
+          font(std::move(font)) {}
 
     bool sameAs(const PictureHistory::Snapshot& other) const override {
         const auto& that = static_cast<const Snapshot&>(other);
-        return open == that.open && current == that.current && set == that.set;
+        return open == that.open && current == that.current && set == that.set &&
+               font == that.font;
     }
 
     void restore() const override { document.restore(*this); }
@@ -43,6 +69,7 @@ public:
     bool open;
     int current;
     picture::PictureSet set;
+    std::optional<FontPart> font;
 };
 
 SetDocument::SetDocument(toolkit::Form& form, PictureHistory& history, Reader read, Writer write)
@@ -92,10 +119,55 @@ std::optional<int> SetDocument::delayAt(int index) const {
 }
 
 QString SetDocument::labelOf(int index) const {
-    return QString::number(index);
+    if (!isFont() || index < 0 || index >= int(m_font->glyphs.size()))
+        return QString::number(index);
+    const font::CellGlyph& glyph = m_font->glyphs[std::size_t(index)];
+    const QString code = QStringLiteral("%1").arg(glyph.code, 2, 16, QLatin1Char('0')).toUpper();
+    const char32_t c = glyph.character;
+    // Controls, spaces and surrogates have no shape to show; their code says which they are.
+    if (c <= 0x20 || (c >= 0x7F && c <= 0xA0) || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+        return code;
+    return QString::fromUcs4(&c, 1) + QLatin1Char(' ') + code;
 }
 
-void SetDocument::open(picture::PictureSet set, const QString& file) {
+font::GlyphSet SetDocument::fontGlyphs() const {
+    if (!isFont())
+        throw std::logic_error("no font is open");
+    return font::glyphSetOf(wholeSet(), m_font->glyphs, m_font->cell, m_font->lineHeight,
+                            m_font->ascent);
+}
+
+const SetDocument::FontSource* SetDocument::fontSource() const {
+    return isFont() ? m_font->source.get() : nullptr;
+}
+
+font::Cell SetDocument::fontCell() const {
+    if (!isFont())
+        return {};
+    font::Cell cell = m_font->cell;
+    const picture::Picture shown = m_read();
+    cell.width = shown.width;
+    cell.height = shown.height;
+    return cell;
+}
+
+const font::CellGlyph& SetDocument::glyphAt(int index) const {
+    return m_font.value().glyphs.at(std::size_t(index));
+}
+
+void SetDocument::openFont(font::CellFont font, std::shared_ptr<const FontSource> source,
+                           const QString& file) {
+    FontPart part{font.cell, std::move(font.glyphs), font.lineHeight, font.ascent, source};
+    const SaveForm form = source->file ? SaveForm::FontFile : SaveForm::None;
+    open(std::move(font.pictures), file, form, std::move(part));
+}
+
+void SetDocument::open(picture::PictureSet set, const QString& file, SaveForm form) {
+    open(std::move(set), file, form, std::nullopt);
+}
+
+void SetDocument::open(picture::PictureSet set, const QString& file, SaveForm form,
+                       std::optional<FontPart> font) {
     if (set.empty())
         throw std::invalid_argument("the set holds no picture");
     const int paged =
@@ -120,6 +192,7 @@ void SetDocument::open(picture::PictureSet set, const QString& file) {
     m_history.changeAll(
         [&] {
             m_set = std::move(set);
+            m_font = std::move(font);
             m_current = 0;
             m_open = true;
             m_write(m_set.picture(0));
@@ -127,6 +200,7 @@ void SetDocument::open(picture::PictureSet set, const QString& file) {
         },
         [this] { return take(); });
     m_file = file;
+    m_saveForm = file.isEmpty() ? SaveForm::None : form;
     if (!file.isEmpty())
         m_history.setClean();
     updateTitle();
@@ -138,21 +212,24 @@ void SetDocument::close() {
     m_player->stop();
     m_open = false;
     m_set = picture::PictureSet();
+    m_font.reset();
     m_current = 0;
     m_file.clear();
+    m_saveForm = SaveForm::None;
     showStrip();
     updateTitle();
 }
 
 std::shared_ptr<const SetDocument::Snapshot> SetDocument::take() const {
     return std::make_shared<const Snapshot>(const_cast<SetDocument&>(*this), m_open, m_current,
-                                            wholeSet());
+                                            wholeSet(), m_open ? m_font : std::nullopt);
 }
 
 void SetDocument::restore(const Snapshot& snapshot) {
     m_player->stop();
     m_open = snapshot.open;
     m_set = snapshot.open ? snapshot.set : picture::PictureSet();
+    m_font = snapshot.open ? snapshot.font : std::nullopt;
     m_current = snapshot.current;
     m_write(snapshot.set.picture(snapshot.current));
     // After the canvas has taken the picture's size, which places the strip.
@@ -219,6 +296,7 @@ void SetDocument::moveLater() {
     reshape([this] {
         keepCurrent();
         m_set.move(m_current, m_current + 1);
+        swapGlyphs(m_current, m_current + 1);
         show(m_current + 1);
     });
 }
@@ -229,6 +307,7 @@ void SetDocument::moveEarlier() {
     reshape([this] {
         keepCurrent();
         m_set.move(m_current, m_current - 1);
+        swapGlyphs(m_current, m_current - 1);
         show(m_current - 1);
     });
 }
@@ -236,6 +315,10 @@ void SetDocument::moveEarlier() {
 void SetDocument::duplicate() {
     if (!m_open)
         return;
+    if (m_font) {
+        insertGlyph(QStringLiteral("Duplicate the glyph"), true);
+        return;
+    }
     reshape([this] {
         keepCurrent();
         m_set.insert(m_current + 1, m_set.picture(m_current), m_set.delay(m_current));
@@ -247,6 +330,10 @@ void SetDocument::duplicate() {
 void SetDocument::insertEmpty() {
     if (!m_open)
         return;
+    if (m_font) {
+        insertGlyph(QStringLiteral("Insert a glyph"), false);
+        return;
+    }
     reshape([this] {
         keepCurrent();
         m_set.insert(m_current + 1, picture::Picture(m_set.width(), m_set.height()),
@@ -261,8 +348,88 @@ void SetDocument::remove() {
         return;
     reshape([this] {
         m_set.remove(m_current);
+        if (m_font)
+            m_font->glyphs.erase(m_font->glyphs.begin() + m_current);
         refreshStrip();
         show(std::min(m_current, m_set.size() - 1));
+    });
+}
+
+void SetDocument::swapGlyphs(int one, int other) {
+    if (!m_font)
+        return;
+    font::CellGlyph& a = m_font->glyphs.at(std::size_t(one));
+    font::CellGlyph& b = m_font->glyphs.at(std::size_t(other));
+    std::swap(a.advance, b.advance);
+    std::swap(a.original, b.original);
+}
+
+std::optional<font::CellGlyph> SetDocument::askGlyph(const QString& caption) const {
+    std::optional<char32_t> character;
+    if (m_askCharacter) {
+        character = m_askCharacter(caption);
+    } else {
+        const std::optional<QStringList> answer = toolkit::askForTexts(
+            m_form.window(),
+            {caption,
+             {{QStringLiteral("Character (or its code: 0xE9, 233):"), QString()}}});
+        if (!answer)
+            return std::nullopt;
+        character = characterAnswer(answer->front());
+    }
+    if (!character)
+        return std::nullopt;
+    const std::optional<std::uint32_t> code =
+        font::CodeMap(m_font->source->naming.encoding).codeOf(*character);
+    if (!code)
+        throw std::invalid_argument("the font's encoding has no " +
+                                    font::characterName(*character));
+    for (const font::CellGlyph& glyph : m_font->glyphs) {
+        if (glyph.code == *code)
+            throw std::invalid_argument("the font has " + font::characterName(*character) +
+                                        " already");
+    }
+    return font::CellGlyph{*code, *character, 0, std::nullopt};
+}
+
+int SetDocument::placeOf(std::uint32_t code) const {
+    const auto& glyphs = m_font->glyphs;
+    return int(std::lower_bound(glyphs.begin(), glyphs.end(), code,
+                                [](const font::CellGlyph& glyph, std::uint32_t value) {
+                                    return glyph.code < value;
+                                }) -
+               glyphs.begin());
+}
+
+void SetDocument::insertGlyph(const QString& caption, bool copyCurrent) {
+    std::optional<font::CellGlyph> glyph = askGlyph(caption);
+    if (!glyph)
+        return;
+    reshape([&] {
+        keepCurrent();
+        glyph->advance = m_font->glyphs[std::size_t(m_current)].advance;
+        picture::Picture drawn = copyCurrent ? m_set.picture(m_current)
+                                             : picture::Picture(m_set.width(), m_set.height());
+        const int at = placeOf(glyph->code);
+        m_set.insert(at, std::move(drawn));
+        m_font->glyphs.insert(m_font->glyphs.begin() + at, std::move(*glyph));
+        refreshStrip();
+        show(at);
+    });
+}
+
+void SetDocument::changeAdvance(int delta) {
+    if (!isFont())
+        return;
+    const int advance = m_font->glyphs[std::size_t(m_current)].advance;
+    const int next = std::max(0, advance + delta);
+    if (next == advance)
+        return;
+    reshape([&] {
+        keepCurrent();
+        m_font->glyphs[std::size_t(m_current)].advance = next;
+        // The canvas's lines and the text follow the one way every change takes.
+        m_write(m_set.picture(m_current));
     });
 }
 
@@ -339,33 +506,100 @@ void SetDocument::updateTitle() {
 bool SetDocument::save() {
     if (!m_open)
         return false;
-    if (m_file.isEmpty())
+    if (m_file.isEmpty() || m_saveForm == SaveForm::None)
         return saveAs();
-    write(m_file);
+    write(m_file, m_saveForm);
     return true;
+}
+
+SetDocument::SaveForm SetDocument::formOfName(const QString& path) const {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (isFont() && m_font->source->file && path == m_file)
+        return SaveForm::FontFile;
+    if (suffix == QLatin1String("bdf")) {
+        if (!isFont())
+            throw std::invalid_argument(QFile::encodeName(QFileInfo(path).fileName()).toStdString() +
+                                        ": a BDF holds a font, and this set is none");
+        return SaveForm::Bdf;
+    }
+    if (suffix == QLatin1String("bin"))
+        return SaveForm::Raw;
+    if (suffix == QLatin1String("png") || suffix == QLatin1String("bmp"))
+        return SaveForm::Sheet;
+    if (QImageReader::supportedImageFormats().contains(suffix.toLatin1()) ||
+        QImageWriter::supportedImageFormats().contains(suffix.toLatin1()))
+        throw std::invalid_argument(QFile::encodeName(QFileInfo(path).fileName()).toStdString() +
+                                    ": Tessarin saves a set as .h, " +
+                                    std::string(isFont() ? ".bdf, " : "") + ".png, .bmp or .bin");
+    return SaveForm::Text;
 }
 
 bool SetDocument::saveAs() {
     if (!m_open)
         return false;
+    QStringList filters{QStringLiteral("C header (*.h)")};
+    if (isFont())
+        filters.append(QStringLiteral("BDF font (*.bdf)"));
+    filters.append(QStringLiteral("Sprite sheet (*.png *.bmp)"));
+    filters.append(QStringLiteral("Raw bytes (*.bin)"));
+    // A file of a form Tessarin does not write is offered as a header beside it.
+    QString start = m_file;
+    if (!m_file.isEmpty() && m_saveForm == SaveForm::None) {
+        const QFileInfo info(m_file);
+        start = info.dir().filePath(info.completeBaseName() + QStringLiteral(".h"));
+    }
     const QString path = toolkit::askForFile(
-        m_form.window(),
-        {QStringLiteral("Save the set"), m_file, {QStringLiteral("Array text (*.h)")}, true});
+        m_form.window(), {QStringLiteral("Save the set"), start, filters, true});
     if (path.isEmpty())
         return false;
-    write(path);
+    const SaveForm form = formOfName(path);
+    write(path, form);
     m_file = path;
+    m_saveForm = form;
     updateTitle();
     return true;
 }
 
-void SetDocument::write(const QString& path) {
-    const std::string text = m_text ? m_text() : std::string();
+QByteArray SetDocument::contentFor(SaveForm form, const QString& path) const {
+    switch (form) {
+    case SaveForm::FontFile: {
+        font::FontFile file = *m_font->source->file;
+        file.glyphs = fontGlyphs();
+        return QByteArray::fromStdString(font::fontFileText(file));
+    }
+    case SaveForm::Bdf:
+        return QByteArray::fromStdString(font::bdfText(fontGlyphs(), m_font->source->naming));
+    case SaveForm::Raw: {
+        const std::vector<std::uint8_t> bytes =
+            picture::setBytes(wholeSet(), m_layout ? m_layout() : picture::Layout::Pages);
+        return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    }
+    case SaveForm::Sheet:
+        if (!m_encodeImage)
+            throw std::logic_error("no image writer");
+        return m_encodeImage(isFont() ? font::previewSheet(fontGlyphs())
+                                      : picture::sheet(wholeSet()),
+                             QFileInfo(path).suffix().toLower().toLatin1());
+    case SaveForm::Text:
+    case SaveForm::None:
+        break;
+    }
+    return QByteArray::fromStdString(m_text ? m_text() : std::string());
+}
+
+void SetDocument::write(const QString& path, SaveForm form) {
+    const std::string name = QFile::encodeName(QFileInfo(path).fileName()).toStdString();
+    QByteArray content;
+    // What the form cannot hold is refused before anything is written.
+    try {
+        content = contentFor(form, path);
+    } catch (const std::exception& error) {
+        throw std::runtime_error(name + ": " + error.what());
+    }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit())
-        throw std::runtime_error("cannot write " + path.toStdString() + ": " +
-                                 file.errorString().toStdString());
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
+        !file.commit())
+        throw std::runtime_error(name + ": cannot write: " + file.errorString().toStdString());
     m_history.setClean();
     updateTitle();
 }

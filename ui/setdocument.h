@@ -1,10 +1,16 @@
 #pragma once
 
+#include "font/bdfwriter.h"
+#include "font/fontfile.h"
+#include "font/glyphcells.h"
+#include "picture/layout.h"
 #include "picture/picture.h"
 #include "picture/pictureset.h"
 
 #include <QObject>
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,6 +37,30 @@ class Form;
 // history as a picture step.
 class SetDocument : public QObject {
 public:
+    // Where a font came from, and what saving it needs beyond its glyphs.
+    struct FontSource {
+        // A BDF, GFX or table font: its form and names (its glyphs left out), so that Ctrl+S
+        // writes it back as it came. None for a font Tessarin does not write (TrueType, PCF).
+        std::optional<font::FontFile> file;
+        // The font's names in a BDF saved from it.
+        font::BdfNaming naming;
+        // The identifier the names of a header written from it are made of.
+        std::string name;
+        // What made it, for the comment at the top of a header written from it.
+        std::string madeBy;
+    };
+    // How the set is written to its file.
+    enum class SaveForm {
+        None,      // not at all: the file is of a form Tessarin does not write; ask for a name
+        Text,      // what `out` shows
+        FontFile,  // the font in its own form
+        Bdf,       // the font as a BDF
+        Sheet,     // the pictures as one sprite sheet image (PNG or BMP by the extension)
+        Raw,       // the pictures' bytes in the layout shown, one after the other
+    };
+    // Asks the character of a glyph to add; none when the user cancelled.
+    using CharacterQuestion = std::function<std::optional<char32_t>(const QString& caption)>;
+
     using Reader = std::function<picture::Picture()>;
     using Writer = std::function<void(const picture::Picture&)>;
 
@@ -57,7 +87,21 @@ public:
     // first picture current, as one step; `file` is where it came from, empty for none. A height
     // that is no whole number of pages is rounded up, clear below. Throws std::invalid_argument,
     // naming the size, before anything changes otherwise.
-    void open(picture::PictureSet set, const QString& file = {});
+    void open(picture::PictureSet set, const QString& file = {}, SaveForm form = SaveForm::Text);
+    // Opens a font as the window's set, one picture a glyph in the font's cell, as open() does.
+    void openFont(font::CellFont font, std::shared_ptr<const FontSource> source,
+                  const QString& file);
+    bool isFont() const { return m_open && m_font.has_value(); }
+    // The glyphs of the font open, the current one as the canvas shows it, at their codes.
+    font::GlyphSet fontGlyphs() const;
+    const FontSource* fontSource() const;
+    // The pen's column and the baseline's row in the cells, and a glyph's code, character and
+    // advance; only while a font is open.
+    font::Cell fontCell() const;
+    const font::CellGlyph& glyphAt(int index) const;
+    // A wider (delta > 0) or narrower advance of the current glyph, as one step; never below 0.
+    void changeAdvance(int delta);
+    void setCharacterQuestion(CharacterQuestion ask) { m_askCharacter = std::move(ask); }
     // Leaves the set with its current picture alone in the window, as part of the change under
     // way (an import of a single picture).
     void close();
@@ -86,6 +130,12 @@ public:
     bool isModified() const;
     // The text the set is saved as, in the window's code page: what `out` shows for it.
     void setTextSource(std::function<std::string()> text) { m_text = std::move(text); }
+    // The layout of raw bytes saved (.bin), and the writer of a sprite sheet in an image format
+    // ("png" or "bmp"), which throws when it cannot.
+    using ImageEncoder =
+        std::function<QByteArray(const picture::Picture& picture, const QByteArray& format)>;
+    void setLayoutSource(std::function<picture::Layout()> layout) { m_layout = std::move(layout); }
+    void setImageEncoder(ImageEncoder encode) { m_encodeImage = std::move(encode); }
     // Writes the set to its file, whole or not at all, or asks for a name when it has none.
     // Returns false when the user cancelled; throws, having written nothing, when the file cannot
     // be written.
@@ -106,8 +156,30 @@ protected:
 private:
     class Snapshot;
 
+    struct FontPart {
+        font::Cell cell;
+        std::vector<font::CellGlyph> glyphs;
+        int lineHeight = 0;
+        int ascent = 0;
+        std::shared_ptr<const FontSource> source;
+        friend bool operator==(const FontPart&, const FontPart&) = default;
+    };
+
     void updateTitle();
-    void write(const QString& path);
+    void write(const QString& path, SaveForm form);
+    // The form a name chosen to save under asks for. Throws for an image format not written.
+    SaveForm formOfName(const QString& path) const;
+    QByteArray contentFor(SaveForm form, const QString& path) const;
+    // A new glyph's character and code, asked; none when cancelled. Throws for a character the
+    // font cannot hold or holds already.
+    std::optional<font::CellGlyph> askGlyph(const QString& caption) const;
+    // Where a glyph of that code goes among the ones there, by code.
+    int placeOf(std::uint32_t code) const;
+    void insertGlyph(const QString& caption, bool copyCurrent);
+    // In a font the codes stay in their places and the glyphs move between them.
+    void swapGlyphs(int one, int other);
+    void open(picture::PictureSet set, const QString& file, SaveForm form,
+              std::optional<FontPart> font);
 
     std::shared_ptr<const Snapshot> take() const;
     void restore(const Snapshot& snapshot);
@@ -129,7 +201,12 @@ private:
     int m_current = 0;
     // While open: every picture; the current one is brought up to date by keepCurrent().
     picture::PictureSet m_set;
+    std::optional<FontPart> m_font;
     QString m_file;
+    SaveForm m_saveForm = SaveForm::None;
+    CharacterQuestion m_askCharacter;
     QString m_caption;
     std::function<std::string()> m_text;
+    std::function<picture::Layout()> m_layout;
+    ImageEncoder m_encodeImage;
 };

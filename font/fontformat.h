@@ -1,0 +1,40 @@
+#pragma once
+
+#include "font/bdfwriter.h"
+#include "font/fontwriter.h"
+#include "font/glyphset.h"
+#include "picture/layout.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The formats a font is written in, by name, and the one place that writes a font in any of
+// them: the command line and the window both ask here.
+namespace font {
+
+enum class FontFormat { Table, Gfx, U8g2, U8x8, Bdf };
+inline constexpr std::array<FontFormat, 5> FontFormats = {
+    FontFormat::Table, FontFormat::Gfx, FontFormat::U8g2, FontFormat::U8x8, FontFormat::Bdf};
+
+// "table", "gfx", "u8g2", "u8x8", "bdf".
+std::string_view fontFormatName(FontFormat format);
+std::optional<FontFormat> fontFormatNamed(std::string_view name);
+// "table, gfx, u8g2, u8x8 or bdf".
+std::string fontFormatNameList();
+
+// What the writers of every format take beyond the glyphs: the header's names, radix and line
+// end; a table's layout and declaration; a BDF's naming.
+struct FontTextOptions {
+    HeaderOptions header;
+    picture::Layout layout = picture::Layout::Pages;
+    std::string prefix = "const uint8_t {name}";
+    BdfNaming naming;
+};
+
+// The font in the format. Throws FontError, naming the glyph and the limit, for what the format
+// cannot hold.
+std::string fontText(const GlyphSet& glyphs, FontFormat format, const FontTextOptions& options);
+
+} // namespace font

@@ -1,0 +1,99 @@
+#include "font/glyphcells.h"
+
+#include "font/face.h"
+#include "font/fonterror.h"
+
+#include <algorithm>
+#include <string>
+
+namespace font {
+
+CellFont cellFontOf(const GlyphSet& glyphs) {
+    CellFont font;
+    const Cell cell = cellOf(glyphs, picture::Layout::Pages);
+    font.cell = cell;
+    font.lineHeight = glyphs.lineHeight;
+    font.ascent = glyphs.ascent;
+    font.pictures = picture::PictureSet(cell.width, cell.height);
+    for (std::size_t i = 0; i < glyphs.entries.size(); ++i) {
+        const GlyphEntry& entry = glyphs.entries[i];
+        if (!entry.asked || entry.missing)
+            continue;
+        font.pictures.append(cellPicture(entry.glyph, cell));
+        font.glyphs.push_back(CellGlyph{glyphs.first + std::uint32_t(i), entry.character,
+                                        entry.glyph.xAdvance, entry.glyph});
+    }
+    if (font.glyphs.empty())
+        throw FontError("the font holds no glyph");
+    return font;
+}
+
+Glyph glyphOf(const picture::Picture& picture, const Cell& cell, int advance) {
+    int left = picture.width;
+    int right = -1;
+    int top = picture.height;
+    int bottom = -1;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (!picture.at(x, y))
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    Glyph glyph;
+    glyph.xAdvance = advance;
+    if (right < 0) {
+        // As the renderer gives a blank glyph: no bitmap, its place the pen on the baseline.
+        glyph.yOffset = 1;
+        return glyph;
+    }
+    glyph.bitmap = picture::Picture(right - left + 1, bottom - top + 1);
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x)
+            glyph.bitmap.set(x - left, y - top, picture.at(x, y));
+    }
+    glyph.xOffset = left - cell.pen;
+    glyph.yOffset = top - cell.baseline;
+    return glyph;
+}
+
+GlyphSet glyphSetOf(const picture::PictureSet& pictures, const std::vector<CellGlyph>& glyphs,
+                    const Cell& cell, int lineHeight, int ascent) {
+    if (glyphs.empty() || int(glyphs.size()) != pictures.size())
+        throw FontError("the font holds " + std::to_string(pictures.size()) + " pictures for " +
+                        std::to_string(glyphs.size()) + " glyphs");
+    for (std::size_t i = 1; i < glyphs.size(); ++i) {
+        if (glyphs[i].code <= glyphs[i - 1].code)
+            throw FontError("the glyphs' codes are not in ascending order at " +
+                            characterName(glyphs[i].character));
+    }
+    const std::uint32_t first = glyphs.front().code;
+    const std::uint32_t span = glyphs.back().code - first + 1;
+    if (span > MaxCodeSpan)
+        throw FontError("the codes span " + std::to_string(span) + ", more than the " +
+                        std::to_string(MaxCodeSpan) + " a font holds");
+    GlyphSet set;
+    set.first = first;
+    set.lineHeight = lineHeight;
+    set.ascent = ascent;
+    set.entries.resize(span);
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const CellGlyph& glyph = glyphs[i];
+        GlyphEntry& entry = set.entries[glyph.code - first];
+        entry.character = glyph.character;
+        entry.asked = true;
+        const picture::Picture& drawn = pictures.picture(int(i));
+        if (glyph.original && glyph.original->xAdvance == glyph.advance &&
+            cellPicture(*glyph.original, Cell{drawn.width, drawn.height, cell.baseline,
+                                              cell.pen}) == drawn)
+            entry.glyph = *glyph.original;
+        else
+            entry.glyph = glyphOf(drawn, cell, glyph.advance);
+    }
+    return set;
+}
+
+} // namespace font
