@@ -160,17 +160,20 @@ const std::vector<PictureActions::Action>& PictureActions::table() {
          [](PictureActions& a) { a.copy(); }},
         {"Open",
          {QKeySequence(Qt::CTRL | Qt::Key_O)},
-         "open a file: an image or an array text, or a set of pictures in a three-dimensional "
-         "array text; asks first when a set has unsaved changes",
+         "open a file: an image or an array text, a set of pictures (an animation, a "
+         "three-dimensional array text) or a font (BDF, PCF, a GFX or table header, TrueType or "
+         "OpenType); asks first when a set has unsaved changes",
          [](PictureActions& a) { a.open(); }},
         {"Save",
          {QKeySequence(Qt::CTRL | Qt::Key_S)},
-         "with a set open: save it to the file it came from, as `out` shows it (asks for a "
-         "name when it has none)",
+         "with a set open: save it to the file it came from in that file's form, a font as "
+         "the BDF, GFX or table header it was, an array text as `out` shows it (asks for a name "
+         "when it has none or came from a form Tessarin does not write)",
          [](PictureActions& a) { a.set().save(); }},
         {"SaveAs",
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
-         "with a set open: save it under a new name",
+         "with a set open: save it under a new name: .h (the text `out` shows), .bdf (a "
+         "font), .png or .bmp (a sprite sheet) or .bin (the bytes in the layout)",
          [](PictureActions& a) { a.set().saveAs(); }},
         {"NextPicture",
          {QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
@@ -182,19 +185,23 @@ const std::vector<PictureActions::Action>& PictureActions::table() {
          [](PictureActions& a) { a.set().previous(); }},
         {"MoveLater",
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageDown)},
-         "with a set open: move the current picture one place later",
+         "with a set open: move the current picture one place later (in a font the glyph "
+         "takes the next character's place)",
          [](PictureActions& a) { a.set().moveLater(); }},
         {"MoveEarlier",
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp)},
-         "with a set open: move the current picture one place earlier",
+         "with a set open: move the current picture one place earlier (in a font the glyph "
+         "takes the previous character's place)",
          [](PictureActions& a) { a.set().moveEarlier(); }},
         {"Duplicate",
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)},
-         "with a set open: a copy of the current picture after it",
+         "with a set open: a copy of the current picture after it (in a font, a glyph for a "
+         "character asked)",
          [](PictureActions& a) { a.set().duplicate(); }},
         {"InsertPicture",
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)},
-         "with a set open: an empty picture after the current one",
+         "with a set open: an empty picture after the current one (in a font, a glyph for a "
+         "character asked)",
          [](PictureActions& a) { a.set().insertEmpty(); }},
         {"RemovePicture",
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backspace)},
