@@ -8,7 +8,10 @@
 #include "toolkit/memo.h"
 #include "toolkit/radiogroup.h"
 #include "toolkit/spinedit.h"
+#include "font/face.h"
+#include "font/glyphset.h"
 #include "ui/editorrules.h"
+#include "ui/fontformatchoice.h"
 #include "ui/main.h"
 #include "ui/pictureactions.h"
 #include "ui/picturehistory.h"
@@ -19,8 +22,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QImage>
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -595,6 +600,317 @@ TEST_F(SetFiles, OpenStartsInTheFolderOfTheLastFileOpened) {
     EXPECT_EQ(dialogs[0], dir.path());
     EXPECT_FALSE(set().isOpen());
     EXPECT_EQ(outText(), expectedText(3, 16));
+}
+
+// --- Fonts ------------------------------------------------------------------------------------
+
+constexpr const char* DejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+class FontFiles : public SetFiles {
+protected:
+    void SetUp() override {
+        SetFiles::SetUp();
+        if (!QFile::exists(QString::fromLatin1(DejaVuSans)))
+            GTEST_SKIP() << "no " << DejaVuSans;
+        toolkit::setTextQuestionHook([this](const toolkit::TextQuestion& question) {
+            asked.append(question.caption);
+            return rendering;
+        });
+        set().setCharacterQuestion([this](const QString& caption) {
+            asked.append(caption);
+            return character;
+        });
+    }
+    void TearDown() override {
+        toolkit::setTextQuestionHook({});
+        SetFiles::TearDown();
+    }
+
+    // DejaVu Sans at 12 pixels, the characters asked.
+    void openDejaVu(const QString& characters = QStringLiteral("g-i")) {
+        rendering = QStringList{QStringLiteral("12"), characters};
+        form->actions().openPath(QString::fromLatin1(DejaVuSans));
+    }
+
+    QStringList labels() const {
+        QStringList all;
+        for (int i = 0; i < set().count(); ++i)
+            all.append(set().labelOf(i));
+        return all;
+    }
+    std::vector<int> advances() const {
+        std::vector<int> all;
+        for (int i = 0; i < set().count(); ++i)
+            all.push_back(set().glyphAt(i).advance);
+        return all;
+    }
+    // The glyph of a code as the font would be written.
+    font::Glyph glyphOf(char32_t code) const {
+        const font::GlyphSet glyphs = set().fontGlyphs();
+        return glyphs.entries.at(code - glyphs.first).glyph;
+    }
+
+    std::optional<QStringList> rendering;
+    std::optional<char32_t> character;
+    QStringList asked;
+};
+
+TEST_F(FontFiles, ATrueTypeFontAsksItsSizeAndOpensAGlyphAPicture) {
+    openDejaVu();
+    ASSERT_EQ(asked.size(), 1);
+    ASSERT_TRUE(set().isFont());
+    EXPECT_EQ(labels(), (QStringList{"g 67", "h 68", "i 69"}));
+    // One cell for all, whole pages high, every glyph at its place on the baseline.
+    const font::Cell cell = set().fontCell();
+    EXPECT_EQ(cell.height % 8, 0);
+    EXPECT_LT(cell.baseline, cell.height);
+    EXPECT_EQ(form->width->value(), cell.width);
+    EXPECT_TRUE(outText().contains(QStringLiteral("const uint8_t DejaVuSans12pxBitmaps[]")));
+    EXPECT_TRUE(outText().contains(QStringLiteral("Made by: the Tessarin window, from DejaVuSans.ttf")));
+    EXPECT_EQ(form->window()->windowTitle(), QStringLiteral("DejaVuSans.ttf \u2014 Tessarin"));
+    EXPECT_TRUE(boxes.empty());
+    // The glyphs come back as FreeType drew them.
+    const font::Glyph g = glyphOf(U'g');
+    EXPECT_GT(g.yOffset + g.bitmap.height, 1) << "g reaches below the baseline";
+}
+
+TEST_F(FontFiles, DecliningTheQuestionOrAWrongSizeChangesNothing) {
+    rendering.reset();
+    form->actions().openPath(QString::fromLatin1(DejaVuSans));
+    EXPECT_FALSE(set().isOpen());
+    EXPECT_TRUE(boxes.empty());
+    rendering = QStringList{QStringLiteral("twelve"), QStringLiteral("A")};
+    EXPECT_ANY_THROW(form->actions().openPath(QString::fromLatin1(DejaVuSans)));
+    EXPECT_FALSE(set().isOpen());
+    EXPECT_EQ(outText(), expectedText(24, 16));
+    // A size whose glyphs the window cannot hold is refused by its size.
+    rendering = QStringList{QStringLiteral("150"), QStringLiteral("W")};
+    try {
+        form->actions().openPath(QString::fromLatin1(DejaVuSans));
+        ADD_FAILURE() << "a 150 px W opened";
+    } catch (const std::exception& error) {
+        EXPECT_TRUE(std::string(error.what()).find("tessarin convert") != std::string::npos)
+            << error.what();
+    }
+    EXPECT_FALSE(set().isOpen());
+}
+
+TEST_F(FontFiles, TheBaselinePenAndAdvanceAreDrawnOverTheCellsAndTheAdvanceKeysMoveIt) {
+    openDejaVu();
+    const font::Cell cell = set().fontCell();
+    const int advance = set().glyphAt(0).advance;
+    const auto guides = [&] { return form->pict->guides(); };
+    ASSERT_FALSE(guides().isEmpty());
+    EXPECT_EQ(guides().front().orientation, Qt::Horizontal);
+    EXPECT_EQ(guides().front().at, (cell.baseline + 1) * 8);
+    EXPECT_EQ(guides().back().orientation, Qt::Vertical);
+    EXPECT_EQ(guides().back().at, std::min((cell.pen + advance) * 8, cell.width * 8 - 1));
+
+    const QString before = outText();
+    press(Qt::Key_BracketLeft, Qt::ControlModifier);
+    EXPECT_EQ(set().glyphAt(0).advance, advance - 1);
+    EXPECT_EQ(guides().back().at, (cell.pen + advance - 1) * 8);
+    EXPECT_NE(outText(), before);
+    EXPECT_EQ(glyphOf(U'g').xAdvance, advance - 1);
+    press(Qt::Key_BracketRight, Qt::ControlModifier);
+    press(Qt::Key_BracketRight, Qt::ControlModifier);
+    EXPECT_EQ(set().glyphAt(0).advance, advance + 1);
+    undo();
+    undo();
+    undo();
+    EXPECT_EQ(set().glyphAt(0).advance, advance);
+    EXPECT_EQ(outText(), before);
+    // Without a font, no lines and the keys do nothing.
+    set().open(three);
+    EXPECT_TRUE(guides().isEmpty());
+    press(Qt::Key_BracketRight, Qt::ControlModifier);
+    EXPECT_FALSE(set().isFont());
+}
+
+TEST_F(FontFiles, PaintingOutsideTheBoxGrowsItAndClearingItsEdgeShrinksIt) {
+    openDejaVu(QStringLiteral("i-m"));
+    const font::Glyph before = glyphOf(U'i');
+    const font::Cell cell = set().fontCell();
+    // A cell to the right of the ink, on the baseline row.
+    const int column = cell.pen + before.xOffset + before.bitmap.width + 1;
+    ASSERT_LT(column, cell.width);
+    paintAt(column, cell.baseline);
+    const font::Glyph grown = glyphOf(U'i');
+    EXPECT_EQ(grown.bitmap.width, before.bitmap.width + 2);
+    EXPECT_EQ(grown.xOffset, before.xOffset);
+    EXPECT_EQ(grown.xAdvance, before.xAdvance);
+    undo();
+    EXPECT_EQ(glyphOf(U'i'), before);
+    // Clearing the whole first column of m's ink takes it out of the box.
+    set().goTo(4);
+    const font::Glyph m = glyphOf(U'm');
+    for (int row = 0; row < cell.height; ++row) {
+        const QPoint at((cell.pen + m.xOffset) * 8 + 1, row * 8 + 1);
+        QTest::mousePress(form->pict, Qt::RightButton, {}, at);
+        QTest::mouseRelease(form->pict, Qt::RightButton, {}, at);
+    }
+    const font::Glyph shrunk = glyphOf(U'm');
+    EXPECT_EQ(shrunk.bitmap.width, m.bitmap.width - 1);
+    EXPECT_EQ(shrunk.xOffset, m.xOffset + 1);
+    EXPECT_EQ(shrunk.xAdvance, m.xAdvance);
+}
+
+TEST_F(FontFiles, InsertingAndDuplicatingAskTheCharacterAndKeepTheCodesInOrder) {
+    openDejaVu();
+    character = U'b';
+    press(Qt::Key_N, CtrlShift);
+    EXPECT_EQ(labels(), (QStringList{"b 62", "g 67", "h 68", "i 69"}));
+    EXPECT_EQ(set().current(), 0);
+    EXPECT_EQ(set().pictureAt(0), picture::Picture(set().fontCell().width, set().fontCell().height));
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    character = U'\u00e9';
+    press(Qt::Key_D, CtrlShift);
+    EXPECT_EQ(labels(), (QStringList{"b 62", "g 67", "h 68", "i 69", "\u00e9 E9"}));
+    EXPECT_EQ(set().pictureAt(4), set().pictureAt(1));
+    EXPECT_EQ(set().glyphAt(4).advance, set().glyphAt(1).advance);
+    // A character the font holds already, or none, changes nothing.
+    character = U'g';
+    EXPECT_ANY_THROW(set().insertEmpty());
+    character.reset();
+    set().insertEmpty();
+    EXPECT_EQ(set().count(), 5);
+    undo();
+    undo();
+    EXPECT_EQ(labels(), (QStringList{"g 67", "h 68", "i 69"}));
+    // The strip's menu offers the advance keys too.
+    QMenu menu;
+    form->actions().addSetActionsTo(menu);
+    QStringList entries;
+    for (const QAction* action : menu.actions()) {
+        if (!action->isSeparator())
+            entries.append(action->text());
+    }
+    EXPECT_TRUE(entries.contains(QStringLiteral("Wider advance")));
+    EXPECT_TRUE(entries.contains(QStringLiteral("Narrower advance")));
+}
+
+TEST_F(FontFiles, MovingAGlyphKeepsTheCodesInTheirPlaces) {
+    openDejaVu();
+    const picture::Picture a = set().pictureAt(0);
+    const int advance = set().glyphAt(0).advance;
+    press(Qt::Key_PageDown, CtrlShift);
+    EXPECT_EQ(labels(), (QStringList{"g 67", "h 68", "i 69"}));
+    EXPECT_EQ(set().current(), 1);
+    EXPECT_EQ(set().pictureAt(1), a);
+    EXPECT_EQ(set().glyphAt(1).advance, advance);
+    EXPECT_EQ(glyphOf(U'h').xAdvance, advance);
+    press(Qt::Key_Backspace, CtrlShift);
+    EXPECT_EQ(labels(), (QStringList{"g 67", "i 69"}));
+    undo();
+    undo();
+    EXPECT_EQ(set().pictureAt(0), a);
+}
+
+TEST_F(FontFiles, TheFontFormatMenuPicksTheTextAndIsRemembered) {
+    // The titles of out's context menu's entries, and a pick from its Font format submenu.
+    const auto menu = [this](int pick = -1) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                form->out->viewport()->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(form->out->viewport(), &event);
+        auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QStringList titles;
+        if (shown == nullptr)
+            return titles;
+        for (const QAction* action : shown->actions())
+            titles.append(action->text());
+        QAction* last = shown->actions().last();
+        shown->close();
+        if (pick >= 0 && last->menu() != nullptr) {
+            const QList<QAction*> entries = last->menu()->actions();
+            titles.append(QString::number(entries.size()));
+            for (QAction* entry : entries)
+                titles.append(entry->isChecked() ? QStringLiteral("checked") : QString());
+            entries.at(pick)->trigger();
+        }
+        return titles;
+    };
+    EXPECT_FALSE(menu().contains(QStringLiteral("Font format")));
+    openDejaVu();
+    const QStringList shown = menu(1);
+    ASSERT_TRUE(shown.contains(QStringLiteral("Font format")));
+    EXPECT_EQ(shown.last(4), (QStringList{"4", "checked", "", "", ""}.last(4)));
+    EXPECT_TRUE(outText().contains(QStringLiteral("DejaVuSans12pxAdvances")));
+    EXPECT_EQ(FontFormatChoice().format(), font::FontFormat::Table);
+    menu(2);
+    EXPECT_TRUE(outText().contains(QStringLiteral("U8G2_FONT_SECTION")));
+    // A format that cannot hold the font says so in out, and the window goes on.
+    character = U'\u0416';
+    set().insertEmpty();
+    menu(3);
+    EXPECT_TRUE(outText().startsWith(QStringLiteral("/* The font cannot be written as u8x8")))
+        << outText().left(200).toStdString();
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(FontFiles, SaveAsWritesABdfASheetOrTheBytesAndRefusesOtherImages) {
+    openDejaVu();
+    // A TrueType font is not written back: Ctrl+S asks, starting beside it with a header's name.
+    chosen.clear();
+    press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0], QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.h"));
+
+    chosen = dir.filePath(QStringLiteral("edited.bdf"));
+    paintAt(0, 0);
+    press(Qt::Key_S, CtrlShift);
+    EXPECT_FALSE(set().isModified());
+    const QByteArray bdf = read(chosen);
+    EXPECT_TRUE(bdf.startsWith("STARTFONT 2.1"));
+    EXPECT_TRUE(bdf.contains("FAMILY_NAME \"DejaVu Sans\""));
+    EXPECT_TRUE(bdf.contains("CHARS 3"));
+    // FreeType reads it back with the painted pixel.
+    font::Face face(chosen.toStdString(), "edited.bdf");
+    face.setFirstSize();
+    const std::optional<font::Glyph> g = face.render(U'g');
+    ASSERT_TRUE(g.has_value());
+    EXPECT_EQ(*g, glyphOf(U'g'));
+    // Ctrl+S now writes the BDF again.
+    paintAt(1, 0);
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.size(), 2);
+    EXPECT_NE(read(chosen), bdf);
+
+    chosen = dir.filePath(QStringLiteral("sheet.png"));
+    press(Qt::Key_S, CtrlShift);
+    QImage sheet;
+    EXPECT_TRUE(sheet.loadFromData(read(chosen), "PNG"));
+    EXPECT_FALSE(sheet.isNull());
+
+    chosen = dir.filePath(QStringLiteral("glyphs.bin"));
+    press(Qt::Key_S, CtrlShift);
+    EXPECT_EQ(read(chosen).size(),
+              qsizetype(3) * set().fontCell().width * set().fontCell().height / 8);
+
+    chosen = dir.filePath(QStringLiteral("glyphs.gif"));
+    EXPECT_ANY_THROW(set().saveAs());
+    EXPECT_FALSE(QFile::exists(chosen));
+}
+
+TEST_F(SetFiles, AnAnimationIsNeverWrittenOverAsText) {
+    const QString path = file("anim.gif", QByteArray::fromStdString(gifOf(3, 10, 8)));
+    const QByteArray gif = read(path);
+    form->actions().openPath(path);
+    paintAt(9, 7);
+    chosen.clear();
+    press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0], dir.filePath(QStringLiteral("anim.h")));
+    EXPECT_EQ(read(path), gif);
+    // A sheet of the frames, or their bytes, on request.
+    chosen = dir.filePath(QStringLiteral("anim.bmp"));
+    press(Qt::Key_S, CtrlShift);
+    QImage sheet;
+    ASSERT_TRUE(sheet.loadFromData(read(chosen), "BMP"));
+    EXPECT_EQ(sheet.size(), QSize(20, 16));
+    EXPECT_ANY_THROW({
+        chosen = dir.filePath(QStringLiteral("anim.bdf"));
+        set().saveAs();
+    });
 }
 
 } // namespace
