@@ -454,9 +454,9 @@ bool isBitmapFont(const QByteArray& name, const QByteArray& content) {
 
 // The size and the characters to render a scalable font at, asked; none when declined.
 std::optional<std::pair<int, std::vector<char32_t>>> askRendering(QWidget* parent,
-                                                                  const std::string& shown) {
+                                                                  const QString& file) {
     const std::optional<QStringList> answer = toolkit::askForTexts(
-        parent, {QStringLiteral("Open %1").arg(QString::fromStdString(shown)),
+        parent, {QStringLiteral("Open %1").arg(file),
                  {{QStringLiteral("Pixel size:"), QStringLiteral("16")},
                   {QStringLiteral("Characters:"),
                    QString::fromStdU32String(std::u32string(font::DefaultCharacterSet))}}});
@@ -506,7 +506,8 @@ PictureActions::readFont(const QByteArray& name, const QByteArray& content,
         std::vector<char32_t> characters;
         int pixels = 0;
         if (scalable) {
-            const auto rendering = askRendering(m_generated->window(), shown);
+            const auto rendering = askRendering(
+                m_generated->window(), QFileInfo(QFile::decodeName(name)).fileName());
             if (!rendering) {
                 cancelled = true;
                 return nullptr;
