@@ -196,8 +196,8 @@ ImportedImage readImage(const QByteArray& bytes, const ImageRules& rules) {
                 claim.decoderBytes >
             MaxDecodeBytes)
         throw ImageTooLarge("the image is " + sizeText(announced) +
-                         " pixels, more than Tessarin reads (" +
-                         std::to_string(MaxDecodeMegabytes) + " MB in all)");
+                            " pixels, more than Tessarin reads (" +
+                            std::to_string(MaxDecodeMegabytes) + " MB in all)");
     if (!claim.fault.empty())
         throw ImageError(claim.fault);
 

@@ -87,8 +87,8 @@ GlyphSet glyphSetOf(const picture::PictureSet& pictures, const std::vector<CellG
         entry.asked = true;
         const picture::Picture& drawn = pictures.picture(int(i));
         if (glyph.original && glyph.original->xAdvance == glyph.advance &&
-            cellPicture(*glyph.original, Cell{drawn.width, drawn.height, cell.baseline,
-                                              cell.pen}) == drawn)
+            cellPicture(*glyph.original,
+                        Cell{drawn.width, drawn.height, cell.baseline, cell.pen}) == drawn)
             entry.glyph = *glyph.original;
         else
             entry.glyph = glyphOf(drawn, cell, glyph.advance);

@@ -47,8 +47,9 @@ QMenu* FontFormatChoice::addMenuTo(QMenu& menu) {
     QMenu* submenu = menu.addMenu(QStringLiteral("Font format"));
     for (const font::FontFormat format : Offered) {
         const std::string_view name = font::fontFormatName(format);
-        QAction* action = submenu->addAction(QString::fromUtf8(name.data(), qsizetype(name.size())) +
-                                             QStringLiteral(": ") + summaryOf(format));
+        QAction* action =
+            submenu->addAction(QString::fromUtf8(name.data(), qsizetype(name.size())) +
+                               QStringLiteral(": ") + summaryOf(format));
         action->setCheckable(true);
         action->setChecked(format == m_format);
         connect(action, &QAction::triggered, this, [this, format, submenu, action] {

@@ -306,8 +306,8 @@ void Tmainform::generateArray() {
     try {
         // A font's header is UTF-8, the characters in its comments whatever the code page.
         if (m_actions->set().isFont())
-            out->setText(QString::fromStdString(
-                m_actions->fontText(picture::Radix(res->itemIndex()))));
+            out->setText(
+                QString::fromStdString(m_actions->fontText(picture::Radix(res->itemIndex()))));
         else
             out->setText(exchange::fromAnsi(arrayText()));
         pict->setGuides(m_actions->fontGuides());

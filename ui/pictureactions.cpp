@@ -7,8 +7,8 @@
 #include "font/encoding.h"
 #include "font/face.h"
 #include "font/fonterror.h"
-#include "font/fontformat.h"
 #include "font/fontfile.h"
+#include "font/fontformat.h"
 #include "font/glyphcells.h"
 #include "picture/arrayreader.h"
 #include "picture/cells.h"
@@ -315,8 +315,8 @@ QList<toolkit::ImageControl::Guide> PictureActions::fontGuides() const {
     const auto place = [](int cells) { return cells * picture::CellSize; };
     // Under the base row; the last pixel row of the canvas when that row is the last.
     if (cell.baseline >= 0 && cell.baseline < cell.height)
-        guides.append({Qt::Horizontal,
-                       std::min(place(cell.baseline + 1), place(cell.height) - 1), baseline});
+        guides.append(
+            {Qt::Horizontal, std::min(place(cell.baseline + 1), place(cell.height) - 1), baseline});
     if (cell.pen > 0 && cell.pen < cell.width)
         guides.append({Qt::Vertical, place(cell.pen), baseline});
     const int end = cell.pen + m_set->glyphAt(glyph).advance;
@@ -448,7 +448,8 @@ bool isScalableFont(const QByteArray& content) {
 }
 
 bool isBitmapFont(const QByteArray& name, const QByteArray& content) {
-    return content.startsWith("\x01" "fcp") ||
+    return content.startsWith("\x01"
+                              "fcp") ||
            (content.startsWith("\x1f\x8b") && name.toLower().endsWith(".pcf.gz"));
 }
 
@@ -478,8 +479,7 @@ std::optional<std::pair<int, std::vector<char32_t>>> askRendering(QWidget* paren
 } // namespace
 
 std::shared_ptr<PictureActions::OpenedFont>
-PictureActions::readFont(const QByteArray& name, const QByteArray& content,
-                         bool& cancelled) const {
+PictureActions::readFont(const QByteArray& name, const QByteArray& content, bool& cancelled) const {
     const std::string shown = exchange::shownName(name);
     const QString identifier = cli::fileIdentifier(QFile::decodeName(name));
     auto source = std::make_shared<SetDocument::FontSource>();
@@ -506,8 +506,8 @@ PictureActions::readFont(const QByteArray& name, const QByteArray& content,
         std::vector<char32_t> characters;
         int pixels = 0;
         if (scalable) {
-            const auto rendering = askRendering(
-                m_generated->window(), QFileInfo(QFile::decodeName(name)).fileName());
+            const auto rendering =
+                askRendering(m_generated->window(), QFileInfo(QFile::decodeName(name)).fileName());
             if (!rendering) {
                 cancelled = true;
                 return nullptr;
@@ -521,18 +521,17 @@ PictureActions::readFont(const QByteArray& name, const QByteArray& content,
             characters = face.characters();
         }
         glyphs = font::renderGlyphs(face, characters, font::CodeMap(font::Encoding::Unicode));
-        source->name = (identifier + (scalable ? QString::number(pixels) + QStringLiteral("px")
-                                               : QString()))
-                           .toStdString();
+        source->name =
+            (identifier + (scalable ? QString::number(pixels) + QStringLiteral("px") : QString()))
+                .toStdString();
         source->naming.family = face.family();
         source->naming.bold = face.isBold();
         source->naming.italic = face.isItalic();
         source->naming.pixelSize = pixels;
         source->naming.points = pixels;
     }
-    source->madeBy = "the Tessarin window, from " + QFile::encodeName(QFileInfo(
-                                                         QFile::decodeName(name)).fileName())
-                                                         .toStdString();
+    source->madeBy = "the Tessarin window, from " +
+                     QFile::encodeName(QFileInfo(QFile::decodeName(name)).fileName()).toStdString();
     return std::make_shared<OpenedFont>(OpenedFont{font::cellFontOf(glyphs), std::move(source)});
 }
 
@@ -558,10 +557,10 @@ PictureActions::FileContent PictureActions::readNamed(const QByteArray& name) co
             setError = std::current_exception();
         }
         try {
-            opened.single = paged(
-                exchange::readPicture(content,
-                                      editor::readRules(m_read().width, m_layout->layout()))
-                    .picture);
+            opened.single =
+                paged(exchange::readPicture(content,
+                                            editor::readRules(m_read().width, m_layout->layout()))
+                          .picture);
             return opened;
         } catch (...) {
             if (setError)

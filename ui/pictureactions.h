@@ -1,7 +1,7 @@
 #pragma once
 
-#include "picture/picture.h"
 #include "picture/arraytext.h"
+#include "picture/picture.h"
 #include "picture/pictureset.h"
 #include "toolkit/imagecontrol.h"
 #include "ui/setdocument.h"

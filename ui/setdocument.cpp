@@ -59,8 +59,7 @@ public:
 
     bool sameAs(const PictureHistory::Snapshot& other) const override {
         const auto& that = static_cast<const Snapshot&>(other);
-        return open == that.open && current == that.current && set == that.set &&
-               font == that.font;
+        return open == that.open && current == that.current && set == that.set && font == that.font;
     }
 
     void restore() const override { document.restore(*this); }
@@ -371,8 +370,7 @@ std::optional<font::CellGlyph> SetDocument::askGlyph(const QString& caption) con
     } else {
         const std::optional<QStringList> answer = toolkit::askForTexts(
             m_form.window(),
-            {caption,
-             {{QStringLiteral("Character (or its code: 0xE9, 233):"), QString()}}});
+            {caption, {{QStringLiteral("Character (or its code: 0xE9, 233):"), QString()}}});
         if (!answer)
             return std::nullopt;
         character = characterAnswer(answer->front());
@@ -518,8 +516,9 @@ SetDocument::SaveForm SetDocument::formOfName(const QString& path) const {
         return SaveForm::FontFile;
     if (suffix == QLatin1String("bdf")) {
         if (!isFont())
-            throw std::invalid_argument(QFile::encodeName(QFileInfo(path).fileName()).toStdString() +
-                                        ": a BDF holds a font, and this set is none");
+            throw std::invalid_argument(
+                QFile::encodeName(QFileInfo(path).fileName()).toStdString() +
+                ": a BDF holds a font, and this set is none");
         return SaveForm::Bdf;
     }
     if (suffix == QLatin1String("bin"))
@@ -597,8 +596,7 @@ void SetDocument::write(const QString& path, SaveForm form) {
         throw std::runtime_error(name + ": " + error.what());
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
-        !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
         throw std::runtime_error(name + ": cannot write: " + file.errorString().toStdString());
     m_history.setClean();
     updateTitle();

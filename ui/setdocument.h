@@ -7,8 +7,8 @@
 #include "picture/picture.h"
 #include "picture/pictureset.h"
 
-#include <QObject>
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -51,12 +51,12 @@ public:
     };
     // How the set is written to its file.
     enum class SaveForm {
-        None,      // not at all: the file is of a form Tessarin does not write; ask for a name
-        Text,      // what `out` shows
-        FontFile,  // the font in its own form
-        Bdf,       // the font as a BDF
-        Sheet,     // the pictures as one sprite sheet image (PNG or BMP by the extension)
-        Raw,       // the pictures' bytes in the layout shown, one after the other
+        None,     // not at all: the file is of a form Tessarin does not write; ask for a name
+        Text,     // what `out` shows
+        FontFile, // the font in its own form
+        Bdf,      // the font as a BDF
+        Sheet,    // the pictures as one sprite sheet image (PNG or BMP by the extension)
+        Raw,      // the pictures' bytes in the layout shown, one after the other
     };
     // Asks the character of a glyph to add; none when the user cancelled.
     using CharacterQuestion = std::function<std::optional<char32_t>(const QString& caption)>;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -316,4 +317,22 @@ TEST(PcfFont, CyrillicCodePagesGiveTheSameLetters) {
         ASSERT_TRUE(one && other) << std::uint32_t(letter);
         EXPECT_EQ(one->bitmap, other->bitmap) << std::uint32_t(letter);
     }
+}
+
+// Every character a font maps, in order, as the window opens a bitmap font: a Latin-1 font holds
+// its code page's letters, a KOI8-R one the Cyrillic letters at their Unicode code points.
+TEST(PcfFont, CharactersAreTheOnesItMaps) {
+    const char* const Koi8 = "/usr/share/fonts/X11/misc/6x13-KOI8-R.pcf.gz";
+    if (!QFile::exists(MiscPcf) || !QFile::exists(Koi8))
+        GTEST_SKIP() << "xfonts-base is not installed";
+    font::Face latin(MiscPcf, "latin");
+    const std::vector<char32_t> characters = latin.characters();
+    ASSERT_FALSE(characters.empty());
+    EXPECT_TRUE(std::is_sorted(characters.begin(), characters.end()));
+    EXPECT_NE(std::find(characters.begin(), characters.end(), U'\u00e9'), characters.end());
+    EXPECT_LE(characters.back(), U'\u00ff');
+    font::Face koi8(Koi8, "koi8");
+    const std::vector<char32_t> cyrillic = koi8.characters();
+    EXPECT_NE(std::find(cyrillic.begin(), cyrillic.end(), U'\u0416'), cyrillic.end());
+    EXPECT_EQ(std::adjacent_find(cyrillic.begin(), cyrillic.end()), cyrillic.end());
 }

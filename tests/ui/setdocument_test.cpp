@@ -1,3 +1,5 @@
+#include "font/face.h"
+#include "font/glyphset.h"
 #include "picture/picture.h"
 #include "picture/pictureset.h"
 #include "picture/settext.h"
@@ -8,8 +10,6 @@
 #include "toolkit/memo.h"
 #include "toolkit/radiogroup.h"
 #include "toolkit/spinedit.h"
-#include "font/face.h"
-#include "font/glyphset.h"
 #include "ui/editorrules.h"
 #include "ui/fontformatchoice.h"
 #include "ui/main.h"
@@ -666,12 +666,29 @@ TEST_F(FontFiles, ATrueTypeFontAsksItsSizeAndOpensAGlyphAPicture) {
     EXPECT_LT(cell.baseline, cell.height);
     EXPECT_EQ(form->width->value(), cell.width);
     EXPECT_TRUE(outText().contains(QStringLiteral("const uint8_t DejaVuSans12pxBitmaps[]")));
-    EXPECT_TRUE(outText().contains(QStringLiteral("Made by: the Tessarin window, from DejaVuSans.ttf")));
+    EXPECT_TRUE(
+        outText().contains(QStringLiteral("Made by: the Tessarin window, from DejaVuSans.ttf")));
     EXPECT_EQ(form->window()->windowTitle(), QStringLiteral("DejaVuSans.ttf \u2014 Tessarin"));
     EXPECT_TRUE(boxes.empty());
     // The glyphs come back as FreeType drew them.
     const font::Glyph g = glyphOf(U'g');
     EXPECT_GT(g.yOffset + g.bitmap.height, 1) << "g reaches below the baseline";
+}
+
+TEST_F(FontFiles, ABitmapFontOpensAtItsSizeWithEveryCharacterItHas) {
+    const QString pcf = QStringLiteral("/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz");
+    if (!QFile::exists(pcf))
+        GTEST_SKIP() << "xfonts-base is not installed";
+    form->actions().openPath(pcf);
+    EXPECT_TRUE(asked.isEmpty());
+    ASSERT_TRUE(set().isFont());
+    EXPECT_GT(set().count(), 180);
+    EXPECT_EQ(form->width->value(), 6);
+    EXPECT_EQ(form->height->value(), 16);
+    EXPECT_TRUE(labels().contains(QStringLiteral("\u00e9 E9")));
+    // A PCF is not written back: Ctrl+S asks for a name.
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.size(), 1);
 }
 
 TEST_F(FontFiles, DecliningTheQuestionOrAWrongSizeChangesNothing) {
@@ -761,7 +778,8 @@ TEST_F(FontFiles, InsertingAndDuplicatingAskTheCharacterAndKeepTheCodesInOrder) 
     press(Qt::Key_N, CtrlShift);
     EXPECT_EQ(labels(), (QStringList{"b 62", "g 67", "h 68", "i 69"}));
     EXPECT_EQ(set().current(), 0);
-    EXPECT_EQ(set().pictureAt(0), picture::Picture(set().fontCell().width, set().fontCell().height));
+    EXPECT_EQ(set().pictureAt(0),
+              picture::Picture(set().fontCell().width, set().fontCell().height));
     press(Qt::Key_PageDown, Qt::ControlModifier);
     character = U'\u00e9';
     press(Qt::Key_D, CtrlShift);
