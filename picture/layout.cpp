@@ -19,12 +19,12 @@ struct LayoutInfo {
 constexpr std::array<LayoutInfo, Layouts.size()> Infos = {{
     {"pages", "SSD1306 pages, top cell in bit 0",
      "SSD1306, SH1106 and PCD8544 memory, u8x8 tiles and drawTile, MicroPython MONO_VLSB", "page"},
-    {"pages-msb", "LED matrix pages, top cell in bit 7",
+    {"pages-msb", "LED matrix, top cell in bit 7",
      "LED-matrix column drivers (LedControl setColumn)", "page"},
-    {"columns", "ThingPulse, column after column", "ThingPulse drawFastImage", "column"},
-    {"rows", "Adafruit GFX drawBitmap, left cell in bit 7",
+    {"columns", "ThingPulse, column by column", "ThingPulse drawFastImage", "column"},
+    {"rows", "drawBitmap, left cell in bit 7",
      "Adafruit GFX drawBitmap, u8g2 drawBitmap, MicroPython MONO_HLSB", "row"},
-    {"xbm", "u8g2 drawXBM, XBM files, left cell in bit 0",
+    {"xbm", "u8g2 drawXBM, left cell in bit 0",
      "u8g2 drawXBM and drawXBMP, Adafruit GFX drawXBitmap, ThingPulse drawXbm, MicroPython "
      "MONO_HMSB, XBM files",
      "row"},

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QMenu>
 #include <QSettings>
 #include <QSignalSpy>
@@ -55,7 +56,7 @@ TEST_F(LayoutChoiceTest, MenuEntries) {
     const QList<QAction*> entries = submenu->actions();
     ASSERT_EQ(entries.size(), 5);
     const QStringList starts = {"pages: SSD1306", "pages-msb: LED", "columns: ThingPulse",
-                                "rows: Adafruit GFX drawBitmap", "xbm: u8g2 drawXBM"};
+                                "rows: drawBitmap", "xbm: u8g2 drawXBM"};
     const QStringList tips = {"SSD1306, SH1106", "LED-matrix", "ThingPulse drawFastImage",
                               "Adafruit GFX drawBitmap, u8g2 drawBitmap",
                               "u8g2 drawXBM and drawXBMP"};
@@ -66,9 +67,13 @@ TEST_F(LayoutChoiceTest, MenuEntries) {
         EXPECT_EQ(entries[i]->isChecked(), i == 2) << i;
     }
     EXPECT_TRUE(submenu->toolTipsVisible());
-    // The submenu beside out's context menu fits a screen 640 wide: half of it each.
+    // The submenu beside out's context menu fits a screen 640 wide: half of it each. A menu is a
+    // window of its own, so the window's Tahoma never reaches it: it is drawn, and measured here,
+    // in the platform's menu font, DejaVu Sans 9 pt with the project's packages and no desktop.
     submenu->ensurePolished();
-    EXPECT_LE(submenu->sizeHint().width(), 320);
+    EXPECT_LE(submenu->sizeHint().width(), 320)
+        << "in " << QFontInfo(submenu->font()).family().toStdString() << ' '
+        << QFontInfo(submenu->font()).pixelSize() << " px";
     QSignalSpy changed(&choice, &LayoutChoice::layoutChanged);
     entries[4]->trigger();
     EXPECT_EQ(choice.layout(), Layout::Xbm);
