@@ -519,6 +519,9 @@ SetDocument::SaveForm SetDocument::formOfName(const QString& path) const {
             throw std::invalid_argument(
                 QFile::encodeName(QFileInfo(path).fileName()).toStdString() +
                 ": a BDF holds a font, and this set is none");
+        // A BDF keeps what it held beyond the glyphs under any name.
+        if (m_font->source->file && m_font->source->file->form == font::FontForm::Bdf)
+            return SaveForm::FontFile;
         return SaveForm::Bdf;
     }
     if (suffix == QLatin1String("bin"))
