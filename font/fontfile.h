@@ -21,13 +21,20 @@ enum class FontForm { Bdf, Gfx, Table };
 struct FontFile {
     FontForm form = FontForm::Bdf;
     GlyphSet glyphs;
-    // Bdf: its XLFD fields.
+    // Bdf: its XLFD fields, and what the file says where the writer would say otherwise (its
+    // FONT name, other properties, glyph names and SWIDTHs).
     BdfNaming naming;
-    // Gfx and Table: the identifier the names are made of, the radix and line end.
+    BdfVerbatim verbatim;
+    // Gfx and Table: the identifier the names are made of, the command line of its first comment,
+    // the radix and line end.
     HeaderOptions header;
-    // Table: the layout of its glyphs and the declaration in front of the sizes.
+    // Table: the layout of its glyphs, the declaration in front of the sizes ({name} standing for
+    // the name), and the cell it was read in: written again, the table's cell holds at least this
+    // one, so the blank margins of the glyphs it was made from stay (clear it for the glyphs' own
+    // cell).
     picture::Layout layout = picture::Layout::Pages;
     std::string prefix;
+    std::optional<Cell> cell;
 };
 
 // The form of a text that holds a font, told by its content; none for any other text.
