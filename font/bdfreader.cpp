@@ -538,13 +538,23 @@ BdfVerbatim BdfReader::verbatimOf(const GlyphSet& glyphs, const BdfNaming& namin
         verbatim.font = *m_fontName;
     if (m_size && *m_size != fields.size)
         verbatim.size = *m_size;
+    // In the order the writer puts them, so that a font read again keeps the same: those in
+    // place of the writer's own first, in its order, then the others as the file has them.
+    const auto computed = [&](const BdfProperty& one) {
+        return std::find_if(fields.properties.begin(), fields.properties.end(),
+                            [&](const BdfProperty& field) { return field.name == one.name; });
+    };
+    for (const BdfProperty& field : fields.properties) {
+        const auto read =
+            std::find_if(m_properties.begin(), m_properties.end(),
+                         [&](const ReadProperty& one) { return one.property.name == field.name; });
+        if (read != m_properties.end() && read->property != field &&
+            field.name != BdfAscentProperty && field.name != BdfDescentProperty)
+            verbatim.properties.push_back(read->property);
+    }
     for (const ReadProperty& read : m_properties) {
-        const BdfProperty& one = read.property;
-        if (one.name == BdfAscentProperty || one.name == BdfDescentProperty ||
-            std::find(fields.properties.begin(), fields.properties.end(), one) !=
-                fields.properties.end())
-            continue;
-        verbatim.properties.push_back(one);
+        if (computed(read.property) == fields.properties.end())
+            verbatim.properties.push_back(read.property);
     }
     for (const auto& [code, read] : m_glyphs) {
         const GlyphEntry& entry = glyphs.entries[code - glyphs.first];

@@ -47,7 +47,8 @@ struct BdfVerbatim {
     std::string font; // FONT's name; empty: the XLFD name of the naming
     std::string size; // SIZE's values; empty: computed
     // Each replaces the value of the writer's property of its name; those the writer does not
-    // write (COPYRIGHT, FOUNDRY, ...) follow the writer's, in this order.
+    // write (COPYRIGHT, FOUNDRY, ...) follow the writer's, in this order. A reader keeps them in
+    // the order written: first those of the writer's names, in its order.
     std::vector<BdfProperty> properties;
     std::map<std::uint32_t, BdfGlyphVerbatim> glyphs; // by code
     friend bool operator==(const BdfVerbatim&, const BdfVerbatim&) = default;

@@ -600,8 +600,8 @@ std::vector<std::int64_t> readValues(std::string_view text, const std::string& i
     std::vector<std::int64_t> values;
     scanner.list("values of " + std::string(array.name), [&](const Scanner::Value& value) {
         if (std::int64_t(values.size()) >= limit)
-            scanner.fail(value.token, std::string(array.name) + " has more than " +
-                                          thousands(limit) + " values");
+            scanner.fail(value.token, std::string(array.name) + " has more values than the " +
+                                          thousands(limit) + " of the table");
         values.push_back(value.value);
     });
     return values;
@@ -717,8 +717,8 @@ FontFile readGlyphTable(std::string_view text, const std::string& input) {
         const std::vector<std::int64_t> values = readValues(text, input, *array, count);
         if (std::int64_t(values.size()) != count)
             failAt(input, array->line,
-                   c.name + "Codes has " + thousands(std::int64_t(values.size())) + " codes, not " +
-                       thousands(count));
+                   c.name + "Codes holds " + thousands(std::int64_t(values.size())) + " of its " +
+                       thousands(count) + " codes");
         for (const std::int64_t code : values) {
             if (code < 0 || code > LastCodePoint || (!codes.empty() && code <= codes.back()))
                 failAt(input, array->line,
@@ -743,8 +743,8 @@ FontFile readGlyphTable(std::string_view text, const std::string& input) {
     const std::vector<std::int64_t> advances = readValues(text, input, *advanceArray, count);
     if (std::int64_t(advances.size()) != count)
         failAt(input, advanceArray->line,
-               c.name + "Advances has " + thousands(std::int64_t(advances.size())) +
-                   " values, not " + thousands(count));
+               c.name + "Advances holds " + thousands(std::int64_t(advances.size())) + " of its " +
+                   thousands(count) + " values");
 
     const auto tableAt = std::find_if(
         survey.declarations.begin(), survey.declarations.end(), [&](const Declaration& one) {
