@@ -168,9 +168,7 @@ void readEnum(Scanner& scanner, std::vector<EnumConstant>& constants) {
             continue;
         if (!scanner.take('='))
             continue;
-        const Token& ahead = scanner.peek();
-        const bool simple = ahead.kind == Kind::Number || ahead.is('-');
-        if (simple) {
+        if (scanner.peek().kind == Kind::Number) {
             const Scanner::Value value = scanner.value("a value");
             if (scanner.peek().is(',') || scanner.peek().is('}')) {
                 constants.push_back({token.text, value.value, token.line});
@@ -310,8 +308,6 @@ int highestInk(const GlyphSet& glyphs) {
     return int(std::min<std::int64_t>(highest, INT_MAX));
 }
 
-// ---- GFX
-
 struct GfxEntry {
     std::array<std::int64_t, GlyphFields> fields{};
     std::int64_t line = 0;
@@ -441,12 +437,12 @@ FontFile readGfxHeader(std::string_view text, const std::string& input) {
     if (bitmapArray == nullptr)
         failAt(input, fields.line,
                "the GFXfont's bitmaps " + std::string(fields.bitmaps) +
-                   " are declared nowhere before it");
+                   " are declared nowhere with their values");
     const Declaration* glyphArray = declarationNamed(survey, fields.glyphs);
     if (glyphArray == nullptr)
         failAt(input, fields.line,
                "the GFXfont's glyphs " + std::string(fields.glyphs) +
-                   " are declared nowhere before it");
+                   " are declared nowhere with their values");
     const std::int64_t first = fields.first.value;
     const std::int64_t last = fields.last.value;
     checkField(input, fields.line, "the GFXfont", "first code", first, 0, int(MaxGfxCode));
@@ -530,8 +526,6 @@ FontFile readGfxHeader(std::string_view text, const std::string& input) {
     glyphs.ascent = highestInk(glyphs);
     return result;
 }
-
-// ---- Table
 
 namespace {
 

@@ -812,9 +812,9 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"GfxNonHexDigit", HostileGfx, "0xB4", "0xG4", "h.txt:2: '0xG4' is no number"},
         HostileCase{"GfxUnclosedComment", HostileGfx, "", "/* the end",
                     "h.txt:8: unclosed comment"},
-        HostileCase{"GfxBitmapsDeclaredNowhere", HostileGfx, "(uint8_t *)HBitmaps",
-                    "(uint8_t *)XBitmaps",
-                    "h.txt:6: the GFXfont's bitmaps XBitmaps are declared nowhere before it"},
+        HostileCase{
+            "GfxBitmapsDeclaredNowhere", HostileGfx, "(uint8_t *)HBitmaps", "(uint8_t *)XBitmaps",
+            "h.txt:6: the GFXfont's bitmaps XBitmaps are declared nowhere with their values"},
         HostileCase{"TableLineShort", HostileTable, "{ 0x7f, 0x49 }", "{ 0x7f }",
                     "h.txt:17: a line of the cell holds 1 of its 2 values"},
         HostileCase{"TableSizeAgainstTheCount", HostileTable, "TCount = 2", "TCount = 1",
