@@ -42,80 +42,78 @@ std::string hexRow(const picture::Picture& bitmap, int row) {
     return text;
 }
 
-std::string characterLabel(char32_t character) {
-    constexpr std::array<char, 16> Digits = {'0', '1', '2', '3', '4', '5', '6', '7',
-                                             '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
-    std::string digits;
-    for (auto rest = std::uint32_t(character); rest != 0 || digits.size() < 4; rest >>= 4)
-        digits.insert(digits.begin(), Digits[rest & 0xFu]);
-    return "U+" + digits;
-}
+// The glyphs written, at their codes, and the union of their boxes.
+struct Written {
+    std::uint32_t code;
+    const GlyphEntry* entry;
+    bool ink;
+};
 
-} // namespace
-
-std::string bdfText(const GlyphSet& glyphs, const BdfNaming& naming) {
-    struct Written {
-        std::uint32_t code;
-        const GlyphEntry* entry;
-        bool ink;
-    };
+struct Survey {
     std::vector<Written> written;
     int left = 0;
     int bottom = 0;
     int right = 0;
     int top = 0;
-    bool anyInk = false;
     bool fixed = true;
     std::int64_t advances = 0;
+};
+
+Survey surveyOf(const GlyphSet& glyphs) {
+    Survey survey;
+    bool anyInk = false;
     for (std::size_t i = 0; i < glyphs.entries.size(); ++i) {
         const GlyphEntry& entry = glyphs.entries[i];
         if (!entry.asked || entry.missing)
             continue;
         const Glyph& glyph = entry.glyph;
         const bool ink = glyph.bitmap.width > 0 && glyph.bitmap.height > 0;
-        written.push_back({glyphs.first + std::uint32_t(i), &entry, ink});
-        if (written.size() > 1 && written.front().entry->glyph.xAdvance != glyph.xAdvance)
-            fixed = false;
-        advances += glyph.xAdvance;
+        survey.written.push_back({glyphs.first + std::uint32_t(i), &entry, ink});
+        if (survey.written.size() > 1 &&
+            survey.written.front().entry->glyph.xAdvance != glyph.xAdvance)
+            survey.fixed = false;
+        survey.advances += glyph.xAdvance;
         if (!ink)
             continue;
         const int x = glyph.xOffset;
         const int y = 1 - glyph.yOffset - glyph.bitmap.height;
         if (!anyInk) {
-            left = x;
-            bottom = y;
-            right = x + glyph.bitmap.width;
-            top = y + glyph.bitmap.height;
+            survey.left = x;
+            survey.bottom = y;
+            survey.right = x + glyph.bitmap.width;
+            survey.top = y + glyph.bitmap.height;
             anyInk = true;
         }
-        left = std::min(left, x);
-        bottom = std::min(bottom, y);
-        right = std::max(right, x + glyph.bitmap.width);
-        top = std::max(top, y + glyph.bitmap.height);
+        survey.left = std::min(survey.left, x);
+        survey.bottom = std::min(survey.bottom, y);
+        survey.right = std::max(survey.right, x + glyph.bitmap.width);
+        survey.top = std::max(survey.top, y + glyph.bitmap.height);
     }
-    if (written.empty())
-        throw FontError("no glyphs to write");
+    return survey;
+}
 
+BdfFields fieldsOf(const Survey& survey, const GlyphSet& glyphs, const BdfNaming& naming) {
     const std::string family = fieldText(naming.family);
     const std::string weight = naming.bold ? "Bold" : "Medium";
     const std::string slant = naming.italic ? "I" : "R";
     const auto decipoints = long(std::lround(naming.points * 10));
-    const char spacing = fixed ? 'M' : 'P';
-    const auto averageWidth = long(std::lround(double(advances) * 10 / double(written.size())));
+    const char spacing = survey.fixed ? 'M' : 'P';
+    const auto averageWidth =
+        survey.written.empty()
+            ? 0L
+            : long(std::lround(double(survey.advances) * 10 / double(survey.written.size())));
     const std::string registry(charsetRegistry(naming.encoding));
     const std::string charset(charsetEncoding(naming.encoding));
     const int descent = std::max(0, glyphs.lineHeight - glyphs.ascent);
 
-    std::string text = "STARTFONT 2.1\n";
-    text += "FONT --" + family + "-" + weight + "-" + slant + "-Normal--" +
-            std::to_string(naming.pixelSize) + "-" + std::to_string(decipoints) + "-" +
-            std::to_string(naming.dpi) + "-" + std::to_string(naming.dpi) + "-" + spacing + "-" +
-            std::to_string(averageWidth) + "-" + registry + "-" + charset + "\n";
-    text += "SIZE " + std::to_string(std::lround(naming.points)) + " " +
-            std::to_string(naming.dpi) + " " + std::to_string(naming.dpi) + "\n";
-    text += "FONTBOUNDINGBOX " + std::to_string(right - left) + " " + std::to_string(top - bottom) +
-            " " + std::to_string(left) + " " + std::to_string(bottom) + "\n";
-    const std::vector<std::pair<std::string, std::string>> properties = {
+    BdfFields fields;
+    fields.font = "--" + family + "-" + weight + "-" + slant + "-Normal--" +
+                  std::to_string(naming.pixelSize) + "-" + std::to_string(decipoints) + "-" +
+                  std::to_string(naming.dpi) + "-" + std::to_string(naming.dpi) + "-" + spacing +
+                  "-" + std::to_string(averageWidth) + "-" + registry + "-" + charset;
+    fields.size = std::to_string(std::lround(naming.points)) + " " + std::to_string(naming.dpi) +
+                  " " + std::to_string(naming.dpi);
+    fields.properties = {
         {"FAMILY_NAME", quoted(family)},
         {"WEIGHT_NAME", quoted(weight)},
         {"SLANT", quoted(slant)},
@@ -128,29 +126,89 @@ std::string bdfText(const GlyphSet& glyphs, const BdfNaming& naming) {
         {"AVERAGE_WIDTH", std::to_string(averageWidth)},
         {"CHARSET_REGISTRY", quoted(registry)},
         {"CHARSET_ENCODING", quoted(charset)},
-        {"FONT_ASCENT", std::to_string(glyphs.ascent)},
-        {"FONT_DESCENT", std::to_string(descent)},
+        {std::string(BdfAscentProperty), std::to_string(glyphs.ascent)},
+        {std::string(BdfDescentProperty), std::to_string(descent)},
     };
-    text += "STARTPROPERTIES " + std::to_string(properties.size()) + "\n";
-    for (const auto& [key, value] : properties) {
-        text += key;
-        text += ' ';
-        text += value;
-        text += '\n';
+    return fields;
+}
+
+const BdfProperty* propertyNamed(const std::vector<BdfProperty>& properties,
+                                 std::string_view name) {
+    const auto found = std::find_if(properties.begin(), properties.end(),
+                                    [&](const BdfProperty& one) { return one.name == name; });
+    return found == properties.end() ? nullptr : &*found;
+}
+
+std::string propertyLine(const BdfProperty& property) {
+    return property.value.empty() ? property.name + "\n"
+                                  : property.name + " " + property.value + "\n";
+}
+
+} // namespace
+
+std::string bdfGlyphName(char32_t character) {
+    constexpr std::array<char, 16> Digits = {'0', '1', '2', '3', '4', '5', '6', '7',
+                                             '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
+    std::string digits;
+    for (auto rest = std::uint32_t(character); rest != 0 || digits.size() < 4; rest >>= 4)
+        digits.insert(digits.begin(), Digits[rest & 0xFu]);
+    return "U+" + digits;
+}
+
+std::string bdfSwidth(int advance, int pixelSize) {
+    const long swidth = pixelSize > 0 ? std::lround(advance * 1000.0 / pixelSize) : 0;
+    return std::to_string(swidth) + " 0";
+}
+
+BdfFields bdfFields(const GlyphSet& glyphs, const BdfNaming& naming) {
+    return fieldsOf(surveyOf(glyphs), glyphs, naming);
+}
+
+std::string bdfText(const GlyphSet& glyphs, const BdfNaming& naming, const BdfVerbatim& verbatim) {
+    const Survey survey = surveyOf(glyphs);
+    if (survey.written.empty())
+        throw FontError("no glyphs to write");
+    const BdfFields fields = fieldsOf(survey, glyphs, naming);
+
+    std::string text = "STARTFONT 2.1\n";
+    text += "FONT " + (verbatim.font.empty() ? fields.font : verbatim.font) + "\n";
+    text += "SIZE " + (verbatim.size.empty() ? fields.size : verbatim.size) + "\n";
+    text += "FONTBOUNDINGBOX " + std::to_string(survey.right - survey.left) + " " +
+            std::to_string(survey.top - survey.bottom) + " " + std::to_string(survey.left) + " " +
+            std::to_string(survey.bottom) + "\n";
+    std::vector<BdfProperty> properties;
+    for (const BdfProperty& property : fields.properties) {
+        const BdfProperty* kept = propertyNamed(verbatim.properties, property.name);
+        const bool metric =
+            property.name == BdfAscentProperty || property.name == BdfDescentProperty;
+        properties.push_back(kept != nullptr && !metric ? *kept : property);
     }
+    for (const BdfProperty& property : verbatim.properties) {
+        if (propertyNamed(fields.properties, property.name) == nullptr)
+            properties.push_back(property);
+    }
+    text += "STARTPROPERTIES " + std::to_string(properties.size()) + "\n";
+    for (const BdfProperty& property : properties)
+        text += propertyLine(property);
     text += "ENDPROPERTIES\n";
-    text += "CHARS " + std::to_string(written.size()) + "\n";
-    for (const Written& one : written) {
+    text += "CHARS " + std::to_string(survey.written.size()) + "\n";
+    for (const Written& one : survey.written) {
         const Glyph& glyph = one.entry->glyph;
         const int width = one.ink ? glyph.bitmap.width : 0;
         const int height = one.ink ? glyph.bitmap.height : 0;
         const int x = one.ink ? glyph.xOffset : 0;
         const int y = one.ink ? 1 - glyph.yOffset - glyph.bitmap.height : 0;
-        const long swidth =
-            naming.pixelSize > 0 ? std::lround(glyph.xAdvance * 1000.0 / naming.pixelSize) : 0;
-        text += "STARTCHAR " + characterLabel(one.entry->character) + "\n";
+        const auto kept = verbatim.glyphs.find(one.code);
+        const BdfGlyphVerbatim* own = kept == verbatim.glyphs.end() ? nullptr : &kept->second;
+        const std::string name =
+            own != nullptr && !own->name.empty() ? own->name : bdfGlyphName(one.entry->character);
+        const std::string swidth =
+            own != nullptr && !own->swidth.empty() && own->advance == glyph.xAdvance
+                ? own->swidth
+                : bdfSwidth(glyph.xAdvance, naming.pixelSize);
+        text += "STARTCHAR " + name + "\n";
         text += "ENCODING " + std::to_string(one.code) + "\n";
-        text += "SWIDTH " + std::to_string(swidth) + " 0\n";
+        text += "SWIDTH " + swidth + "\n";
         text += "DWIDTH " + std::to_string(glyph.xAdvance) + " 0\n";
         text += "BBX " + std::to_string(width) + " " + std::to_string(height) + " " +
                 std::to_string(x) + " " + std::to_string(y) + "\n";

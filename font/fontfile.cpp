@@ -1,19 +1,98 @@
 #include "font/fontfile.h"
 
+#include "font/bdfreader.h"
 #include "font/fonterror.h"
+#include "font/headerreader.h"
+#include "picture/ctokens.h"
 
 namespace font {
 
-std::optional<FontForm> fontFormOf(std::string_view) {
+namespace {
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view BdfStart = "STARTFONT";
+constexpr std::string_view AdvancesArray = "Advances[";
+constexpr std::string_view LayoutNote = "in the layout ";
+
+bool isIdentifierPart(char c) {
+    return picture::isIdentifierPart(static_cast<unsigned char>(c));
+}
+
+// The word as a whole identifier somewhere in the text.
+bool holdsWord(std::string_view text, std::string_view word) {
+    for (std::size_t at = text.find(word); at != std::string_view::npos;
+         at = text.find(word, at + 1)) {
+        const std::size_t end = at + word.size();
+        if ((at == 0 || !isIdentifierPart(text[at - 1])) &&
+            (end == text.size() || !isIdentifierPart(text[end])))
+            return true;
+    }
+    return false;
+}
+
+bool isBdf(std::string_view text) {
+    if (text.starts_with(ByteOrderMark))
+        text.remove_prefix(ByteOrderMark.size());
+    const std::size_t start = text.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos)
+        return false;
+    text.remove_prefix(start);
+    return text.starts_with(BdfStart) &&
+           (text.size() == BdfStart.size() ||
+            std::string_view(" \t\r\n").find(text[BdfStart.size()]) != std::string_view::npos);
+}
+
+// The first <name>Advances[ and the constants the table's writer declares beside it.
+bool isTable(std::string_view text) {
+    const std::size_t at = text.find(AdvancesArray);
+    if (at == std::string_view::npos || text.find(LayoutNote) == std::string_view::npos)
+        return false;
+    std::size_t start = at;
+    while (start > 0 && isIdentifierPart(text[start - 1]))
+        --start;
+    const std::string name(text.substr(start, at - start));
+    return !name.empty() && holdsWord(text, name + "Count") && holdsWord(text, name + "Width") &&
+           holdsWord(text, name + "Height") && holdsWord(text, name + "Baseline") &&
+           holdsWord(text, name + "Pen");
+}
+
+} // namespace
+
+std::optional<FontForm> fontFormOf(std::string_view text) {
+    if (isBdf(text))
+        return FontForm::Bdf;
+    if (holdsWord(text, "GFXglyph") && holdsWord(text, "GFXfont"))
+        return FontForm::Gfx;
+    if (isTable(text))
+        return FontForm::Table;
     return std::nullopt;
 }
 
-FontFile readFontFile(std::string_view, const std::string& name) {
-    throw FontError(name + ": not read yet");
+FontFile readFontFile(std::string_view text, const std::string& name) {
+    const std::optional<FontForm> form = fontFormOf(text);
+    if (!form)
+        throw FontError(name + ": is no BDF font, GFX font header or glyph table");
+    switch (*form) {
+    case FontForm::Bdf:
+        return detail::readBdf(text, name);
+    case FontForm::Gfx:
+        return detail::readGfxHeader(text, name);
+    case FontForm::Table:
+    default:
+        return detail::readGlyphTable(text, name);
+    }
 }
 
-std::string fontFileText(const FontFile&) {
-    throw FontError("not written yet");
+std::string fontFileText(const FontFile& font) {
+    switch (font.form) {
+    case FontForm::Bdf:
+        return bdfText(font.glyphs, font.naming, font.verbatim);
+    case FontForm::Gfx:
+        return gfxFontText(font.glyphs, font.header);
+    case FontForm::Table:
+    default:
+        return glyphTableText(font.glyphs, font.layout, font.prefix, font.header, font.cell);
+    }
 }
 
 } // namespace font

@@ -11,14 +11,6 @@ namespace font {
 
 namespace {
 
-// GFX's fields: uint16_t bitmapOffset, uint8_t width, height and xAdvance, int8_t offsets;
-// GFXfont's uint16_t first and last and uint8_t yAdvance.
-constexpr int MaxGfxBitmapBytes = 65535;
-constexpr int MaxGfxByte = 255;
-constexpr int MinGfxOffset = -128;
-constexpr int MaxGfxOffset = 127;
-constexpr std::uint32_t MaxGfxCode = 65535;
-
 constexpr std::string_view Gfx = "GFX's";
 
 // A GFXglyph's fields take 7 bytes. A font whose bitmaps and entries pass this many times those of
@@ -278,7 +270,7 @@ std::string gfxFontText(const GlyphSet& glyphs, const HeaderOptions& options) {
     return text;
 }
 
-Cell cellOf(const GlyphSet& glyphs, picture::Layout layout) {
+Cell cellOf(const GlyphSet& glyphs, picture::Layout layout, const std::optional<Cell>& atLeast) {
     int pen = 0;
     int top = 0;
     int bottom = 0;
@@ -300,6 +292,15 @@ Cell cellOf(const GlyphSet& glyphs, picture::Layout layout) {
         cell.width = std::max(cell.width, pen + entry.glyph.xAdvance);
         if (hasInk(entry))
             cell.width = std::max(cell.width, pen + entry.glyph.xOffset + entry.glyph.bitmap.width);
+    }
+    if (atLeast) {
+        const int right = std::max(cell.width - cell.pen, atLeast->width - atLeast->pen);
+        const int below =
+            std::max(cell.height - cell.baseline, atLeast->height - atLeast->baseline);
+        cell.pen = std::max(cell.pen, atLeast->pen);
+        cell.baseline = std::max(cell.baseline, atLeast->baseline);
+        cell.width = cell.pen + right;
+        cell.height = cell.baseline + below;
     }
     if (layout == picture::Layout::Pages || layout == picture::Layout::PagesMsb ||
         layout == picture::Layout::Columns)
@@ -324,12 +325,12 @@ picture::Picture cellPicture(const Glyph& glyph, const Cell& cell) {
 }
 
 std::string glyphTableText(const GlyphSet& glyphs, picture::Layout layout, std::string_view prefix,
-                           const HeaderOptions& options) {
+                           const HeaderOptions& options, const std::optional<Cell>& atLeast) {
     if (glyphs.entries.empty())
         throw FontError("no glyphs to write");
     const std::string_view end = endOf(options.lineEnd);
     const std::string& name = options.name;
-    const Cell cell = cellOf(glyphs, layout);
+    const Cell cell = cellOf(glyphs, layout, atLeast);
     const picture::TableShape shape = picture::tableShape(layout, cell.width, cell.height);
 
     // Every code from the first to the last asked for: the dense form, indexed by c - First.

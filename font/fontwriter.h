@@ -6,6 +6,7 @@
 #include "picture/picture.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,7 +48,9 @@ std::vector<std::uint8_t> gfxBits(const picture::Picture& bitmap);
 
 // The one cell every glyph of a fixed-cell table sits in: just large enough for every glyph's
 // ink and advance, with the pen at column `pen` of row `baseline` (the row a glyph's yOffset 0
-// lands on). For the page layouts the height is rounded up to whole pages.
+// lands on). For the page layouts the height is rounded up to whole pages. Given a cell to hold
+// at least, the cell also reaches as far left of the pen, above and below the baseline and right
+// of the pen as that one (a table read back keeps the cell it was written in).
 struct Cell {
     int width = 1;
     int height = 1;
@@ -55,7 +58,8 @@ struct Cell {
     int pen = 0;
     friend bool operator==(const Cell&, const Cell&) = default;
 };
-Cell cellOf(const GlyphSet& glyphs, picture::Layout layout);
+Cell cellOf(const GlyphSet& glyphs, picture::Layout layout,
+            const std::optional<Cell>& atLeast = std::nullopt);
 
 // The glyph drawn in the cell.
 picture::Picture cellPicture(const Glyph& glyph, const Cell& cell);
@@ -71,10 +75,12 @@ picture::Picture cellPicture(const Glyph& glyph, const Cell& cell);
 //     ...
 //     };
 //
-// where each glyph is its cell's picture in the layout. {name} in the prefix stands for the name.
-// Throws FontError for an advance past 255 or below 0, or more than MaxTableBytes of cells.
+// where each glyph is its cell's picture in the layout, the cell being cellOf(glyphs, layout,
+// atLeast). {name} in the prefix stands for the name. Throws FontError for an advance past 255 or
+// below 0, or more than MaxTableBytes of cells.
 std::string glyphTableText(const GlyphSet& glyphs, picture::Layout layout, std::string_view prefix,
-                           const HeaderOptions& options);
+                           const HeaderOptions& options,
+                           const std::optional<Cell>& atLeast = std::nullopt);
 
 // Every glyph asked for, black on white in its cell (as the table has it, not rounded to pages),
 // SheetColumns to a row, SheetGap white pixels between and around. Throws FontError past

@@ -11,6 +11,14 @@
 // header's opening and closing, and the range checks of the formats' fields.
 namespace font::detail {
 
+// GFX's fields: uint16_t bitmapOffset, uint8_t width, height and xAdvance, int8_t offsets;
+// GFXfont's uint16_t first and last and uint8_t yAdvance.
+inline constexpr int MaxGfxBitmapBytes = 65535;
+inline constexpr int MaxGfxByte = 255;
+inline constexpr int MinGfxOffset = -128;
+inline constexpr int MaxGfxOffset = 127;
+inline constexpr std::uint32_t MaxGfxCode = 65535;
+
 std::string_view endOf(picture::LineEnd lineEnd);
 // "0x41"; at least two digits.
 std::string hexCode(std::uint32_t code);
