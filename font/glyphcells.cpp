@@ -8,9 +8,9 @@
 
 namespace font {
 
-CellFont cellFontOf(const GlyphSet& glyphs) {
+CellFont cellFontOf(const GlyphSet& glyphs, const std::optional<Cell>& atLeast) {
     CellFont font;
-    const Cell cell = cellOf(glyphs, picture::Layout::Pages);
+    const Cell cell = cellOf(glyphs, picture::Layout::Pages, atLeast);
     font.cell = cell;
     font.lineHeight = glyphs.lineHeight;
     font.ascent = glyphs.ascent;

@@ -37,8 +37,9 @@ struct CellFont {
 };
 
 // Every glyph asked for that the font has, in the one cell that holds them all (cellOf, its
-// height whole pages). Throws FontError when there is none.
-CellFont cellFontOf(const GlyphSet& glyphs);
+// height whole pages), and at least `atLeast` (a table's own cell). Throws FontError when there
+// is none.
+CellFont cellFontOf(const GlyphSet& glyphs, const std::optional<Cell>& atLeast = std::nullopt);
 
 // The glyph a cell's picture holds: its box the set cells, its place from the pen and the
 // baseline; a picture without ink gives an empty bitmap at the pen.

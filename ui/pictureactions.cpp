@@ -484,11 +484,14 @@ PictureActions::readFont(const QByteArray& name, const QByteArray& content, bool
     const QString identifier = cli::fileIdentifier(QFile::decodeName(name));
     auto source = std::make_shared<SetDocument::FontSource>();
     font::GlyphSet glyphs;
+    std::optional<font::Cell> cell;
     const std::string_view text(content.constData(), std::size_t(content.size()));
     if (font::fontFormOf(text)) {
         font::FontFile file = font::readFontFile(text, shown);
         glyphs = std::move(file.glyphs);
         file.glyphs = {};
+        // A table's glyphs stand in its own cell, blank margins and all.
+        cell = file.cell;
         source->name = file.header.name.empty() ? identifier.toStdString() : file.header.name;
         source->naming = file.naming;
         if (file.form != font::FontForm::Bdf) {
@@ -532,7 +535,8 @@ PictureActions::readFont(const QByteArray& name, const QByteArray& content, bool
     }
     source->madeBy = "the Tessarin window, from " +
                      QFile::encodeName(QFileInfo(QFile::decodeName(name)).fileName()).toStdString();
-    return std::make_shared<OpenedFont>(OpenedFont{font::cellFontOf(glyphs), std::move(source)});
+    return std::make_shared<OpenedFont>(
+        OpenedFont{font::cellFontOf(glyphs, cell), std::move(source)});
 }
 
 PictureActions::FileContent PictureActions::readNamed(const QByteArray& name) const {

@@ -11,7 +11,7 @@ font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 
 # The glyph table of one character of a BDF, its comment lines left out.
 glyph_of() {
-    "$E2E_EXE" font "$1" --chars "$2" --format table | grep -v '^/\*' ||
+    "$E2E_EXE" font "$1" --chars "$2" --format table --name glyph | grep -v '^/\*' ||
         e2e_fail "tessarin font cannot read $1"
 }
 

@@ -1,4 +1,5 @@
 #include "font/face.h"
+#include "font/fontfile.h"
 #include "font/glyphset.h"
 #include "picture/picture.h"
 #include "picture/pictureset.h"
@@ -28,6 +29,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMimeData>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -907,6 +909,148 @@ TEST_F(FontFiles, SaveAsWritesABdfASheetOrTheBytesAndRefusesOtherImages) {
     chosen = dir.filePath(QStringLiteral("glyphs.gif"));
     EXPECT_ANY_THROW(set().saveAs());
     EXPECT_FALSE(QFile::exists(chosen));
+}
+
+// A foreign BDF: names and properties of its own, a space without ink, a "g" below the baseline
+// and an "f" wider than its advance, reaching left of the pen.
+const char* const HandMadeBdf = R"(STARTFONT 2.1
+FONT -Hand-Made-Medium-R-Normal--8-80-75-75-P-40-ISO10646-1
+SIZE 8 75 75
+FONTBOUNDINGBOX 5 8 -1 -2
+STARTPROPERTIES 5
+FOUNDRY "Hand"
+FAMILY_NAME "Made"
+COPYRIGHT "made for this test"
+FONT_ASCENT 6
+FONT_DESCENT 2
+ENDPROPERTIES
+CHARS 3
+STARTCHAR space
+ENCODING 32
+SWIDTH 375 0
+DWIDTH 3 0
+BBX 0 0 0 0
+BITMAP
+ENDCHAR
+STARTCHAR f
+ENCODING 102
+SWIDTH 250 0
+DWIDTH 2 0
+BBX 4 5 -1 0
+BITMAP
+30
+40
+F0
+40
+80
+ENDCHAR
+STARTCHAR g
+ENCODING 103
+SWIDTH 500 0
+DWIDTH 4 0
+BBX 3 5 0 -2
+BITMAP
+E0
+A0
+E0
+20
+C0
+ENDCHAR
+ENDFONT
+)";
+
+// The same three glyphs as an Adafruit-style GFX header.
+const char* const HandMadeGfx = R"(// Hand made, in the style of the shipped fonts
+const uint8_t Made8ptBitmaps[] PROGMEM = {
+  0x34, 0xF4, 0x80, /* f */ 0xEB, 0xC9, 0x80 };
+
+const GFXglyph Made8ptGlyphs[] PROGMEM = {
+  {     0,   0,   0,   3,    0,    1 },   // 0x65 'e'
+  {     0,   4,   5,   2,   -1,   -4 },   // 0x66 'f'
+  {     3,   3,   5,   4,    0,   -2 } }; // 0x67 'g'
+
+const GFXfont Made8pt PROGMEM = {
+  (uint8_t  *)Made8ptBitmaps,
+  (GFXglyph *)Made8ptGlyphs,
+  0x65, 0x67, 9 };
+)";
+
+void expectSameFont(const font::FontFile& got, const font::FontFile& want) {
+    EXPECT_EQ(got.form, want.form);
+    EXPECT_EQ(got.glyphs.first, want.glyphs.first);
+    EXPECT_EQ(got.glyphs.lineHeight, want.glyphs.lineHeight);
+    EXPECT_EQ(got.glyphs.ascent, want.glyphs.ascent);
+    ASSERT_EQ(got.glyphs.entries.size(), want.glyphs.entries.size());
+    for (std::size_t i = 0; i < got.glyphs.entries.size(); ++i) {
+        EXPECT_EQ(got.glyphs.entries[i].asked, want.glyphs.entries[i].asked) << i;
+        EXPECT_EQ(got.glyphs.entries[i].character, want.glyphs.entries[i].character) << i;
+        EXPECT_EQ(got.glyphs.entries[i].glyph, want.glyphs.entries[i].glyph) << i;
+    }
+    EXPECT_EQ(got.header.name, want.header.name);
+    EXPECT_EQ(got.naming.family, want.naming.family);
+}
+
+// A font of each form opened and saved without an edit is the same font, with its names; one
+// that Tessarin wrote is the same bytes.
+TEST_F(FontFiles, EachFormOpenedAndSavedAsItCameIsTheSameFont) {
+    struct Form {
+        const char* name;
+        QByteArray content;
+    };
+    std::vector<Form> forms = {{"made.bdf", HandMadeBdf}, {"made.h", HandMadeGfx}};
+    for (const char* format : {"bdf", "gfx", "table"}) {
+        QStringList arguments{QStringLiteral("font"),     QString::fromLatin1(DejaVuSans),
+                              QStringLiteral("--size"),   QStringLiteral("9"),
+                              QStringLiteral("--chars"),  QStringLiteral("f-j"),
+                              QStringLiteral("--format"), QString::fromLatin1(format)};
+        if (std::string_view(format) == "table")
+            arguments += {QStringLiteral("--layout"), QStringLiteral("rows")};
+        QProcess tessarin;
+        tessarin.start(QStringLiteral(TESSARIN_PROGRAM), arguments);
+        ASSERT_TRUE(tessarin.waitForFinished(30000));
+        ASSERT_EQ(tessarin.exitCode(), 0) << tessarin.readAllStandardError().toStdString();
+        forms.push_back({format, tessarin.readAllStandardOutput()});
+    }
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
+        const QString path = file(form.name, form.content);
+        this->form->actions().openPath(path);
+        ASSERT_TRUE(set().isFont()) << (boxes.empty() ? "" : boxes.back().text.toStdString());
+        press(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(dialogs.isEmpty());
+        const QByteArray saved = read(path);
+        if (std::string_view(form.name).find('.') == std::string_view::npos)
+            EXPECT_EQ(saved, form.content);
+        const std::string name(form.name);
+        expectSameFont(font::readFontFile(saved.toStdString(), name),
+                       font::readFontFile(form.content.toStdString(), name));
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+// A painted glyph goes into the file in the file's own form, with the font's other names.
+TEST_F(FontFiles, SavingAnEditedBdfKeepsItsNames) {
+    const QString path = file("made.bdf", HandMadeBdf);
+    form->actions().openPath(path);
+    ASSERT_TRUE(set().isFont());
+    EXPECT_EQ(labels(), (QStringList{"20", "f 66", "g 67"}));
+    set().goTo(2);
+    const font::Cell cell = set().fontCell();
+    paintAt(cell.pen + 3, cell.baseline);
+    press(Qt::Key_S, Qt::ControlModifier);
+    const QByteArray saved = read(path);
+    EXPECT_TRUE(saved.contains("FONT -Hand-Made-Medium-R-Normal--8-80-75-75-P-40-ISO10646-1"));
+    EXPECT_TRUE(saved.contains("COPYRIGHT \"made for this test\""));
+    EXPECT_TRUE(saved.contains("STARTCHAR space"));
+    const font::FontFile back = font::readFontFile(saved.toStdString(), "made.bdf");
+    const font::Glyph& g = back.glyphs.entries.at(U'g' - back.glyphs.first).glyph;
+    EXPECT_EQ(g.bitmap.width, 4);
+    EXPECT_EQ(g.xAdvance, 4);
+    // What a BDF cannot hold is refused and nothing is written: a glyph past the codes' span.
+    character = char32_t(0x20 + font::MaxCodeSpan);
+    set().insertEmpty();
+    EXPECT_ANY_THROW(set().save());
+    EXPECT_EQ(read(path), saved);
 }
 
 TEST_F(SetFiles, AnAnimationIsNeverWrittenOverAsText) {
