@@ -1019,8 +1019,10 @@ TEST_F(FontFiles, EachFormOpenedAndSavedAsItCameIsTheSameFont) {
         press(Qt::Key_S, Qt::ControlModifier);
         EXPECT_TRUE(dialogs.isEmpty());
         const QByteArray saved = read(path);
-        if (std::string_view(form.name).find('.') == std::string_view::npos)
+        // Tessarin's own files are named by their format alone.
+        if (std::string_view(form.name).find('.') == std::string_view::npos) {
             EXPECT_EQ(saved, form.content);
+        }
         const std::string name(form.name);
         expectSameFont(font::readFontFile(saved.toStdString(), name),
                        font::readFontFile(form.content.toStdString(), name));
