@@ -45,11 +45,9 @@ Glyph glyphOf(const picture::Picture& picture, const Cell& cell, int advance) {
     }
     Glyph glyph;
     glyph.xAdvance = advance;
-    if (right < 0) {
-        // As the renderer gives a blank glyph: no bitmap, its place the pen on the baseline.
-        glyph.yOffset = 1;
+    // A blank glyph has no bitmap and no place, as the readers give it back.
+    if (right < 0)
         return glyph;
-    }
     glyph.bitmap = picture::Picture(right - left + 1, bottom - top + 1);
     for (int y = top; y <= bottom; ++y) {
         for (int x = left; x <= right; ++x)

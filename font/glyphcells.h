@@ -42,7 +42,7 @@ struct CellFont {
 CellFont cellFontOf(const GlyphSet& glyphs, const std::optional<Cell>& atLeast = std::nullopt);
 
 // The glyph a cell's picture holds: its box the set cells, its place from the pen and the
-// baseline; a picture without ink gives an empty bitmap at the pen.
+// baseline; a picture without ink gives an empty bitmap, offsets 0.
 Glyph glyphOf(const picture::Picture& picture, const Cell& cell, int advance);
 
 // The glyphs of the pictures, at their codes, as the writers take them: `pictures` and `glyphs`

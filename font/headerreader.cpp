@@ -1,6 +1,7 @@
 #include "font/headerreader.h"
 
 #include "font/face.h"
+#include "font/glyphcells.h"
 #include "font/readerparts.h"
 #include "font/writerparts.h"
 #include "picture/arrayreader.h"
@@ -788,32 +789,12 @@ FontFile readGlyphTable(std::string_view text, const std::string& input) {
             continue;
         const picture::Picture picture = picture::pictureOfBytes(
             cells.bytes.data() + k * std::size_t(cellBytes), shape, *layout, int(width));
-        // The glyph is the ink of its cell, placed from the pen on the baseline.
-        int left = int(width);
-        int right = -1;
-        int top = int(height);
-        int bottom = -1;
-        for (int row = 0; row < std::min(picture.height, int(height)); ++row) {
-            for (int column = 0; column < picture.width; ++column) {
-                if (!picture.at(column, row))
-                    continue;
-                left = std::min(left, column);
-                right = std::max(right, column);
-                top = std::min(top, row);
-                bottom = std::max(bottom, row);
-            }
-        }
-        Glyph& glyph = entry.glyph;
-        glyph.xAdvance = int(advance);
-        if (right < 0)
-            continue;
-        glyph.bitmap = picture::Picture(right - left + 1, bottom - top + 1);
-        for (int row = top; row <= bottom; ++row) {
-            for (int column = left; column <= right; ++column)
-                glyph.bitmap.set(column - left, row - top, picture.at(column, row));
-        }
-        glyph.xOffset = left - int(pen);
-        glyph.yOffset = top - int(baseline);
+        // The glyph is the ink of its cell (its rows past the cell's height, padding to whole
+        // pages, left out), placed from the pen on the baseline.
+        picture::Picture cell(picture.width, std::min(picture.height, int(height)));
+        std::copy_n(picture.cells.begin(), cell.cells.size(), cell.cells.begin());
+        entry.glyph =
+            glyphOf(cell, Cell{cell.width, cell.height, int(baseline), int(pen)}, int(advance));
     }
     return result;
 }

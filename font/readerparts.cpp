@@ -17,6 +17,8 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
+} // namespace
+
 int hexDigit(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -26,8 +28,6 @@ int hexDigit(char c) {
         return c - 'a' + 10;
     return -1;
 }
-
-} // namespace
 
 void failAt(const std::string& input, std::int64_t line, const std::string& message) {
     throw FontError(input + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " +

@@ -15,6 +15,9 @@ namespace font::detail {
 // Throws FontError "<input>:<line>: <message>" (the line left out when 0).
 [[noreturn]] void failAt(const std::string& input, std::int64_t line, const std::string& message);
 
+// The value of a hexadecimal digit in either case, -1 for any other character.
+int hexDigit(char c);
+
 // The last code point Unicode has, and the character of a code its code page lacks.
 inline constexpr std::uint32_t LastCodePoint = 0x10FFFF;
 inline constexpr char32_t UnknownCharacter = 0xFFFD;

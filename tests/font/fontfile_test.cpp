@@ -4,6 +4,7 @@
 // back; and hostile texts refused with the input and the line named.
 #include "font/fonterror.h"
 #include "font/fontfile.h"
+#include "font/glyphcells.h"
 
 #ifdef DEJAVU_FONT
 #include "font/face.h"
@@ -98,32 +99,9 @@ std::string glyphText(const font::Glyph& glyph) {
 // The glyph as a table draws it: its ink's box, placed from the pen; no ink is no bitmap.
 font::Glyph inkOf(const font::Glyph& glyph) {
     const picture::Picture& bitmap = glyph.bitmap;
-    int left = bitmap.width;
-    int right = -1;
-    int top = bitmap.height;
-    int bottom = -1;
-    for (int row = 0; row < bitmap.height; ++row) {
-        for (int column = 0; column < bitmap.width; ++column) {
-            if (bitmap.at(column, row)) {
-                left = std::min(left, column);
-                right = std::max(right, column);
-                top = std::min(top, row);
-                bottom = std::max(bottom, row);
-            }
-        }
-    }
-    font::Glyph ink;
-    ink.xAdvance = glyph.xAdvance;
-    if (right < 0)
-        return ink;
-    ink.bitmap = picture::Picture(right - left + 1, bottom - top + 1);
-    for (int row = top; row <= bottom; ++row) {
-        for (int column = left; column <= right; ++column)
-            ink.bitmap.set(column - left, row - top, bitmap.at(column, row));
-    }
-    ink.xOffset = glyph.xOffset + left;
-    ink.yOffset = glyph.yOffset + top;
-    return ink;
+    return font::glyphOf(bitmap,
+                         font::Cell{bitmap.width, bitmap.height, -glyph.yOffset, -glyph.xOffset},
+                         glyph.xAdvance);
 }
 
 // What a BDF holds of a set: the glyphs asked for that the font has; it cannot say that a

@@ -109,13 +109,13 @@ TEST(GlyphCells, AChangedGlyphTakesItsSetCellsAsItsBox) {
     EXPECT_EQ(newG.xAdvance, 6);
     EXPECT_EQ(newG.bitmap, sample().entries[2].glyph.bitmap);
     EXPECT_EQ(newG.yOffset, -2);
-    // A glyph cleared of its ink is blank at the pen.
+    // A glyph cleared of its ink is blank.
     cells.pictures.setPicture(2, picture::Picture(cells.pictures.width(), cells.pictures.height()));
     const font::Glyph blank =
         font::glyphSetOf(cells.pictures, cells.glyphs, cells.cell, cells.lineHeight, cells.ascent)
             .entries[2]
             .glyph;
-    EXPECT_EQ(blank, (font::Glyph{picture::Picture(), 6, 0, 1}));
+    EXPECT_EQ(blank, (font::Glyph{picture::Picture(), 6, 0, 0}));
 }
 
 TEST(GlyphCells, CodesOutOfOrderOrTooFarApartAreRefused) {
