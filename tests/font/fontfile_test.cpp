@@ -10,6 +10,8 @@
 #include "font/face.h"
 #endif
 
+#include "tests/font/glyphrows.h"
+
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
@@ -38,26 +40,8 @@ void PrintTo(const BdfProperty& property, std::ostream* out) {
 
 namespace {
 
-picture::Picture pictureOf(const std::vector<std::string>& rows) {
-    picture::Picture picture(rows.empty() ? 0 : int(rows.front().size()), int(rows.size()));
-    for (int row = 0; row < picture.height; ++row) {
-        for (int column = 0; column < picture.width; ++column)
-            picture.set(column, row, rows[std::size_t(row)][std::size_t(column)] == '#');
-    }
-    return picture;
-}
-
-font::GlyphEntry entry(char32_t character, const std::vector<std::string>& rows, int advance,
-                       int xOffset, int yOffset) {
-    font::GlyphEntry entry;
-    entry.character = character;
-    entry.asked = true;
-    entry.glyph.bitmap = pictureOf(rows);
-    entry.glyph.xAdvance = advance;
-    entry.glyph.xOffset = xOffset;
-    entry.glyph.yOffset = yOffset;
-    return entry;
-}
+using glyphrows::entry;
+using glyphrows::pictureOf;
 
 // A space without ink, a code not asked for (or '!' in the dense form), a character the font
 // lacks, a glyph wider than its advance that reaches left of the pen, and a 'g'-like glyph two

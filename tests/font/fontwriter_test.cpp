@@ -2,6 +2,7 @@
 // table's cell, and the preview sheet.
 #include "font/fonterror.h"
 #include "font/fontwriter.h"
+#include "tests/font/glyphrows.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -10,26 +11,8 @@
 
 namespace {
 
-picture::Picture pictureOf(const std::vector<std::string>& rows) {
-    picture::Picture picture(rows.empty() ? 0 : int(rows.front().size()), int(rows.size()));
-    for (int row = 0; row < picture.height; ++row) {
-        for (int column = 0; column < picture.width; ++column)
-            picture.set(column, row, rows[std::size_t(row)][std::size_t(column)] == '#');
-    }
-    return picture;
-}
-
-font::GlyphEntry entry(char32_t character, const std::vector<std::string>& rows, int advance,
-                       int xOffset, int yOffset) {
-    font::GlyphEntry entry;
-    entry.character = character;
-    entry.asked = true;
-    entry.glyph.bitmap = pictureOf(rows);
-    entry.glyph.xAdvance = advance;
-    entry.glyph.xOffset = xOffset;
-    entry.glyph.yOffset = yOffset;
-    return entry;
-}
+using glyphrows::entry;
+using glyphrows::pictureOf;
 
 // 'A' (3 x 3 on the baseline), 'B' not asked, 'C' missing, 'D' (2 x 2, one left of the pen and
 // one row below the baseline).
