@@ -237,7 +237,7 @@ std::vector<char32_t> Face::characters() const {
     FT_UInt index = 0;
     for (FT_ULong code = FT_Get_First_Char(m_face, &index);
          index != 0 && found.size() < MaxCodeSpan; code = FT_Get_Next_Char(m_face, code, &index)) {
-        char32_t character = char32_t(code);
+        auto character = char32_t(code);
         if (m_codePage) {
             if (code >= m_codePage->size() || (*m_codePage)[code] == 0xFFFFFFFF)
                 continue;

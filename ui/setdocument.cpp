@@ -121,7 +121,7 @@ QString SetDocument::labelOf(int index) const {
     if (!isFont() || index < 0 || index >= int(m_font->glyphs.size()))
         return QString::number(index);
     const font::CellGlyph& glyph = m_font->glyphs[std::size_t(index)];
-    const QString code = QStringLiteral("%1").arg(glyph.code, 2, 16, QLatin1Char('0')).toUpper();
+    QString code = QStringLiteral("%1").arg(glyph.code, 2, 16, QLatin1Char('0')).toUpper();
     const char32_t c = glyph.character;
     // Controls, spaces and surrogates have no shape to show; their code says which they are.
     if (c <= 0x20 || (c >= 0x7F && c <= 0xA0) || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
@@ -156,8 +156,9 @@ const font::CellGlyph& SetDocument::glyphAt(int index) const {
 
 void SetDocument::openFont(font::CellFont font, std::shared_ptr<const FontSource> source,
                            const QString& file) {
-    FontPart part{font.cell, std::move(font.glyphs), font.lineHeight, font.ascent, source};
     const SaveForm form = source->file ? SaveForm::FontFile : SaveForm::None;
+    FontPart part{font.cell, std::move(font.glyphs), font.lineHeight, font.ascent,
+                  std::move(source)};
     open(std::move(font.pictures), file, form, std::move(part));
 }
 
