@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace exchange {
 
@@ -399,7 +400,52 @@ void inspectWbmp(const Bytes& data, ImageClaim& claim) {
     data.need(at, times((width + 7) / 8, height));
 }
 
+// The signatures written in text characters: data that starts with one may be an image although it
+// holds no control character.
+constexpr std::array<std::string_view, 6> TextSignatures = {"BM",     "GIF8", "\xFF\xD8",
+                                                            "/* XPM", "RIFF", "icns"};
+
+// Qt's SVG reader looks for the first tag among the first 64 bytes, after blanks.
+constexpr qsizetype SvgStart = 64;
+
+bool startsLikeImage(QByteArrayView data) {
+    // A Netpbm image starts with 'P' and its type, '1' to '6'.
+    if (data.size() > 1 && data[0] == 'P' && data[1] >= '1' && data[1] <= '6')
+        return true;
+    return std::any_of(
+        TextSignatures.begin(), TextSignatures.end(), [data](std::string_view signature) {
+            return data.startsWith(QByteArrayView(signature.data(), qsizetype(signature.size())));
+        });
+}
+
+// Qt's XBM reader reads lines (ended by LF) until one starts with '#', and reads that one and the
+// next as "#define NAME_width W" and "#define NAME_height H".
+bool firstDirectiveDefines(QByteArrayView data) {
+    for (qsizetype at = 0; at < data.size();) {
+        if (data[at] == '#')
+            return data.sliced(at).startsWith("#define");
+        const qsizetype end = data.indexOf('\n', at);
+        if (end < 0)
+            return false;
+        at = end + 1;
+    }
+    return false;
+}
+
 } // namespace
+
+bool isBinary(QByteArrayView data) {
+    return std::any_of(data.begin(), data.end(), [](char ch) {
+        const auto byte = std::uint8_t(ch);
+        return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\v' && byte != '\f' &&
+               byte != '\r';
+    });
+}
+
+bool mayBeImage(QByteArrayView data) {
+    return isBinary(data) || startsLikeImage(data) ||
+           data.first(std::min(data.size(), SvgStart)).contains('<') || firstDirectiveDefines(data);
+}
 
 ImageClaim inspectImage(QByteArrayView data, const QByteArray& format) {
     const Bytes bytes(data);

@@ -1,5 +1,7 @@
 #include "ui/pictureactions.h"
 
+#include "exchange/clipboard.h"
+#include "exchange/content.h"
 #include "exchange/image.h"
 #include "exchange/source.h"
 #include "picture/arrayreader.h"
@@ -333,7 +335,8 @@ std::optional<picture::PictureSet> PictureActions::readSet(const QByteArray& con
     rules.text.maxSetCells = editor::MaxSetCells;
     rules.image.fit = QSize();
     rules.image.holder = SetHolder;
-    exchange::ImportedSet imported = exchange::readPictureSet(content, rules, std::nullopt);
+    exchange::ImportedSet imported =
+        exchange::readPictureSet(content, rules, std::nullopt, exchange::imageFunctions());
     if (!image && !imported.framed)
         return std::nullopt;
     return std::move(imported.set);
@@ -367,7 +370,8 @@ PictureActions::FileContent PictureActions::readNamed(const QByteArray& name) co
         try {
             return {std::nullopt,
                     paged(exchange::readPicture(
-                              content, editor::readRules(m_read().width, m_layout->layout()))
+                              content, editor::readRules(m_read().width, m_layout->layout()),
+                              exchange::imageFunctions())
                               .picture)};
         } catch (...) {
             if (setError)
@@ -446,7 +450,8 @@ void PictureActions::importFile(const QString& path) {
 }
 
 void PictureActions::importFile(const QByteArray& name) {
-    take(exchange::readFile(name, editor::readRules(m_read().width, m_layout->layout())));
+    take(exchange::readFile(name, editor::readRules(m_read().width, m_layout->layout()),
+                            exchange::imageFunctions()));
 }
 
 void PictureActions::copy() {

@@ -207,7 +207,7 @@ std::optional<int> answerWithoutWindow(int argc, const char* const* argv,
 }
 
 std::optional<QByteArray> fileToOpen(int argc, const char* const* argv,
-                                      const CommandHelp& commands) {
+                                     const CommandHelp& commands) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
