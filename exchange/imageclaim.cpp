@@ -405,9 +405,6 @@ void inspectWbmp(const Bytes& data, ImageClaim& claim) {
 constexpr std::array<std::string_view, 6> TextSignatures = {"BM",     "GIF8", "\xFF\xD8",
                                                             "/* XPM", "RIFF", "icns"};
 
-// Qt's SVG reader looks for the first tag among the first 64 bytes, after blanks.
-constexpr qsizetype SvgStart = 64;
-
 bool startsLikeImage(QByteArrayView data) {
     // A Netpbm image starts with 'P' and its type, '1' to '6'.
     if (data.size() > 1 && data[0] == 'P' && data[1] >= '1' && data[1] <= '6')
@@ -416,6 +413,17 @@ bool startsLikeImage(QByteArrayView data) {
         TextSignatures.begin(), TextSignatures.end(), [data](std::string_view signature) {
             return data.startsWith(QByteArrayView(signature.data(), qsizetype(signature.size())));
         });
+}
+
+// Qt's SVG reader reads the first characters, blanks and a byte-order mark left out, for the
+// start of a tag. Every byte beyond ASCII is passed over too, as if it were part of a blank.
+bool startsWithTag(QByteArrayView data) {
+    for (const char ch : data) {
+        const auto byte = std::uint8_t(ch);
+        if (byte != ' ' && (byte < '\t' || byte > '\r') && byte < 0x80)
+            return byte == '<';
+    }
+    return false;
 }
 
 // Qt's XBM reader reads lines (ended by LF) until one starts with '#', and reads that one and the
@@ -443,8 +451,8 @@ bool isBinary(QByteArrayView data) {
 }
 
 bool mayBeImage(QByteArrayView data) {
-    return isBinary(data) || startsLikeImage(data) ||
-           data.first(std::min(data.size(), SvgStart)).contains('<') || firstDirectiveDefines(data);
+    return isBinary(data) || startsLikeImage(data) || startsWithTag(data) ||
+           firstDirectiveDefines(data);
 }
 
 ImageClaim inspectImage(QByteArrayView data, const QByteArray& format) {

@@ -158,6 +158,42 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
+// Image functions that may not be called: what reads only texts never needs them.
+[[noreturn]] void asked() {
+    throw std::logic_error("the image functions were asked");
+}
+const exchange::ImageFunctions Refused = {
+    [](const QByteArray&) -> QByteArray { asked(); },
+    [](const QByteArray&, const exchange::ImageRules&) -> exchange::ImportedImage { asked(); },
+    [](const QByteArray&, const exchange::ImageRules&,
+       const exchange::FrameChoice&) -> exchange::ImportedSet { asked(); },
+    [](const QByteArray&) -> int { asked(); },
+    [](const picture::Picture&, const QByteArray&, const QByteArray&) -> QByteArray { asked(); },
+    [](const QByteArray&) -> bool { asked(); },
+};
+
+} // namespace
+
+// An array text is read on Qt Core alone: the readers never ask the image functions about it, as
+// a single picture or as a set. What may be an image is shown to them.
+TEST(ImageFunctions, AreNotAskedAboutArrayTexts) {
+    const exchange::ReadRules rules = editor::readRules(8, picture::Layout::Pages);
+    for (const QByteArray& text :
+         {GlyphText, "\xEF\xBB\xBF" + GlyphText, "#include <stdint.h>\n" + GlyphText,
+          glyphNamed("const char BMP_icon")}) {
+        EXPECT_EQ(rowsOf(exchange::readPicture(text, rules, Refused).picture), rowsOf(Glyph))
+            << text.constData();
+        EXPECT_EQ(exchange::readPictureOrSet(text, rules, Refused).set.size(), 1);
+        EXPECT_EQ(exchange::readPictureSet(text, rules, std::nullopt, Refused).set.size(), 1);
+    }
+    for (const QByteArray& content :
+         {png(exchange::imageOf(Glyph)), GlyphWithDefines, glyphNamed("P4 logo")})
+        EXPECT_THROW(exchange::readPicture(content, rules, Refused), std::logic_error)
+            << content.constData();
+}
+
+namespace {
+
 struct ContentErrorCase {
     const char* name;
     QByteArray bytes;
