@@ -1,21 +1,20 @@
 #include "cli/commandline.h"
 
 #include "cli/identifier.h"
-#include "exchange/image.h"
+#include "exchange/imagefunctions.h"
 #include "picture/namelist.h"
 #include "picture/picture.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QImage>
-#include <QImageReader>
-#include <QImageWriter>
 #include <QSaveFile>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 #include <sys/stat.h>
 #ifdef _WIN32
 #include <fcntl.h>
@@ -31,6 +30,11 @@ namespace {
 
 // The image formats -o writes, by the extension that asks for each.
 constexpr std::array<const char*, 4> ImageExtensions = {"png", "bmp", "pbm", "xbm"};
+// The extensions of what the commands write besides images (C and C++ sources and headers,
+// MicroPython modules, texts, BDF fonts, raw bytes): no image format's, so Qt Gui is not loaded to
+// ask.
+constexpr std::array<const char*, 13> WrittenExtensions = {
+    "h", "hpp", "hh", "hxx", "c", "cpp", "cc", "cxx", "inc", "py", "txt", "bdf", "bin"};
 
 // The length of the valid UTF-8 sequence at text[at], or 0.
 int utf8Length(std::string_view text, std::size_t at) {
@@ -69,25 +73,16 @@ bool isUtf8(const QString& text) {
 
 // Image formats Qt knows, and the common ones whatever plugins are installed: an output named
 // like one of them would get a C text under an image's name.
-bool isOtherImageExtension(const QByteArray& suffix) {
+bool isOtherImageExtension(const QByteArray& suffix, const exchange::ImageFunctions& images) {
+    const auto named = [&suffix](const auto& extensions) {
+        return std::any_of(extensions.begin(), extensions.end(),
+                           [&suffix](const char* extension) { return suffix == extension; });
+    };
     static const std::array<const char*, 8> common = {"jpg",  "jpeg", "gif", "tif",
                                                       "tiff", "webp", "xpm", "ppm"};
-    for (const char* name : common) {
-        if (suffix == name)
-            return true;
-    }
-    return QImageReader::supportedImageFormats().contains(suffix) ||
-           QImageWriter::supportedImageFormats().contains(suffix);
-}
-
-// Qt's XBM writer leaves the names empty ("#define _width"); they are made from the output's
-// name, as {name} is.
-QByteArray namedXbm(QByteArray xbm, const QString& output) {
-    const QByteArray name = fileIdentifier(output).toLatin1();
-    xbm.replace("#define _width ", "#define " + name + "_width ");
-    xbm.replace("#define _height ", "#define " + name + "_height ");
-    xbm.replace("static char _bits[]", "static char " + name + "_bits[]");
-    return xbm;
+    if (named(common))
+        return true;
+    return !named(WrittenExtensions) && images.isImageFormat(suffix);
 }
 
 bool writeAtomically(const QString& output, const QByteArray& content) {
@@ -274,7 +269,7 @@ int numberNamed(const char* option, const QString& text, int least, int most) {
     return number;
 }
 
-QByteArray imageFormatOf(const QString& output) {
+QByteArray imageFormatOf(const QString& output, const exchange::ImageFunctions& images) {
     QByteArray suffix = QFileInfo(output).suffix().toLower().toLatin1();
     if (suffix.isEmpty())
         return {};
@@ -282,7 +277,7 @@ QByteArray imageFormatOf(const QString& output) {
         if (suffix == extension)
             return suffix;
     }
-    if (isOtherImageExtension(suffix))
+    if (isOtherImageExtension(suffix, images))
         throw UsageError{"-o " + displayName(output) + ": the pictures written are " +
                          imageExtensionList().toStdString() + " images, not ." +
                          suffix.toStdString()};
@@ -295,17 +290,15 @@ QString imageExtensionList() {
 }
 
 bool encodeImage(const picture::Picture& picture, const QByteArray& format, const QString& output,
-                 QByteArray& content) {
-    content.clear();
+                 const exchange::ImageFunctions& images, QByteArray& content) {
     try {
-        content = exchange::encodedImage(picture, format);
+        content = images.encodeImage(picture, format, fileIdentifier(output).toLatin1());
+        return true;
     } catch (const std::runtime_error& error) {
-        report(displayName(output) + ": " + error.what());
+        content.clear();
+        report(displayName(output) + ": cannot write: " + error.what());
         return false;
     }
-    if (format == "xbm")
-        content = namedXbm(content, output);
-    return true;
 }
 
 QCommandLineOption outputOption(const QString& picture) {

@@ -16,6 +16,10 @@
 
 class QCommandLineParser;
 
+namespace exchange {
+struct ImageFunctions;
+}
+
 namespace picture {
 struct Picture;
 }
@@ -59,14 +63,15 @@ Value choiceNamed(const char* option, const QString& text, const std::optional<V
 }
 
 // The image format -o writes for a file name ("png", "bmp", "pbm", "xbm"), or empty for a text.
-// A name ending in another image format's extension (.jpg, .gif, ...) is a usage error.
-QByteArray imageFormatOf(const QString& output);
+// A name ending in another image format's extension (.jpg, .gif, ...) is a usage error; the image
+// functions are asked only for an extension that no text of the commands has.
+QByteArray imageFormatOf(const QString& output, const exchange::ImageFunctions& images);
 // "PNG, BMP, PBM or XBM" style list of what imageFormatOf() gives, for the help.
 QString imageExtensionList();
 // The picture in the image format, one pixel per cell, black on white; false, with a message
 // naming the output, when it cannot be encoded. An XBM's names are made from the output's name.
 bool encodeImage(const picture::Picture& picture, const QByteArray& format, const QString& output,
-                 QByteArray& content);
+                 const exchange::ImageFunctions& images, QByteArray& content);
 
 // -o FILE, in the same words for every command; what names an image gets the picture
 // described ("the one input's picture, one pixel per cell").

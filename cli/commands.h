@@ -7,13 +7,19 @@
 #include <string>
 #include <string_view>
 
+namespace exchange {
+struct ImageFunctions;
+}
+
 namespace cli {
 
 struct Command {
     std::string_view name;     // "convert", the first argument
     std::string_view operands; // "INPUT...", for the usage line
     std::string_view summary;  // one line for `tessarin --help`
-    int (*run)(int argc, char** argv);
+    // The command on the program's arguments, reading and writing images with the functions the
+    // program gives: the commands themselves are on Qt Core alone.
+    int (*run)(int argc, char** argv, const exchange::ImageFunctions& images);
 };
 
 std::span<const Command> commands();

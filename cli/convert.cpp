@@ -3,7 +3,9 @@
 #include "cli/commandline.h"
 #include "cli/identifier.h"
 #include "exchange/codepage.h"
-#include "exchange/image.h"
+#include "exchange/content.h"
+#include "exchange/imagefunctions.h"
+#include "exchange/imported.h"
 #include "exchange/source.h"
 #include "picture/arrayreader.h"
 #include "picture/arraytext.h"
@@ -242,7 +244,8 @@ void checkNamesDiffer(const Options& options) {
     }
 }
 
-Options parse(const QCommandLineParser& parser, const OptionSet& set) {
+Options parse(const QCommandLineParser& parser, const OptionSet& set,
+              const exchange::ImageFunctions& images) {
     Options options;
     if (parser.isSet(set.radix))
         options.radix = choiceNamed("--radix", parser.value(set.radix),
@@ -271,7 +274,7 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set) {
         throw UsageError{"no input"};
     if (parser.isSet(set.output) && options.output.isEmpty())
         throw UsageError{"-o takes a file name"};
-    options.imageFormat = imageFormatOf(options.output);
+    options.imageFormat = imageFormatOf(options.output, images);
     parseSetOptions(parser, set, options);
     if (!options.imageFormat.isEmpty() && options.inputs.size() != 1)
         throw UsageError{"-o " + displayName(options.output) +
@@ -365,12 +368,13 @@ exchange::ReadRules readRules(const Options& options) {
 
 // The input as a set: the frames asked for, or else an image's first frame as one picture and a
 // text's every frame.
-exchange::ImportedSet readInput(const QString& input, const Options& options) {
+exchange::ImportedSet readInput(const QString& input, const Options& options,
+                                const exchange::ImageFunctions& images) {
     const QByteArray bytes = input == QLatin1String("-") ? readStandardInput() : readFile(input);
     const exchange::ReadRules rules = readRules(options);
     if (options.frames)
-        return exchange::readPictureSet(bytes, rules, *options.frames);
-    return exchange::readPictureOrSet(bytes, rules);
+        return exchange::readPictureSet(bytes, rules, *options.frames, images);
+    return exchange::readPictureOrSet(bytes, rules, images);
 }
 
 // While it lives, what the decoders' C libraries print on standard error themselves (libpng's
@@ -439,6 +443,7 @@ private:
 };
 
 exchange::ImportedSet readNamingMessages(const QString& input, const Options& options,
+                                         const exchange::ImageFunctions& images,
                                          const std::string& name) {
     StandardErrorCapture capture;
     const auto reportCaptured = [&capture, &name] {
@@ -451,7 +456,7 @@ exchange::ImportedSet readNamingMessages(const QString& input, const Options& op
     };
     std::string failure;
     try {
-        exchange::ImportedSet imported = readInput(input, options);
+        exchange::ImportedSet imported = readInput(input, options, images);
         reportCaptured();
         return imported;
     } catch (const picture::ArrayTextError&) {
@@ -500,12 +505,13 @@ Converted convertedSet(const QString& input, exchange::ImportedSet imported, con
 }
 
 // Reads every input, reporting each one that fails; true when all were read.
-bool readInputs(const Options& options, std::vector<Converted>& converted) {
+bool readInputs(const Options& options, const exchange::ImageFunctions& images,
+                std::vector<Converted>& converted) {
     bool allRead = true;
     for (const QString& input : options.inputs) {
         const std::string name = displayName(input);
         try {
-            exchange::ImportedSet imported = readNamingMessages(input, options, name);
+            exchange::ImportedSet imported = readNamingMessages(input, options, images, name);
             if (imported.scaled)
                 report(name + ": note: scaled from " + sizeText(imported.sourceSize) + " to " +
                        sizeText(imported.fittedSize) + " pixels");
@@ -552,10 +558,10 @@ std::string textOf(const std::vector<Converted>& converted, const Options& optio
     return text;
 }
 
-int convertInputs(const Options& options) {
+int convertInputs(const Options& options, const exchange::ImageFunctions& images) {
     std::vector<Converted> converted;
     converted.reserve(std::size_t(options.inputs.size()));
-    if (!readInputs(options, converted))
+    if (!readInputs(options, images, converted))
         return ExitFailed;
     QByteArray content;
     if (options.raw) {
@@ -565,7 +571,7 @@ int convertInputs(const Options& options) {
     } else if (options.imageFormat.isEmpty()) {
         content = QByteArray::fromStdString(textOf(converted, options));
     } else if (!encodeImage(picture::sheet(converted.front().set), options.imageFormat,
-                            options.output, content)) {
+                            options.output, images, content)) {
         return ExitFailed;
     }
     return writeOutput(options.output, content, "convert") ? ExitConverted : ExitFailed;
@@ -573,7 +579,7 @@ int convertInputs(const Options& options) {
 
 } // namespace
 
-int convert(int argc, char** argv) {
+int convert(int argc, char** argv, const exchange::ImageFunctions& images) {
     holdStandardInput();
     const OptionSet set;
     const Operand inputs{QStringLiteral("input"),
@@ -584,8 +590,8 @@ int convert(int argc, char** argv) {
                                         .arg(exchange::MaxDecodeMegabytes)
                                         .toStdString();
     return runCommand({"convert", Usage, description, Epilogue}, argc, argv, set.all(), inputs,
-                      [&set](const QCommandLineParser& parser, const QStringList&) {
-                          return convertInputs(parse(parser, set));
+                      [&set, &images](const QCommandLineParser& parser, const QStringList&) {
+                          return convertInputs(parse(parser, set, images), images);
                       });
 }
 

@@ -3,6 +3,10 @@
 // `tessarin convert`: images and array texts to array texts (or one picture to an image file)
 // for build pipelines. Runs on a QCoreApplication only, so it needs no display. Its options are
 // listed by `tessarin convert --help`; the exit status is cli/commandline.h's.
+namespace exchange {
+struct ImageFunctions;
+}
+
 namespace cli {
 
 // The command line's own limits on a picture, each side in cells: any picture from MinSide to
@@ -10,7 +14,8 @@ namespace cli {
 inline constexpr int MinSide = 1;
 inline constexpr int MaxSide = 4096;
 
-// argv[0] is the program and argv[1] "convert".
-int convert(int argc, char** argv);
+// argv[0] is the program and argv[1] "convert"; images are read and written with the functions
+// given.
+int convert(int argc, char** argv, const exchange::ImageFunctions& images);
 
 } // namespace cli

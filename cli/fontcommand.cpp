@@ -3,6 +3,8 @@
 #include "cli/commandline.h"
 #include "cli/identifier.h"
 #include "exchange/codepage.h"
+#include "exchange/content.h"
+#include "exchange/imagefunctions.h"
 #include "exchange/source.h"
 #include "font/bdfwriter.h"
 #include "font/characterset.h"
@@ -178,8 +180,8 @@ std::string commandLineOf(const QStringList& arguments) {
     return line;
 }
 
-Options parse(const QCommandLineParser& parser, const OptionSet& set,
-              const QStringList& arguments) {
+Options parse(const QCommandLineParser& parser, const OptionSet& set, const QStringList& arguments,
+              const exchange::ImageFunctions& images) {
     Options options;
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
@@ -282,7 +284,7 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set,
     options.output = parser.value(set.output);
     if (parser.isSet(set.output) && options.output.isEmpty())
         throw UsageError{"-o takes a file name"};
-    options.imageFormat = imageFormatOf(options.output);
+    options.imageFormat = imageFormatOf(options.output, images);
     options.commandLine = commandLineOf(arguments);
     return options;
 }
@@ -450,7 +452,7 @@ font::BdfNaming bdfNaming(const Options& options, const font::Face& face) {
     return naming;
 }
 
-int makeFont(const Options& options) {
+int makeFont(const Options& options, const exchange::ImageFunctions& images) {
     const std::string fontName = displayName(options.fontPath);
     const std::vector<char32_t> characters = charactersOf(options);
     checkEncodingHasAll(options, characters);
@@ -485,23 +487,24 @@ int makeFont(const Options& options) {
     }
     noteMissing(fontName, glyphs);
     QByteArray content = QByteArray::fromStdString(text);
-    if (sheet && !encodeImage(*sheet, options.imageFormat, options.output, content))
+    if (sheet && !encodeImage(*sheet, options.imageFormat, options.output, images, content))
         return ExitFailed;
     return writeOutput(options.output, content, "font") ? ExitConverted : ExitFailed;
 }
 
 } // namespace
 
-int fontCommand(int argc, char** argv) {
+int fontCommand(int argc, char** argv, const exchange::ImageFunctions& images) {
     const OptionSet set;
     const Operand font{QStringLiteral("FONT"),
                        QStringLiteral("A TrueType, OpenType, PCF (.pcf or .pcf.gz) or BDF font "
                                       "file."),
                        QString()};
-    return runCommand({"font", Usage, Description, Closing}, argc, argv, set.all(), font,
-                      [&set](const QCommandLineParser& parser, const QStringList& arguments) {
-                          return makeFont(parse(parser, set, arguments));
-                      });
+    return runCommand(
+        {"font", Usage, Description, Closing}, argc, argv, set.all(), font,
+        [&set, &images](const QCommandLineParser& parser, const QStringList& arguments) {
+            return makeFont(parse(parser, set, arguments, images), images);
+        });
 }
 
 } // namespace cli

@@ -7,9 +7,14 @@
 // Exit status: 0 when the font was written (characters the font lacks are noted on standard
 // error and stored blank), 1 for a font or character problem or an output that could not be
 // written (nothing is written then), 2 for a usage error.
+namespace exchange {
+struct ImageFunctions;
+}
+
 namespace cli {
 
-// argv[0] is the program and argv[1] "font".
-int fontCommand(int argc, char** argv);
+// argv[0] is the program and argv[1] "font"; a preview sheet is written with the image functions
+// given.
+int fontCommand(int argc, char** argv, const exchange::ImageFunctions& images);
 
 } // namespace cli

@@ -1,5 +1,6 @@
 #include "exchange/image.h"
 
+#include "exchange/content.h"
 #include "picture/luminance.h"
 
 #include <QBuffer>
@@ -146,6 +147,36 @@ bool decodesToFullColour(QImage::Format format) {
            format == QImage::Format_ARGB32_Premultiplied;
 }
 
+// Qt's XBM writer leaves the names empty ("#define _width") when it writes to no file.
+QByteArray namedXbm(QByteArray xbm, const QByteArray& name) {
+    xbm.replace("#define _width ", "#define " + name + "_width ");
+    xbm.replace("#define _height ", "#define " + name + "_height ");
+    xbm.replace("static char _bits[]", "static char " + name + "_bits[]");
+    return xbm;
+}
+
+// Qt's BMP writer pads each row of a 1-bit image to 4 bytes from memory it never clears: the
+// padding is made 0 here, so that the same picture gives the same file. The rows start at the
+// offset the file header gives, each (width + 31) / 32 * 4 bytes, the pixels in the first
+// (width + 7) / 8.
+void clearBmpPadding(QByteArray& bmp, int width, int height) {
+    constexpr qsizetype OffsetField = 10;
+    if (bmp.size() < OffsetField + 4 || width <= 0 || height <= 0)
+        return;
+    const auto byte = [&bmp](qsizetype at) { return std::uint32_t(std::uint8_t(bmp[at])); };
+    const std::uint32_t offset = byte(OffsetField) | byte(OffsetField + 1) << 8 |
+                                 byte(OffsetField + 2) << 16 | byte(OffsetField + 3) << 24;
+    const qsizetype row = qsizetype(width + 31) / 32 * 4;
+    const qsizetype pixels = qsizetype(width + 7) / 8;
+    for (qsizetype line = 0; line < height; ++line) {
+        const qsizetype start = qsizetype(offset) + line * row;
+        if (start + row > bmp.size())
+            return;
+        for (qsizetype at = start + pixels; at < start + row; ++at)
+            bmp[at] = 0;
+    }
+}
+
 } // namespace
 
 QSize fittedSize(QSize imageSize, QSize box) {
@@ -229,29 +260,6 @@ ImportedImage readImage(const QByteArray& bytes, const ImageRules& rules) {
 
 ImportedImage readImage(QIODevice& device, const ImageRules& rules) {
     return readImage(readContent(device), rules);
-}
-
-QByteArray readContent(QIODevice& device) {
-    // Read in parts until the end: one read of a pipe returns only what is in it so far.
-    constexpr qint64 Part = qint64(1) << 16;
-    QByteArray content;
-    for (;;) {
-        const qint64 room = MaxDecodeBytes + 1 - content.size();
-        if (room <= 0)
-            throw std::runtime_error("more than " + std::to_string(MaxDecodeBytes / 1024 / 1024) +
-                                     " MiB, more than Tessarin reads");
-        const qsizetype size = content.size();
-        if (content.capacity() < size + Part)
-            content.reserve(
-                qsizetype(std::min(std::max(2 * qint64(size), Part), MaxDecodeBytes + 1)));
-        content.resize(size + qsizetype(std::min(Part, room)));
-        const qint64 got = device.read(content.data() + size, content.size() - size);
-        if (got < 0)
-            throw std::runtime_error("cannot read: " + device.errorString().toStdString());
-        content.resize(size + qsizetype(got));
-        if (got == 0)
-            return content;
-    }
 }
 
 QByteArray imageFormat(const QByteArray& bytes) {
@@ -396,43 +404,37 @@ QImage imageOf(const picture::Picture& picture) {
     return image;
 }
 
-namespace {
-
-// Qt's BMP writer pads each row of a 1-bit image to 4 bytes from memory it never clears: the
-// padding is made 0 here, so that the same picture gives the same file. The rows start at the
-// offset the file header gives, each (width + 31) / 32 * 4 bytes, the pixels in the first
-// (width + 7) / 8.
-void clearBmpPadding(QByteArray& bmp, int width, int height) {
-    constexpr qsizetype OffsetField = 10;
-    if (bmp.size() < OffsetField + 4 || width <= 0 || height <= 0)
-        return;
-    const auto byte = [&bmp](qsizetype at) { return std::uint32_t(std::uint8_t(bmp[at])); };
-    const std::uint32_t offset = byte(OffsetField) | byte(OffsetField + 1) << 8 |
-                                 byte(OffsetField + 2) << 16 | byte(OffsetField + 3) << 24;
-    const qsizetype row = qsizetype(width + 31) / 32 * 4;
-    const qsizetype pixels = qsizetype(width + 7) / 8;
-    for (qsizetype line = 0; line < height; ++line) {
-        const qsizetype start = qsizetype(offset) + line * row;
-        if (start + row > bmp.size())
-            return;
-        for (qsizetype at = start + pixels; at < start + row; ++at)
-            bmp[at] = 0;
-    }
-}
-
-} // namespace
-
-QByteArray encodedImage(const picture::Picture& picture, const QByteArray& format) {
+QByteArray encodeImage(const picture::Picture& picture, const QByteArray& format,
+                       const QByteArray& name) {
     QByteArray content;
     QBuffer buffer(&content);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
     if (!writer.write(imageOf(picture)))
-        throw std::runtime_error("cannot write: " + writer.errorString().toStdString());
+        throw ImageError(writer.errorString().toStdString());
     buffer.close();
+    if (format == "xbm")
+        content = namedXbm(content, name);
     if (format == "bmp")
         clearBmpPadding(content, picture.width, picture.height);
     return content;
+}
+
+bool isImageFormat(const QByteArray& name) {
+    return QImageReader::supportedImageFormats().contains(name) ||
+           QImageWriter::supportedImageFormats().contains(name);
+}
+
+const ImageFunctions& imageFunctions() {
+    static constexpr ImageFunctions Linked = {
+        [](const QByteArray& bytes) { return imageFormat(bytes); },
+        [](const QByteArray& bytes, const ImageRules& rules) { return readImage(bytes, rules); },
+        readImageFrames,
+        imageFrameCount,
+        encodeImage,
+        isImageFormat,
+    };
+    return Linked;
 }
 
 } // namespace exchange

@@ -1,54 +1,19 @@
 #pragma once
 
 #include "exchange/imageclaim.h"
+#include "exchange/imagefunctions.h"
+#include "exchange/imported.h"
 #include "picture/picture.h"
-#include "picture/pictureset.h"
-#include "picture/settext.h"
-#include "picture/tone.h"
 
 #include <QByteArray>
 #include <QSize>
-#include <optional>
-#include <string>
-#include <vector>
 
 class QIODevice;
 class QImage;
 
+// Images to pictures and back, on Qt Gui (the exchange_images library). The parts on Qt Core alone
+// reach these functions through exchange/imagefunctions.h.
 namespace exchange {
-
-// Reading an image uses at most this many megabytes in all, the program's own included: an image
-// whose decoding would need more is refused before it is decoded.
-inline constexpr int MaxDecodeMegabytes = 256;
-// What the program holds before it reads anything (Qt, the decoders' libraries, the window).
-inline constexpr int ProgramMegabytes = 32;
-// The rest is the image's: the encoded data, the image at its decoded depth (four bytes a pixel
-// at least) and what the decoder holds beside it (a progressive JPEG's coefficients) together.
-// QImageReader's allocation limit is the same, for a format that does not announce its size or
-// lies about it.
-inline constexpr qint64 MaxDecodeBytes =
-    qint64(MaxDecodeMegabytes - ProgramMegabytes) * 1024 * 1024;
-
-// What an image becomes. An image larger than fit (when fit is valid) is scaled down to fit it,
-// keeping its aspect ratio; then one pixel is one cell, and a picture larger than limit is
-// refused ("the image is 5000 x 300 pixels; <holder> at most 4096 x 4096"). The tone makes grey
-// black or white; with wholePages the height is rounded up to whole pages with clear rows.
-struct ImageRules {
-    QSize fit;
-    QSize limit;
-    std::string holder = "Tessarin takes";
-    picture::Tone tone;
-    bool wholePages = false;
-};
-
-// A picture made from an image, and whether the image had to be scaled down to fit: from
-// sourceSize to fittedSize pixels.
-struct ImportedImage {
-    picture::Picture picture;
-    bool scaled = false;
-    QSize sourceSize;
-    QSize fittedSize;
-};
 
 // Alpha composed over white, each cell's luminance (the average of its pixels, rounded to 0 to
 // 255) toned by the rules: by default a cell darker than half is set.
@@ -69,11 +34,6 @@ ImportedImage readImage(const QByteArray& bytes, const ImageRules& rules);
 // The same for a device's content from its current position, read to its end first.
 ImportedImage readImage(QIODevice& device, const ImageRules& rules);
 
-// A device's content from its current position to its end, read until the end even from a pipe
-// that delivers it in parts. Throws std::runtime_error when the device reports an error ("cannot
-// read: ...") or holds more than MaxDecodeBytes: no input is larger than the largest image read.
-QByteArray readContent(QIODevice& device);
-
 // The name of the image format the content starts like ("png", "jpeg", ...), or empty when it
 // starts like no image Qt reads: a claim to be checked by decoding.
 QByteArray imageFormat(const QByteArray& bytes);
@@ -87,26 +47,19 @@ bool isImage(QIODevice& device);
 // One pixel per cell, black on white.
 QImage imageOf(const picture::Picture& picture);
 
-// The picture as a file of that image format ("png", "bmp", "pbm", "xbm"), one pixel per cell,
-// black on white, the same bytes for the same picture. Throws std::runtime_error with Qt's
-// reason when it cannot be encoded.
-QByteArray encodedImage(const picture::Picture& picture, const QByteArray& format);
+// The picture as an image file in the format Qt writes by that name ("png", "bmp", "pbm", "xbm"),
+// one pixel per cell, black on white, the same bytes for the same picture every time; an XBM's
+// names are made of `name` ("logo" gives logo_width, logo_height and logo_bits). Throws ImageError
+// with the writer's message when it cannot be written.
+QByteArray encodeImage(const picture::Picture& picture, const QByteArray& format,
+                       const QByteArray& name);
 
-// Which frames of an input to take: all of them, or the indices listed (picture::frameList()).
-using FrameChoice = std::optional<std::vector<int>>;
+// True when Qt reads or writes images in the format of that name or extension ("jpg", "tiff"),
+// its plugins' formats included.
+bool isImageFormat(const QByteArray& name);
 
-// A set made from an input, and what it came from.
-struct ImportedSet {
-    picture::PictureSet set;
-    // The frames the input holds, whether or not all were taken.
-    int inputFrames = 0;
-    bool scaled = false;
-    QSize sourceSize;
-    QSize fittedSize;
-    // A text input's form (three-dimensional, PackBits), so that it can be written again alike.
-    bool framed = false;
-    picture::Compression compression = picture::Compression::None;
-};
+// The functions above as the parts on Qt Core take them.
+const ImageFunctions& imageFunctions();
 
 // The chosen frames of an image, each composed as it is shown (Qt's readers apply a GIF's
 // disposal and partial frames, a WebP's blending; a TIFF's pages are its frames), made into

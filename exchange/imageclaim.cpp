@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace exchange {
 
@@ -399,7 +400,60 @@ void inspectWbmp(const Bytes& data, ImageClaim& claim) {
     data.need(at, times((width + 7) / 8, height));
 }
 
+// The signatures written in text characters: data that starts with one may be an image although it
+// holds no control character.
+constexpr std::array<std::string_view, 6> TextSignatures = {"BM",     "GIF8", "\xFF\xD8",
+                                                            "/* XPM", "RIFF", "icns"};
+
+bool startsLikeImage(QByteArrayView data) {
+    // A Netpbm image starts with 'P' and its type, '1' to '6'.
+    if (data.size() > 1 && data[0] == 'P' && data[1] >= '1' && data[1] <= '6')
+        return true;
+    return std::any_of(
+        TextSignatures.begin(), TextSignatures.end(), [data](std::string_view signature) {
+            return data.startsWith(QByteArrayView(signature.data(), qsizetype(signature.size())));
+        });
+}
+
+// Qt's SVG reader reads the first characters, blanks and a byte-order mark left out, for the
+// start of a tag. Every byte beyond ASCII is passed over too, as if it were part of a blank.
+bool startsWithTag(QByteArrayView data) {
+    for (const char ch : data) {
+        const auto byte = std::uint8_t(ch);
+        if (byte != ' ' && (byte < '\t' || byte > '\r') && byte < 0x80)
+            return byte == '<';
+    }
+    return false;
+}
+
+// Qt's XBM reader reads lines (ended by LF) until one starts with '#', and reads that one and the
+// next as "#define NAME_width W" and "#define NAME_height H".
+bool firstDirectiveDefines(QByteArrayView data) {
+    for (qsizetype at = 0; at < data.size();) {
+        if (data[at] == '#')
+            return data.sliced(at).startsWith("#define");
+        const qsizetype end = data.indexOf('\n', at);
+        if (end < 0)
+            return false;
+        at = end + 1;
+    }
+    return false;
+}
+
 } // namespace
+
+bool isBinary(QByteArrayView data) {
+    return std::any_of(data.begin(), data.end(), [](char ch) {
+        const auto byte = std::uint8_t(ch);
+        return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\v' && byte != '\f' &&
+               byte != '\r';
+    });
+}
+
+bool mayBeImage(QByteArrayView data) {
+    return isBinary(data) || startsLikeImage(data) || startsWithTag(data) ||
+           firstDirectiveDefines(data);
+}
 
 ImageClaim inspectImage(QByteArrayView data, const QByteArray& format) {
     const Bytes bytes(data);

@@ -47,4 +47,17 @@ struct ImageClaim {
 // reported as such even when the data is cut short. Time is linear in the data's length.
 ImageClaim inspectImage(QByteArrayView data, const QByteArray& format);
 
+// True when the data holds a control character other than the blanks (tab, line feed, vertical
+// tab, form feed, carriage return): binary data, which no text is.
+bool isBinary(QByteArrayView data);
+
+// False only when no image format Qt reads can decode the data, told from its bytes alone,
+// without Qt Gui: the data is no binary (every binary format's signature or fixed header fields
+// hold a control character), starts like none of the formats whose signatures are written in
+// text characters (BMP, GIF, JPEG, Netpbm, XPM, WebP, ICNS) nor, after blanks, with a tag (SVG),
+// and its first line that starts with '#' is no "#define" (an XBM: Qt takes the first such line,
+// wherever it is, for the width). This holds for Qt's own formats and those of Debian's Qt image
+// plugins (qt6-image-formats-plugins, qt6-svg). Time is linear in the data's length.
+bool mayBeImage(QByteArrayView data);
+
 } // namespace exchange

@@ -45,10 +45,12 @@ std::optional<char32_t> endOf(std::u32string_view text) {
 
 } // namespace
 
-CharacterSet::CharacterSet() : m_present(std::size_t(LastCharacter) + 1, false) {}
-
 void CharacterSet::add(char32_t character) {
-    if (character > LastCharacter || m_present[character])
+    if (character > LastCharacter)
+        return;
+    if (character >= m_present.size())
+        m_present.resize(std::size_t(character) + 1, false);
+    if (m_present[character])
         return;
     m_present[character] = true;
     ++m_count;
@@ -113,9 +115,9 @@ void CharacterSet::addText(const QByteArray& utf8) {
 std::vector<char32_t> CharacterSet::characters() const {
     std::vector<char32_t> characters;
     characters.reserve(m_count);
-    for (char32_t character = 0; character <= LastCharacter; ++character) {
+    for (std::size_t character = 0; character < m_present.size(); ++character) {
         if (m_present[character])
-            characters.push_back(character);
+            characters.push_back(char32_t(character));
     }
     return characters;
 }

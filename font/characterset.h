@@ -23,8 +23,6 @@ inline constexpr char32_t LastCharacter = 0x10FFFF;
 // ascending order.
 class CharacterSet {
 public:
-    CharacterSet();
-
     // Items separated by commas, each one of
     //   a character    one character that is not a digit: A, é, -
     //   a code         as C writes an integer constant: 65, 0x41, 0b1000001, octal after a
@@ -42,6 +40,8 @@ public:
     std::vector<char32_t> characters() const;
 
 private:
+    // Up to the highest character added: a set of ASCII is scanned in a few steps, not over all
+    // of Unicode.
     std::vector<bool> m_present;
     std::size_t m_count = 0;
 };

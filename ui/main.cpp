@@ -22,8 +22,10 @@
 #include "ui/setdocument.h"
 
 #include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QStringList>
@@ -58,6 +60,14 @@ QFont layoutFont() {
     return font;
 }
 
+// One of the window's own images, read in the format it is known to be in: left to tell the format
+// itself, Qt would load every image plugin, and the libraries behind them, to ask each.
+QImage ownImage(const QString& path, const char* format) {
+    QImageReader reader(path, format);
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 } // namespace
 
 Tmainform::Tmainform(toolkit::Application* owner) : Form(owner) {
@@ -69,7 +79,8 @@ Tmainform::Tmainform(toolkit::Application* owner) : Form(owner) {
     setMinimumOuterSize(750, 400);
     QIcon icon;
     for (int size : {16, 32, 64})
-        icon.addFile(QStringLiteral(":/tessarin/icon-%1.png").arg(size), QSize(size, size));
+        icon.addPixmap(QPixmap::fromImage(
+            ownImage(QStringLiteral(":/tessarin/icon-%1.png").arg(size), "png")));
     window()->setWindowIcon(icon);
 
     createControls();
@@ -104,7 +115,7 @@ void Tmainform::createControls() {
     Image1 = new toolkit::ImageControl(client);
     Image1->setAutoSize(true);
     Image1->move(549, 257);
-    Image1->setImage(QImage(QStringLiteral(":/tessarin/diagram.xpm")));
+    Image1->setImage(ownImage(QStringLiteral(":/tessarin/diagram.xpm"), "xpm"));
 
     copy = new toolkit::Label(QStringLiteral("by Brennick"), client);
     QPalette copyPalette = copy->palette();

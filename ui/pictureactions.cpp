@@ -1,6 +1,8 @@
 #include "ui/pictureactions.h"
 
 #include "cli/identifier.h"
+#include "exchange/clipboard.h"
+#include "exchange/content.h"
 #include "exchange/image.h"
 #include "exchange/source.h"
 #include "font/characterset.h"
@@ -243,7 +245,9 @@ PictureActions::PictureActions(const Controls& controls, Reader read, Writer wri
             m_fontFormat->addMenuTo(menu);
     });
     m_set->setLayoutSource([this] { return m_layout->layout(); });
-    m_set->setImageEncoder(exchange::encodedImage);
+    m_set->setImageEncoder([](const picture::Picture& picture, const QByteArray& format) {
+        return exchange::encodeImage(picture, format, QByteArray("sheet"));
+    });
     new LineMenu(controls.prefix, [this](QMenu& menu) { routeUndoEntries(menu); });
     new PictureDrop(
         controls.canvas, [this](const QMimeData& data) { import(data); },
@@ -416,7 +420,8 @@ std::optional<picture::PictureSet> PictureActions::readSet(const QByteArray& con
     rules.text.maxSetCells = editor::MaxSetCells;
     rules.image.fit = QSize();
     rules.image.holder = SetHolder;
-    exchange::ImportedSet imported = exchange::readPictureSet(content, rules, std::nullopt);
+    exchange::ImportedSet imported =
+        exchange::readPictureSet(content, rules, std::nullopt, exchange::imageFunctions());
     if (!image && !imported.framed)
         return std::nullopt;
     return std::move(imported.set);
@@ -563,7 +568,8 @@ PictureActions::FileContent PictureActions::readNamed(const QByteArray& name) co
         try {
             opened.single =
                 paged(exchange::readPicture(content,
-                                            editor::readRules(m_read().width, m_layout->layout()))
+                                            editor::readRules(m_read().width, m_layout->layout()),
+                                            exchange::imageFunctions())
                           .picture);
             return opened;
         } catch (...) {
@@ -656,7 +662,8 @@ void PictureActions::importFile(const QString& path) {
 }
 
 void PictureActions::importFile(const QByteArray& name) {
-    take(exchange::readFile(name, editor::readRules(m_read().width, m_layout->layout())));
+    take(exchange::readFile(name, editor::readRules(m_read().width, m_layout->layout()),
+                            exchange::imageFunctions()));
 }
 
 void PictureActions::copy() {

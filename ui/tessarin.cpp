@@ -1,35 +1,72 @@
 #include "cli/commands.h"
+#include "exchange/imagefunctions.h"
 #include "ui/window.h"
 
 #include <cstdio>
 
-#ifdef TESSARIN_WINDOW_LIBRARY
-#include <dlfcn.h>
-#include <filesystem>
+#ifdef TESSARIN_PROGRAM_LIBRARIES
+#include "ui/imagelibrary.h"
+#include "ui/programlibrary.h"
+
+#include <stdexcept>
 #include <string>
-#include <system_error>
+#else
+#include "exchange/image.h"
 #endif
 
 namespace {
 
-// Runs the window's part of the program. Built as a library of its own, it is loaded from the
-// program's private library folder, found from where the running program lies, so the build
-// tree and an installed copy (wherever its prefix is) work alike.
+#ifdef TESSARIN_PROGRAM_LIBRARIES
+// The image library's functions, loaded the first time a command needs one.
+const exchange::ImageFunctions& imageLibrary() {
+    static const exchange::ImageFunctions* const functions = [] {
+        try {
+            // What dlsym found is the entry, a function of this type.
+            const auto entry = reinterpret_cast<const exchange::ImageFunctions* (*)()>(
+                programLibraryEntry(TESSARIN_IMAGE_LIBRARY, ImageLibraryEntryName));
+            return entry();
+        } catch (const std::runtime_error& error) {
+            throw std::runtime_error(std::string("cannot load the image library: ") + error.what());
+        }
+    }();
+    return *functions;
+}
+
+// The commands' image functions: each loads the image library at its first call, so that a
+// command that meets no image never loads Qt Gui.
+constexpr exchange::ImageFunctions LoadedImages = {
+    [](const QByteArray& bytes) { return imageLibrary().imageFormat(bytes); },
+    [](const QByteArray& bytes, const exchange::ImageRules& rules) {
+        return imageLibrary().readImage(bytes, rules);
+    },
+    [](const QByteArray& bytes, const exchange::ImageRules& rules,
+       const exchange::FrameChoice& choice) {
+        return imageLibrary().readImageFrames(bytes, rules, choice);
+    },
+    [](const QByteArray& bytes) { return imageLibrary().imageFrameCount(bytes); },
+    [](const picture::Picture& picture, const QByteArray& format, const QByteArray& name) {
+        return imageLibrary().encodeImage(picture, format, name);
+    },
+    [](const QByteArray& name) { return imageLibrary().isImageFormat(name); },
+};
+#endif
+
+const exchange::ImageFunctions& commandImages() {
+#ifdef TESSARIN_PROGRAM_LIBRARIES
+    return LoadedImages;
+#else
+    return exchange::imageFunctions();
+#endif
+}
+
+// Runs the window's part of the program, a library of its own where the program is built so.
 int runWindow(int argc, char** argv) {
-#ifdef TESSARIN_WINDOW_LIBRARY
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) {
-        std::fprintf(stderr, "tessarin: cannot tell where the program lies: %s\n",
-                     error.message().c_str());
-        return 1;
-    }
-    const std::string library = (program.parent_path() / TESSARIN_WINDOW_LIBRARY).string();
-    // The library stays loaded until the process ends: Qt's objects live until exit.
-    void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-    void* entry = handle != nullptr ? ::dlsym(handle, WindowEntryName) : nullptr;
-    if (entry == nullptr) {
-        std::fprintf(stderr, "tessarin: cannot load the window: %s\n", ::dlerror());
+#ifdef TESSARIN_PROGRAM_LIBRARIES
+    void* entry = nullptr;
+    try {
+        entry = programLibraryEntry(TESSARIN_WINDOW_LIBRARY, WindowEntryName);
+    } catch (const std::runtime_error& error) {
+        std::fprintf(stderr, "tessarin: cannot load the window: %s\n", error.what());
         return 1;
     }
     // What dlsym found is the entry, a function of this type.
@@ -45,7 +82,7 @@ int main(int argc, char** argv) {
     // The command line needs no display and pays for nothing the window needs.
     if (argc > 1) {
         if (const cli::Command* command = cli::commandNamed(argv[1]))
-            return command->run(argc, argv);
+            return command->run(argc, argv, commandImages());
     }
     return runWindow(argc, argv);
 }

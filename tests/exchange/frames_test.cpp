@@ -128,7 +128,7 @@ TEST(PictureSetFromInput, ArrayTextIsReadAsASet) {
     rules.text.limit = {4096, 4096};
     const exchange::ImportedSet imported = exchange::readPictureSet(
         "const char a[2][1][2]={{{1,2}},{{3,4}}};\nconst unsigned short a_delays[2]={ 5, 6 };",
-        rules, std::vector<int>{1});
+        rules, std::vector<int>{1}, exchange::imageFunctions());
     ASSERT_EQ(imported.set.size(), 1);
     EXPECT_EQ(imported.inputFrames, 2);
     EXPECT_TRUE(imported.framed);

@@ -1,3 +1,5 @@
+#include "exchange/clipboard.h"
+#include "exchange/image.h"
 #include "exchange/source.h"
 #include "picture/arrayreader.h"
 #include "tests/testimages.h"
@@ -42,12 +44,13 @@ const QByteArray GlyphWithDefines = "#define glyph_width 8\n#define glyph_height
 } // namespace
 
 TEST(ReadPicture, TellsImageFromTextByContent) {
-    EXPECT_EQ(
-        rowsOf(
-            exchange::readPicture(GlyphText, editor::readRules(0, picture::Layout::Pages)).picture),
-        rowsOf(Glyph));
+    EXPECT_EQ(rowsOf(exchange::readPicture(GlyphText, editor::readRules(0, picture::Layout::Pages),
+                                           exchange::imageFunctions())
+                         .picture),
+              rowsOf(Glyph));
     EXPECT_EQ(rowsOf(exchange::readPicture(png(exchange::imageOf(Glyph)),
-                                           editor::readRules(0, picture::Layout::Pages))
+                                           editor::readRules(0, picture::Layout::Pages),
+                                           exchange::imageFunctions())
                          .picture),
               rowsOf(Glyph));
 }
@@ -56,7 +59,8 @@ TEST(ReadPicture, TellsImageFromTextByContent) {
 // still an array.
 TEST(ReadPicture, HeaderThatStartsLikeAnXbmIsReadAsText) {
     EXPECT_EQ(
-        rowsOf(exchange::readPicture(GlyphWithDefines, editor::readRules(8, picture::Layout::Pages))
+        rowsOf(exchange::readPicture(GlyphWithDefines, editor::readRules(8, picture::Layout::Pages),
+                                     exchange::imageFunctions())
                    .picture),
         rowsOf(Glyph));
 }
@@ -121,19 +125,22 @@ class Content : public ::testing::TestWithParam<ContentCase> {};
 // memory, a file and a pipe that delivers them in parts.
 TEST_P(Content, GivesTheGlyphFromBytesFilesAndPipes) {
     const QByteArray& bytes = GetParam().bytes;
-    EXPECT_EQ(
-        rowsOf(exchange::readPicture(bytes, editor::readRules(8, picture::Layout::Pages)).picture),
-        rowsOf(Glyph));
+    EXPECT_EQ(rowsOf(exchange::readPicture(bytes, editor::readRules(8, picture::Layout::Pages),
+                                           exchange::imageFunctions())
+                         .picture),
+              rowsOf(Glyph));
     QBuffer file;
     file.setData(bytes);
     file.open(QIODevice::ReadOnly);
-    EXPECT_EQ(
-        rowsOf(exchange::readPicture(file, editor::readRules(8, picture::Layout::Pages)).picture),
-        rowsOf(Glyph));
+    EXPECT_EQ(rowsOf(exchange::readPicture(file, editor::readRules(8, picture::Layout::Pages),
+                                           exchange::imageFunctions())
+                         .picture),
+              rowsOf(Glyph));
     Pipe pipe(bytes);
-    EXPECT_EQ(
-        rowsOf(exchange::readPicture(pipe, editor::readRules(8, picture::Layout::Pages)).picture),
-        rowsOf(Glyph));
+    EXPECT_EQ(rowsOf(exchange::readPicture(pipe, editor::readRules(8, picture::Layout::Pages),
+                                           exchange::imageFunctions())
+                         .picture),
+              rowsOf(Glyph));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -148,6 +155,42 @@ INSTANTIATE_TEST_SUITE_P(
                       ContentCase{"Utf16BigEndianWithMark", utf16(GlyphText, true)},
                       ContentCase{"Utf8WithMark", "\xEF\xBB\xBF" + GlyphText}),
     [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// Image functions that may not be called: what reads only texts never needs them.
+[[noreturn]] void asked() {
+    throw std::logic_error("the image functions were asked");
+}
+const exchange::ImageFunctions Refused = {
+    [](const QByteArray&) -> QByteArray { asked(); },
+    [](const QByteArray&, const exchange::ImageRules&) -> exchange::ImportedImage { asked(); },
+    [](const QByteArray&, const exchange::ImageRules&,
+       const exchange::FrameChoice&) -> exchange::ImportedSet { asked(); },
+    [](const QByteArray&) -> int { asked(); },
+    [](const picture::Picture&, const QByteArray&, const QByteArray&) -> QByteArray { asked(); },
+    [](const QByteArray&) -> bool { asked(); },
+};
+
+} // namespace
+
+// An array text is read on Qt Core alone: the readers never ask the image functions about it, as
+// a single picture or as a set. What may be an image is shown to them.
+TEST(ImageFunctions, AreNotAskedAboutArrayTexts) {
+    const exchange::ReadRules rules = editor::readRules(8, picture::Layout::Pages);
+    for (const QByteArray& text :
+         {GlyphText, "\xEF\xBB\xBF" + GlyphText, "#include <stdint.h>\n" + GlyphText,
+          glyphNamed("const char BMP_icon")}) {
+        EXPECT_EQ(rowsOf(exchange::readPicture(text, rules, Refused).picture), rowsOf(Glyph))
+            << text.constData();
+        EXPECT_EQ(exchange::readPictureOrSet(text, rules, Refused).set.size(), 1);
+        EXPECT_EQ(exchange::readPictureSet(text, rules, std::nullopt, Refused).set.size(), 1);
+    }
+    for (const QByteArray& content :
+         {png(exchange::imageOf(Glyph)), GlyphWithDefines, glyphNamed("P4 logo")})
+        EXPECT_THROW(exchange::readPicture(content, rules, Refused), std::logic_error)
+            << content.constData();
+}
 
 namespace {
 
@@ -168,7 +211,8 @@ class ContentError : public ::testing::TestWithParam<ContentErrorCase> {};
 // When neither reading succeeds, the message is the one that fits the content.
 TEST_P(ContentError, SaysWhatItIs) {
     try {
-        exchange::readPicture(GetParam().bytes, editor::readRules(0, picture::Layout::Pages));
+        exchange::readPicture(GetParam().bytes, editor::readRules(0, picture::Layout::Pages),
+                              exchange::imageFunctions());
         ADD_FAILURE() << "no error";
     } catch (const std::exception& error) {
         EXPECT_NE(std::string(error.what()).find(GetParam().error), std::string::npos)
@@ -189,7 +233,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReadPicture, TextErrorsKeepTheirPlace) {
     try {
         exchange::readPicture("const char out[1][1]={\n{ 300 }\n};",
-                              editor::readRules(0, picture::Layout::Pages));
+                              editor::readRules(0, picture::Layout::Pages),
+                              exchange::imageFunctions());
         FAIL() << "no error";
     } catch (const picture::ArrayTextError& error) {
         EXPECT_EQ(error.line(), 2);

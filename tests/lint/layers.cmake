@@ -1,8 +1,9 @@
 # Fails when a layer includes a layer above it, so the dependency direction shows in every file:
 #
-#   ui -> toolkit, exchange, picture;  cli -> font, exchange, picture;
-#   exchange -> picture (+ Qt Gui);  font -> picture (+ Qt Gui);  toolkit -> Qt only;
-#   picture -> nothing, not even Qt;  web -> picture only.
+#   ui -> toolkit, cli, exchange, picture;  cli -> font, exchange, picture;
+#   exchange -> picture (+ Qt Core, and Qt Gui in its image half);  font -> picture (+ Qt Core);
+#   toolkit -> Qt only;  picture -> nothing, not even Qt;  web -> picture only.
+# Which Qt module a library may use is enforced by what it links (exchange/CMakeLists.txt).
 #
 #   cmake -D SOURCE_DIR=<repository> -P layers.cmake
 #

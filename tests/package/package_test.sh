@@ -27,17 +27,21 @@ step() {
 cpack=$1 config=$2 version=$3 debian_version=$4 build_dir=$5 source_dir=$6 work=$7
 [[ $debian_version == "$version"-[0-9]* ]] ||
     fail "the package's version $debian_version is not $version-<Debian revision>"
-for tool in dpkg-deb dpkg-shlibdeps file desktop-file-validate appstreamcli readelf timeout \
-    lintian gzip; do
+for tool in dpkg-deb dpkg-shlibdeps dpkg-architecture file desktop-file-validate appstreamcli \
+    readelf timeout lintian gzip; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
 
 metainfo=usr/share/metainfo/org.example.brennick.tessarin.metainfo.xml
 desktop=usr/share/applications/tessarin.desktop
 doc=usr/share/doc/tessarin
+# The program's private library folder: the window's library and the commands' image library.
+libraries=usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/tessarin
 # path, mode, and for the icons what `file` must say of them.
 required=(
     "usr/bin/tessarin -rwxr-xr-x"
+    "$libraries/tessarin-window.so -rw-r--r--"
+    "$libraries/tessarin-images.so -rw-r--r--"
     "$desktop -rw-r--r--"
     "$metainfo -rw-r--r--"
     "usr/share/man/man1/tessarin.1.gz -rw-r--r--"
@@ -186,6 +190,12 @@ if ((status != 124)); then
     fi
     fail "the program ended with status $status within 3 s instead of running"
 fi
+# A command that meets an image loads the image library from the package's folder.
+env -u LD_LIBRARY_PATH -u QT_PLUGIN_PATH "$program" convert \
+    "$root/usr/share/icons/hicolor/16x16/apps/tessarin.png" >"$work/icon.h" 2>"$work/convert.log" ||
+    { cat "$work/convert.log" >&2; fail "the unpacked program cannot convert its own icon"; }
+[[ $(head -n1 "$work/icon.h") == 'const char out[2][16]={' ]] ||
+    fail "the unpacked program converts its 16 x 16 icon to: $(head -n1 "$work/icon.h")"
 step "lintian"
 # One run shows every tag, overridden ones too (O:); lintian's own --fail-on takes an overridden
 # warning shown that way for a warning, so the verdict is read from the tags it prints.

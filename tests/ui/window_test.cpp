@@ -33,6 +33,8 @@ namespace {
 
 TEST_F(Window, FreshStart) {
     EXPECT_EQ(form->window()->windowTitle(), "Tessarin");
+    EXPECT_EQ(form->window()->windowIcon().availableSizes(),
+              (QList<QSize>{{16, 16}, {32, 32}, {64, 64}}));
     EXPECT_EQ(form->window()->size(), QSize(742, 373));
     // The outer minimum 750 x 400 less the frame assumed until the platform reports one.
     EXPECT_EQ(form->window()->minimumSize(), QSize(742, 373));

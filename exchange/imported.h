@@ -1,0 +1,67 @@
+#pragma once
+
+#include "picture/picture.h"
+#include "picture/pictureset.h"
+#include "picture/settext.h"
+#include "picture/tone.h"
+
+#include <QSize>
+#include <QtGlobal>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What an input becomes, by which rules and within which limits: the words every part of the
+// exchange and its callers share, on Qt Core alone.
+namespace exchange {
+
+// Reading an image uses at most this many megabytes in all, the program's own included: an image
+// whose decoding would need more is refused before it is decoded.
+inline constexpr int MaxDecodeMegabytes = 256;
+// What the program holds before it reads anything (Qt, the decoders' libraries, the window).
+inline constexpr int ProgramMegabytes = 32;
+// The rest is the image's: the encoded data, the image at its decoded depth (four bytes a pixel
+// at least) and what the decoder holds beside it (a progressive JPEG's coefficients) together.
+// QImageReader's allocation limit is the same, for a format that does not announce its size or
+// lies about it.
+inline constexpr qint64 MaxDecodeBytes =
+    qint64(MaxDecodeMegabytes - ProgramMegabytes) * 1024 * 1024;
+
+// What an image becomes. An image larger than fit (when fit is valid) is scaled down to fit it,
+// keeping its aspect ratio; then one pixel is one cell, and a picture larger than limit is
+// refused ("the image is 5000 x 300 pixels; <holder> at most 4096 x 4096"). The tone makes grey
+// black or white; with wholePages the height is rounded up to whole pages with clear rows.
+struct ImageRules {
+    QSize fit;
+    QSize limit;
+    std::string holder = "Tessarin takes";
+    picture::Tone tone;
+    bool wholePages = false;
+};
+
+// A picture made from an image, and whether the image had to be scaled down to fit: from
+// sourceSize to fittedSize pixels.
+struct ImportedImage {
+    picture::Picture picture;
+    bool scaled = false;
+    QSize sourceSize;
+    QSize fittedSize;
+};
+
+// Which frames of an input to take: all of them, or the indices listed (picture::frameList()).
+using FrameChoice = std::optional<std::vector<int>>;
+
+// A set made from an input, and what it came from.
+struct ImportedSet {
+    picture::PictureSet set;
+    // The frames the input holds, whether or not all were taken.
+    int inputFrames = 0;
+    bool scaled = false;
+    QSize sourceSize;
+    QSize fittedSize;
+    // A text input's form (three-dimensional, PackBits), so that it can be written again alike.
+    bool framed = false;
+    picture::Compression compression = picture::Compression::None;
+};
+
+} // namespace exchange
