@@ -1077,4 +1077,39 @@ TEST_F(SetFiles, AnAnimationIsNeverWrittenOverAsText) {
     });
 }
 
+// Undoing an opening brings back the file of what was open before, and redoing it the file it
+// opened; a name saved under holds for every step made since that opening.
+TEST_F(FontFiles, UndoingAnOpeningBringsBackItsFile) {
+    answer = toolkit::SaveAnswer::Discard;
+    const QString text = file("anim.h", fileText(three));
+    const QString bdf = file("made.bdf", HandMadeBdf);
+    form->actions().openPath(text);
+    form->actions().openPath(bdf);
+    undo();
+    ASSERT_FALSE(set().isFont());
+    EXPECT_EQ(set().fileName(), text);
+    EXPECT_TRUE(form->window()->windowTitle().startsWith(QStringLiteral("anim.h")));
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(read(text), fileText(three));
+    EXPECT_EQ(read(bdf), QByteArray(HandMadeBdf));
+    redo();
+    ASSERT_TRUE(set().isFont());
+    EXPECT_EQ(set().fileName(), bdf);
+    // The other way round: the font's own file, never the text's.
+    form->actions().openPath(text);
+    undo();
+    ASSERT_TRUE(set().isFont());
+    EXPECT_EQ(set().fileName(), bdf);
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(read(text), fileText(three));
+    EXPECT_TRUE(read(bdf).contains("COPYRIGHT \"made for this test\""));
+    EXPECT_TRUE(boxes.empty()) << boxes.back().text.toStdString();
+
+    paintAt(0, 0);
+    chosen = dir.filePath(QStringLiteral("other.bdf"));
+    press(Qt::Key_S, CtrlShift);
+    undo();
+    EXPECT_EQ(set().fileName(), chosen);
+}
+
 } // namespace
