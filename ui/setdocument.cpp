@@ -421,7 +421,8 @@ void SetDocument::changeAdvance(int delta) {
     if (!isFont())
         return;
     const int advance = m_font->glyphs[std::size_t(m_current)].advance;
-    const int next = std::max(0, advance + delta);
+    // Narrower stops at 0; an advance the font had below 0 only widens.
+    const int next = std::max(std::min(advance, 0), advance + delta);
     if (next == advance)
         return;
     reshape([&] {

@@ -99,7 +99,8 @@ public:
     // advance; only while a font is open.
     font::Cell fontCell() const;
     const font::CellGlyph& glyphAt(int index) const;
-    // A wider (delta > 0) or narrower advance of the current glyph, as one step; never below 0.
+    // A wider (delta > 0) or narrower advance of the current glyph, as one step; narrower stops at
+    // 0, and leaves an advance the font had below 0 as it is.
     void changeAdvance(int delta);
     void setCharacterQuestion(CharacterQuestion ask) { m_askCharacter = std::move(ask); }
     // Leaves the set with its current picture alone in the window, as part of the change under

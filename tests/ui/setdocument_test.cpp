@@ -1112,4 +1112,24 @@ TEST_F(FontFiles, UndoingAnOpeningBringsBackItsFile) {
     EXPECT_EQ(set().fileName(), chosen);
 }
 
+// Narrower stops at 0 and never widens an advance the font had below it.
+TEST_F(FontFiles, TheAdvanceKeysGoOnePixelAndNarrowerStopsAtZero) {
+    QByteArray bdf(HandMadeBdf);
+    bdf.replace("DWIDTH 2 0", "DWIDTH -3 0");
+    form->actions().openPath(file("made.bdf", bdf));
+    ASSERT_TRUE(set().isFont());
+    set().goTo(1);
+    ASSERT_EQ(set().glyphAt(1).advance, -3);
+    const int steps = form->actions().history().stack().count();
+    press(Qt::Key_BracketLeft, Qt::ControlModifier);
+    EXPECT_EQ(set().glyphAt(1).advance, -3);
+    EXPECT_EQ(form->actions().history().stack().count(), steps);
+    press(Qt::Key_BracketRight, Qt::ControlModifier);
+    EXPECT_EQ(set().glyphAt(1).advance, -2);
+    set().goTo(0);
+    for (int i = 0; i < 4; ++i)
+        press(Qt::Key_BracketLeft, Qt::ControlModifier);
+    EXPECT_EQ(set().glyphAt(0).advance, 0);
+}
+
 } // namespace
