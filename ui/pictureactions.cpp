@@ -453,6 +453,23 @@ bool isBitmapFont(const QByteArray& name, const QByteArray& content) {
            (content.startsWith("\x1f\x8b") && name.toLower().endsWith(".pcf.gz"));
 }
 
+// The encoding that stores every glyph of the font at its code, Unicode when none does: a header
+// says its encoding only in its command line, which one the window wrote does not hold.
+font::Encoding encodingOf(const font::GlyphSet& glyphs) {
+    for (const font::Encoding encoding : font::Encodings) {
+        const font::CodeMap codes(encoding);
+        bool all = true;
+        for (std::size_t i = 0; i < glyphs.entries.size() && all; ++i) {
+            const font::GlyphEntry& entry = glyphs.entries[i];
+            all = !entry.asked || entry.missing ||
+                  codes.codeOf(entry.character) == glyphs.first + std::uint32_t(i);
+        }
+        if (all)
+            return encoding;
+    }
+    return font::Encoding::Unicode;
+}
+
 // The size and the characters to render a scalable font at, asked; none when declined.
 std::optional<std::pair<int, std::vector<char32_t>>> askRendering(QWidget* parent,
                                                                   const QString& file) {
@@ -496,6 +513,7 @@ PictureActions::readFont(const QByteArray& name, const QByteArray& content, bool
         source->naming = file.naming;
         if (file.form != font::FontForm::Bdf) {
             source->naming = {};
+            source->naming.encoding = encodingOf(glyphs);
             source->naming.family = source->name;
             source->naming.pixelSize = glyphs.lineHeight;
             source->naming.points = glyphs.lineHeight;

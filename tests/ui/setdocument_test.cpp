@@ -1132,4 +1132,25 @@ TEST_F(FontFiles, TheAdvanceKeysGoOnePixelAndNarrowerStopsAtZero) {
     EXPECT_EQ(set().glyphAt(0).advance, 0);
 }
 
+// A header of a code page stores a glyph inserted at that page's byte, as the rest.
+TEST_F(FontFiles, AGlyphInsertedInAHeaderOfACodePageTakesItsByte) {
+    answer = toolkit::SaveAnswer::Discard;
+    for (const char* format : {"gfx", "table"}) {
+        SCOPED_TRACE(format);
+        QProcess tessarin;
+        tessarin.start(QStringLiteral(TESSARIN_PROGRAM),
+                       {QStringLiteral("font"), QString::fromLatin1(DejaVuSans),
+                        QStringLiteral("--size"), QStringLiteral("9"), QStringLiteral("--chars"),
+                        QStringLiteral("0x410-0x412"), QStringLiteral("--encoding"),
+                        QStringLiteral("cp1251"), QStringLiteral("--format"),
+                        QString::fromLatin1(format)});
+        ASSERT_TRUE(tessarin.waitForFinished(30000));
+        form->actions().openPath(file(format, tessarin.readAllStandardOutput()));
+        ASSERT_TRUE(set().isFont());
+        character = U'\u0413';
+        set().insertEmpty();
+        EXPECT_EQ(labels(), (QStringList{"\u0410 C0", "\u0411 C1", "\u0412 C2", "\u0413 C3"}));
+    }
+}
+
 } // namespace
