@@ -616,13 +616,18 @@ void PictureActions::import(const QMimeData& data) {
 
 void PictureActions::openContent(FileContent content, const QByteArray& name) {
     const QString file = QFile::decodeName(name);
-    if (content.font) {
-        m_set->openFont(std::move(content.font->cells), content.font->source, file);
-        return;
-    }
-    if (content.set) {
-        m_set->open(std::move(*content.set), file, content.saveForm);
-        return;
+    // A font or a set the window cannot hold is refused by its size, naming the file.
+    try {
+        if (content.font) {
+            m_set->openFont(std::move(content.font->cells), content.font->source, file);
+            return;
+        }
+        if (content.set) {
+            m_set->open(std::move(*content.set), file, content.saveForm);
+            return;
+        }
+    } catch (const std::invalid_argument& error) {
+        throw std::runtime_error(exchange::shownName(name) + ": " + error.what());
     }
     m_set->change([&] {
         m_set->close();

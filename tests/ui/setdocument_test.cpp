@@ -710,6 +710,7 @@ TEST_F(FontFiles, DecliningTheQuestionOrAWrongSizeChangesNothing) {
     } catch (const std::exception& error) {
         EXPECT_TRUE(std::string(error.what()).find("tessarin convert") != std::string::npos)
             << error.what();
+        EXPECT_EQ(std::string(error.what()).rfind(DejaVuSans, 0), 0u) << error.what();
     }
     EXPECT_FALSE(set().isOpen());
 }
