@@ -8,6 +8,20 @@
 
 namespace font {
 
+namespace {
+
+// Whether the glyph's whole box lies in the cell: a smaller cell cuts what lies outside it.
+bool holds(const Cell& cell, const Glyph& glyph) {
+    if (glyph.bitmap.width == 0 || glyph.bitmap.height == 0)
+        return true;
+    const long long left = static_cast<long long>(cell.pen) + glyph.xOffset;
+    const long long top = static_cast<long long>(cell.baseline) + glyph.yOffset;
+    return left >= 0 && top >= 0 && left + glyph.bitmap.width <= cell.width &&
+           top + glyph.bitmap.height <= cell.height;
+}
+
+} // namespace
+
 CellFont cellFontOf(const GlyphSet& glyphs, const std::optional<Cell>& atLeast) {
     CellFont font;
     const Cell cell = cellOf(glyphs, picture::Layout::Pages, atLeast);
@@ -84,9 +98,9 @@ GlyphSet glyphSetOf(const picture::PictureSet& pictures, const std::vector<CellG
         entry.character = glyph.character;
         entry.asked = true;
         const picture::Picture& drawn = pictures.picture(int(i));
+        const Cell shown{drawn.width, drawn.height, cell.baseline, cell.pen};
         if (glyph.original && glyph.original->xAdvance == glyph.advance &&
-            cellPicture(*glyph.original,
-                        Cell{drawn.width, drawn.height, cell.baseline, cell.pen}) == drawn)
+            holds(shown, *glyph.original) && cellPicture(*glyph.original, shown) == drawn)
             entry.glyph = *glyph.original;
         else
             entry.glyph = glyphOf(drawn, cell, glyph.advance);

@@ -458,6 +458,23 @@ bool isBitmapFont(const QByteArray& name, const QByteArray& content) {
            (content.startsWith("\x1f\x8b") && name.toLower().endsWith(".pcf.gz"));
 }
 
+// The encoding that stores every glyph of the font at its code, Unicode when none does: a header
+// says its encoding only in its command line, which one the window wrote does not hold.
+font::Encoding encodingOf(const font::GlyphSet& glyphs) {
+    for (const font::Encoding encoding : font::Encodings) {
+        const font::CodeMap codes(encoding);
+        bool all = true;
+        for (std::size_t i = 0; i < glyphs.entries.size() && all; ++i) {
+            const font::GlyphEntry& entry = glyphs.entries[i];
+            all = !entry.asked || entry.missing ||
+                  codes.codeOf(entry.character) == glyphs.first + std::uint32_t(i);
+        }
+        if (all)
+            return encoding;
+    }
+    return font::Encoding::Unicode;
+}
+
 // The size and the characters to render a scalable font at, asked; none when declined.
 std::optional<std::pair<int, std::vector<char32_t>>> askRendering(QWidget* parent,
                                                                   const QString& file) {
@@ -501,6 +518,7 @@ PictureActions::readFont(const QByteArray& name, const QByteArray& content, bool
         source->naming = file.naming;
         if (file.form != font::FontForm::Bdf) {
             source->naming = {};
+            source->naming.encoding = encodingOf(glyphs);
             source->naming.family = source->name;
             source->naming.pixelSize = glyphs.lineHeight;
             source->naming.points = glyphs.lineHeight;
@@ -604,13 +622,18 @@ void PictureActions::import(const QMimeData& data) {
 
 void PictureActions::openContent(FileContent content, const QByteArray& name) {
     const QString file = QFile::decodeName(name);
-    if (content.font) {
-        m_set->openFont(std::move(content.font->cells), content.font->source, file);
-        return;
-    }
-    if (content.set) {
-        m_set->open(std::move(*content.set), file, content.saveForm);
-        return;
+    // A font or a set the window cannot hold is refused by its size, naming the file.
+    try {
+        if (content.font) {
+            m_set->openFont(std::move(content.font->cells), content.font->source, file);
+            return;
+        }
+        if (content.set) {
+            m_set->open(std::move(*content.set), file, content.saveForm);
+            return;
+        }
+    } catch (const std::invalid_argument& error) {
+        throw std::runtime_error(exchange::shownName(name) + ": " + error.what());
     }
     m_set->change([&] {
         m_set->close();

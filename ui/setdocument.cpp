@@ -53,13 +53,14 @@ std::optional<char32_t> characterAnswer(const QString& answer) {
 class SetDocument::Snapshot : public PictureHistory::Snapshot {
 public:
     Snapshot(SetDocument& document, bool open, int current, picture::PictureSet set,
-             std::optional<FontPart> font)
+             std::optional<FontPart> font, std::shared_ptr<Place> place)
         : document(document), open(open), current(current), set(std::move(set)),
-          font(std::move(font)) {}
+          font(std::move(font)), place(std::move(place)) {}
 
     bool sameAs(const PictureHistory::Snapshot& other) const override {
         const auto& that = static_cast<const Snapshot&>(other);
-        return open == that.open && current == that.current && set == that.set && font == that.font;
+        return open == that.open && current == that.current && set == that.set &&
+               font == that.font && place == that.place;
     }
 
     void restore() const override { document.restore(*this); }
@@ -69,6 +70,7 @@ public:
     int current;
     picture::PictureSet set;
     std::optional<FontPart> font;
+    std::shared_ptr<Place> place;
 };
 
 SetDocument::SetDocument(toolkit::Form& form, PictureHistory& history, Reader read, Writer write)
@@ -195,12 +197,11 @@ void SetDocument::open(picture::PictureSet set, const QString& file, SaveForm fo
             m_font = std::move(font);
             m_current = 0;
             m_open = true;
+            m_place = std::make_shared<Place>(Place{file, file.isEmpty() ? SaveForm::None : form});
             m_write(m_set.picture(0));
             showStrip();
         },
         [this] { return take(); });
-    m_file = file;
-    m_saveForm = file.isEmpty() ? SaveForm::None : form;
     if (!file.isEmpty())
         m_history.setClean();
     updateTitle();
@@ -214,15 +215,14 @@ void SetDocument::close() {
     m_set = picture::PictureSet();
     m_font.reset();
     m_current = 0;
-    m_file.clear();
-    m_saveForm = SaveForm::None;
+    m_place = std::make_shared<Place>();
     showStrip();
     updateTitle();
 }
 
 std::shared_ptr<const SetDocument::Snapshot> SetDocument::take() const {
     return std::make_shared<const Snapshot>(const_cast<SetDocument&>(*this), m_open, m_current,
-                                            wholeSet(), m_open ? m_font : std::nullopt);
+                                            wholeSet(), m_open ? m_font : std::nullopt, m_place);
 }
 
 void SetDocument::restore(const Snapshot& snapshot) {
@@ -231,6 +231,7 @@ void SetDocument::restore(const Snapshot& snapshot) {
     m_set = snapshot.open ? snapshot.set : picture::PictureSet();
     m_font = snapshot.open ? snapshot.font : std::nullopt;
     m_current = snapshot.current;
+    m_place = snapshot.place;
     m_write(snapshot.set.picture(snapshot.current));
     // After the canvas has taken the picture's size, which places the strip.
     showStrip();
@@ -421,7 +422,8 @@ void SetDocument::changeAdvance(int delta) {
     if (!isFont())
         return;
     const int advance = m_font->glyphs[std::size_t(m_current)].advance;
-    const int next = std::max(0, advance + delta);
+    // Narrower stops at 0; an advance the font had below 0 only widens.
+    const int next = std::max(std::min(advance, 0), advance + delta);
     if (next == advance)
         return;
     reshape([&] {
@@ -494,8 +496,8 @@ bool SetDocument::isModified() const {
 void SetDocument::updateTitle() {
     QString title = m_caption;
     if (m_open) {
-        const QString name =
-            m_file.isEmpty() ? QStringLiteral("untitled") : QFileInfo(m_file).fileName();
+        const QString name = m_place->file.isEmpty() ? QStringLiteral("untitled")
+                                                     : QFileInfo(m_place->file).fileName();
         title = name + (isModified() ? QStringLiteral(" *") : QString()) +
                 QStringLiteral(" \u2014 ") + m_caption;
     }
@@ -505,15 +507,15 @@ void SetDocument::updateTitle() {
 bool SetDocument::save() {
     if (!m_open)
         return false;
-    if (m_file.isEmpty() || m_saveForm == SaveForm::None)
+    if (m_place->file.isEmpty() || m_place->form == SaveForm::None)
         return saveAs();
-    write(m_file, m_saveForm);
+    write(m_place->file, m_place->form);
     return true;
 }
 
 SetDocument::SaveForm SetDocument::formOfName(const QString& path) const {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    if (isFont() && m_font->source->file && path == m_file)
+    if (isFont() && m_font->source->file && path == m_place->file)
         return SaveForm::FontFile;
     if (suffix == QLatin1String("bdf")) {
         if (!isFont())
@@ -546,9 +548,9 @@ bool SetDocument::saveAs() {
     filters.append(QStringLiteral("Sprite sheet (*.png *.bmp)"));
     filters.append(QStringLiteral("Raw bytes (*.bin)"));
     // A file of a form Tessarin does not write is offered as a header beside it.
-    QString start = m_file;
-    if (!m_file.isEmpty() && m_saveForm == SaveForm::None) {
-        const QFileInfo info(m_file);
+    QString start = m_place->file;
+    if (!m_place->file.isEmpty() && m_place->form == SaveForm::None) {
+        const QFileInfo info(m_place->file);
         start = info.dir().filePath(info.completeBaseName() + QStringLiteral(".h"));
     }
     const QString path = toolkit::askForFile(
@@ -557,8 +559,7 @@ bool SetDocument::saveAs() {
         return false;
     const SaveForm form = formOfName(path);
     write(path, form);
-    m_file = path;
-    m_saveForm = form;
+    *m_place = Place{path, form};
     updateTitle();
     return true;
 }
@@ -610,7 +611,7 @@ bool SetDocument::mayLeave() {
     if (!isModified())
         return true;
     const QString name =
-        m_file.isEmpty() ? QStringLiteral("the set") : QFileInfo(m_file).fileName();
+        m_place->file.isEmpty() ? QStringLiteral("the set") : QFileInfo(m_place->file).fileName();
     switch (toolkit::askToSave(m_form.window(), m_caption,
                                QStringLiteral("Save the changes to %1?").arg(name))) {
     case toolkit::SaveAnswer::Save:

@@ -99,7 +99,8 @@ public:
     // advance; only while a font is open.
     font::Cell fontCell() const;
     const font::CellGlyph& glyphAt(int index) const;
-    // A wider (delta > 0) or narrower advance of the current glyph, as one step; never below 0.
+    // A wider (delta > 0) or narrower advance of the current glyph, as one step; narrower stops at
+    // 0, and leaves an advance the font had below 0 as it is.
     void changeAdvance(int delta);
     void setCharacterQuestion(CharacterQuestion ask) { m_askCharacter = std::move(ask); }
     // Leaves the set with its current picture alone in the window, as part of the change under
@@ -126,7 +127,7 @@ public:
     bool isPlaying() const;
 
     // The file the set came from or was last saved to, and whether the set has changed since.
-    QString fileName() const { return m_file; }
+    QString fileName() const { return m_place->file; }
     bool isModified() const;
     // The text the set is saved as, in the window's code page: what `out` shows for it.
     void setTextSource(std::function<std::string()> text) { m_text = std::move(text); }
@@ -155,6 +156,13 @@ protected:
 
 private:
     class Snapshot;
+    // Where the set is saved. The steps of one opening share it, so that a step undone or redone
+    // back to another opening brings that one's file back, and a name saved under holds for
+    // every step of its own.
+    struct Place {
+        QString file;
+        SaveForm form = SaveForm::None;
+    };
 
     struct FontPart {
         font::Cell cell;
@@ -202,8 +210,7 @@ private:
     // While open: every picture; the current one is brought up to date by keepCurrent().
     picture::PictureSet m_set;
     std::optional<FontPart> m_font;
-    QString m_file;
-    SaveForm m_saveForm = SaveForm::None;
+    std::shared_ptr<Place> m_place = std::make_shared<Place>();
     CharacterQuestion m_askCharacter;
     QString m_caption;
     std::function<std::string()> m_text;

@@ -118,6 +118,30 @@ TEST(GlyphCells, AChangedGlyphTakesItsSetCellsAsItsBox) {
     EXPECT_EQ(blank, (font::Glyph{picture::Picture(), 6, 0, 0}));
 }
 
+// A smaller cell cuts what lies outside it: the glyphs are written as their cells show them, not
+// as they came.
+TEST(GlyphCells, AGlyphCutByASmallerCellIsWrittenAsItsCellShowsIt) {
+    const auto cut = [](int width, int height) {
+        font::CellFont cells = font::cellFontOf(sample());
+        cells.pictures.resize(width, height);
+        return font::glyphSetOf(cells.pictures, cells.glyphs, cells.cell, cells.lineHeight,
+                                cells.ascent);
+    };
+    // Three columns cut f's right column and g's.
+    const font::GlyphSet narrow = cut(3, 8);
+    EXPECT_EQ(narrow.entries[1].glyph,
+              (font::Glyph{drawn({"..#", ".#.", "###", ".#.", "#.."}), 2, -1, -4}));
+    EXPECT_EQ(narrow.entries[2].glyph,
+              (font::Glyph{drawn({"##", "#.", "##", "..", "##"}), 4, 0, -2}));
+    // Five rows cut g's descent and i's blank row; f is whole.
+    const font::GlyphSet low = cut(5, 5);
+    EXPECT_EQ(low.entries[1].glyph, sample().entries[1].glyph);
+    EXPECT_EQ(low.entries[2].glyph, (font::Glyph{drawn({"###", "#.#", "###"}), 4, 0, -2}));
+    EXPECT_EQ(low.entries[4].glyph, (font::Glyph{drawn({"#", ".", "#", "#"}), 2, 0, -3}));
+    // A larger cell cuts nothing: every glyph as it came.
+    expectSame(cut(7, 16), sample());
+}
+
 TEST(GlyphCells, CodesOutOfOrderOrTooFarApartAreRefused) {
     font::CellFont cells = font::cellFontOf(sample());
     std::swap(cells.glyphs[0].code, cells.glyphs[1].code);

@@ -710,6 +710,7 @@ TEST_F(FontFiles, DecliningTheQuestionOrAWrongSizeChangesNothing) {
     } catch (const std::exception& error) {
         EXPECT_TRUE(std::string(error.what()).find("tessarin convert") != std::string::npos)
             << error.what();
+        EXPECT_EQ(std::string(error.what()).rfind(DejaVuSans, 0), 0u) << error.what();
     }
     EXPECT_FALSE(set().isOpen());
 }
@@ -1075,6 +1076,82 @@ TEST_F(SetFiles, AnAnimationIsNeverWrittenOverAsText) {
         chosen = dir.filePath(QStringLiteral("anim.bdf"));
         set().saveAs();
     });
+}
+
+// Undoing an opening brings back the file of what was open before, and redoing it the file it
+// opened; a name saved under holds for every step made since that opening.
+TEST_F(FontFiles, UndoingAnOpeningBringsBackItsFile) {
+    answer = toolkit::SaveAnswer::Discard;
+    const QString text = file("anim.h", fileText(three));
+    const QString bdf = file("made.bdf", HandMadeBdf);
+    form->actions().openPath(text);
+    form->actions().openPath(bdf);
+    undo();
+    ASSERT_FALSE(set().isFont());
+    EXPECT_EQ(set().fileName(), text);
+    EXPECT_TRUE(form->window()->windowTitle().startsWith(QStringLiteral("anim.h")));
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(read(text), fileText(three));
+    EXPECT_EQ(read(bdf), QByteArray(HandMadeBdf));
+    redo();
+    ASSERT_TRUE(set().isFont());
+    EXPECT_EQ(set().fileName(), bdf);
+    // The other way round: the font's own file, never the text's.
+    form->actions().openPath(text);
+    undo();
+    ASSERT_TRUE(set().isFont());
+    EXPECT_EQ(set().fileName(), bdf);
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(read(text), fileText(three));
+    EXPECT_TRUE(read(bdf).contains("COPYRIGHT \"made for this test\""));
+    EXPECT_TRUE(boxes.empty()) << boxes.back().text.toStdString();
+
+    paintAt(0, 0);
+    chosen = dir.filePath(QStringLiteral("other.bdf"));
+    press(Qt::Key_S, CtrlShift);
+    undo();
+    EXPECT_EQ(set().fileName(), chosen);
+}
+
+// Narrower stops at 0 and never widens an advance the font had below it.
+TEST_F(FontFiles, TheAdvanceKeysGoOnePixelAndNarrowerStopsAtZero) {
+    QByteArray bdf(HandMadeBdf);
+    bdf.replace("DWIDTH 2 0", "DWIDTH -3 0");
+    form->actions().openPath(file("made.bdf", bdf));
+    ASSERT_TRUE(set().isFont());
+    set().goTo(1);
+    ASSERT_EQ(set().glyphAt(1).advance, -3);
+    const int steps = form->actions().history().stack().count();
+    press(Qt::Key_BracketLeft, Qt::ControlModifier);
+    EXPECT_EQ(set().glyphAt(1).advance, -3);
+    EXPECT_EQ(form->actions().history().stack().count(), steps);
+    press(Qt::Key_BracketRight, Qt::ControlModifier);
+    EXPECT_EQ(set().glyphAt(1).advance, -2);
+    set().goTo(0);
+    for (int i = 0; i < 4; ++i)
+        press(Qt::Key_BracketLeft, Qt::ControlModifier);
+    EXPECT_EQ(set().glyphAt(0).advance, 0);
+}
+
+// A header of a code page stores a glyph inserted at that page's byte, as the rest.
+TEST_F(FontFiles, AGlyphInsertedInAHeaderOfACodePageTakesItsByte) {
+    answer = toolkit::SaveAnswer::Discard;
+    for (const char* format : {"gfx", "table"}) {
+        SCOPED_TRACE(format);
+        QProcess tessarin;
+        tessarin.start(QStringLiteral(TESSARIN_PROGRAM),
+                       {QStringLiteral("font"), QString::fromLatin1(DejaVuSans),
+                        QStringLiteral("--size"), QStringLiteral("9"), QStringLiteral("--chars"),
+                        QStringLiteral("0x410-0x412"), QStringLiteral("--encoding"),
+                        QStringLiteral("cp1251"), QStringLiteral("--format"),
+                        QString::fromLatin1(format)});
+        ASSERT_TRUE(tessarin.waitForFinished(30000));
+        form->actions().openPath(file(format, tessarin.readAllStandardOutput()));
+        ASSERT_TRUE(set().isFont());
+        character = U'\u0413';
+        set().insertEmpty();
+        EXPECT_EQ(labels(), (QStringList{"\u0410 C0", "\u0411 C1", "\u0412 C2", "\u0413 C3"}));
+    }
 }
 
 } // namespace
