@@ -172,6 +172,8 @@ void SetDocument::open(picture::PictureSet set, const QString& file, SaveForm fo
                        std::optional<FontPart> font) {
     if (set.empty())
         throw std::invalid_argument("the set holds no picture");
+    // The command that writes what the window cannot hold.
+    const std::string writer = font ? "tessarin font" : "tessarin convert";
     const int paged =
         (set.height() + picture::PageRows - 1) / picture::PageRows * picture::PageRows;
     if (set.width() < editor::MinWidth || set.width() > editor::MaxWidth ||
@@ -181,14 +183,14 @@ void SetDocument::open(picture::PictureSet set, const QString& file, SaveForm fo
             std::to_string(set.height()) + "; Tessarin edits " + std::to_string(editor::MinWidth) +
             " to " + std::to_string(editor::MaxWidth) + " x " + std::to_string(editor::MinHeight) +
             " to " + std::to_string(editor::MaxHeight) + " in steps of " +
-            std::to_string(picture::PageRows) + "; tessarin convert handles any size");
+            std::to_string(picture::PageRows) + "; " + writer + " handles any size");
     if (const long long cells = static_cast<long long>(set.size()) * set.width() * paged;
         cells > editor::MaxSetCells)
         throw std::invalid_argument("the set holds " + std::to_string(set.size()) +
                                     " pictures of " + std::to_string(set.width()) + " x " +
                                     std::to_string(paged) + "; the window edits at most " +
-                                    std::to_string(editor::MaxSetCells) +
-                                    " cells in all; tessarin convert handles any set");
+                                    std::to_string(editor::MaxSetCells) + " cells in all; " +
+                                    writer + " handles any set");
     set.resize(set.width(), paged);
     m_player->stop();
     m_history.changeAll(

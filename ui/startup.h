@@ -51,7 +51,7 @@ std::optional<int> answerWithoutWindow(int argc, const char* const* argv,
 // Qt's own options out of them), empty for none;
 // nothing, with a message on stderr, for a usage error.
 std::optional<QByteArray> fileToOpen(int argc, const char* const* argv,
-                                      const CommandHelp& commands);
+                                     const CommandHelp& commands);
 
 // False, with a message on stderr, when there is plainly no display to open a window on: none in
 // the environment and no platform named by Qt's own -platform option among the arguments.

@@ -614,6 +614,8 @@ protected:
         SetFiles::SetUp();
         if (!QFile::exists(QString::fromLatin1(DejaVuSans)))
             GTEST_SKIP() << "no " << DejaVuSans;
+        // The format a test picks is remembered; each test starts from the first.
+        form->actions().fontFormatChoice().setFormat(font::FontFormat::Gfx);
         toolkit::setTextQuestionHook([this](const toolkit::TextQuestion& question) {
             asked.append(question.caption);
             return rendering;
@@ -708,7 +710,8 @@ TEST_F(FontFiles, DecliningTheQuestionOrAWrongSizeChangesNothing) {
         form->actions().openPath(QString::fromLatin1(DejaVuSans));
         ADD_FAILURE() << "a 150 px W opened";
     } catch (const std::exception& error) {
-        EXPECT_TRUE(std::string(error.what()).find("tessarin convert") != std::string::npos)
+        EXPECT_TRUE(std::string(error.what()).find("tessarin font handles any size") !=
+                    std::string::npos)
             << error.what();
         EXPECT_EQ(std::string(error.what()).rfind(DejaVuSans, 0), 0u) << error.what();
     }
