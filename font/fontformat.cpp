@@ -42,7 +42,7 @@ std::string fontText(const GlyphSet& glyphs, FontFormat format, const FontTextOp
     case FontFormat::Table:
         break;
     }
-    return glyphTableText(glyphs, options.layout, options.prefix, options.header);
+    return glyphTableText(glyphs, options.layout, options.prefix, options.header, options.cell);
 }
 
 } // namespace font

@@ -30,6 +30,8 @@ struct FontTextOptions {
     HeaderOptions header;
     picture::Layout layout = picture::Layout::Pages;
     std::string prefix = "const uint8_t {name}";
+    // A table's cell at the least (glyphTableText's atLeast).
+    std::optional<Cell> cell;
     BdfNaming naming;
 };
 

@@ -297,6 +297,7 @@ std::string PictureActions::fontText(picture::Radix radix) const {
     options.layout = m_layout->layout();
     if (source->file && source->file->form == font::FontForm::Table)
         options.prefix = source->file->prefix;
+    options.cell = m_set->tableCell();
     options.naming = source->naming;
     const font::FontFormat format = m_fontFormat->format();
     try {

@@ -152,6 +152,15 @@ font::Cell SetDocument::fontCell() const {
     return cell;
 }
 
+std::optional<font::Cell> SetDocument::tableCell() const {
+    if (!isFont())
+        return std::nullopt;
+    const font::Cell shown = fontCell();
+    if (shown.width != m_font->cell.width || shown.height != m_font->cell.height)
+        return shown;
+    return m_font->source->file ? m_font->source->file->cell : std::nullopt;
+}
+
 const font::CellGlyph& SetDocument::glyphAt(int index) const {
     return m_font.value().glyphs.at(std::size_t(index));
 }
@@ -571,6 +580,7 @@ QByteArray SetDocument::contentFor(SaveForm form, const QString& path) const {
     case SaveForm::FontFile: {
         font::FontFile file = *m_font->source->file;
         file.glyphs = fontGlyphs();
+        file.cell = tableCell();
         return QByteArray::fromStdString(font::fontFileText(file));
     }
     case SaveForm::Bdf:

@@ -43,8 +43,9 @@ void SetStrip::setCurrent(int index) {
 }
 
 int SetStrip::slotWidth() const {
-    // Wide enough for a label such as "U+1F600 😀" under a narrow glyph.
-    const int label = fontMetrics().horizontalAdvance(QStringLiteral("0000000"));
+    // Wide enough for the longest label, a glyph's character and a six-digit code, under a narrow
+    // glyph.
+    const int label = fontMetrics().horizontalAdvance(QStringLiteral("W 10FFFF"));
     return std::max(m_width * Scale + 2 * Frame, label) + Gap;
 }
 

@@ -654,6 +654,19 @@ protected:
         return glyphs.entries.at(code - glyphs.first).glyph;
     }
 
+    // Picks the entry of out's Font format submenu, as the user would.
+    void menuPick(int entry) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                form->out->viewport()->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(form->out->viewport(), &event);
+        auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(shown, nullptr);
+        QMenu* formats = shown->actions().last()->menu();
+        shown->close();
+        ASSERT_NE(formats, nullptr);
+        formats->actions().at(entry)->trigger();
+    }
+
     std::optional<QStringList> rendering;
     std::optional<char32_t> character;
     QStringList asked;
@@ -1031,6 +1044,30 @@ TEST_F(FontFiles, EachFormOpenedAndSavedAsItCameIsTheSameFont) {
         expectSameFont(font::readFontFile(saved.toStdString(), name),
                        font::readFontFile(form.content.toStdString(), name));
     }
+    EXPECT_TRUE(boxes.empty());
+}
+
+// A table saved after the window's cell grew is written in that cell, out shows it so, and the
+// table opened again has it.
+TEST_F(FontFiles, ATableTakesTheWindowsCellOnceItsSizeChanges) {
+    QProcess tessarin;
+    tessarin.start(QStringLiteral(TESSARIN_PROGRAM),
+                   {QStringLiteral("font"), QString::fromLatin1(DejaVuSans),
+                    QStringLiteral("--size"), QStringLiteral("9"), QStringLiteral("--chars"),
+                    QStringLiteral("f-j"), QStringLiteral("--name"), QStringLiteral("t")});
+    ASSERT_TRUE(tessarin.waitForFinished(30000));
+    const QString path = file("t.h", tessarin.readAllStandardOutput());
+    form->actions().openPath(path);
+    ASSERT_TRUE(set().isFont());
+    menuPick(1);
+    const int width = form->width->value();
+    EXPECT_TRUE(outText().contains(QStringLiteral("tWidth = %1,").arg(width)));
+    form->width->setValue(width + 3);
+    EXPECT_TRUE(outText().contains(QStringLiteral("tWidth = %1,").arg(width + 3)));
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(read(path).contains(QStringLiteral("tWidth = %1,").arg(width + 3).toLatin1()));
+    form->actions().openPath(path);
+    EXPECT_EQ(form->width->value(), width + 3);
     EXPECT_TRUE(boxes.empty());
 }
 
