@@ -228,8 +228,15 @@ std::vector<int> BdfReader::numbers(const Line& line, std::size_t count) const {
                               (count == 1 ? " value" : " values") + ", not " +
                               std::to_string(words.size() - 1));
     std::vector<int> values;
-    for (std::size_t i = 1; i <= count; ++i)
-        values.push_back(number(line, words[i], "value " + std::to_string(i)));
+    for (std::size_t i = 1; i <= count; ++i) {
+        const int value = number(line, words[i], "value " + std::to_string(i));
+        if (value < -MaxFontMetric || value > MaxFontMetric)
+            fail(line.number, std::string(line.keyword()) + "'s value " + std::to_string(i) +
+                                  ", " + std::to_string(value) + ", is outside -" +
+                                  std::to_string(MaxFontMetric) + " ... " +
+                                  std::to_string(MaxFontMetric));
+        values.push_back(value);
+    }
     return values;
 }
 

@@ -471,6 +471,8 @@ FontFile readGfxHeader(std::string_view text, const std::string& input) {
     glyphs.lineHeight = int(fields.yAdvance.value);
     glyphs.entries.resize(entries.size());
     bool anyBits = false;
+    // Glyphs may share their bits: the pixels they unfold to are bounded, not only the bytes.
+    std::int64_t pixels = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const GfxEntry& read = entries[i];
         const std::uint32_t code = glyphs.first + std::uint32_t(i);
@@ -508,6 +510,11 @@ FontFile readGfxHeader(std::string_view text, const std::string& input) {
         }
         if (!entry.asked || entry.missing)
             continue;
+        pixels += width * height;
+        if (pixels > MaxGlyphPixels)
+            failAt(input, read.line,
+                   subject + ": the glyphs' bitmaps pass " + thousands(MaxGlyphPixels) +
+                       " pixels");
         Glyph& glyph = entry.glyph;
         glyph.xAdvance = int(advance);
         glyph.xOffset = int(xOffset);

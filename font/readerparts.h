@@ -15,6 +15,10 @@ namespace font::detail {
 // Throws FontError "<input>:<line>: <message>" (the line left out when 0).
 [[noreturn]] void failAt(const std::string& input, std::int64_t line, const std::string& message);
 
+// The largest size, offset or advance, in pixels, a font file may give (either sign): any sum of
+// a few of them, as a cell is made of, stays far inside an int.
+inline constexpr int MaxFontMetric = 32767;
+
 // The value of a hexadecimal digit in either case, -1 for any other character.
 int hexDigit(char c);
 

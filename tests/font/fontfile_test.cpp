@@ -711,6 +711,23 @@ class Hostile : public ::testing::TestWithParam<HostileCase> {};
 
 } // namespace
 
+// Glyphs that all point at the same bits unfold to more pixels than their bytes say: the reader
+// counts the pixels, and refuses the font before it draws them.
+TEST(HostileGfx, SharedBitsAreCountedAsThePixelsTheyMake) {
+    const int glyphs = 1100;
+    std::string text = "const uint8_t BBitmaps[] PROGMEM = {";
+    for (int i = 0; i < 255 * 255 / 8 + 1; ++i)
+        text += i == 0 ? "0xFF" : ", 0xFF";
+    text += " };\nconst GFXglyph BGlyphs[] PROGMEM = {\n";
+    for (int i = 0; i < glyphs; ++i)
+        text += std::string(i == 0 ? "" : ",\n") + "  { 0, 255, 255, 255, 0, -128 }";
+    text += " };\nconst GFXfont B PROGMEM = { (uint8_t *)BBitmaps, (GFXglyph *)BGlyphs, 0x20, " +
+            std::to_string(0x20 + glyphs - 1) + ", 255 };\n";
+    const std::string message = messageOf([&] { font::readFontFile(text, "b.h"); });
+    EXPECT_NE(message.find("b.h:"), std::string::npos) << message;
+    EXPECT_NE(message.find("pass 67,108,864 pixels"), std::string::npos) << message;
+}
+
 TEST_P(Hostile, RefusedNamingTheInputAndTheLine) {
     const std::string text = hostileText(GetParam());
     EXPECT_EQ(messageOf([&] { font::readFontFile(text, "h.txt"); }), GetParam().message);
@@ -730,8 +747,16 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"BdfFewerRowsThanTheBox", HostileBdf, "F0\n", "",
                     "h.txt:16: the BITMAP has 1 of the 2 rows its BBX gives"},
         HostileCase{"BdfHugeBoxRefusedBeforeAllocating", HostileBdf, "BBX 4 2 0 0",
-                    "BBX 100000 100000 0 0",
-                    "h.txt:13: BBX 100000 x 100000 takes the glyphs past 67,108,864 pixels"},
+                    "BBX 10000 10000 0 0",
+                    "h.txt:13: BBX 10000 x 10000 takes the glyphs past 67,108,864 pixels"},
+        HostileCase{"BdfBoxPastTheLargestMetric", HostileBdf, "BBX 4 2 0 0",
+                    "BBX 2147483647 0 0 0",
+                    "h.txt:13: BBX's value 1, 2147483647, is outside -32767 ... 32767"},
+        HostileCase{"BdfOffsetPastTheLargestMetric", HostileBdf, "BBX 4 2 0 0",
+                    "BBX 4 2 0 -2147483648",
+                    "h.txt:13: BBX's value 4, -2147483648, is outside -32767 ... 32767"},
+        HostileCase{"BdfAdvancePastTheLargestMetric", HostileBdf, "DWIDTH 5 0", "DWIDTH 100000 0",
+                    "h.txt:12: DWIDTH's value 1, 100000, is outside -32767 ... 32767"},
         HostileCase{"BdfNegativeSize", HostileBdf, "BBX 4 2 0 0", "BBX -4 2 0 0",
                     "h.txt:13: BBX -4 x 2 has a negative size"},
         HostileCase{"BdfNonHexDigit", HostileBdf, "F0\n", "FG\n",
