@@ -231,8 +231,8 @@ std::vector<int> BdfReader::numbers(const Line& line, std::size_t count) const {
     for (std::size_t i = 1; i <= count; ++i) {
         const int value = number(line, words[i], "value " + std::to_string(i));
         if (value < -MaxFontMetric || value > MaxFontMetric)
-            fail(line.number, std::string(line.keyword()) + "'s value " + std::to_string(i) +
-                                  ", " + std::to_string(value) + ", is outside -" +
+            fail(line.number, std::string(line.keyword()) + "'s value " + std::to_string(i) + ", " +
+                                  std::to_string(value) + ", is outside -" +
                                   std::to_string(MaxFontMetric) + " ... " +
                                   std::to_string(MaxFontMetric));
         values.push_back(value);

@@ -513,8 +513,7 @@ FontFile readGfxHeader(std::string_view text, const std::string& input) {
         pixels += width * height;
         if (pixels > MaxGlyphPixels)
             failAt(input, read.line,
-                   subject + ": the glyphs' bitmaps pass " + thousands(MaxGlyphPixels) +
-                       " pixels");
+                   subject + ": the glyphs' bitmaps pass " + thousands(MaxGlyphPixels) + " pixels");
         Glyph& glyph = entry.glyph;
         glyph.xAdvance = int(advance);
         glyph.xOffset = int(xOffset);

@@ -524,6 +524,9 @@ PictureActions::readFont(const QByteArray& name, const QByteArray& content, bool
             source->naming.pixelSize = glyphs.lineHeight;
             source->naming.points = glyphs.lineHeight;
         }
+        // tessarin font reads a BDF (through FreeType), not a header.
+        if (file.form != font::FontForm::Bdf)
+            source->writer.clear();
         source->file = std::move(file);
     } else {
         const bool scalable = isScalableFont(content);
@@ -559,6 +562,13 @@ PictureActions::readFont(const QByteArray& name, const QByteArray& content, bool
     }
     source->madeBy = "the Tessarin window, from " +
                      QFile::encodeName(QFileInfo(QFile::decodeName(name)).fileName()).toStdString();
+    // The cell is checked before a picture of it is made for every glyph: a font's advances and
+    // offsets can ask for far more than the window holds.
+    const font::Cell fits = font::cellOf(glyphs, picture::Layout::Pages, cell);
+    const auto count =
+        std::count_if(glyphs.entries.begin(), glyphs.entries.end(),
+                      [](const font::GlyphEntry& entry) { return entry.asked && !entry.missing; });
+    SetDocument::checkFits(fits.width, fits.height, count, source->writer);
     return std::make_shared<OpenedFont>(
         OpenedFont{font::cellFontOf(glyphs, cell), std::move(source)});
 }

@@ -177,29 +177,33 @@ void SetDocument::open(picture::PictureSet set, const QString& file, SaveForm fo
     open(std::move(set), file, form, std::nullopt);
 }
 
+void SetDocument::checkFits(int width, int height, long long count, const std::string& writer) {
+    const std::string handled = writer.empty() ? std::string() : "; " + writer + " handles any ";
+    const int paged = (height + picture::PageRows - 1) / picture::PageRows * picture::PageRows;
+    if (width < editor::MinWidth || width > editor::MaxWidth || paged < editor::MinHeight ||
+        paged > editor::MaxHeight)
+        throw std::invalid_argument(
+            "the pictures are " + std::to_string(width) + " x " + std::to_string(height) +
+            "; Tessarin edits " + std::to_string(editor::MinWidth) + " to " +
+            std::to_string(editor::MaxWidth) + " x " + std::to_string(editor::MinHeight) + " to " +
+            std::to_string(editor::MaxHeight) + " in steps of " +
+            std::to_string(picture::PageRows) + (handled.empty() ? "" : handled + "size"));
+    if (const long long cells = count * width * paged; cells > editor::MaxSetCells)
+        throw std::invalid_argument("the set holds " + std::to_string(count) + " pictures of " +
+                                    std::to_string(width) + " x " + std::to_string(paged) +
+                                    "; the window edits at most " +
+                                    std::to_string(editor::MaxSetCells) + " cells in all" +
+                                    (handled.empty() ? "" : handled + "set"));
+}
+
 void SetDocument::open(picture::PictureSet set, const QString& file, SaveForm form,
                        std::optional<FontPart> font) {
     if (set.empty())
         throw std::invalid_argument("the set holds no picture");
-    // The command that writes what the window cannot hold.
-    const std::string writer = font ? "tessarin font" : "tessarin convert";
+    checkFits(set.width(), set.height(), set.size(),
+              font ? font->source->writer : std::string("tessarin convert"));
     const int paged =
         (set.height() + picture::PageRows - 1) / picture::PageRows * picture::PageRows;
-    if (set.width() < editor::MinWidth || set.width() > editor::MaxWidth ||
-        paged < editor::MinHeight || paged > editor::MaxHeight)
-        throw std::invalid_argument(
-            "the pictures are " + std::to_string(set.width()) + " x " +
-            std::to_string(set.height()) + "; Tessarin edits " + std::to_string(editor::MinWidth) +
-            " to " + std::to_string(editor::MaxWidth) + " x " + std::to_string(editor::MinHeight) +
-            " to " + std::to_string(editor::MaxHeight) + " in steps of " +
-            std::to_string(picture::PageRows) + "; " + writer + " handles any size");
-    if (const long long cells = static_cast<long long>(set.size()) * set.width() * paged;
-        cells > editor::MaxSetCells)
-        throw std::invalid_argument("the set holds " + std::to_string(set.size()) +
-                                    " pictures of " + std::to_string(set.width()) + " x " +
-                                    std::to_string(paged) + "; the window edits at most " +
-                                    std::to_string(editor::MaxSetCells) + " cells in all; " +
-                                    writer + " handles any set");
     set.resize(set.width(), paged);
     m_player->stop();
     m_history.changeAll(

@@ -48,6 +48,9 @@ public:
         std::string name;
         // What made it, for the comment at the top of a header written from it.
         std::string madeBy;
+        // The command that writes the font at any size, named when the window refuses it; none
+        // for a form no command reads.
+        std::string writer = "tessarin font";
     };
     // How the set is written to its file.
     enum class SaveForm {
@@ -87,6 +90,10 @@ public:
     // first picture current, as one step; `file` is where it came from, empty for none. A height
     // that is no whole number of pages is rounded up, clear below. Throws std::invalid_argument,
     // naming the size, before anything changes otherwise.
+    // Throws std::invalid_argument, naming the size and `writer` (the command that handles what
+    // the window cannot; none when empty), when `count` pictures of width x height are more than
+    // the window edits, in size or in cells. Called before such pictures are made, too.
+    static void checkFits(int width, int height, long long count, const std::string& writer);
     void open(picture::PictureSet set, const QString& file = {}, SaveForm form = SaveForm::Text);
     // Opens a font as the window's set, one picture a glyph in the font's cell, as open() does.
     void openFont(font::CellFont font, std::shared_ptr<const FontSource> source,

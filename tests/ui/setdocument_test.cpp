@@ -1071,6 +1071,30 @@ TEST_F(FontFiles, ATableTakesTheWindowsCellOnceItsSizeChanges) {
     EXPECT_TRUE(boxes.empty());
 }
 
+// A font whose cell the window cannot hold is refused by the cell's size before a picture of it
+// is made, naming the file, and the command that writes it where there is one.
+TEST_F(FontFiles, AFontTooLargeForTheWindowIsRefusedBeforeItsPicturesAreMade) {
+    QByteArray wide(HandMadeBdf);
+    wide.replace("DWIDTH 4 0", "DWIDTH 30000 0");
+    const auto refusal = [this](const QString& path) {
+        try {
+            form->actions().openPath(path);
+        } catch (const std::exception& error) {
+            return std::string(error.what());
+        }
+        return std::string("(opened)");
+    };
+    const std::string bdf = refusal(file("wide.bdf", wide));
+    EXPECT_NE(bdf.find("wide.bdf: the pictures are 30001 x 8;"), std::string::npos) << bdf;
+    EXPECT_NE(bdf.find("tessarin font handles any size"), std::string::npos) << bdf;
+    QByteArray tall(HandMadeGfx);
+    tall.replace("{     3,   3,   5,   4,    0,   -2 }", "{     3,   3,   5,   4,    0,  120 }");
+    const std::string gfx = refusal(file("tall.h", tall));
+    EXPECT_NE(gfx.find("tall.h: the pictures are 5 x 136;"), std::string::npos) << gfx;
+    EXPECT_EQ(gfx.find("handles any"), std::string::npos) << gfx;
+    EXPECT_FALSE(set().isOpen());
+}
+
 // A painted glyph goes into the file in the file's own form, with the font's other names.
 TEST_F(FontFiles, SavingAnEditedBdfKeepsItsNames) {
     const QString path = file("made.bdf", HandMadeBdf);
