@@ -93,7 +93,7 @@ Tmainform::Tmainform(toolkit::Application* owner) : Form(owner) {
         [this] { return currentPicture(); },
         [this](const picture::Picture& picture) { setPicture(picture); });
     m_actions->set().setTextSource([this] {
-        return m_actions->set().isFont() ? m_actions->fontText(picture::Radix(res->itemIndex()))
+        return m_actions->set().isFont() ? m_actions->fontHeader(picture::Radix(res->itemIndex()))
                                          : arrayText();
     });
     bindEvents();

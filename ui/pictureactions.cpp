@@ -286,6 +286,16 @@ void PictureActions::createShortcuts(const Controls& controls) {
 }
 
 std::string PictureActions::fontText(picture::Radix radix) const {
+    try {
+        return fontHeader(radix);
+    } catch (const font::FontError& error) {
+        const std::string_view name = font::fontFormatName(m_fontFormat->format());
+        return "/* The font cannot be written as " + std::string(name) + ": " + error.what() +
+               ". Pick another format from the menu's Font format. */\r\n";
+    }
+}
+
+std::string PictureActions::fontHeader(picture::Radix radix) const {
     const SetDocument::FontSource* source = m_set->fontSource();
     if (source == nullptr)
         return {};
@@ -299,14 +309,7 @@ std::string PictureActions::fontText(picture::Radix radix) const {
         options.prefix = source->file->prefix;
     options.cell = m_set->tableCell();
     options.naming = source->naming;
-    const font::FontFormat format = m_fontFormat->format();
-    try {
-        return font::fontText(m_set->fontGlyphs(), format, options);
-    } catch (const font::FontError& error) {
-        const std::string_view name = font::fontFormatName(format);
-        return "/* The font cannot be written as " + std::string(name) + ": " + error.what() +
-               ". Pick another format from the menu's Font format. */\r\n";
-    }
+    return font::fontText(m_set->fontGlyphs(), m_fontFormat->format(), options);
 }
 
 QList<toolkit::ImageControl::Guide> PictureActions::fontGuides() const {

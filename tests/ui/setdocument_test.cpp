@@ -882,6 +882,10 @@ TEST_F(FontFiles, TheFontFormatMenuPicksTheTextAndIsRemembered) {
     EXPECT_TRUE(outText().startsWith(QStringLiteral("/* The font cannot be written as u8x8")))
         << outText().left(200).toStdString();
     EXPECT_TRUE(boxes.empty());
+    // Nor is it saved: the header would be that comment alone.
+    chosen = dir.filePath(QStringLiteral("u8x8.h"));
+    EXPECT_ANY_THROW(set().saveAs());
+    EXPECT_FALSE(QFile::exists(chosen));
 }
 
 TEST_F(FontFiles, SaveAsWritesABdfASheetOrTheBytesAndRefusesOtherImages) {
