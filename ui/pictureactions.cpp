@@ -531,6 +531,14 @@ PictureActions::readFont(const QByteArray& name, const QByteArray& content, bool
         if (file.form != font::FontForm::Bdf)
             source->writer.clear();
         source->file = std::move(file);
+        // New glyphs take their codes in the font's encoding only where it is the one every
+        // glyph's code is in (a BDF may name a code page Tessarin has no table of).
+        const font::CodeMap codes(source->naming.encoding);
+        for (std::size_t i = 0; i < glyphs.entries.size() && source->codesKnown; ++i) {
+            const font::GlyphEntry& entry = glyphs.entries[i];
+            source->codesKnown = !entry.asked || entry.missing ||
+                                 codes.codeOf(entry.character) == glyphs.first + std::uint32_t(i);
+        }
     } else {
         const bool scalable = isScalableFont(content);
         if (!scalable && !isBitmapFont(name, content))

@@ -381,6 +381,9 @@ void SetDocument::swapGlyphs(int one, int other) {
 }
 
 std::optional<font::CellGlyph> SetDocument::askGlyph(const QString& caption) const {
+    if (!m_font->source->codesKnown)
+        throw std::invalid_argument("the font's codes are in a code page Tessarin has no table of; "
+                                    "it takes no new glyph");
     std::optional<char32_t> character;
     if (m_askCharacter) {
         character = m_askCharacter(caption);

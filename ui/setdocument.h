@@ -51,6 +51,9 @@ public:
         // The command that writes the font at any size, named when the window refuses it; none
         // for a form no command reads.
         std::string writer = "tessarin font";
+        // Whether a glyph added takes its code from naming.encoding: false for a font whose codes
+        // are in a code page Tessarin has no table of, which takes no new glyph.
+        bool codesKnown = true;
     };
     // How the set is written to its file.
     enum class SaveForm {

@@ -1099,6 +1099,38 @@ TEST_F(FontFiles, AFontTooLargeForTheWindowIsRefusedBeforeItsPicturesAreMade) {
     EXPECT_FALSE(set().isOpen());
 }
 
+// A BDF in a code page Tessarin has no table of takes no new glyph, before anything is asked;
+// one in a code page it knows takes the glyph at its byte.
+TEST_F(FontFiles, AGlyphAddedToABdfTakesItsCodeInTheFontsCodePage) {
+    QByteArray koi8(HandMadeBdf);
+    koi8.replace("ISO10646-1", "KOI8-R");
+    koi8.replace("FOUNDRY \"Hand\"", "CHARSET_REGISTRY \"KOI8\"\nCHARSET_ENCODING \"R\"");
+    koi8.replace("STARTPROPERTIES 5", "STARTPROPERTIES 6");
+    koi8.replace("ENCODING 103", "ENCODING 199");
+    form->actions().openPath(file("koi8.bdf", koi8));
+    ASSERT_TRUE(set().isFont());
+    character = U'\u0416';
+    set().insertEmpty();
+    EXPECT_TRUE(labels().contains(QStringLiteral("\u0416 F6"))) << labels().join(' ').toStdString();
+
+    QByteArray iso5 = koi8;
+    iso5.replace("KOI8-R", "ISO8859-5");
+    iso5.replace("CHARSET_REGISTRY \"KOI8\"\nCHARSET_ENCODING \"R\"",
+                 "CHARSET_REGISTRY \"ISO8859\"\nCHARSET_ENCODING \"5\"");
+    answer = toolkit::SaveAnswer::Discard;
+    form->actions().openPath(file("iso5.bdf", iso5));
+    ASSERT_EQ(set().fileName(), dir.filePath(QStringLiteral("iso5.bdf")));
+    asked.clear();
+    try {
+        set().insertEmpty();
+        ADD_FAILURE() << "inserted: " << labels().join(' ').toStdString();
+    } catch (const std::exception& error) {
+        EXPECT_NE(std::string(error.what()).find("code page"), std::string::npos)
+            << error.what() << " " << labels().join(' ').toStdString();
+    }
+    EXPECT_TRUE(asked.isEmpty());
+}
+
 // A painted glyph goes into the file in the file's own form, with the font's other names.
 TEST_F(FontFiles, SavingAnEditedBdfKeepsItsNames) {
     const QString path = file("made.bdf", HandMadeBdf);
