@@ -30,6 +30,23 @@ bool holdsWord(std::string_view text, std::string_view word) {
     return false;
 }
 
+// A declaration of the type with an initialiser ("const GFXfont Name PROGMEM = {"), not only a
+// mention of it ("extern const GFXfont Name;", a cast): the first '=' or ';' after a whole word of
+// the type is an '='.
+bool initialises(std::string_view text, std::string_view type) {
+    for (std::size_t at = text.find(type); at != std::string_view::npos;
+         at = text.find(type, at + 1)) {
+        const std::size_t end = at + type.size();
+        if ((at > 0 && isIdentifierPart(text[at - 1])) ||
+            (end < text.size() && isIdentifierPart(text[end])))
+            continue;
+        const std::size_t stop = text.find_first_of("=;", end);
+        if (stop != std::string_view::npos && text[stop] == '=')
+            return true;
+    }
+    return false;
+}
+
 bool isBdf(std::string_view text) {
     if (text.starts_with(ByteOrderMark))
         text.remove_prefix(ByteOrderMark.size());
@@ -61,7 +78,7 @@ bool isTable(std::string_view text) {
 std::optional<FontForm> fontFormOf(std::string_view text) {
     if (isBdf(text))
         return FontForm::Bdf;
-    if (holdsWord(text, "GFXglyph") && holdsWord(text, "GFXfont"))
+    if (initialises(text, "GFXglyph") && initialises(text, "GFXfont"))
         return FontForm::Gfx;
     if (isTable(text))
         return FontForm::Table;

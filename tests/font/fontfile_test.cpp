@@ -848,6 +848,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FormCase{"BdfKeywordNotFirst", "COMMENT x\nSTARTFONT 2.1\n", std::nullopt},
                       FormCase{"Gfx", HostileGfx, font::FontForm::Gfx},
                       FormCase{"GfxNamesInsideOtherNames", "MyGFXglyphs GFXfonts", std::nullopt},
+                      FormCase{"GfxTypesOnlyMentioned",
+                               "extern const GFXfont Sans;\nextern const GFXglyph SansGlyphs[];\n"
+                               "const char out[1][8]={\n{ 0x0 }\n};",
+                               std::nullopt},
                       FormCase{"Table", HostileTable, font::FontForm::Table},
                       FormCase{
                           "TableWithoutItsConstants",

@@ -1131,6 +1131,27 @@ TEST_F(FontFiles, AGlyphAddedToABdfTakesItsCodeInTheFontsCodePage) {
     EXPECT_TRUE(asked.isEmpty());
 }
 
+// An array text that names GFX's types without holding a font opens as the array it holds; a
+// broken font that holds no array either is refused with the font's message.
+TEST_F(FontFiles, AnArrayBesideGfxNamesIsStillAnArray) {
+    const QByteArray array = "#include <Adafruit_GFX.h>\nextern const GFXfont Sans;\n"
+                             "extern const GFXglyph SansGlyphs[];\n" +
+                             expectedText(3, 8, {{1, 1}}).toLatin1() + "\n";
+    form->actions().openPath(file("logo.h", array));
+    EXPECT_FALSE(set().isOpen());
+    EXPECT_EQ(outText(), expectedText(3, 8, {{1, 1}}));
+    QByteArray broken(HandMadeGfx);
+    broken.replace("0x65, 0x67, 9 };", "0x65, 0x69, 9 };");
+    broken.replace("0x34, 0xF4, 0x80, /* f */ 0xEB, 0xC9, 0x80 };", "0x34 };");
+    try {
+        form->actions().openPath(file("broken.h", broken));
+        ADD_FAILURE() << "a broken GFX header opened";
+    } catch (const std::exception& error) {
+        EXPECT_NE(std::string(error.what()).find("broken.h:"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("Made8pt"), std::string::npos) << error.what();
+    }
+}
+
 // A painted glyph goes into the file in the file's own form, with the font's other names.
 TEST_F(FontFiles, SavingAnEditedBdfKeepsItsNames) {
     const QString path = file("made.bdf", HandMadeBdf);
