@@ -53,7 +53,8 @@ constexpr std::string_view Closing =
     "that could not be written, and then nothing is written; 2 for a usage error.\n";
 
 // The default table declaration, in front of the sizes.
-const QString DefaultPrefix = QStringLiteral("const uint8_t {name}");
+const QString DefaultPrefix = QString::fromLatin1(font::DefaultTablePrefix.data(),
+                                                  qsizetype(font::DefaultTablePrefix.size()));
 
 using Format = font::FontFormat;
 

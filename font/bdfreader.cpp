@@ -15,7 +15,6 @@ namespace font::detail {
 
 namespace {
 
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::int64_t NoCode = -1;
 // An XLFD name: "-foundry-family-weight-slant-setwidth-style-pixels-points-dpi x-dpi y-spacing-
 // average-registry-encoding", the fields counted from 0 after the leading '-'.

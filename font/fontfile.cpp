@@ -3,16 +3,18 @@
 #include "font/bdfreader.h"
 #include "font/fonterror.h"
 #include "font/headerreader.h"
+#include "font/writerparts.h"
 #include "picture/ctokens.h"
 
 namespace font {
 
 namespace {
 
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+using detail::AdvancesArray;
+using detail::ByteOrderMark;
+using detail::LayoutNote;
+
 constexpr std::string_view BdfStart = "STARTFONT";
-constexpr std::string_view AdvancesArray = "Advances[";
-constexpr std::string_view LayoutNote = "in the layout ";
 
 bool isIdentifierPart(char c) {
     return picture::isIdentifierPart(static_cast<unsigned char>(c));

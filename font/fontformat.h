@@ -24,12 +24,15 @@ std::optional<FontFormat> fontFormatNamed(std::string_view name);
 // "table, gfx, u8g2, u8x8 or bdf".
 std::string fontFormatNameList();
 
+// A table's declaration in front of its sizes unless told otherwise; {name} stands for the name.
+inline constexpr std::string_view DefaultTablePrefix = "const uint8_t {name}";
+
 // What the writers of every format take beyond the glyphs: the header's names, radix and line
 // end; a table's layout and declaration; a BDF's naming.
 struct FontTextOptions {
     HeaderOptions header;
     picture::Layout layout = picture::Layout::Pages;
-    std::string prefix = "const uint8_t {name}";
+    std::string prefix = std::string(DefaultTablePrefix);
     // A table's cell at the least (glyphTableText's atLeast).
     std::optional<Cell> cell;
     BdfNaming naming;

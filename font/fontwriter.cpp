@@ -57,7 +57,7 @@ std::string entryComment(std::uint32_t code, const GlyphEntry& entry) {
     if (entry.asked)
         text += " " + characterName(entry.character);
     if (entry.missing)
-        text += ", not in the font";
+        text += MissingNote;
     return commentSafe(text);
 }
 
@@ -85,7 +85,7 @@ void checkRange(std::string_view what, int value, int low, int high, const std::
 std::string headerStart(const HeaderOptions& options, std::string_view summary) {
     const std::string_view end = endOf(options.lineEnd);
     std::string text;
-    text += "/* Made by: " + commentSafe(options.commandLine) + " */";
+    text += std::string(MadeByOpening) + commentSafe(options.commandLine) + " */";
     text += end;
     text += "/* " + commentSafe(summary) + " */";
     text += end;
@@ -361,9 +361,9 @@ std::string glyphTableText(const GlyphSet& glyphs, picture::Layout layout, std::
         advances.push_back(std::uint8_t(drawn ? entry.glyph.xAdvance : 0));
     }
 
-    const std::string layoutText = std::to_string(cell.width) + " x " +
-                                   std::to_string(cell.height) + " pixels in the layout " +
-                                   std::string(picture::layoutName(layout));
+    const std::string layoutText =
+        std::to_string(cell.width) + " x " + std::to_string(cell.height) + " pixels " +
+        std::string(LayoutNote) + std::string(picture::layoutName(layout));
     const std::string drawText = "Draw the cell at x - " + name + "Pen, y - " + name +
                                  "Baseline for the pen at (x, y) on the baseline, then add " +
                                  name + "Advances[i] to x.";
@@ -411,8 +411,9 @@ std::string glyphTableText(const GlyphSet& glyphs, picture::Layout layout, std::
         text += "};";
         text += end;
     }
-    text += "static const uint8_t " + name + "Advances[" + std::to_string(count) + "] = { " +
-            picture::valueList(advances.data(), int(advances.size()), picture::Dec) + " };";
+    text += "static const uint8_t " + name + std::string(AdvancesArray) + std::to_string(count) +
+            "] = { " + picture::valueList(advances.data(), int(advances.size()), picture::Dec) +
+            " };";
     text += end;
     text += end;
 

@@ -22,7 +22,6 @@ using picture::Token;
 constexpr std::string_view Progmem = "PROGMEM";
 constexpr std::string_view GlyphType = "GFXglyph";
 constexpr std::string_view FontType = "GFXfont";
-constexpr std::string_view LayoutNote = "in the layout ";
 constexpr std::string_view NamePlaceholder = "{name}";
 // GFXglyph's fields: bitmapOffset, width, height, xAdvance, xOffset, yOffset.
 constexpr std::size_t GlyphFields = 6;

@@ -7,9 +7,7 @@ namespace font::detail {
 
 namespace {
 
-constexpr std::string_view MadeByOpening = "/* Made by: ";
 constexpr std::string_view CommentClosing = "*/";
-constexpr std::string_view MissingNote = ", not in the font";
 constexpr std::string_view EncodingOption = "--encoding";
 constexpr char32_t NoCharacter = 0xFFFFFFFF;
 

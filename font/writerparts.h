@@ -19,6 +19,15 @@ inline constexpr int MinGfxOffset = -128;
 inline constexpr int MaxGfxOffset = 127;
 inline constexpr std::uint32_t MaxGfxCode = 65535;
 
+// What the headers spell the same way in every file, and their readers look for: the opening
+// comment, the note beside a glyph the font lacked, the table's note of its layout and its
+// advances' array, and the byte-order mark a text may start with.
+inline constexpr std::string_view MadeByOpening = "/* Made by: ";
+inline constexpr std::string_view MissingNote = ", not in the font";
+inline constexpr std::string_view LayoutNote = "in the layout ";
+inline constexpr std::string_view AdvancesArray = "Advances[";
+inline constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
 std::string_view endOf(picture::LineEnd lineEnd);
 // "0x41"; at least two digits.
 std::string hexCode(std::uint32_t code);
