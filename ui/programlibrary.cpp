@@ -15,7 +15,9 @@ void* programLibraryEntry(const char* library, const char* entry) {
     // Qt's objects live until exit, so nothing ever unloads the library.
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     void* address = handle != nullptr ? ::dlsym(handle, entry) : nullptr;
-    if (address == nullptr)
-        throw std::runtime_error(::dlerror());
+    if (address == nullptr) {
+        const char* reason = ::dlerror();
+        throw std::runtime_error(reason != nullptr ? reason : path + ": no " + entry);
+    }
     return address;
 }
