@@ -3,6 +3,7 @@
 #include "font/encoding.h"
 #include "font/face.h"
 #include "font/fonterror.h"
+#include "tests/font/fontmessage.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,14 +71,7 @@ std::vector<std::string> rowsOf(const picture::Picture& picture) {
     return rows;
 }
 
-std::string messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const font::FontError& error) {
-        return error.what();
-    }
-    return "(no error)";
-}
+using fontmessage::messageOf;
 
 class Fonts : public ::testing::Test {
 protected:

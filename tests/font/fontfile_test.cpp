@@ -10,6 +10,7 @@
 #include "font/face.h"
 #endif
 
+#include "tests/font/fontmessage.h"
 #include "tests/font/glyphrows.h"
 
 #include <algorithm>
@@ -116,14 +117,7 @@ void expectSameEntries(const font::GlyphSet& expected, const font::GlyphSet& act
     }
 }
 
-std::string messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const font::FontError& error) {
-        return error.what();
-    }
-    return "(no error)";
-}
+using fontmessage::messageOf;
 
 struct TripCase {
     const char* name;

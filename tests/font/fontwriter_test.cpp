@@ -2,6 +2,7 @@
 // table's cell, and the preview sheet.
 #include "font/fonterror.h"
 #include "font/fontwriter.h"
+#include "tests/font/fontmessage.h"
 #include "tests/font/glyphrows.h"
 
 #include <functional>
@@ -38,14 +39,7 @@ font::HeaderOptions options() {
     return options;
 }
 
-std::string messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const font::FontError& error) {
-        return error.what();
-    }
-    return "(no error)";
-}
+using fontmessage::messageOf;
 
 } // namespace
 

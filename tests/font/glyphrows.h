@@ -19,8 +19,8 @@ inline picture::Picture pictureOf(const std::vector<std::string>& rows) {
 }
 
 // A glyph asked for, of that character, bitmap and metrics.
-inline font::GlyphEntry entry(char32_t character, const std::vector<std::string>& rows,
-                              int advance, int xOffset, int yOffset) {
+inline font::GlyphEntry entry(char32_t character, const std::vector<std::string>& rows, int advance,
+                              int xOffset, int yOffset) {
     font::GlyphEntry entry;
     entry.character = character;
     entry.asked = true;
