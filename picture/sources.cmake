@@ -14,5 +14,8 @@ set(picture_sources
     pictureset.cpp
     packbits.cpp
     settext.cpp
+    pixelformat.cpp
+    palette.cpp
+    reduction.cpp
 )
 list(TRANSFORM picture_sources PREPEND "${CMAKE_CURRENT_LIST_DIR}/")

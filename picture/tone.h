@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,18 @@ struct Tone {
     bool invert = false;
     Dither dither = Dither::None;
 };
+
+// The error diffusions' shares, for every reduction that diffuses: a share of weight / divisor of a
+// pixel's error goes to the pixel (dx, dy) from it. Empty for the dithers that diffuse nothing.
+struct DiffusionShare {
+    int dx;
+    int dy;
+    int weight;
+};
+std::span<const DiffusionShare> diffusionShares(Dither dither);
+int diffusionDivisor(Dither dither);
+// The 8 x 8 Bayer index, 0 to 63, at (x, y) of a picture.
+int bayerIndex(int x, int y);
 
 // The picture of a width x height grid of luminances, row by row from the top; the picture has
 // the grid's size. The same grid gives the same picture every time.
