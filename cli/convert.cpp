@@ -2,6 +2,7 @@
 
 #include "cli/commandline.h"
 #include "cli/identifier.h"
+#include "cli/pixelconvert.h"
 #include "exchange/codepage.h"
 #include "exchange/content.h"
 #include "exchange/imagefunctions.h"
@@ -44,7 +45,10 @@ constexpr std::string_view Usage =
     "                        [--fit WxH] [--threshold N] [--invert] [--dither NAME] [--crlf]\n"
     "                        [--frames all|LIST] [--tile WxH] [--compress packbits]\n"
     "                        [--language c|micropython]\n"
+    "                        [--pixels FORMAT] [--palette NAME|FILE] [--pixel-order msb|lsb]\n"
+    "                        [--set-bit ink|paper] [--bytes little|big] [--target NAME]\n"
     "                        [-o FILE] INPUT...\n"
+    "       tessarin convert --target list\n"
     "       tessarin convert --help | --version\n";
 
 constexpr std::string_view Description =
@@ -182,9 +186,11 @@ struct OptionSet {
                        "identifier that ends the prefix.")
             .arg(QString::fromStdString(picture::languageNameList())),
         QStringLiteral("name")};
+    PixelOptionSet pixel;
     QList<QCommandLineOption> all() const {
-        return {layout, radix, prefix, width, fit,      threshold, invert,
-                dither, crlf,  frames, tile,  compress, language,  output};
+        return QList<QCommandLineOption>{layout, radix, prefix, width, fit,      threshold, invert,
+                                         dither, crlf,  frames, tile,  compress, language}
+               << pixel.all() << output;
     }
 };
 
@@ -298,6 +304,29 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set,
     return options;
 }
 
+// What the pixel path takes of the options convert shares with it.
+PixelJob pixelJob(const QCommandLineParser& parser, const OptionSet& set, const Options& options) {
+    PixelJob job;
+    job.inputs = options.inputs;
+    job.output = options.output;
+    job.imageFormat = options.imageFormat;
+    job.raw = options.raw;
+    job.prefix = options.prefix;
+    job.prefixGiven = parser.isSet(set.prefix);
+    job.radix = options.radix;
+    job.radixGiven = parser.isSet(set.radix);
+    job.crlf = options.crlf;
+    job.width = options.width;
+    job.fit = options.fit;
+    job.tone = options.tone;
+    if (parser.isSet(set.layout))
+        job.layout = options.layout;
+    if (parser.isSet(set.language))
+        job.language = options.language;
+    job.sets = options.frames || options.tile.isValid() || options.compression;
+    return job;
+}
+
 // Whether standard input was closed when the program started. Its descriptor is then taken by
 // /dev/null at once, so that no file opened later becomes "standard input" by its number.
 bool& standardInputClosed() {
@@ -370,7 +399,7 @@ exchange::ReadRules readRules(const Options& options) {
 // text's every frame.
 exchange::ImportedSet readInput(const QString& input, const Options& options,
                                 const exchange::ImageFunctions& images) {
-    const QByteArray bytes = input == QLatin1String("-") ? readStandardInput() : readFile(input);
+    const QByteArray bytes = readInputBytes(input);
     const exchange::ReadRules rules = readRules(options);
     if (options.frames)
         return exchange::readPictureSet(bytes, rules, *options.frames, images);
@@ -579,6 +608,16 @@ int convertInputs(const Options& options, const exchange::ImageFunctions& images
 
 } // namespace
 
+QByteArray readInputBytes(const QString& input) {
+    if (input != QLatin1String("-"))
+        return readFile(input);
+    // Standard input is read once: whoever asks again gets what it held.
+    static std::optional<QByteArray> standardInput;
+    if (!standardInput)
+        standardInput = readStandardInput();
+    return *standardInput;
+}
+
 int convert(int argc, char** argv, const exchange::ImageFunctions& images) {
     holdStandardInput();
     const OptionSet set;
@@ -591,7 +630,16 @@ int convert(int argc, char** argv, const exchange::ImageFunctions& images) {
                                         .toStdString();
     return runCommand({"convert", Usage, description, Epilogue}, argc, argv, set.all(), inputs,
                       [&set, &images](const QCommandLineParser& parser, const QStringList&) {
-                          return convertInputs(parse(parser, set, images), images);
+                          if (listsTargets(parser, set.pixel)) {
+                              write(stdout, picture::targetListText());
+                              return ExitConverted;
+                          }
+                          Options options = parse(parser, set, images);
+                          const PixelJob job = pixelJob(parser, set, options);
+                          if (const auto choice =
+                                  pixelChoice(parser, set.pixel, job, options.layout))
+                              return convertPixels(job, *choice, images);
+                          return convertInputs(options, images);
                       });
 }
 

@@ -1,5 +1,6 @@
 #include "exchange/image.h"
 
+#include "exchange/colourimage.h"
 #include "exchange/content.h"
 #include "picture/luminance.h"
 
@@ -192,7 +193,11 @@ ImportedImage pictureFromImage(const QImage& image, const ImageRules& rules) {
     const QSize cells = fittedSize(image.size(), rules.fit);
     if (!fits(cells, rules.limit))
         throw ImageTooLarge(tooLarge(cells, rules));
-    return ImportedImage{reduce(image, cells, rules), cells != image.size(), image.size(), cells};
+    if (rules.colour)
+        return ImportedImage{picture::Picture(cells.width(), cells.height()), cells != image.size(),
+                             image.size(), cells, averagedColours(image, cells)};
+    return ImportedImage{
+        reduce(image, cells, rules), cells != image.size(), image.size(), cells, {}};
 }
 
 ImportedImage readImage(const QByteArray& bytes, const ImageRules& rules) {
@@ -433,6 +438,7 @@ const ImageFunctions& imageFunctions() {
         imageFrameCount,
         encodeImage,
         isImageFormat,
+        encodeColourImage,
     };
     return Linked;
 }

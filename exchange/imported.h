@@ -7,6 +7,7 @@
 
 #include <QSize>
 #include <QtGlobal>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ struct ImageRules {
     std::string holder = "Tessarin takes";
     picture::Tone tone;
     bool wholePages = false;
+    // Keep the colours too: the image's pixels averaged into the picture's cells, as RGBA
+    // (ImportedImage::rgba), for the formats of more than one bit.
+    bool colour = false;
 };
 
 // A picture made from an image, and whether the image had to be scaled down to fit: from
@@ -46,6 +50,9 @@ struct ImportedImage {
     bool scaled = false;
     QSize sourceSize;
     QSize fittedSize;
+    // With ImageRules::colour, 8-bit red, green, blue and alpha of every cell, row by row; the
+    // picture is then left clear.
+    std::vector<std::uint8_t> rgba;
 };
 
 // Which frames of an input to take: all of them, or the indices listed (picture::frameList()).

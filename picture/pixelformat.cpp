@@ -211,6 +211,11 @@ int wordBytes(PixelFormat format) {
     return infoOf(format).wordBytes;
 }
 
+bool isWordFormat(PixelFormat format) {
+    return format == PixelFormat::Rgb565 || format == PixelFormat::Argb8888 ||
+           format == PixelFormat::Xrgb8888;
+}
+
 bool hasPixelOrder(PixelFormat format) {
     return pixelBits(format) < 8;
 }
@@ -319,7 +324,11 @@ std::vector<std::uint8_t> pixelBytes(const PixelPicture& picture, const Packing&
     case PixelFormat::Planes:
         for (const int ink : inkIndices(picture.palette)) {
             const bool inkSet = packing.setBit == SetBit::Ink;
-            appendPacked(bytes, width, height, 1, packing.order, [&](int x, int y) {
+            // Past the last pixel, a row holds paper: clear bits, or set ones where paper is set.
+            const int padded = int(packedRowBytes(width, 1)) * 8;
+            appendPacked(bytes, padded, height, 1, packing.order, [&](int x, int y) {
+                if (x >= width)
+                    return inkSet ? 0u : 1u;
                 return (picture.at(x, y) == std::uint32_t(ink)) == inkSet ? 1u : 0u;
             });
         }

@@ -76,6 +76,9 @@ int pixelBits(PixelFormat format);
 // The bytes of a word the byte order applies to: 2 or 4 for the 16- and 32-bit formats (rgb565a8's
 // colour plane included), else 1.
 int wordBytes(PixelFormat format);
+// Whether a pixel is one 16- or 32-bit word, which a C text may hold as an array of words:
+// rgb565, argb8888, xrgb8888 (not rgb565a8, whose alpha plane is bytes).
+bool isWordFormat(PixelFormat format);
 // Whether the format has several pixels to a byte, so that the pixel order applies.
 bool hasPixelOrder(PixelFormat format);
 // The most colours the format's palette holds: 2, 4, 16, 256 for the indices, 256 for planes (one

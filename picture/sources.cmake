@@ -17,5 +17,7 @@ set(picture_sources
     pixelformat.cpp
     palette.cpp
     reduction.cpp
+    targets.cpp
+    pixeltext.cpp
 )
 list(TRANSFORM picture_sources PREPEND "${CMAKE_CURRENT_LIST_DIR}/")

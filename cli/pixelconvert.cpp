@@ -1,0 +1,499 @@
+#include "cli/pixelconvert.h"
+
+#include "cli/commandline.h"
+#include "cli/convert.h"
+#include "cli/identifier.h"
+#include "exchange/codepage.h"
+#include "exchange/imagefunctions.h"
+#include "exchange/source.h"
+#include "picture/arrayreader.h"
+#include "picture/palette.h"
+#include "picture/pixeltext.h"
+#include "picture/reduction.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+namespace cli {
+
+namespace {
+
+using picture::PixelFormat;
+
+constexpr const char* Holder = "tessarin convert takes";
+
+QString names(const std::string& list) {
+    return QString::fromStdString(list);
+}
+
+std::string formatName(PixelFormat format) {
+    return std::string(picture::pixelFormatName(format));
+}
+
+std::string optionValue(const QCommandLineParser& parser, const QCommandLineOption& option) {
+    return argumentBytes(parser.value(option)).toStdString();
+}
+
+std::vector<picture::Rgb> paletteOf(const std::string& name) {
+    if (const auto named = picture::paletteNamed(name))
+        return *named;
+    QFile file(QString::fromStdString(name));
+    if (!file.open(QIODevice::ReadOnly))
+        throw UsageError{"--palette takes " + picture::paletteNameList() +
+                         " or a palette file, not '" + name + "' (" +
+                         file.errorString().toStdString() + ")"};
+    const QByteArray text = file.read(qint64(picture::MaxPaletteFileBytes) + 1);
+    try {
+        return picture::readPaletteFile(
+            std::string_view(text.constData(), std::size_t(text.size())));
+    } catch (const picture::PaletteError& error) {
+        throw std::runtime_error(
+            name + ":" + (error.line() > 0 ? std::to_string(error.line()) + ":" : "") + " " +
+            std::string(error.what())
+                .substr(error.line() > 0 ? std::string(error.what()).find(": ") + 2 : 0));
+    }
+}
+
+bool isRaw(const QString& input) {
+    return input.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive);
+}
+
+bool startsWithHeader(const QByteArray& bytes) {
+    return QByteArray(bytes).trimmed().startsWith("/* tessarin pixels");
+}
+
+bool fileStartsWithHeader(const QString& input) {
+    if (input == QLatin1String("-")) {
+        try {
+            return startsWithHeader(readInputBytes(input));
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    QFile file(QString::fromLocal8Bit(argumentBytes(input)));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return startsWithHeader(file.read(256));
+}
+
+// A grey ramp for raw indices read without a palette, so that they can be seen.
+std::vector<picture::Rgb> greyRamp(PixelFormat format) {
+    const int count = picture::paletteCapacity(format);
+    std::vector<picture::Rgb> ramp;
+    for (int i = 0; i < count; ++i) {
+        const auto level = picture::Rgb(count > 1 ? i * 255 / (count - 1) : 0);
+        ramp.push_back(level << 16 | level << 8 | level);
+    }
+    return ramp;
+}
+
+std::vector<picture::Rgb> readingPalette(const PixelChoice& choice, PixelFormat format) {
+    if (!choice.palette.empty())
+        return choice.palette;
+    if (format == PixelFormat::Planes)
+        return *picture::paletteNamed("bwr");
+    return greyRamp(format);
+}
+
+struct Read {
+    picture::PixelPicture picture;
+    std::optional<picture::Picture> mask;
+    std::optional<picture::PixelHeader> header;
+    std::vector<std::uint8_t> rgba; // an image's colours
+};
+
+picture::Picture maskOf(const std::vector<std::uint8_t>& rgba, int width, int height) {
+    picture::Picture mask(width, height);
+    for (std::size_t i = 0; i < mask.cells.size() && 4 * i + 3 < rgba.size(); ++i)
+        mask.cells[i] = rgba[4 * i + 3] >= 128 ? 1 : 0;
+    return mask;
+}
+
+picture::Reduction reductionFor(const PixelJob& job, const PixelChoice& choice,
+                                PixelFormat format) {
+    picture::Reduction reduction;
+    reduction.format = format;
+    reduction.dither = job.tone.dither;
+    reduction.invert = job.tone.invert;
+    reduction.threshold = job.tone.threshold;
+    reduction.palette = choice.palette;
+    return reduction;
+}
+
+Read readOne(const QString& input, const PixelJob& job, const PixelChoice& choice,
+             const exchange::ImageFunctions& images, const std::string& name) {
+    const QByteArray bytes = readInputBytes(input);
+    const PixelFormat format = choice.format;
+    Read read;
+    const bool rawInput =
+        isRaw(input) ||
+        (input == QLatin1String("-") && choice.formatGiven && format != PixelFormat::Mono &&
+         job.width > 0 && !startsWithHeader(bytes) && images.imageFormat(bytes).isEmpty());
+    if (rawInput) {
+        if (job.width <= 0)
+            throw std::runtime_error("raw bytes need --width");
+        const std::vector<picture::Rgb> palette = readingPalette(choice, format);
+        const auto size = std::size_t(bytes.size());
+        const auto height =
+            picture::heightOfBytes(format, job.width, palette.size(), choice.packing, size);
+        if (!height || *height < MinSide || *height > MaxSide)
+            throw std::runtime_error(std::to_string(size) + " bytes are no whole number of " +
+                                     formatName(format) + " rows " + std::to_string(job.width) +
+                                     " wide, 1 to " + std::to_string(MaxSide) + " of them");
+        read.picture =
+            picture::pixelPictureOfBytes(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                         size, format, job.width, *height, palette, choice.packing);
+        return read;
+    }
+    const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
+    const bool isImage = !startsWithHeader(bytes) && !images.imageFormat(bytes).isEmpty();
+    if (!isImage &&
+        (startsWithHeader(bytes) || (choice.formatGiven && format != PixelFormat::Mono))) {
+        picture::PixelTextRules rules;
+        rules.format = format;
+        rules.width = job.width;
+        rules.packing = choice.packing;
+        if (choice.bytesGiven)
+            rules.bytes = choice.packing.bytes;
+        rules.palette = choice.palette.empty() && picture::paletteCapacity(format) > 0
+                            ? readingPalette(choice, format)
+                            : choice.palette;
+        rules.maxSide = MaxSide;
+        picture::PixelReading reading = picture::readPixelText(text, rules);
+        read.picture = std::move(reading.picture);
+        read.mask = std::move(reading.mask);
+        if (startsWithHeader(bytes))
+            read.header = reading.header;
+        return read;
+    }
+    exchange::ReadRules rules;
+    rules.text.layout = job.layout.value_or(picture::Layout::Pages);
+    rules.text.width = job.width;
+    rules.text.limit = {MaxSide, MaxSide, Holder};
+    rules.image.fit = job.fit;
+    rules.image.limit = {MaxSide, MaxSide};
+    rules.image.holder = Holder;
+    rules.image.tone = job.tone;
+    rules.image.colour = true;
+    exchange::ImportedImage imported = exchange::readPicture(bytes, rules, images);
+    if (imported.scaled)
+        report(name + ": note: scaled from " + std::to_string(imported.sourceSize.width()) + " x " +
+               std::to_string(imported.sourceSize.height()) + " to " +
+               std::to_string(imported.fittedSize.width()) + " x " +
+               std::to_string(imported.fittedSize.height()) + " pixels");
+    if (imported.rgba.empty()) {
+        read.picture = picture::pixelPictureOf(imported.picture);
+        return read;
+    }
+    const int width = imported.picture.width;
+    const int height = imported.picture.height;
+    read.picture = picture::reduced(imported.rgba.data(), imported.rgba.size(), width, height,
+                                    reductionFor(job, choice, format));
+    read.mask = maskOf(imported.rgba, width, height);
+    read.rgba = std::move(imported.rgba);
+    return read;
+}
+
+std::string prefixFor(const QString& input, const PixelJob& job, const PixelChoice& choice,
+                      bool words, PixelFormat format) {
+    QString prefix = job.prefix;
+    if (!job.prefixGiven) {
+        QString declaration;
+        if (choice.target != nullptr && !choice.target->declaration.empty())
+            declaration = QString::fromLatin1(choice.target->declaration.data(),
+                                              qsizetype(choice.target->declaration.size()));
+        else
+            declaration =
+                words && picture::wordBytes(format) == 4   ? QStringLiteral("const uint32_t")
+                : words && picture::wordBytes(format) == 2 ? QStringLiteral("const uint16_t")
+                                                           : QStringLiteral("const uint8_t");
+        prefix = declaration +
+                 (job.inputs.size() == 1 ? QStringLiteral(" out") : QStringLiteral(" {name}"));
+    }
+    prefix.replace(QLatin1String("{name}"), fileIdentifier(input));
+    return exchange::toAnsi(prefix);
+}
+
+std::string textOf(const QString& input, const Read& read, const PixelJob& job,
+                   const PixelChoice& choice, const picture::Packing& packing) {
+    const picture::PixelPicture& picture = read.picture;
+    const picture::LineEnd lineEnd = job.crlf ? picture::LineEnd::CrLf : picture::LineEnd::Lf;
+    const picture::Target* target = choice.target;
+    const bool python = job.language ? *job.language == picture::Language::MicroPython
+                                     : target != nullptr &&
+                                           target->language == picture::TargetLanguage::MicroPython;
+    bool words = !choice.bytesGiven;
+    if (target != nullptr)
+        words = target->words;
+    else if (read.header && !choice.bytesGiven && !choice.formatGiven)
+        words = read.header->words;
+    words = words && picture::isWordFormat(picture.format);
+    const std::string prefix = prefixFor(input, job, choice, words, picture.format);
+    if (python)
+        return picture::pixelPythonText(picture, picture::setName(prefix), packing, lineEnd);
+    picture::PixelTextForm form;
+    form.packing = packing;
+    form.radix = job.radix;
+    form.lineEnd = lineEnd;
+    form.words = words;
+    form.target = target;
+    std::optional<picture::Picture> mask;
+    if (target != nullptr && target->mask)
+        mask = read.mask ? *read.mask : maskOf({}, picture.width, picture.height);
+    if (mask && !read.mask) {
+        for (auto& cell : mask->cells)
+            cell = 1;
+    }
+    return picture::pixelText(picture, prefix, form, mask ? &*mask : nullptr);
+}
+
+} // namespace
+
+PixelOptionSet::PixelOptionSet()
+    : pixels{QStringLiteral("pixels"),
+             QStringLiteral("What a pixel is: %1 (default mono, the layouts' one bit). Every "
+                            "format but mono is packed in rows.")
+                 .arg(names(picture::pixelFormatNameList())),
+             QStringLiteral("format")},
+      palette{QStringLiteral("palette"),
+              QStringLiteral("The colours of an indexed format or of planes: %1, or a file (a GIMP "
+                             ".gpl palette, or one #RRGGBB a line). Without it an index format "
+                             "takes the image's own colours (median cut), planes bwr.")
+                  .arg(names(picture::paletteNameList())),
+              QStringLiteral("name|file")},
+      pixelOrder{QStringLiteral("pixel-order"),
+                 QStringLiteral("Which pixel of a byte holding several comes first: %1 (default "
+                                "msb, the first pixel in the highest bits). Mono rows with lsb are "
+                                "the xbm layout.")
+                     .arg(names(picture::pixelOrderNameList())),
+                 QStringLiteral("order")},
+      setBit{QStringLiteral("set-bit"),
+             QStringLiteral("Where a plane's bit is set: %1 (default ink).")
+                 .arg(names(picture::setBitNameList())),
+             QStringLiteral("ink|paper")},
+      bytes{QStringLiteral("bytes"),
+            QStringLiteral("Write a 16- or 32-bit format's words as bytes in this order: %1 "
+                           "(C text: words of uint16_t or uint32_t unless given; .bin: little).")
+                .arg(names(picture::byteOrderNameList())),
+            QStringLiteral("order")},
+      target{QStringLiteral("target"),
+             QStringLiteral("The library call or display memory the output is for, which picks the "
+                            "format, orders, type and drawing call: %1; list prints them all.")
+                 .arg(names(picture::targetNameList())),
+             QStringLiteral("name")} {}
+
+QList<QCommandLineOption> PixelOptionSet::all() const {
+    return {pixels, palette, pixelOrder, setBit, bytes, target};
+}
+
+bool listsTargets(const QCommandLineParser& parser, const PixelOptionSet& set) {
+    return parser.isSet(set.target) && parser.value(set.target) == QLatin1String("list");
+}
+
+std::optional<PixelChoice> pixelChoice(const QCommandLineParser& parser, const PixelOptionSet& set,
+                                       const PixelJob& job, picture::Layout& monoLayout) {
+    PixelChoice choice;
+    if (parser.isSet(set.pixels)) {
+        choice.format = choiceNamed("--pixels", parser.value(set.pixels),
+                                    picture::pixelFormatNamed(optionValue(parser, set.pixels)),
+                                    picture::pixelFormatNameList());
+        choice.formatGiven = true;
+    }
+    std::optional<picture::PixelOrder> order;
+    if (parser.isSet(set.pixelOrder))
+        order = choiceNamed("--pixel-order", parser.value(set.pixelOrder),
+                            picture::pixelOrderNamed(optionValue(parser, set.pixelOrder)),
+                            picture::pixelOrderNameList());
+    std::optional<picture::ByteOrder> bytes;
+    if (parser.isSet(set.bytes))
+        bytes = choiceNamed("--bytes", parser.value(set.bytes),
+                            picture::byteOrderNamed(optionValue(parser, set.bytes)),
+                            picture::byteOrderNameList());
+    std::optional<picture::SetBit> setBit;
+    if (parser.isSet(set.setBit))
+        setBit = choiceNamed("--set-bit", parser.value(set.setBit),
+                             picture::setBitNamed(optionValue(parser, set.setBit)),
+                             picture::setBitNameList());
+    std::string paletteName;
+    if (parser.isSet(set.palette))
+        paletteName = optionValue(parser, set.palette);
+    if (parser.isSet(set.target)) {
+        const std::string name = optionValue(parser, set.target);
+        choice.target = picture::targetNamed(name);
+        if (choice.target == nullptr)
+            throw UsageError{"--target takes " + picture::targetNameList() + " or list, not '" +
+                             name + "'"};
+    }
+    const picture::Target* target = choice.target;
+    if (target != nullptr) {
+        const std::string targetName = "--target " + std::string(target->name);
+        if (choice.formatGiven && !picture::takesFormat(*target, choice.format))
+            throw UsageError{targetName + " writes " + formatName(target->format) +
+                             ": not with --pixels " + formatName(choice.format)};
+        if (!choice.formatGiven)
+            choice.format = target->format;
+        choice.packing = target->packing;
+        const picture::Packing& fixed = target->packing;
+        if (order && picture::hasPixelOrder(choice.format) && *order != fixed.order &&
+            choice.format != PixelFormat::Mono)
+            throw UsageError{targetName + " puts the " +
+                             std::string(picture::pixelOrderName(fixed.order)) +
+                             " pixel first: not with --pixel-order " +
+                             std::string(picture::pixelOrderName(*order))};
+        if (bytes && (target->words || *bytes != fixed.bytes))
+            throw UsageError{targetName + " writes " +
+                             (target->words ? std::string(target->type) + " words"
+                                            : std::string(picture::byteOrderName(fixed.bytes)) +
+                                                  "-endian bytes") +
+                             ": not with --bytes " + std::string(picture::byteOrderName(*bytes))};
+        if (setBit && *setBit != fixed.setBit)
+            throw UsageError{targetName + " sets the bit of " +
+                             std::string(picture::setBitName(fixed.setBit)) +
+                             ": not with --set-bit " + std::string(picture::setBitName(*setBit))};
+        if (job.layout && choice.format == PixelFormat::Mono && *job.layout != fixed.layout)
+            throw UsageError{
+                targetName + " writes the " + std::string(picture::layoutName(fixed.layout)) +
+                " layout: not with --layout " + std::string(picture::layoutName(*job.layout))};
+        if (order && choice.format == PixelFormat::Mono) {
+            const picture::Layout ordered =
+                *order == picture::PixelOrder::Lsb ? picture::Layout::Xbm : picture::Layout::Rows;
+            if (ordered != fixed.layout)
+                throw UsageError{targetName + " writes the " +
+                                 std::string(picture::layoutName(fixed.layout)) +
+                                 " layout: not with --pixel-order " +
+                                 std::string(picture::pixelOrderName(*order))};
+        }
+        if (!paletteName.empty() && target->palette.empty())
+            throw UsageError{targetName + " takes no palette: not with --palette " + paletteName};
+        if (paletteName.empty() && !target->palette.empty())
+            choice.palette = *picture::paletteNamed(target->palette);
+        const bool python = target->language == picture::TargetLanguage::MicroPython;
+        if (job.language && (*job.language == picture::Language::MicroPython) != python)
+            throw UsageError{targetName + " writes " + (python ? "MicroPython" : "C") +
+                             ": not with --language " +
+                             (python ? std::string("c") : std::string("micropython"))};
+    } else {
+        if (order)
+            choice.packing.order = *order;
+        if (bytes)
+            choice.packing.bytes = *bytes;
+        if (setBit)
+            choice.packing.setBit = *setBit;
+    }
+    const PixelFormat format = choice.format;
+    const std::string pixels = "--pixels " + formatName(format);
+    if (format != PixelFormat::Mono && job.layout && *job.layout != picture::Layout::Rows)
+        throw UsageError{"--layout " + std::string(picture::layoutName(*job.layout)) +
+                         " packs mono pictures: " + pixels + " is packed in rows"};
+    if (!paletteName.empty() && picture::paletteCapacity(format) == 0)
+        throw UsageError{pixels + " has no palette: not with --palette " + paletteName};
+    if (bytes && picture::wordBytes(format) == 1)
+        throw UsageError{"--bytes orders the bytes of 16- and 32-bit words: not with " + pixels};
+    if (setBit && format != PixelFormat::Planes)
+        throw UsageError{"--set-bit applies to planes: not with " + pixels};
+    if (order && !picture::hasPixelOrder(format))
+        throw UsageError{"--pixel-order orders pixels that share a byte: not with " + pixels};
+    if (order && format == PixelFormat::Mono && target == nullptr) {
+        const picture::Layout layout = job.layout.value_or(picture::Layout::Rows);
+        if (layout != picture::Layout::Rows && layout != picture::Layout::Xbm)
+            throw UsageError{"--pixel-order orders the pixels of rows: not with --layout " +
+                             std::string(picture::layoutName(layout))};
+    }
+    choice.bytesGiven = bytes.has_value();
+    if (!paletteName.empty())
+        choice.palette = paletteOf(paletteName);
+    if (!choice.palette.empty() &&
+        choice.palette.size() > std::size_t(picture::paletteCapacity(format)))
+        throw UsageError{"the palette " + paletteName + " holds " +
+                         std::to_string(choice.palette.size()) + " colours; " + pixels +
+                         " holds at most " + std::to_string(picture::paletteCapacity(format))};
+    if (format == PixelFormat::Mono && target == nullptr) {
+        bool header = false;
+        for (const QString& input : job.inputs)
+            header = header || fileStartsWithHeader(input);
+        if (!header) {
+            if (order)
+                monoLayout = *order == picture::PixelOrder::Lsb ? picture::Layout::Xbm
+                                                                : picture::Layout::Rows;
+            return std::nullopt;
+        }
+    }
+    if (format == PixelFormat::Mono)
+        choice.packing.layout = target != nullptr ? target->packing.layout
+                                                  : job.layout.value_or(picture::Layout::Pages);
+    if (job.sets)
+        throw UsageError{"--frames, --tile and --compress take mono pictures: not with " +
+                         (target != nullptr ? "--target " + std::string(target->name) : pixels)};
+    return choice;
+}
+
+int convertPixels(const PixelJob& job, const PixelChoice& choice,
+                  const exchange::ImageFunctions& images) {
+    std::vector<std::pair<QString, Read>> converted;
+    bool allRead = true;
+    for (const QString& input : job.inputs) {
+        const std::string name = displayName(input);
+        try {
+            Read read = readOne(input, job, choice, images, name);
+            const PixelFormat wanted = choice.formatGiven || choice.target != nullptr
+                                           ? choice.format
+                                           : read.picture.format;
+            if (read.picture.format != wanted) {
+                const std::vector<std::uint8_t> rgba = picture::rgbaOf(read.picture);
+                read.picture =
+                    picture::reduced(rgba.data(), rgba.size(), read.picture.width,
+                                     read.picture.height, reductionFor(job, choice, wanted));
+            }
+            converted.emplace_back(input, std::move(read));
+        } catch (const picture::ArrayTextError& error) {
+            report(error.line() > 0 ? name + ":" + std::to_string(error.line()) + ":" +
+                                          std::to_string(error.column()) + ": " + error.message()
+                                    : name + ": " + error.message());
+            allRead = false;
+        } catch (const std::bad_alloc&) {
+            report(name + ": not enough memory");
+            allRead = false;
+        } catch (const std::exception& error) {
+            report(name + ": " + error.what());
+            allRead = false;
+        }
+    }
+    if (!allRead)
+        return ExitFailed;
+    QByteArray content;
+    const auto packingOf = [&choice](const Read& read) {
+        picture::Packing packing = choice.packing;
+        if (read.header && choice.target == nullptr && !choice.formatGiven)
+            packing = read.header->packing;
+        return packing;
+    };
+    if (job.raw) {
+        const Read& read = converted.front().second;
+        const std::vector<std::uint8_t> bytes = picture::pixelBytes(read.picture, packingOf(read));
+        content = QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    } else if (!job.imageFormat.isEmpty()) {
+        const picture::PixelPicture& picture = converted.front().second.picture;
+        try {
+            content = images.encodeColourImage(picture::rgbaOf(picture), picture.width,
+                                               picture.height, job.imageFormat);
+        } catch (const std::runtime_error& error) {
+            report(displayName(job.output) + ": cannot write: " + error.what());
+            return ExitFailed;
+        }
+    } else {
+        std::string text;
+        for (const auto& [input, read] : converted) {
+            if (!text.empty())
+                text += job.crlf ? "\r\n" : "\n";
+            text += textOf(input, read, job, choice, packingOf(read));
+            text += job.crlf ? "\r\n" : "\n";
+        }
+        content = QByteArray::fromStdString(text);
+    }
+    return writeOutput(job.output, content, "convert") ? ExitConverted : ExitFailed;
+}
+
+} // namespace cli
