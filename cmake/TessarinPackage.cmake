@@ -31,6 +31,16 @@ endfunction()
 set(table_row "\n *{\"([a-z0-9-]+)\",")
 _tessarin_read_rule(picture/layout.cpp "${table_row}" "the layout names" layouts)
 _tessarin_read_rule(font/encoding.cpp "${table_row}" "the encoding names" encodings)
+_tessarin_read_rule(picture/pixelformat.cpp "${table_row}" "the pixel format names" pixel_formats)
+_tessarin_read_rule(picture/targets.cpp "${table_row}" "the target names" targets)
+_tessarin_read_rule(picture/palette.cpp "${table_row}" "the palette names" palettes)
+# The rows `{Enum::Value, "name"}` of a table of names.
+foreach(table IN ITEMS PixelOrder ByteOrder SetBit)
+    _tessarin_read_rule(picture/pixelformat.cpp "{${table}::[A-Za-z]+, \"([a-z]+)\"}"
+        "the ${table} names" names_${table})
+endforeach()
+_tessarin_read_rule(picture/tone.cpp "{Dither::[A-Za-z]+, \"([a-z-]+)\"}" "the dither names"
+    dithers)
 
 # A name per enumerator, in lower case: Hex is hex, U8g2 u8g2.
 function(_tessarin_enumerator_names file enum out_var)
@@ -54,7 +64,11 @@ _tessarin_read_rule(cli/identifier.cpp "Keywords = {([^}]*)}" "the table of keyw
 string(REGEX MATCHALL "\"[A-Za-z0-9_]+\"" keywords "${keyword_table}")
 string(REPLACE "\"" "" keywords "${keywords}")
 
-foreach(list IN ITEMS layouts encodings radixes font_formats)
+set(pixel_orders "${names_PixelOrder}")
+set(byte_orders "${names_ByteOrder}")
+set(set_bits "${names_SetBit}")
+foreach(list IN ITEMS layouts encodings radixes font_formats pixel_formats targets palettes
+                      pixel_orders byte_orders set_bits dithers)
     string(REPLACE ";" "|" ${list} "${${list}}")
 endforeach()
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/TessarinChoices.cmake @ONLY CONTENT
@@ -65,6 +79,13 @@ set_property(GLOBAL PROPERTY _TESSARIN_RADIXES \"@radixes@\")
 set_property(GLOBAL PROPERTY _TESSARIN_WIDTHS \"@side_Min@..@side_Max@\")
 set_property(GLOBAL PROPERTY _TESSARIN_ENCODINGS \"@encodings@\")
 set_property(GLOBAL PROPERTY _TESSARIN_FONT_FORMATS \"@font_formats@\")
+set_property(GLOBAL PROPERTY _TESSARIN_PIXEL_FORMATS \"@pixel_formats@\")
+set_property(GLOBAL PROPERTY _TESSARIN_TARGETS \"@targets@\")
+set_property(GLOBAL PROPERTY _TESSARIN_PALETTES \"@palettes@\")
+set_property(GLOBAL PROPERTY _TESSARIN_PIXEL_ORDERS \"@pixel_orders@\")
+set_property(GLOBAL PROPERTY _TESSARIN_BYTE_ORDERS \"@byte_orders@\")
+set_property(GLOBAL PROPERTY _TESSARIN_SET_BITS \"@set_bits@\")
+set_property(GLOBAL PROPERTY _TESSARIN_DITHERS \"@dithers@\")
 # C's and C++'s keywords, which no generated name may be.
 set_property(GLOBAL PROPERTY _TESSARIN_KEYWORDS \"@keywords@\")
 ")

@@ -77,6 +77,19 @@ expect_value(TILE 16 --tile "${tile}, not '16'")
 expect_value(TILE 0x8 --tile "${tile}, not '0x8'")
 expect_value(COMPRESS packbits --compress "")
 expect_value(COMPRESS rle --compress "COMPRESS takes packbits, not 'rle'")
+expect_value(PIXELS rgb565 --pixels "")
+expect_value(PIXELS rgb666 --pixels "PIXELS takes mono, gray2, .* or planes, not 'rgb666'")
+expect_value(TARGET tft-espi-pushimage --target "")
+expect_value(TARGET lcd --target "TARGET takes adafruit-gfx-bitmap, .*, not 'lcd'")
+expect_value(BYTES middle --bytes "BYTES takes little or big, not 'middle'")
+expect_value(PIXEL_ORDER left --pixel-order "PIXEL_ORDER takes msb or lsb, not 'left'")
+expect_value(SET_BIT both --set-bit "SET_BIT takes ink or paper, not 'both'")
+expect_value(DITHER atkinson --dither "")
+expect_value(DITHER random --dither
+    "DITHER takes none, floyd-steinberg, atkinson or bayer, not 'random'")
+expect("pixel keywords" "PIXELS,planes,PALETTE,bwy,SET_BIT,paper,PIXEL_ORDER,lsb,a.png" "" "")
+expect("a named palette or a file" "PIXELS,index4,PALETTE,nosuch.gpl,a.png" ""
+    "PALETTE takes bw, bwr, bwy, acep7, spectra6 or a palette file, not '.*nosuch.gpl'")
 
 set(twice "would both make the header")
 expect("same stem, one folder" art/logo.png,art/logo.txt ""
@@ -92,7 +105,7 @@ expect("stems differing in punctuation" my-logo.png,my_logo.png ""
 expect("different stems in two calls" "art/logo.png" "art/glyph.png" "")
 expect("stems differing in letters beyond ASCII" logö.png,logä.png "" "")
 expect("no value" a.png,RADIX "" "RADIX given without a value")
-set(unknown "is no keyword \\(PREFIX, RADIX, LAYOUT, WIDTH, FRAMES, TILE, COMPRESS\\) and no file")
+set(unknown "is no keyword \\(PREFIX, PALETTE, RADIX, LAYOUT, WIDTH, FRAMES, TILE, COMPRESS, PIXELS, TARGET, BYTES, PIXEL_ORDER, SET_BIT, DITHER\\) and no file")
 expect("an unknown word" a.png,BOGUS,1 "" "'BOGUS' ${unknown}")
 expect("a keyword in the wrong case" Layout,rows,a.png "" "'Layout' ${unknown}")
 expect("a missing input" a.png,art/missing.png "" "'art/missing.png' ${unknown}")

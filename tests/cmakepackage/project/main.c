@@ -27,6 +27,8 @@ typedef struct {
 #include "u8g2.h"
 #include "tessarin/tinyu8g2.h"
 #include "tessarin/tinyu8x8.h"
+#include "tessarin/colour.h"
+#include "tessarin/badge.h"
 
 static void print(const char* name, const unsigned char* bytes, size_t size) {
     printf("%s:", name);
@@ -85,6 +87,10 @@ int main(void) {
     print("font", &font[0][0], sizeof font);
     print("flat", &flat_flat[0][0], sizeof flat_flat);
     print("face", &face[0][0], sizeof face);
+    printf("colour: %x %x %x %x\n", colour[0], colour[1], colour[2], colour[3]);
+    print("badge", badge_index, sizeof badge_index);
+    printf("badge palette: %06lx %06lx\n", (unsigned long)badge_index_palette[0],
+           (unsigned long)badge_index_palette[1]);
     printTable();
     printGfx(&tinygfx, 'g');
     printf("tinyu8g2: %u glyphs, %u bytes\n", tinyu8g2[0], (unsigned)sizeof tinyu8g2);
