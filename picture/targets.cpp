@@ -129,7 +129,9 @@ const std::array<Target, 20> Targets = {{
      "little-endian words, as the boards hold them", Language::MicroPython, "RGB565"},
 }};
 
-std::string packingText(const Target& target) {
+} // namespace
+
+std::string targetPacking(const Target& target) {
     const Packing& packing = target.packing;
     std::string text;
     if (target.format == PixelFormat::Mono) {
@@ -149,7 +151,6 @@ std::string packingText(const Target& target) {
     return text;
 }
 
-} // namespace
 
 std::span<const Target> targets() {
     return Targets;
@@ -217,7 +218,7 @@ std::string targetListText() {
                 text += pixelFormatName(format);
             }
         }
-        text += ", " + packingText(target);
+        text += ", " + targetPacking(target);
         if (!target.palette.empty())
             text += ", palette " + std::string(target.palette);
         if (!target.type.empty())

@@ -51,6 +51,9 @@ bool takesFormat(const Target& target, PixelFormat format);
 // in little-endian bytes.
 std::string_view framebufFormat(PixelFormat format, const Packing& packing);
 
+// How the target packs its format, in a few words: "rows, msb first, words".
+std::string targetPacking(const Target& target);
+
 // `tessarin convert --target list`: one line a target, its name, library, format, layout or
 // orders, C type and drawing call.
 std::string targetListText();
