@@ -27,6 +27,21 @@ std::vector<std::uint8_t> averagedColours(const QImage& image, QSize cells) {
     std::vector<std::array<std::uint64_t, 5>> sums(boxes, {0, 0, 0, 0, 0});
     const int tileWidth = std::min(sourceWidth, TilePixels);
     const int tileRows = std::max(1, TilePixels / tileWidth);
+    if (width == sourceWidth && height == sourceHeight) {
+        // One cell a pixel: the pixels themselves, converted a tile at a time.
+        std::vector<std::uint8_t> rgba(std::size_t(width) * std::size_t(height) * 4);
+        for (int top = 0; top < sourceHeight; top += tileRows) {
+            const int rows = std::min(tileRows, sourceHeight - top);
+            const QImage tile = image.copy(QRect(0, top, sourceWidth, rows))
+                                    .convertToFormat(QImage::Format_RGBA8888);
+            if (tile.isNull())
+                throw std::runtime_error("not enough memory to read the image");
+            for (int y = 0; y < rows; ++y)
+                std::copy_n(tile.constScanLine(y), std::size_t(width) * 4,
+                            rgba.data() + std::size_t(top + y) * std::size_t(width) * 4);
+        }
+        return rgba;
+    }
     std::vector<std::size_t> columnOf(static_cast<std::size_t>(tileWidth));
     for (int left = 0; left < sourceWidth; left += tileWidth) {
         const int columns = std::min(tileWidth, sourceWidth - left);

@@ -37,13 +37,62 @@ int levelValue(int level, int top) {
     return (level * Full + top / 2) / top;
 }
 
+// Error diffusion of each channel to 0 to tops[c], the shares and divisor known to the compiler.
+template <std::size_t N, int Divisor>
+void diffused(Prepared& prepared, int width, int height, const std::array<int, 3>& tops,
+              const std::array<DiffusionShare, N>& shares, std::vector<int>& levels) {
+    const auto channels = std::size_t(prepared.channels);
+    // The value of each level, per channel.
+    std::array<std::vector<int>, 3> values;
+    for (std::size_t c = 0; c < channels; ++c) {
+        for (int level = 0; level <= tops[c]; ++level)
+            values[c].push_back(levelValue(level, tops[c]));
+    }
+    int* data = prepared.values.data();
+    const auto stride = std::ptrdiff_t(width) * std::ptrdiff_t(channels);
+    // Where each share lands from a pixel, in values, once for every channel.
+    std::array<std::ptrdiff_t, N> offsets{};
+    for (std::size_t s = 0; s < N; ++s)
+        offsets[s] = shares[s].dy * stride + shares[s].dx * std::ptrdiff_t(channels);
+    for (int y = 0; y < height; ++y) {
+        int* row = data + std::ptrdiff_t(y) * stride;
+        int* levelRow = levels.data() + std::ptrdiff_t(y) * stride;
+        for (int x = 0; x < width; ++x) {
+            std::array<bool, N> inside{};
+            for (std::size_t s = 0; s < N; ++s) {
+                const int nx = x + shares[s].dx;
+                inside[s] = nx >= 0 && nx < width && y + shares[s].dy < height;
+            }
+            int* pixel = row + std::ptrdiff_t(x) * std::ptrdiff_t(channels);
+            for (std::size_t c = 0; c < channels; ++c) {
+                const int value = std::clamp(pixel[c], 0, Full);
+                const int level = levelOf(value, tops[c]);
+                levelRow[std::ptrdiff_t(x) * std::ptrdiff_t(channels) + std::ptrdiff_t(c)] = level;
+                const int error = value - values[c][std::size_t(level)];
+                for (std::size_t s = 0; s < N; ++s) {
+                    if (inside[s])
+                        pixel[offsets[s] + std::ptrdiff_t(c)] += error * shares[s].weight / Divisor;
+                }
+            }
+        }
+    }
+}
+
 // Each channel levelled to 0 to tops[c] by the dither.
 std::vector<int> levelled(Prepared& prepared, int width, int height, const std::array<int, 3>& tops,
                           Dither dither) {
     const int channels = prepared.channels;
     std::vector<int> levels(prepared.values.size());
-    const auto shares = diffusionShares(dither);
-    const int divisor = diffusionDivisor(dither);
+    if (dither == Dither::FloydSteinberg) {
+        diffused<FloydSteinbergShares.size(), FloydSteinbergDivisor>(prepared, width, height, tops,
+                                                                     FloydSteinbergShares, levels);
+        return levels;
+    }
+    if (dither == Dither::Atkinson) {
+        diffused<AtkinsonShares.size(), AtkinsonDivisor>(prepared, width, height, tops,
+                                                         AtkinsonShares, levels);
+        return levels;
+    }
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const std::size_t pixel = std::size_t(y) * std::size_t(width) + std::size_t(x);
@@ -54,20 +103,8 @@ std::vector<int> levelled(Prepared& prepared, int width, int height, const std::
                     const int v = prepared.values[i] / Scale;
                     const int k = bayerIndex(x, y);
                     levels[i] = std::min(top, (v * top * 128 + (2 * k + 1) * 255) / (255 * 128));
-                    continue;
-                }
-                const int value = std::clamp(prepared.values[i], 0, Full);
-                const int level = levelOf(value, top);
-                levels[i] = level;
-                const int error = value - levelValue(level, top);
-                for (const DiffusionShare& share : shares) {
-                    const int nx = x + share.dx;
-                    const int ny = y + share.dy;
-                    if (nx < 0 || nx >= width || ny >= height)
-                        continue;
-                    prepared.values[(std::size_t(ny) * std::size_t(width) + std::size_t(nx)) *
-                                        std::size_t(channels) +
-                                    std::size_t(c)] += error * share.weight / divisor;
+                } else {
+                    levels[i] = levelOf(prepared.values[i], top);
                 }
             }
         }

@@ -151,7 +151,6 @@ std::string targetPacking(const Target& target) {
     return text;
 }
 
-
 std::span<const Target> targets() {
     return Targets;
 }

@@ -23,14 +23,6 @@ constexpr std::array<DitherInfo, 4> Dithers = {{
 
 using Share = DiffusionShare;
 
-constexpr std::array<Share, 4> FloydSteinbergShares = {
-    {{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}};
-constexpr int FloydSteinbergDivisor = 16;
-// Atkinson passes on only 6/8 of the error, which keeps highlights and shadows clean.
-constexpr std::array<Share, 6> AtkinsonShares = {
-    {{1, 0, 1}, {2, 0, 1}, {-1, 1, 1}, {0, 1, 1}, {1, 1, 1}, {0, 2, 1}}};
-constexpr int AtkinsonDivisor = 8;
-
 // The 8 x 8 Bayer index matrix, 0 to 63.
 constexpr std::array<std::array<int, 8>, 8> BayerIndex = {{
     {0, 32, 8, 40, 2, 34, 10, 42},

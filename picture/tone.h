@@ -2,6 +2,7 @@
 
 #include "picture/picture.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -38,6 +39,13 @@ struct DiffusionShare {
     int dy;
     int weight;
 };
+inline constexpr std::array<DiffusionShare, 4> FloydSteinbergShares = {
+    {{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}};
+inline constexpr int FloydSteinbergDivisor = 16;
+// Atkinson passes on only 6/8 of the error, which keeps highlights and shadows clean.
+inline constexpr std::array<DiffusionShare, 6> AtkinsonShares = {
+    {{1, 0, 1}, {2, 0, 1}, {-1, 1, 1}, {0, 1, 1}, {1, 1, 1}, {0, 2, 1}}};
+inline constexpr int AtkinsonDivisor = 8;
 std::span<const DiffusionShare> diffusionShares(Dither dither);
 int diffusionDivisor(Dither dither);
 // The 8 x 8 Bayer index, 0 to 63, at (x, y) of a picture.
