@@ -16,6 +16,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 
 namespace cli {
 
@@ -73,7 +74,13 @@ bool fileStartsWithHeader(const QString& input) {
             return false;
         }
     }
-    QFile file(QString::fromLocal8Bit(argumentBytes(input)));
+    // Only a regular file is looked into: a pipe or a device named as a file (/dev/stdin) would
+    // lose what was read.
+    const QByteArray path = argumentBytes(input);
+    struct stat info = {};
+    if (::stat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    QFile file(QString::fromLocal8Bit(path));
     if (!file.open(QIODevice::ReadOnly))
         return false;
     return startsWithHeader(file.read(256));

@@ -89,7 +89,7 @@ int maxLevel(int bits) {
 }
 
 std::uint32_t spread(std::uint32_t level, int bits) {
-    const std::uint32_t top = std::uint32_t(maxLevel(bits));
+    const auto top = std::uint32_t(maxLevel(bits));
     return (level * 255 + top / 2) / top;
 }
 

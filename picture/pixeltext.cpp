@@ -184,8 +184,12 @@ std::string pixelHeaderText(const PixelHeader& header, std::string_view draw, st
     const PixelFormat format = header.format;
     line("format", pixelFormatName(format));
     line("size", std::to_string(header.width) + " x " + std::to_string(header.height));
-    if (format == PixelFormat::Mono)
-        line("layout", layoutName(header.packing.layout));
+    if (format == PixelFormat::Mono) {
+        // Rows with the first pixel in the low bit are the xbm layout.
+        const Packing& packing = header.packing;
+        const bool xbm = packing.layout == Layout::Rows && packing.order == PixelOrder::Lsb;
+        line("layout", layoutName(xbm ? Layout::Xbm : packing.layout));
+    }
     if (format != PixelFormat::Mono && hasPixelOrder(format))
         line("pixel-order", pixelOrderName(header.packing.order));
     if (wordBytes(format) > 1) {
@@ -417,7 +421,7 @@ PixelReading readPixelText(std::string_view text, const PixelTextRules& rules) {
     if (!found) {
         const auto height =
             heightOfBytes(format, header.width, palette.size(), packing, bytes.size());
-        if (!height || *height > rules.maxSide)
+        if (!height || *height < 1 || *height > rules.maxSide)
             refuse(std::to_string(main.values.size()) + " values are no whole number of " +
                    std::string(pixelFormatName(format)) + " rows " + std::to_string(header.width) +
                    " wide");

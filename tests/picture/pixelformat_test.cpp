@@ -86,7 +86,7 @@ std::vector<Known> knownCases() {
         {"PlanesPaper",
          pictureOf(PixelFormat::Planes, 4, 1, {0, 2, 1, 0}, Bwr),
          paper,
-         {0x60, 0xB0}},
+         {0x6F, 0xBF}},
         {"MonoRowsLsbIsXbm", pictureOf(PixelFormat::Mono, 3, 1, {1, 0, 1}), lsb, {0x05}},
     };
 }

@@ -55,6 +55,9 @@ TEST(PixelText, ATextWithoutItsCommentTakesTheRules) {
                                                 rules);
     EXPECT_EQ(reading.picture.height, 2);
     EXPECT_EQ(reading.picture.values, (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6}));
+    // No values are no rows at all.
+    EXPECT_THROW(picture::readPixelText("const uint8_t x[] = { };", rules),
+                 picture::ArrayTextError);
 }
 
 struct Fault {
