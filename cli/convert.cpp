@@ -323,7 +323,9 @@ PixelJob pixelJob(const QCommandLineParser& parser, const OptionSet& set, const 
         job.layout = options.layout;
     if (parser.isSet(set.language))
         job.language = options.language;
-    job.sets = options.frames || options.tile.isValid() || options.compression;
+    job.frames = options.frames;
+    job.tile = options.tile;
+    job.packBits = options.compression == picture::Compression::PackBits;
     return job;
 }
 

@@ -109,7 +109,10 @@ struct Read {
     picture::PixelPicture picture;
     std::optional<picture::Picture> mask;
     std::optional<picture::PixelHeader> header;
-    std::vector<std::uint8_t> rgba; // an image's colours
+    // A set's every frame (the first is picture), its delays, and whether it was one.
+    std::vector<picture::PixelPicture> frames;
+    std::vector<int> delays;
+    bool framed = false;
 };
 
 picture::Picture maskOf(const std::vector<std::uint8_t>& rgba, int width, int height) {
@@ -153,6 +156,7 @@ Read readOne(const QString& input, const PixelJob& job, const PixelChoice& choic
         read.picture =
             picture::pixelPictureOfBytes(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                          size, format, job.width, *height, palette, choice.packing);
+        read.frames = {read.picture};
         return read;
     }
     const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
@@ -172,6 +176,9 @@ Read readOne(const QString& input, const PixelJob& job, const PixelChoice& choic
         picture::PixelReading reading = picture::readPixelText(text, rules);
         read.picture = std::move(reading.picture);
         read.mask = std::move(reading.mask);
+        read.frames = std::move(reading.frames);
+        read.delays = std::move(reading.delays);
+        read.framed = reading.header.frames > 1 || reading.header.packBits;
         if (startsWithHeader(bytes))
             read.header = reading.header;
         return read;
@@ -185,22 +192,50 @@ Read readOne(const QString& input, const PixelJob& job, const PixelChoice& choic
     rules.image.holder = Holder;
     rules.image.tone = job.tone;
     rules.image.colour = true;
+    const auto noteScaled = [&name](bool scaled, QSize from, QSize to) {
+        if (scaled)
+            report(name + ": note: scaled from " + std::to_string(from.width()) + " x " +
+                   std::to_string(from.height()) + " to " + std::to_string(to.width()) + " x " +
+                   std::to_string(to.height()) + " pixels");
+    };
+    const picture::Reduction reduction = reductionFor(job, choice, format);
+    if (job.frames || (!isImage && !startsWithHeader(bytes))) {
+        // Every frame asked for, or a mono text's every frame.
+        exchange::ImportedSet imported =
+            job.frames ? exchange::readPictureSet(bytes, rules, *job.frames, images)
+                       : exchange::readPictureOrSet(bytes, rules, images);
+        noteScaled(imported.scaled, imported.sourceSize, imported.fittedSize);
+        read.framed = job.frames.has_value() || imported.framed;
+        const auto& frames = imported.set.frames();
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            const picture::Picture& cells = frames[i].picture;
+            if (i < imported.rgba.size())
+                read.frames.push_back(picture::reduced(imported.rgba[i].data(),
+                                                       imported.rgba[i].size(), cells.width,
+                                                       cells.height, reduction));
+            else
+                read.frames.push_back(picture::pixelPictureOf(cells));
+            if (imported.set.hasDelays())
+                read.delays.push_back(frames[i].delay.value_or(0));
+        }
+        if (read.frames.empty())
+            throw std::runtime_error("no frames");
+        read.picture = read.frames.front();
+        return read;
+    }
     exchange::ImportedImage imported = exchange::readPicture(bytes, rules, images);
-    if (imported.scaled)
-        report(name + ": note: scaled from " + std::to_string(imported.sourceSize.width()) + " x " +
-               std::to_string(imported.sourceSize.height()) + " to " +
-               std::to_string(imported.fittedSize.width()) + " x " +
-               std::to_string(imported.fittedSize.height()) + " pixels");
+    noteScaled(imported.scaled, imported.sourceSize, imported.fittedSize);
     if (imported.rgba.empty()) {
         read.picture = picture::pixelPictureOf(imported.picture);
+        read.frames = {read.picture};
         return read;
     }
     const int width = imported.picture.width;
     const int height = imported.picture.height;
-    read.picture = picture::reduced(imported.rgba.data(), imported.rgba.size(), width, height,
-                                    reductionFor(job, choice, format));
+    read.picture =
+        picture::reduced(imported.rgba.data(), imported.rgba.size(), width, height, reduction);
     read.mask = maskOf(imported.rgba, width, height);
-    read.rgba = std::move(imported.rgba);
+    read.frames = {read.picture};
     return read;
 }
 
@@ -252,6 +287,11 @@ std::string textOf(const QString& input, const Read& read, const PixelJob& job,
     if (mask && !read.mask) {
         for (auto& cell : mask->cells)
             cell = 1;
+    }
+    if (read.framed || read.frames.size() > 1) {
+        const bool packed =
+            job.packBits || (read.header && read.header->packBits && !choice.formatGiven);
+        return picture::pixelSetText(read.frames, read.delays, prefix, form, packed);
     }
     return picture::pixelText(picture, prefix, form, mask ? &*mask : nullptr);
 }
@@ -430,9 +470,17 @@ std::optional<PixelChoice> pixelChoice(const QCommandLineParser& parser, const P
     if (format == PixelFormat::Mono)
         choice.packing.layout = target != nullptr ? target->packing.layout
                                                   : job.layout.value_or(picture::Layout::Pages);
-    if (job.sets)
-        throw UsageError{"--frames, --tile and --compress take mono pictures: not with " +
-                         (target != nullptr ? "--target " + std::string(target->name) : pixels)};
+    const bool python = job.language ? *job.language == picture::Language::MicroPython
+                                     : target != nullptr &&
+                                           target->language == picture::TargetLanguage::MicroPython;
+    const bool sets = job.frames || job.tile.isValid() || job.packBits;
+    if (sets && python)
+        throw UsageError{"a MicroPython module holds one picture: not with --frames, --tile or "
+                         "--compress"};
+    if (sets && target != nullptr && target->mask)
+        throw UsageError{"--target " + std::string(target->name) +
+                         " writes one picture and its mask: not with --frames, --tile or "
+                         "--compress"};
     return choice;
 }
 
@@ -447,12 +495,36 @@ int convertPixels(const PixelJob& job, const PixelChoice& choice,
             const PixelFormat wanted = choice.formatGiven || choice.target != nullptr
                                            ? choice.format
                                            : read.picture.format;
-            if (read.picture.format != wanted) {
-                const std::vector<std::uint8_t> rgba = picture::rgbaOf(read.picture);
-                read.picture =
-                    picture::reduced(rgba.data(), rgba.size(), read.picture.width,
-                                     read.picture.height, reductionFor(job, choice, wanted));
+            for (picture::PixelPicture& frame : read.frames) {
+                if (frame.format == wanted)
+                    continue;
+                const std::vector<std::uint8_t> rgba = picture::rgbaOf(frame);
+                frame = picture::reduced(rgba.data(), rgba.size(), frame.width, frame.height,
+                                         reductionFor(job, choice, wanted));
             }
+            if (job.tile.isValid()) {
+                std::vector<picture::PixelPicture> tiles;
+                for (const picture::PixelPicture& frame : read.frames) {
+                    std::vector<picture::PixelPicture> cut =
+                        picture::pixelTiles(frame, job.tile.width(), job.tile.height());
+                    if (cut.empty())
+                        throw std::runtime_error("the picture is " + std::to_string(frame.width) +
+                                                 " x " + std::to_string(frame.height) +
+                                                 " pixels, no multiple of the tile's " +
+                                                 std::to_string(job.tile.width()) + " x " +
+                                                 std::to_string(job.tile.height()));
+                    for (picture::PixelPicture& tile : cut)
+                        tiles.push_back(std::move(tile));
+                }
+                if (tiles.size() > std::size_t(picture::MaxFrames))
+                    throw std::length_error("more than " + std::to_string(picture::MaxFrames) +
+                                            " tiles");
+                read.frames = std::move(tiles);
+                read.delays.clear();
+                read.framed = true;
+            }
+            read.framed = read.framed || job.frames.has_value() || job.packBits;
+            read.picture = read.frames.front();
             converted.emplace_back(input, std::move(read));
         } catch (const picture::ArrayTextError& error) {
             report(error.line() > 0 ? name + ":" + std::to_string(error.line()) + ":" +
@@ -478,13 +550,22 @@ int convertPixels(const PixelJob& job, const PixelChoice& choice,
     };
     if (job.raw) {
         const Read& read = converted.front().second;
-        const std::vector<std::uint8_t> bytes = picture::pixelBytes(read.picture, packingOf(read));
-        content = QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+        for (const picture::PixelPicture& frame : read.frames) {
+            const std::vector<std::uint8_t> bytes = picture::pixelBytes(frame, packingOf(read));
+            content.append(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+        }
     } else if (!job.imageFormat.isEmpty()) {
-        const picture::PixelPicture& picture = converted.front().second.picture;
+        // A set's frames one below the other.
+        const Read& read = converted.front().second;
+        const picture::PixelPicture& first = read.picture;
+        std::vector<std::uint8_t> rgba;
+        for (const picture::PixelPicture& frame : read.frames) {
+            const std::vector<std::uint8_t> pixels = picture::rgbaOf(frame);
+            rgba.insert(rgba.end(), pixels.begin(), pixels.end());
+        }
         try {
-            content = images.encodeColourImage(picture::rgbaOf(picture), picture.width,
-                                               picture.height, job.imageFormat);
+            content = images.encodeColourImage(
+                rgba, first.width, first.height * int(read.frames.size()), job.imageFormat);
         } catch (const std::runtime_error& error) {
             report(displayName(job.output) + ": cannot write: " + error.what());
             return ExitFailed;

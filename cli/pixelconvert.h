@@ -4,6 +4,7 @@
 // --pixel-order, --set-bit, --bytes and --target, and the conversion of inputs to any pixel
 // format's C text, bytes, MicroPython module or preview image. convert.cpp parses the options it
 // shares and hands over here when a picture is not today's mono one.
+#include "exchange/imported.h"
 #include "picture/layout.h"
 #include "picture/pixelformat.h"
 #include "picture/settext.h"
@@ -23,7 +24,7 @@ class QCommandLineParser;
 
 namespace exchange {
 struct ImageFunctions;
-}
+} // namespace exchange
 
 namespace cli {
 
@@ -54,7 +55,10 @@ struct PixelJob {
     picture::Tone tone;
     std::optional<picture::Layout> layout; // when given
     std::optional<picture::Language> language;
-    bool sets = false; // --frames, --tile or --compress
+    // The sets: --frames (all when it holds no list), --tile and --compress packbits.
+    std::optional<exchange::FrameChoice> frames;
+    QSize tile;
+    bool packBits = false;
 };
 
 // The pixel options, checked against each other and the job.

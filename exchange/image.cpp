@@ -355,6 +355,7 @@ ImportedSet readImageFrames(const QByteArray& bytes, const ImageRules& rules,
 
     const bool animated = reader.supportsAnimation();
     std::vector<std::optional<picture::Frame>> decoded(std::size_t(last + 1));
+    std::vector<std::vector<std::uint8_t>> colours(rules.colour ? std::size_t(last + 1) : 0);
     std::vector<bool> wanted(std::size_t(last + 1), false);
     for (const int index : indices)
         wanted[std::size_t(index)] = true;
@@ -384,10 +385,14 @@ ImportedSet readImageFrames(const QByteArray& bytes, const ImageRules& rules,
         imported.scaled = picture.scaled;
         imported.fittedSize = picture.fittedSize;
         decoded[std::size_t(index)] = picture::Frame{std::move(picture.picture), delay};
+        if (rules.colour)
+            colours[std::size_t(index)] = std::move(picture.rgba);
     }
     for (const int index : indices) {
         const picture::Frame& frame = *decoded[std::size_t(index)];
         imported.set.append(frame.picture, frame.delay);
+        if (rules.colour)
+            imported.rgba.push_back(colours[std::size_t(index)]);
     }
     return imported;
 }

@@ -69,6 +69,8 @@ struct ImportedSet {
     // A text input's form (three-dimensional, PackBits), so that it can be written again alike.
     bool framed = false;
     picture::Compression compression = picture::Compression::None;
+    // With ImageRules::colour, each frame's RGBA as ImportedImage::rgba, for an image's frames.
+    std::vector<std::vector<std::uint8_t>> rgba;
 };
 
 } // namespace exchange

@@ -2,6 +2,8 @@
 
 #include "picture/arrayreader.h"
 #include "picture/ctokens.h"
+#include "picture/packbits.h"
+#include "picture/pictureset.h"
 #include "picture/settext.h"
 
 #include <algorithm>
@@ -206,6 +208,10 @@ std::string pixelHeaderText(const PixelHeader& header, std::string_view draw, st
         line("palette", std::to_string(header.paletteSize));
     if (header.mask)
         line("mask", "yes");
+    if (header.frames > 1 || header.packBits)
+        line("frames", std::to_string(header.frames));
+    if (header.packBits)
+        line("compression", "packbits");
     if (!header.target.empty())
         line("target", header.target);
     if (!draw.empty())
@@ -293,6 +299,15 @@ std::optional<PixelHeader> readPixelHeader(std::string_view text, int maxSide) {
             header.mask = true;
         } else if (key == "target") {
             header.target = std::string(value);
+        } else if (key == "frames") {
+            header.frames = numberIn(value);
+            if (header.frames < 1 || header.frames > MaxFrames)
+                refuse("the first comment's frames '" + std::string(value.substr(0, 40)) +
+                       "' is not 1 to " + std::to_string(MaxFrames));
+        } else if (key == "compression") {
+            if (value != "packbits")
+                bad();
+            header.packBits = true;
         }
     }
     if (!formatted || !sized)
@@ -379,12 +394,16 @@ PixelReading readPixelText(std::string_view text, const PixelTextRules& rules) {
     }
     const PixelFormat format = header.format;
     const std::size_t side = std::size_t(std::max(rules.maxSide, 1));
-    const std::vector<ArrayValues> arrays = arraysOf(text, side * side * 4 + 1024);
+    constexpr std::size_t MostValues = std::size_t{64} * 1024 * 1024;
+    const std::vector<ArrayValues> arrays =
+        arraysOf(text, std::min(MostValues, side * side * 4 * std::size_t(header.frames) + 1024));
     if (arrays.empty())
         refuse("no array");
     const ArrayValues& main = arrays.front();
     std::vector<Rgb> palette = rules.palette;
     PixelReading reading;
+    const std::vector<std::uint32_t>* offsets = nullptr;
+    const std::vector<std::uint32_t>* delays = nullptr;
     for (std::size_t i = 1; i < arrays.size(); ++i) {
         const std::string& name = arrays[i].name;
         const auto endsWith = [&name](std::string_view suffix) {
@@ -406,13 +425,17 @@ PixelReading readPixelText(std::string_view text, const PixelTextRules& rules) {
                 refuse(name + " holds " + std::to_string(bytes.size()) + " bytes, not " +
                        std::to_string(shape.outer * shape.inner));
             reading.mask = pictureOfBytes(bytes.data(), shape, Layout::Rows, header.width);
+        } else if (endsWith("_offsets") && header.packBits) {
+            offsets = &arrays[i].values;
+        } else if (endsWith("_delays")) {
+            delays = &arrays[i].values;
         }
     }
     if (format == PixelFormat::Planes && palette.empty())
         palette = {Black, White, 0xFF0000};
     Packing packing = header.packing;
     std::vector<std::uint8_t> bytes;
-    if (header.words) {
+    if (header.words && !header.packBits) {
         bytes = bytesOf(main.values, wordBytes(format), main.name);
         packing.bytes = ByteOrder::Little;
     } else {
@@ -427,18 +450,155 @@ PixelReading readPixelText(std::string_view text, const PixelTextRules& rules) {
                    " wide");
         header.height = *height;
     }
-    try {
-        reading.picture = pixelPictureOfBytes(bytes.data(), bytes.size(), format, header.width,
-                                              header.height, palette, packing);
-    } catch (const std::invalid_argument& error) {
-        refuse(main.name + ": " + error.what());
+    const std::size_t frameBytes =
+        format == PixelFormat::Mono
+            ? [&] {
+                  const TableShape shape = tableShape(
+                      packing.layout == Layout::Rows && packing.order == PixelOrder::Lsb
+                          ? Layout::Xbm
+                          : packing.layout,
+                      header.width, header.height);
+                  return std::size_t(shape.outer) * std::size_t(shape.inner);
+              }()
+            : rowBytes(format, header.width, palette.size(), packing) * std::size_t(header.height);
+    const auto frames = std::size_t(header.frames);
+    if (header.packBits) {
+        if (offsets == nullptr || offsets->size() != frames + 1 || offsets->front() != 0 ||
+            offsets->back() != bytes.size())
+            refuse(main.name + "_offsets must give " + std::to_string(frames + 1) +
+                   " offsets from 0 to " + std::to_string(bytes.size()));
+        std::vector<std::uint8_t> unpacked;
+        for (std::size_t f = 0; f < frames; ++f) {
+            const std::uint32_t from = (*offsets)[f];
+            const std::uint32_t to = (*offsets)[f + 1];
+            if (to < from)
+                refuse(main.name + "_offsets fall");
+            std::vector<std::uint8_t> frame;
+            try {
+                frame = unpackBits(bytes.data() + from, to - from, frameBytes);
+            } catch (const std::runtime_error& error) {
+                refuse("frame " + std::to_string(f) + ": " + error.what());
+            }
+            if (frame.size() != frameBytes)
+                refuse("frame " + std::to_string(f) + " unpacks to " +
+                       std::to_string(frame.size()) + " bytes, not " + std::to_string(frameBytes));
+            unpacked.insert(unpacked.end(), frame.begin(), frame.end());
+        }
+        bytes = std::move(unpacked);
     }
-    if (format == PixelFormat::Mono)
-        reading.picture.height = header.height;
-    reading.picture.values.resize(std::size_t(reading.picture.width) *
-                                  std::size_t(reading.picture.height));
+    if (bytes.size() != frameBytes * frames)
+        refuse(main.name + " holds " + std::to_string(bytes.size()) + " bytes, not " +
+               std::to_string(frames) + " x " + std::to_string(frameBytes) + " of " +
+               std::to_string(header.width) + " x " + std::to_string(header.height) + " " +
+               std::string(pixelFormatName(format)));
+    for (std::size_t f = 0; f < frames; ++f) {
+        PixelPicture picture;
+        try {
+            picture = pixelPictureOfBytes(bytes.data() + f * frameBytes, frameBytes, format,
+                                          header.width, header.height, palette, packing);
+        } catch (const std::invalid_argument& error) {
+            refuse(main.name + ": " + error.what());
+        }
+        if (format == PixelFormat::Mono)
+            picture.height = header.height;
+        picture.values.resize(std::size_t(picture.width) * std::size_t(picture.height));
+        reading.frames.push_back(std::move(picture));
+    }
+    if (delays != nullptr) {
+        if (delays->size() != frames)
+            refuse("the delays are " + std::to_string(delays->size()) + ", the frames " +
+                   std::to_string(frames));
+        for (const std::uint32_t delay : *delays) {
+            if (delay > std::uint32_t(MaxDelay))
+                refuse("a delay of " + std::to_string(delay) + " ms is more than " +
+                       std::to_string(MaxDelay));
+            reading.delays.push_back(int(delay));
+        }
+    }
+    reading.picture = reading.frames.front();
     reading.header = header;
     return reading;
+}
+
+std::string pixelSetText(const std::vector<PixelPicture>& frames, const std::vector<int>& delays,
+                         std::string_view prefix, const PixelTextForm& form, bool packed) {
+    if (frames.empty())
+        return {};
+    const PixelPicture& first = frames.front();
+    const PixelFormat format = first.format;
+    const std::string name = setName(prefix);
+    const bool words = form.words && isWordFormat(format) && !packed;
+    PixelHeader header;
+    header.format = format;
+    header.width = first.width;
+    header.height = first.height;
+    header.packing = form.packing;
+    header.words = words;
+    const bool hasPalette = pixelKind(format) == PixelKind::Index || format == PixelFormat::Planes;
+    header.paletteSize = hasPalette ? int(first.palette.size()) : 0;
+    header.frames = int(frames.size());
+    header.packBits = packed;
+    std::string draw;
+    std::string note;
+    if (form.target != nullptr) {
+        header.target = std::string(form.target->name);
+        draw = filledCall(form.target->call, name, first, form.packing);
+        note = filledCall(form.target->note, name, first, form.packing);
+    }
+    std::string text = pixelHeaderText(header, draw, note, form.lineEnd);
+    appendLineEnd(text, form.lineEnd);
+    std::vector<std::uint32_t> values;
+    std::vector<std::uint32_t> offsets = {0};
+    for (const PixelPicture& frame : frames) {
+        if (words) {
+            values.insert(values.end(), frame.values.begin(), frame.values.end());
+            continue;
+        }
+        std::vector<std::uint8_t> bytes = pixelBytes(frame, form.packing);
+        if (packed)
+            bytes = packBits(bytes);
+        values.insert(values.end(), bytes.begin(), bytes.end());
+        offsets.push_back(std::uint32_t(values.size()));
+    }
+    appendArray(text, prefix, values.data(), values.size(), words ? wordBytes(format) : 1,
+                form.radix, form.lineEnd);
+    if (packed) {
+        appendLineEnd(text, form.lineEnd);
+        appendArray(text, companion(prefix, "uint32_t", name, "_offsets"), offsets.data(),
+                    offsets.size(), 4, Dec, form.lineEnd);
+    }
+    if (hasPalette) {
+        appendLineEnd(text, form.lineEnd);
+        const std::vector<std::uint32_t> colours(first.palette.begin(), first.palette.end());
+        appendArray(text, companion(prefix, "uint32_t", name, "_palette"), colours.data(),
+                    colours.size(), 3, Hex, form.lineEnd);
+    }
+    if (!delays.empty()) {
+        appendLineEnd(text, form.lineEnd);
+        const std::vector<std::uint32_t> values16(delays.begin(), delays.end());
+        appendArray(text, companion(prefix, "uint16_t", name, "_delays"), values16.data(),
+                    values16.size(), 2, Dec, form.lineEnd);
+    }
+    return text;
+}
+
+std::vector<PixelPicture> pixelTiles(const PixelPicture& picture, int width, int height) {
+    std::vector<PixelPicture> tiles;
+    if (width <= 0 || height <= 0 || picture.width % width != 0 || picture.height % height != 0)
+        return tiles;
+    for (int top = 0; top < picture.height; top += height) {
+        for (int left = 0; left < picture.width; left += width) {
+            PixelPicture tile(picture.format, width, height);
+            tile.palette = picture.palette;
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x)
+                    tile.values[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
+                        picture.at(left + x, top + y);
+            }
+            tiles.push_back(std::move(tile));
+        }
+    }
+    return tiles;
 }
 
 std::string pixelPythonText(const PixelPicture& picture, std::string_view name,

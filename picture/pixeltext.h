@@ -39,6 +39,8 @@ struct PixelTextForm {
 //      * levels: dark              (grey levels counting darkness, 0 white)
 //      * palette: 3                (the colours of NAME_palette)
 //      * mask: NAME_mask
+//      * frames: 12                (a set: the frames' values one after the other)
+//      * compression: packbits     (each frame's bytes one PackBits stream, NAME_offsets beside)
 //      * target: tft-espi-pushimage
 //      * draw: tft.pushImage(x, y, 320, 240, logo);
 //      * note: ...
@@ -54,6 +56,8 @@ struct PixelHeader {
     int paletteSize = 0;
     bool mask = false;
     std::string target;
+    int frames = 1;
+    bool packBits = false;
 };
 
 std::string pixelHeaderText(const PixelHeader& header, std::string_view draw, std::string_view note,
@@ -96,6 +100,10 @@ struct PixelReading {
     PixelPicture picture;
     PixelHeader header;
     std::optional<Picture> mask;
+    // Every frame of a set (the first is picture), and the delays in milliseconds when the text
+    // gives NAME_delays.
+    std::vector<PixelPicture> frames;
+    std::vector<int> delays;
 };
 
 // Reads a text pixelText() wrote back to the same picture: its format, size and orders from the
@@ -104,6 +112,18 @@ struct PixelReading {
 // must fit its word or byte. A palette array beside the values gives the palette. Throws
 // ArrayTextError.
 PixelReading readPixelText(std::string_view text, const PixelTextRules& rules);
+
+// A set of pictures of one size and format as one text: the header says "frames: N", the array
+// holds every frame's values (or, when packed, each frame's bytes as one PackBits stream, and
+// then "const uint32_t NAME_offsets[N + 1]" says where each starts), and when delays are given,
+// "const uint16_t NAME_delays[N]" follows in milliseconds. readPixelText() reads it back. A
+// PackBits set is always bytes.
+std::string pixelSetText(const std::vector<PixelPicture>& frames, const std::vector<int>& delays,
+                         std::string_view prefix, const PixelTextForm& form, bool packed);
+
+// The tiles of a picture, width x height each, left to right, then top to bottom; a picture whose
+// size is no multiple of the tile's gives none.
+std::vector<PixelPicture> pixelTiles(const PixelPicture& picture, int width, int height);
 
 // The MicroPython module of a picture, as the mono one of picture/settext.h:
 //

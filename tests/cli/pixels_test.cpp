@@ -2,6 +2,7 @@
 // text and bytes read back, decoded here from the formats' descriptions, and the usage errors.
 #include "picture/pixelformat.h"
 #include "picture/targets.h"
+#include "tests/gifwriter.h"
 #include "tests/testimages.h"
 
 #include <QColor>
@@ -233,10 +234,44 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--pixels", "index4", "--palette", "nosuch"},
                 "--palette takes bw, bwr, bwy, acep7 or spectra6 or a palette file, not "
                 "'nosuch'"},
-        Refusal{"SetsOfColour",
-                {"--pixels", "rgb565", "--tile", "2x2"},
-                "--frames, --tile and --compress take mono pictures: not with --pixels rgb565"}),
+        Refusal{"MaskOfASet",
+                {"--target", "adafruit-gfx-rgb-mask", "--tile", "2x2"},
+                "--target adafruit-gfx-rgb-mask writes one picture and its mask: not with "
+                "--frames, --tile or --compress"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Frames of an animation, tiles and PackBits in a format of more than one bit: the frames'
+// values one after the other with their delays, read back as the same set.
+TEST_F(Pixels, SetsInEveryForm) {
+    using gifwriter::Frame;
+    const std::string gif = gifwriter::gif(
+        4, 2, {Frame{0, 0, 4, 2, {1, 0, 0, 1, 0, 0, 0, 0}, 10}, Frame{1, 1, 2, 1, {1, 1}, 20}});
+    write("spin.gif", QByteArray(gif.data(), qsizetype(gif.size())));
+    const Result frames = run({"--pixels", "gray2", "--frames", "all", "-o", "spin.h", "spin.gif"});
+    ASSERT_EQ(frames.status, 0) << frames.err.toStdString();
+    const QByteArray text = read("spin.h");
+    EXPECT_TRUE(text.contains(" * frames: 2\n")) << text.toStdString();
+    // Black at 0 and 3 of the first row, then the second frame's two black pixels below.
+    EXPECT_EQ(valuesOf(text), (std::vector<unsigned long>{0x3C, 0xFF, 0x3C, 0xC3}));
+    EXPECT_TRUE(text.contains("out_delays[2]={\n100, 200\n};")) << text.toStdString();
+    EXPECT_EQ(run({"spin.h"}).out, text);
+
+    write("c.png", testimages::png(colours()));
+    for (const QStringList& form :
+         {QStringList{"--pixels", "rgb565", "--tile", "2x1"},
+          QStringList{"--pixels", "index2", "--tile", "2x2", "--compress", "packbits"},
+          QStringList{"--pixels", "planes", "--tile", "1x2", "--compress", "packbits"}}) {
+        SCOPED_TRACE(form.join(' ').toStdString());
+        ASSERT_EQ(run(form + QStringList{"-o", "set.h", "c.png"}).status, 0);
+        EXPECT_EQ(run({"set.h"}).out, read("set.h"));
+        ASSERT_EQ(run(form + QStringList{"-o", "set.bin", "c.png"}).status, 0);
+        ASSERT_EQ(run({"-o", "set.png", "set.h"}).status, 0);
+        EXPECT_EQ(QImage(m_folder.filePath("set.png")).size().width(),
+                  form[3].split('x')[0].toInt());
+    }
+    // Planes: 4 tiles of 1 x 2, each two rows of one byte in each of two planes.
+    EXPECT_EQ(read("set.bin").size(), 4 * 2 * 2);
+}
 
 // `--target list` shows every target of the table with its drawing call.
 TEST_F(Pixels, TargetListShowsTheTable) {
