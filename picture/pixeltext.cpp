@@ -486,11 +486,15 @@ PixelReading readPixelText(std::string_view text, const PixelTextRules& rules) {
         }
         bytes = std::move(unpacked);
     }
-    if (bytes.size() != frameBytes * frames)
-        refuse(main.name + " holds " + std::to_string(bytes.size()) + " bytes, not " +
-               std::to_string(frames) + " x " + std::to_string(frameBytes) + " of " +
-               std::to_string(header.width) + " x " + std::to_string(header.height) + " " +
-               std::string(pixelFormatName(format)));
+    if (bytes.size() != frameBytes * frames) {
+        const std::string picture = std::to_string(header.width) + " x " +
+                                    std::to_string(header.height) + " " +
+                                    std::string(pixelFormatName(format)) + " picture";
+        refuse(main.name + " holds " + std::to_string(bytes.size()) + " bytes, not the " +
+               (frames == 1 ? std::to_string(frameBytes) + " of a " + picture
+                            : std::to_string(frames) + " x " + std::to_string(frameBytes) + " of " +
+                                  std::to_string(frames) + " frames of a " + picture));
+    }
     for (std::size_t f = 0; f < frames; ++f) {
         PixelPicture picture;
         try {

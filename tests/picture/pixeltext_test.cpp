@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
               "65536 in x does not fit in 2 bytes"},
         Fault{"TooFewValues",
               "/* tessarin pixels\n * format: gray8\n * size: 2 x 2\n */\nconst char x[3]={1,2,3};",
-              "x holds 3 bytes, not 1 x 4 of 2 x 2 gray8"},
+              "x holds 3 bytes, not the 4 of a 2 x 2 gray8 picture"},
         Fault{"NoWidth", "const uint16_t x[] = { 1, 2 };", "needs --width"},
         Fault{"Expression",
               "/* tessarin pixels\n * format: gray8\n * size: 1 x 1\n */\nconst char x[1]={1+1};",
