@@ -462,6 +462,10 @@ PixelReading readPixelText(std::string_view text, const PixelTextRules& rules) {
               }()
             : rowBytes(format, header.width, palette.size(), packing) * std::size_t(header.height);
     const auto frames = std::size_t(header.frames);
+    if (std::int64_t(frames) * header.width * header.height > MaxSetCells)
+        refuse(std::to_string(frames) + " frames of " + std::to_string(header.width) + " x " +
+               std::to_string(header.height) + " are more than " + std::to_string(MaxSetCells) +
+               " pixels in all");
     if (header.packBits) {
         if (offsets == nullptr || offsets->size() != frames + 1 || offsets->front() != 0 ||
             offsets->back() != bytes.size())

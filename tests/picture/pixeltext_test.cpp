@@ -96,6 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"TooFewValues",
               "/* tessarin pixels\n * format: gray8\n * size: 2 x 2\n */\nconst char x[3]={1,2,3};",
               "x holds 3 bytes, not the 4 of a 2 x 2 gray8 picture"},
+        Fault{"HugeSet",
+              "/* tessarin pixels\n * format: gray8\n * size: 4096 x 4096\n * frames: 5\n"
+              " * compression: packbits\n */\nconst char x[2]={0x81,0};",
+              "5 frames of 4096 x 4096 are more than 67108864 pixels in all"},
         Fault{"NoWidth", "const uint16_t x[] = { 1, 2 };", "needs --width"},
         Fault{"Expression",
               "/* tessarin pixels\n * format: gray8\n * size: 1 x 1\n */\nconst char x[1]={1+1};",
