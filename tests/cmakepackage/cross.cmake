@@ -1,6 +1,6 @@
 # A cross build whose tool chain file restricts find_package to its (here empty) sysroot, as
 # cross tool chain files do: the package is not found from CMAKE_PREFIX_PATH, and is found from
-# Tessarin_DIR or from CMAKE_FIND_ROOT_PATH on the command line, as the README says. The host's
+# Tessarin_DIR or from CMAKE_FIND_ROOT_PATH on the command line, as docs/cmake.md says. The host's
 # compiler stands in for the cross compiler, so the result runs here.
 #   cmake -D BUILD_DIR=... -D WORK_DIR=... -D PROJECT_DIR=<project/> -P cross.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)

@@ -8,7 +8,7 @@
 #
 # VERSION is the project's, DEBIAN_VERSION the package's (VERSION-<Debian revision>). Lintian must
 # report no error and no warning; each information tag it reports, and each tag the package
-# overrides, must be named in backquotes in README.md, which says why it is left.
+# overrides, must be named in backquotes in docs/debian.md, which says why it is left.
 #
 # Other install() rules may add files to the package; only the ones listed here are required.
 set -Eeuo pipefail
@@ -47,6 +47,8 @@ required=(
     "usr/share/man/man1/tessarin.1.gz -rw-r--r--"
     "$doc/copyright -rw-r--r--"
     "$doc/changelog.Debian.gz -rw-r--r--"
+    # the man page points here for the window's keys
+    "$doc/keys.md -rw-r--r--"
     "usr/share/icons/hicolor/16x16/apps/tessarin.png -rw-r--r-- 16 x 16"
     "usr/share/icons/hicolor/32x32/apps/tessarin.png -rw-r--r-- 32 x 32"
     "usr/share/icons/hicolor/64x64/apps/tessarin.png -rw-r--r-- 64 x 64"
@@ -209,8 +211,8 @@ if grep -E '^[EW]: ' "$work/lintian.log" >/dev/null; then
 fi
 # Information tags, and the tags the package overrides (O:), are left on purpose only with a reason.
 for tag in $(sed -n 's/^[IO]: tessarin[^:]*: \([^ ]*\).*/\1/p' "$work/lintian.log" | sort -u); do
-    grep -qF "\`$tag\`" "$source_dir/README.md" ||
-        fail "lintian's tag $tag is left, and README.md does not say why"
+    grep -qF "\`$tag\`" "$source_dir/docs/debian.md" ||
+        fail "lintian's tag $tag is left, and docs/debian.md does not say why"
 done
 
 echo "PASS: $(basename "$deb")"

@@ -556,16 +556,16 @@ TEST_F(Actions, KeepsTheLastHundredSteps) {
 
 // --- The one table of keys -----------------------------------------------------------------
 
-// The README's key table lists the window's additions as rows "| window | **key**, **key** |
+// The key table of docs/keys.md lists the window's additions as rows "| window | **key**, **key** |
 // description |"; each row is one description of the table, with every key of the actions that
 // share it, in the table's order.
-TEST(ActionTable, IsTheReadmesKeyTable) {
-    QFile readme(QStringLiteral(TESSARIN_SOURCE_DIR "/README.md"));
-    ASSERT_TRUE(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+TEST(ActionTable, IsTheDocumentedKeyTable) {
+    QFile documentation(QStringLiteral(TESSARIN_SOURCE_DIR "/docs/keys.md"));
+    ASSERT_TRUE(documentation.open(QIODevice::ReadOnly | QIODevice::Text));
     std::vector<std::pair<QStringList, QString>> documented;
     const QRegularExpression row(QStringLiteral(R"(^\| window \| (\*\*.*) \| (.*) \|$)"));
     const QRegularExpression key(QStringLiteral(R"(\*\*([^*]+)\*\*)"));
-    for (const QString& line : QString::fromUtf8(readme.readAll()).split(u'\n')) {
+    for (const QString& line : QString::fromUtf8(documentation.readAll()).split(u'\n')) {
         const QRegularExpressionMatch match = row.match(line);
         if (!match.hasMatch())
             continue;
