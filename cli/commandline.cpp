@@ -1,7 +1,7 @@
 #include "cli/commandline.h"
 
-#include "cli/identifier.h"
 #include "exchange/imagefunctions.h"
+#include "picture/identifier.h"
 #include "picture/namelist.h"
 #include "picture/picture.h"
 
@@ -216,7 +216,7 @@ QString argumentText(std::string_view bytes) {
     for (std::size_t at = 0; at < bytes.size();) {
         const int length = utf8Length(bytes, at);
         if (length == 0) {
-            text += QChar(char16_t(RawByteBase + std::uint8_t(bytes[at])));
+            text += QChar(char16_t(picture::RawByteBase + std::uint8_t(bytes[at])));
             ++at;
         } else {
             text += QString::fromUtf8(bytes.data() + at, length);
@@ -230,12 +230,12 @@ QByteArray argumentBytes(const QString& text) {
     QByteArray bytes;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
-        const bool raw = i < text.size() && text[i].unicode() >= RawByteBase + 0x80 &&
-                         text[i].unicode() <= RawByteBase + 0xFF;
+        const bool raw = i < text.size() && text[i].unicode() >= picture::RawByteBase + 0x80 &&
+                         text[i].unicode() <= picture::RawByteBase + 0xFF;
         if (i == text.size() || raw) {
             bytes += QStringView(text).sliced(start, i - start).toUtf8();
             if (raw)
-                bytes += char(text[i].unicode() - RawByteBase);
+                bytes += char(text[i].unicode() - picture::RawByteBase);
             start = i + 1;
         }
     }
@@ -292,7 +292,9 @@ QString imageExtensionList() {
 bool encodeImage(const picture::Picture& picture, const QByteArray& format, const QString& output,
                  const exchange::ImageFunctions& images, QByteArray& content) {
     try {
-        content = images.encodeImage(picture, format, fileIdentifier(output).toLatin1());
+        content = images.encodeImage(
+            picture, format,
+            QString::fromStdU16String(picture::fileIdentifier(output.toStdU16String())).toLatin1());
         return true;
     } catch (const std::runtime_error& error) {
         content.clear();

@@ -1,7 +1,6 @@
 #include "cli/convert.h"
 
 #include "cli/commandline.h"
-#include "cli/identifier.h"
 #include "exchange/codepage.h"
 #include "exchange/content.h"
 #include "exchange/imagefunctions.h"
@@ -9,6 +8,7 @@
 #include "exchange/source.h"
 #include "picture/arrayreader.h"
 #include "picture/arraytext.h"
+#include "picture/identifier.h"
 #include "picture/layout.h"
 #include "picture/pictureset.h"
 #include "picture/settext.h"
@@ -237,7 +237,8 @@ void checkNamesDiffer(const Options& options) {
                          " and " + displayName(options.inputs[1]) + " the same name"};
     std::map<QString, QString> seen;
     for (const QString& input : options.inputs) {
-        const auto [at, added] = seen.emplace(fileIdentifier(input), input);
+        const auto [at, added] = seen.emplace(
+            QString::fromStdU16String(picture::fileIdentifier(input.toStdU16String())), input);
         if (!added)
             throw UsageError{displayName(at->second) + " and " + displayName(input) +
                              " would both be named '" + at->first.toStdString() + "'"};
@@ -536,7 +537,8 @@ bool readInputs(const Options& options, const exchange::ImageFunctions& images,
 
 std::string arrayTextOf(const Converted& converted, const Options& options) {
     QString prefix = options.prefix;
-    prefix.replace(QLatin1String("{name}"), fileIdentifier(converted.input));
+    prefix.replace(QLatin1String("{name}"), QString::fromStdU16String(picture::fileIdentifier(
+                                                converted.input.toStdU16String())));
     const std::string bytes = exchange::toAnsi(prefix);
     const picture::LineEnd lineEnd = options.crlf ? picture::LineEnd::CrLf : picture::LineEnd::Lf;
     if (options.language == picture::Language::MicroPython)

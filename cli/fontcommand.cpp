@@ -1,7 +1,6 @@
 #include "cli/fontcommand.h"
 
 #include "cli/commandline.h"
-#include "cli/identifier.h"
 #include "exchange/codepage.h"
 #include "exchange/content.h"
 #include "exchange/imagefunctions.h"
@@ -13,6 +12,7 @@
 #include "font/fonterror.h"
 #include "font/fontformat.h"
 #include "font/fontwriter.h"
+#include "picture/identifier.h"
 #include "picture/layout.h"
 #include "picture/namelist.h"
 
@@ -265,7 +265,7 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set, const QStr
     }
     if (parser.isSet(set.name)) {
         options.name = parser.value(set.name);
-        if (!isCIdentifier(options.name))
+        if (!picture::isCIdentifier(options.name.toStdU16String()))
             throw UsageError{"--name takes a C identifier, not '" + options.name.toStdString() +
                              "'"};
     }
@@ -405,7 +405,7 @@ QString defaultName(const Options& options, const font::Face& face) {
     // "6x13-ISO8859-1" at 13 pixels gives _6x13_ISO8859_1_13px, not ..._113px.
     if (!base.isEmpty() && base.back().isDigit())
         base += QLatin1Char('_');
-    return cIdentifier(base + size);
+    return QString::fromStdU16String(picture::cIdentifier((base + size).toStdU16String()));
 }
 
 void setSize(const Options& options, font::Face& face) {

@@ -50,7 +50,7 @@ foreach(bound IN ITEMS Min Max)
 endforeach()
 
 # The keywords: every quoted word of the table in the identifier rule.
-_tessarin_read_rule(cli/identifier.cpp "Keywords = {([^}]*)}" "the table of keywords" keyword_table)
+_tessarin_read_rule(picture/identifier.cpp "Keywords = {([^}]*)}" "the table of keywords" keyword_table)
 string(REGEX MATCHALL "\"[A-Za-z0-9_]+\"" keywords "${keyword_table}")
 string(REPLACE "\"" "" keywords "${keywords}")
 

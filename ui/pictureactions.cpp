@@ -1,6 +1,5 @@
 #include "ui/pictureactions.h"
 
-#include "cli/identifier.h"
 #include "exchange/clipboard.h"
 #include "exchange/content.h"
 #include "exchange/image.h"
@@ -15,6 +14,7 @@
 #include "picture/arrayreader.h"
 #include "picture/cells.h"
 #include "picture/commands.h"
+#include "picture/identifier.h"
 #include "picture/pictureset.h"
 #include "toolkit/application.h"
 #include "toolkit/dialogs.h"
@@ -507,7 +507,8 @@ std::optional<std::pair<int, std::vector<char32_t>>> askRendering(QWidget* paren
 std::shared_ptr<PictureActions::OpenedFont>
 PictureActions::readFont(const QByteArray& name, const QByteArray& content, bool& cancelled) const {
     const std::string shown = exchange::shownName(name);
-    const QString identifier = cli::fileIdentifier(QFile::decodeName(name));
+    const QString identifier = QString::fromStdU16String(
+        picture::fileIdentifier(QFile::decodeName(name).toStdU16String()));
     auto source = std::make_shared<SetDocument::FontSource>();
     font::GlyphSet glyphs;
     std::optional<font::Cell> cell;
