@@ -291,7 +291,8 @@ int imageFrameCount(const QByteArray& bytes) {
     chooseHandler(reader, device);
     if (!reader.canRead())
         return 0;
-    return std::max(1, reader.imageCount());
+    const ImageClaim claim = inspectImage(bytes, reader.format());
+    return claim.frames > 0 ? claim.frames : std::max(1, reader.imageCount());
 }
 
 ImportedSet readImageFrames(const QByteArray& bytes, const ImageRules& rules,
@@ -309,8 +310,10 @@ ImportedSet readImageFrames(const QByteArray& bytes, const ImageRules& rules,
     const ImageClaim claim = inspectImage(bytes, format);
     if (!claim.fault.empty())
         throw ImageError(claim.fault);
+    // The count is asked before the size: Qt's TIFF handler counts one page once its size was
+    // asked.
+    const int count = claim.frames > 0 ? claim.frames : std::max(1, reader.imageCount());
     const QSize announced = claim.size.isValid() ? claim.size : reader.size();
-    const int count = std::max(1, reader.imageCount());
 
     std::vector<int> indices;
     if (choice) {
@@ -326,6 +329,22 @@ ImportedSet readImageFrames(const QByteArray& bytes, const ImageRules& rules,
     for (const int index : indices)
         picture::checkFrameIndex(index, count);
     const int last = indices.empty() ? -1 : *std::max_element(indices.begin(), indices.end());
+    // A GIF's delays are the file's own; other formats' are their readers'.
+    const bool animated = reader.supportsAnimation();
+    const auto delayOf = [&](int index) -> std::optional<int> {
+        if (claim.frames > 0)
+            return claim.delays[std::size_t(index)];
+        return animated ? std::optional<int>(reader.nextImageDelay()) : std::nullopt;
+    };
+    if (claim.frames > 0) {
+        for (const int index : indices) {
+            const std::optional<int> delay = claim.delays[std::size_t(index)];
+            if (delay && *delay > picture::MaxDelay)
+                throw ImageError("frame " + std::to_string(index) + " is shown for " +
+                                 std::to_string(*delay) + " ms; a set's delays are at most " +
+                                 std::to_string(picture::MaxDelay) + " ms");
+        }
+    }
 
     // Every frame up to the last one chosen is decoded at the image's size.
     const auto budget = [&](QSize size, int frames) {
@@ -348,7 +367,6 @@ ImportedSet readImageFrames(const QByteArray& bytes, const ImageRules& rules,
             throw ImageError(tooLarge(fitted, rules));
     }
 
-    const bool animated = reader.supportsAnimation();
     std::vector<std::optional<picture::Frame>> decoded(std::size_t(last + 1));
     std::vector<bool> wanted(std::size_t(last + 1), false);
     for (const int index : indices)
@@ -356,9 +374,15 @@ ImportedSet readImageFrames(const QByteArray& bytes, const ImageRules& rules,
     ImportedSet imported;
     imported.inputFrames = count;
     for (int index = 0; index <= last; ++index) {
-        // A count that claimed more frames than the image holds.
+        // A count that claimed more frames than the image holds: the image is cut short or
+        // corrupt, and the count was never true.
+        // Qt's TIFF handler reads its current page again unless told to go on.
+        if (index > 0 && reader.currentImageNumber() == index - 1)
+            reader.jumpToNextImage();
         if (index > 0 && !reader.canRead())
-            picture::checkFrameIndex(last, index);
+            throw ImageError("cannot decode frame " + std::to_string(index) + " of the " +
+                             std::to_string(count) +
+                             " frames the image counts: it is cut short or corrupt");
         const QImage image = reader.read();
         const std::string& warning = DecoderMessages::warning();
         if (image.isNull() || !warning.empty())
@@ -373,8 +397,7 @@ ImportedSet readImageFrames(const QByteArray& bytes, const ImageRules& rules,
         }
         if (!wanted[std::size_t(index)])
             continue;
-        const std::optional<int> delay =
-            animated ? std::optional<int>(reader.nextImageDelay()) : std::nullopt;
+        const std::optional<int> delay = delayOf(index);
         ImportedImage picture = pictureFromImage(image, rules);
         imported.scaled = picture.scaled;
         imported.fittedSize = picture.fittedSize;

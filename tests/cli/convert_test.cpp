@@ -842,6 +842,27 @@ TEST(Sets, AnimationFramesComposedWithDelays) {
               "spin.gif: note: 3 frames, the first converted; --frames all converts them all\n");
 }
 
+// A GIF cut short anywhere is refused with exit 1 and its name, whatever frames are asked for:
+// in its first frame, in its last, and without only its trailer.
+TEST(Sets, CutGifIsRefusedWithItsName) {
+    const QByteArray whole = partialGif();
+    const qsizetype lastFrame = whole.lastIndexOf("\x21\xF9");
+    ASSERT_GT(lastFrame, 0);
+    for (const qsizetype length : {qsizetype(66), lastFrame + 20, whole.size() - 1}) {
+        const Folder folder({{"cut.gif", whole.left(length)}});
+        for (const QStringList& arguments :
+             {QStringList{"--frames", "all", "cut.gif"},
+              QStringList{"--frames", "2", "--layout", "rows", "--radix", "bin", "cut.gif"},
+              QStringList{"cut.gif"}}) {
+            const Result result = run(folder.path(), arguments);
+            EXPECT_EQ(result.status, cli::ExitFailed) << length << " " << result.out.toStdString();
+            EXPECT_TRUE(result.err.startsWith("cut.gif: ")) << result.err.toStdString();
+            EXPECT_EQ(result.err.count('\n'), 1) << result.err.toStdString();
+            EXPECT_EQ(result.out, "");
+        }
+    }
+}
+
 TEST(Sets, SheetBinaryAndPackBitsReadBack) {
     const Folder folder({{"spin.gif", partialGif()}});
     ASSERT_EQ(run(folder.path(), {"--frames", "all", "-o", "sheet.png", "spin.gif"}).status, 0);
