@@ -113,6 +113,16 @@ void chooseHandler(QImageReader& reader, QIODevice& device) {
         reader.setFormat(format);
         reader.setAutoDetectImageFormat(false);
     }
+    // An image is read as it is shown: turned and mirrored by its own orientation (a JPEG's
+    // EXIF orientation, a TIFF's), as viewers and browsers show it.
+    reader.setAutoTransform(true);
+}
+
+// The size an image of this stored size is shown at once its orientation is applied.
+QSize shownSize(QSize stored, QImageReader& reader) {
+    return reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)
+               ? stored.transposed()
+               : stored;
 }
 
 // While it lives, the messages Qt's decoders give (libjpeg's "Corrupt JPEG data", libpng's
@@ -234,14 +244,16 @@ ImportedImage readImage(const QByteArray& bytes, const ImageRules& rules) {
 
     // JPEG scales while it decodes (through its DCT), and so does a PNG that decodes to 32 bits
     // row by row, unless it is interlaced; then Qt would scale a full-size copy afterwards. The
-    // rest decode in their own compact format and are reduced tile by tile.
-    const QSize fitted = fittedSize(announced, rules.fit);
+    // rest decode in their own compact format and are reduced tile by tile. The fit is of the
+    // image as shown; the decoder scales the image as stored, before it is turned.
+    const QSize shown = shownSize(announced, reader);
+    const QSize fitted = fittedSize(shown, rules.fit);
     if (announced.isValid() && !fits(fitted, rules.limit))
         throw ImageTooLarge(tooLarge(fitted, rules));
-    if (announced.isValid() && fitted != announced &&
+    if (announced.isValid() && fitted != shown &&
         (format == "jpeg" ||
          (format == "png" && known && decodesToFullColour(decodedFormat) && !claim.interlaced)))
-        reader.setScaledSize(fitted);
+        reader.setScaledSize(shown == announced ? fitted : fitted.transposed());
 
     const QImage image = reader.read();
     const std::string& warning = DecoderMessages::warning();
@@ -251,9 +263,9 @@ ImportedImage readImage(const QByteArray& bytes, const ImageRules& rules) {
     // A decoder that scaled gives an image that fits already.
     ImportedImage imported = pictureFromImage(image, rules);
     if (announced.isValid()) {
-        imported.sourceSize = announced;
+        imported.sourceSize = shown;
         imported.fittedSize = fitted;
-        imported.scaled = fitted != announced;
+        imported.scaled = fitted != shown;
     }
     return imported;
 }
@@ -362,7 +374,7 @@ ImportedSet readImageFrames(const QByteArray& bytes, const ImageRules& rules,
             throw ImageError("the image is " + sizeText(announced) +
                              " pixels, more than Tessarin reads (" +
                              std::to_string(MaxDecodeMegabytes) + " MB in all)");
-        const QSize fitted = fittedSize(announced, rules.fit);
+        const QSize fitted = fittedSize(shownSize(announced, reader), rules.fit);
         if (!fits(fitted, rules.limit))
             throw ImageError(tooLarge(fitted, rules));
     }

@@ -157,6 +157,16 @@ inline QByteArray icoOf(quint8 width, quint8 height, const QByteArray& image) {
     return QByteArray("\0\0\1\0\1\0", 6) + entry + image;
 }
 
+// The JPEG with an EXIF segment right after its start that gives only its orientation (1 to 8,
+// 6 being a phone held upright: the stored image is turned a quarter clockwise to be shown).
+inline QByteArray withOrientation(const QByteArray& jpeg, quint16 orientation) {
+    const QByteArray tiff = QByteArray("MM\0*", 4) + bigEndian32(8) + bigEndian16(1) +
+                            bigEndian16(0x0112) + bigEndian16(3) + bigEndian32(1) +
+                            bigEndian16(orientation) + bigEndian16(0) + bigEndian32(0);
+    const QByteArray exif = QByteArray("Exif\0\0", 6) + tiff;
+    return jpeg.left(2) + "\xFF\xE1" + bigEndian16(quint16(exif.size() + 2)) + exif + jpeg.mid(2);
+}
+
 // A TIFF of several pages, each a bilevel picture ('#' black) stored without compression in
 // one strip, as tiffcp joins single-page files.
 inline QByteArray tiffPages(const std::vector<std::vector<std::string_view>>& pages) {

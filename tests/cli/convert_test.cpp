@@ -470,6 +470,19 @@ TEST(Images, DithersFollowARamp) {
     }
 }
 
+// A phone's upright photo: stored 400 x 200 with EXIF orientation 6, converted and fitted as
+// shown, 200 x 400.
+TEST(Images, JpegTurnedByItsOrientation) {
+    QImage stored(400, 200, QImage::Format_RGB32);
+    stored.fill(Qt::white);
+    const Folder folder(
+        {{"photo.jpg", testimages::withOrientation(testimages::encoded(stored, "jpg"), 6)}});
+    const Result result = run(folder.path(), {"--fit", "50x50", "--layout", "rows", "photo.jpg"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "photo.jpg: note: scaled from 200 x 400 to 25 x 50 pixels\n");
+    EXPECT_TRUE(result.out.startsWith("const char out[50][4]={")) << result.out.toStdString();
+}
+
 TEST(Information, HelpAndVersion) {
     const QTemporaryDir folder;
     const Result help = run(folder.path(), {"--help"});
