@@ -57,6 +57,14 @@ std::string setName(std::string_view prefix);
 //
 //     const unsigned short NAME_delays[frames]={ d, d, ... d };
 //
+// The companion arrays (offsets, delays) are declared with the prefix's storage words, so that
+// they are stored as the set's array is: the prefix's words before its name with its type's
+// words replaced by the companion's type, and "const" added when the prefix has none. Kept are
+// the storage and qualifier words (static, extern, const, volatile, constexpr, alignas, ...), a
+// compiler's own words starting with "__" (__attribute__((section(".art"))), __flash) and macros
+// in capitals (PROGMEM, DRAM_ATTR), each with its arguments in parentheses, and [[attributes]]:
+// "static const uint8_t PROGMEM spin" gives "static const unsigned short PROGMEM spin_delays".
+//
 // Line ends follow each line but the last, which ends in "};". Offsets and delays are decimal.
 std::string setText(const PictureSet& set, std::string_view prefix, const SetForm& form);
 

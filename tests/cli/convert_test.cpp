@@ -837,7 +837,7 @@ TEST(Sets, AnimationFramesComposedWithDelays) {
                        "{\n{ 0x90 }, \n{ 0x60 }\n},\n"
                        "{\n{ 0xb0 }, \n{ 0x60 }\n}\n"
                        "};\n"
-                       "const unsigned short spin_delays[3]={ 100, 200, 300 };\n");
+                       "const unsigned short PROGMEM spin_delays[3]={ 100, 200, 300 };\n");
     // Written again from its own text.
     const Folder again({{"spin.h", all.out}});
     EXPECT_EQ(run(again.path(),

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ThreeFrames,
 { 0x7, 0x7, 0x7, 0x7, 0x7, 0x7, 0x7, 0x7, 0x7, 0x7 }
 }
 };
-const unsigned short anim_delays[3]={ 100, 0, 250 };)"},
+const unsigned short PROGMEM anim_delays[3]={ 100, 0, 250 };)"},
                                            SetCase{"PagesMsb", Layout::PagesMsb,
                                                    R"(const unsigned char PROGMEM anim[3][1][10]={
 {
@@ -102,7 +102,7 @@ const unsigned short anim_delays[3]={ 100, 0, 250 };)"},
 { 0xe0, 0xe0, 0xe0, 0xe0, 0xe0, 0xe0, 0xe0, 0xe0, 0xe0, 0xe0 }
 }
 };
-const unsigned short anim_delays[3]={ 100, 0, 250 };)"},
+const unsigned short PROGMEM anim_delays[3]={ 100, 0, 250 };)"},
                                            SetCase{"Columns", Layout::Columns,
                                                    R"(const unsigned char PROGMEM anim[3][10][1]={
 {
@@ -142,7 +142,7 @@ const unsigned short anim_delays[3]={ 100, 0, 250 };)"},
 { 0x7 }
 }
 };
-const unsigned short anim_delays[3]={ 100, 0, 250 };)"},
+const unsigned short PROGMEM anim_delays[3]={ 100, 0, 250 };)"},
                                            SetCase{"Rows", Layout::Rows,
                                                    R"(const unsigned char PROGMEM anim[3][3][2]={
 {
@@ -161,7 +161,7 @@ const unsigned short anim_delays[3]={ 100, 0, 250 };)"},
 { 0xff, 0xc0 }
 }
 };
-const unsigned short anim_delays[3]={ 100, 0, 250 };)"},
+const unsigned short PROGMEM anim_delays[3]={ 100, 0, 250 };)"},
                                            SetCase{"Xbm", Layout::Xbm,
                                                    R"(const unsigned char PROGMEM anim[3][3][2]={
 {
@@ -180,7 +180,7 @@ const unsigned short anim_delays[3]={ 100, 0, 250 };)"},
 { 0xff, 0x3 }
 }
 };
-const unsigned short anim_delays[3]={ 100, 0, 250 };)"}),
+const unsigned short PROGMEM anim_delays[3]={ 100, 0, 250 };)"}),
                          [](const auto& info) { return info.param.name; });
 
 TEST(SetText, OnePictureIsTheTwoDimensionalTextUnlessFramed) {
@@ -219,6 +219,40 @@ TEST(SetText, PackBitsForm) {
     PictureSet expected = set;
     expected.resize(10, 8);
     EXPECT_EQ(read.set, expected);
+}
+
+// The companions are stored as the set's array: its storage words, attributes and sections
+// kept, its type replaced.
+TEST(SetText, CompanionsTakeThePrefixsStorageWords) {
+    PictureSet set;
+    set.append(Clear, 100);
+    const SetForm packed{Layout::Pages, Hex, LineEnd::Lf, Compression::PackBits};
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"const char anim", "const unsigned short anim"},
+        {"anim", "const unsigned short anim"},
+        {"static const unsigned char PROGMEM anim", "static const unsigned short PROGMEM anim"},
+        {"static uint8_t anim", "static const unsigned short anim"},
+        {"const uint8_t PROGMEM anim", "const unsigned short PROGMEM anim"},
+        {"extern const __flash uint8_t anim", "extern const __flash unsigned short anim"},
+        {"static const uint8_t __attribute__ ((section(\".art\"), aligned (4))) anim",
+         "static const unsigned short __attribute__ ((section(\".art\"), aligned (4))) anim"},
+        {"[[gnu::section(\".art\")]] static const char anim",
+         "[[gnu::section(\".art\")]] static const unsigned short anim"},
+        {"alignas(4) static const BYTE DRAM_ATTR anim",
+         "alignas(4) static const unsigned short DRAM_ATTR anim"},
+        {"const unsigned char* anim", "const unsigned short anim"},
+    };
+    for (const auto& [prefix, companion] : cases) {
+        const std::string text = setText(set, prefix, packed);
+        EXPECT_NE(text.find("\n" + companion + "_offsets[2]={ 0, 2 };\n" + companion +
+                            "_delays[1]={ 100 };"),
+                  std::string::npos)
+            << text;
+        // The set's own text reads back with its companions.
+        EXPECT_EQ(readSetText(text, ReadOptions{Layout::Pages, 10, false, {64, 64}}).set.delay(0),
+                  100)
+            << text;
+    }
 }
 
 TEST(SetText, NameIsTheIdentifierThatEndsThePrefix) {
@@ -319,6 +353,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "line 2, column 18: the delays list 1 numbers for 2 frames"},
         RefusalCase{"DelayTooLong", "x[1][1][2]={{{1,2}}};\nshort x_delays[]={65536};",
                     "line 2, column 18: a delay of 65536 ms is longer than 65535"},
+        RefusalCase{"NegativeDelay", "x[1][1][2]={{{1,2}}};\nshort x_delays[]={-5};",
+                    "line 2, column 19: -5 is negative; a delay is 0 to 65535 ms"},
+        RefusalCase{"NegativeOffset", "x[2]={0xff,0};\nshort x_offsets[]={-1,2};",
+                    "line 2, column 20: -1 is negative; an offset is 0 or more"},
+        RefusalCase{"PackBitsDeclaringMoreValues", "x[9]={0xff,0};\nshort x_offsets[]={0,2};",
+                    "the array declares 9 values but lists 2"},
         RefusalCase{"OffsetsPastTheArray", "x[3]={0x1,1,2};\nshort x_offsets[]={0,4};",
                     "line 2, column 19: the offsets run from 0 to 4; the array holds 3 values"},
         RefusalCase{"StreamCutShort", "x[2]={0x5,1};\nshort x_offsets[]={0,2};",
