@@ -180,7 +180,8 @@ struct OptionSet {
                        "NAME_width, NAME_height, NAME_delays of an animation, and NAME_format, "
                        "the framebuf format that draws the layout (MONO_VLSB for pages, "
                        "MONO_HLSB for rows, MONO_HMSB for xbm, else None); NAME is the "
-                       "identifier that ends the prefix.")
+                       "identifier that ends the prefix, with a _ behind a Python keyword or "
+                       "framebuf.")
             .arg(QString::fromStdString(picture::languageNameList())),
         QStringLiteral("name")};
     QList<QCommandLineOption> all() const {

@@ -302,8 +302,25 @@ std::string languageNameList() {
     return nameList(LanguageNames, [](const auto& entry) { return entry.second; });
 }
 
-std::string pythonText(const PictureSet& set, std::string_view name, Layout layout, LineEnd lineEnd,
-                       bool framed) {
+std::string pythonName(std::string_view name) {
+    // Python's keywords, and the module the text imports: binding either is a syntax error or
+    // hides the module from the text's own last line.
+    // clang-format off
+    constexpr std::array<std::string_view, 36> Taken = {
+        "False", "None", "True", "and", "as", "assert", "async", "await", "break", "class",
+        "continue", "def", "del", "elif", "else", "except", "finally", "for", "framebuf", "from",
+        "global", "if", "import", "in", "is", "lambda", "nonlocal", "not", "or", "pass", "raise",
+        "return", "try", "while", "with", "yield"};
+    // clang-format on
+    std::string result(name);
+    if (std::find(Taken.begin(), Taken.end(), name) != Taken.end())
+        result += '_';
+    return result;
+}
+
+std::string pythonText(const PictureSet& set, std::string_view givenName, Layout layout,
+                       LineEnd lineEnd, bool framed) {
+    const std::string name = pythonName(givenName);
     const std::string_view format = framebufFormat(layout);
     std::string text;
     if (!format.empty()) {

@@ -73,7 +73,13 @@ enum class Language { C, MicroPython };
 std::optional<Language> languageNamed(std::string_view name);
 std::string languageNameList();
 
-// The MicroPython module of a set, its names beginning with name (an identifier):
+// The name as a Python name of the module: a Python keyword ("del", "None", "lambda"), or
+// "framebuf", the module the text imports, gets a '_' behind it, as C's keywords get in names the
+// command line makes; any other name is kept.
+std::string pythonName(std::string_view name);
+
+// The MicroPython module of a set, its names beginning with pythonName(name) (name an
+// identifier):
 //
 //     import framebuf
 //     NAME = b'\x..\x..'            (the picture's bytes in the layout, layoutBytes())

@@ -1048,6 +1048,30 @@ INSTANTIATE_TEST_SUITE_P(
                       ModuleCase{"XbmSet", {"--layout", "xbm", "--tile", "5x16"}, 5, 16}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A name that is a Python keyword, or the framebuf module the text imports, gets a '_' behind it
+// as a C keyword does: the module imports, and its picture is under the name.
+TEST(MicroPythonModule, KeywordsAndTheModulesOwnNamesGetAnUnderscore) {
+    for (const char* name : {"del", "None", "lambda", "import", "framebuf", "pass", "int"}) {
+        const QString file = QString::fromLatin1(name) + QStringLiteral(".png");
+        const Folder folder({{file, png(testimages::image(ArrowRows))},
+                             {"framebuf.py", QByteArray::fromStdString(std::string(Framebuf))}});
+        const Result module = run(folder.path(), {"--language", "micropython", "--prefix", "{name}",
+                                                  "-o", "art.py", file});
+        ASSERT_EQ(module.status, 0) << module.err.toStdString();
+        const std::string named = std::string(name) + "_";
+        const Result imported =
+            finished(folder.path(), QStringLiteral("python3"),
+                     {QStringLiteral("-c"),
+                      QString::fromStdString("import framebuf, art; print(len(art." + named +
+                                             "), art." + named + "_width, art." + named +
+                                             "_format == framebuf.MONO_VLSB)")},
+                     {});
+        EXPECT_EQ(imported.status, 0)
+            << imported.err.toStdString() << folder.contents()["art.py"].toStdString();
+        EXPECT_EQ(imported.out, "5 5 True\n") << name;
+    }
+}
+
 TEST(MicroPythonModule, AnimationAndLayoutsWithoutAFormat) {
     const Folder folder({{"spin.gif", partialGif()}});
     const Result animation =
