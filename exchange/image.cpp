@@ -157,11 +157,13 @@ bool decodesToFullColour(QImage::Format format) {
            format == QImage::Format_ARGB32_Premultiplied;
 }
 
-// Qt's XBM writer leaves the names empty ("#define _width") when it writes to no file.
+// Qt's XBM writer leaves the names empty ("#define _width") when it writes to no file, and
+// declares the bits char, which C++11 refuses to hold 0x80 and more: unsigned char, as XBM
+// writers declare them today (Qt's reader, and this program's, take both).
 QByteArray namedXbm(QByteArray xbm, const QByteArray& name) {
     xbm.replace("#define _width ", "#define " + name + "_width ");
     xbm.replace("#define _height ", "#define " + name + "_height ");
-    xbm.replace("static char _bits[]", "static char " + name + "_bits[]");
+    xbm.replace("static char _bits[]", "static unsigned char " + name + "_bits[]");
     return xbm;
 }
 

@@ -427,6 +427,26 @@ TEST_P(ImageOutput, WritesThePicture) {
 INSTANTIATE_TEST_SUITE_P(Formats, ImageOutput, ::testing::Values("png", "bmp", "pbm", "xbm"),
                          [](const auto& info) { return std::string(info.param); });
 
+// An XBM's bits are unsigned char, as XBM writers write them today: C++11 takes 0xff in the
+// braces (drawXBMP in an Arduino sketch), and the file still reads back.
+TEST(Output, XbmIsUnsignedCharAndReadsBack) {
+    const Folder folder({{"t.h", TallHex}});
+    ASSERT_EQ(run(folder.path(), {"t.h", "-o", "logo.xbm"}).status, cli::ExitConverted);
+    const QByteArray xbm = folder.contents()["logo.xbm"];
+    EXPECT_TRUE(xbm.contains("\nstatic unsigned char logo_bits[] = {")) << xbm.toStdString();
+    QFile sketch(folder.path("sketch.cpp"));
+    ASSERT_TRUE(sketch.open(QIODevice::WriteOnly));
+    sketch.write("#include \"logo.xbm\"\nint main() { return logo_bits[0] + logo_width; }\n");
+    sketch.close();
+    const Result compiled =
+        finished(folder.path(), QStringLiteral("g++"),
+                 {"-std=c++11", "-Wall", "-Werror", "-fsyntax-only", "sketch.cpp"}, {});
+    EXPECT_EQ(compiled.status, 0) << compiled.err.toStdString();
+    const Result back = run(folder.path(), {"logo.xbm"});
+    EXPECT_EQ(back.status, cli::ExitConverted) << back.err.toStdString();
+    EXPECT_EQ(back.out, "const char out[2][2]={\n{ 0x1, 0x80 }, \n{ 0xff, 0x0 }\n};\n");
+}
+
 // Every option of the help is in the man page.
 TEST(Information, ManPageHasEveryOption) {
     const QTemporaryDir folder;
