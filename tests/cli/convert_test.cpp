@@ -813,6 +813,30 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    ArrowText,
                    {}},
+        // A write that fails says the system's reason, and leaves no file behind.
+        ScriptCase{"FileLargerThanTheLimit",
+                   {{"t.h", TallHex}},
+                   "trap '' XFSZ; ulimit -f 1; \"$TESSARIN\" convert --prefix \"const char $(head "
+                   "-c 2000 /dev/zero | tr '\\0' x)\" -o out.h t.h; status=$?; ls; exit $status",
+                   1,
+                   "t.h\n",
+                   "out.h: cannot write: File too large\n"},
+        ScriptCase{"TextIntoAFullDevice",
+                   {{"t.h", TallHex}},
+                   "\"$TESSARIN\" convert t.h > /dev/full",
+                   1,
+                   {},
+                   "tessarin convert: cannot write to standard output: No space left on device\n"},
+        // Help and version fail as any output does, however long they are.
+        ScriptCase{"HelpIntoAFullDevice",
+                   {},
+                   "for command in 'convert --help' 'convert --version' 'font --help'; do "
+                   "\"$TESSARIN\" $command > /dev/full 2> err; echo $? $(cat err); done",
+                   0,
+                   "1 tessarin convert: cannot write to standard output: No space left on device\n"
+                   "1 tessarin convert: cannot write to standard output: No space left on device\n"
+                   "1 tessarin font: cannot write to standard output: No space left on device\n",
+                   {}},
         ScriptCase{"FileNameThatIsNoUtf8",
                    {arrow("a.png")},
                    // Qt cannot remove a file whose name is no UTF-8, so the script does.
