@@ -73,6 +73,8 @@ constexpr const char* Holder = "tessarin convert takes";
 
 struct Options {
     picture::Layout layout = picture::Layout::Pages;
+    // Whether --layout was given; else a set's text is written again in the layout it names.
+    bool layoutGiven = false;
     picture::Radix radix = picture::Hex;
     QString prefix;
     int width = 0;
@@ -95,6 +97,7 @@ struct Converted {
     picture::PictureSet set;
     bool framed = false;
     picture::Compression compression = picture::Compression::None;
+    picture::Layout layout = picture::Layout::Pages; // the layout it is written in
 };
 
 std::string sizeText(QSize size) {
@@ -253,6 +256,7 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set,
         options.radix = choiceNamed("--radix", parser.value(set.radix),
                                     picture::radixNamed(parser.value(set.radix).toStdString()),
                                     picture::radixNameList());
+    options.layoutGiven = parser.isSet(set.layout);
     if (parser.isSet(set.layout))
         options.layout = choiceNamed("--layout", parser.value(set.layout),
                                      picture::layoutNamed(parser.value(set.layout).toStdString()),
@@ -484,7 +488,9 @@ Converted convertedSet(const QString& input, exchange::ImportedSet imported, con
     if (!options.frames && !imported.framed && imported.inputFrames > 1)
         report(name + ": note: " + std::to_string(imported.inputFrames) +
                " frames, the first converted; --frames all converts them all");
-    Converted converted{input, std::move(imported.set), imported.framed, imported.compression};
+    Converted converted{input, std::move(imported.set), imported.framed, imported.compression,
+                        options.layoutGiven ? options.layout
+                                            : imported.layout.value_or(options.layout)};
     if (options.tile.isValid()) {
         picture::PictureSet tiles(options.tile.width(), options.tile.height());
         for (const picture::Frame& frame : converted.set.frames()) {
@@ -542,10 +548,10 @@ std::string arrayTextOf(const Converted& converted, const Options& options) {
     const std::string bytes = exchange::toAnsi(prefix);
     const picture::LineEnd lineEnd = options.crlf ? picture::LineEnd::CrLf : picture::LineEnd::Lf;
     if (options.language == picture::Language::MicroPython)
-        return picture::pythonText(converted.set, picture::setName(bytes), options.layout, lineEnd,
-                                   converted.framed) +
+        return picture::pythonText(converted.set, picture::setName(bytes), converted.layout,
+                                   lineEnd, converted.framed) +
                (options.crlf ? "\r\n" : "\n");
-    const picture::SetForm form{options.layout, options.radix, lineEnd, converted.compression,
+    const picture::SetForm form{converted.layout, options.radix, lineEnd, converted.compression,
                                 converted.framed};
     return picture::setText(converted.set, bytes, form) + (options.crlf ? "\r\n" : "\n");
 }
@@ -568,7 +574,7 @@ int convertInputs(const Options& options, const exchange::ImageFunctions& images
     QByteArray content;
     if (options.raw) {
         const std::vector<std::uint8_t> bytes =
-            picture::setBytes(converted.front().set, options.layout);
+            picture::setBytes(converted.front().set, converted.front().layout);
         content = QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
     } else if (options.imageFormat.isEmpty()) {
         content = QByteArray::fromStdString(textOf(converted, options));

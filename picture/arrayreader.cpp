@@ -827,7 +827,19 @@ Picture readArrayText(std::string_view text, const ReadOptions& options) {
 }
 
 SetReading readSetText(std::string_view text, const ReadOptions& options) {
-    return Reader(text, options, true).readSet();
+    const SetNote note = setNote(text);
+    if (!note.layout)
+        return Reader(text, options, true).readSet();
+    ReadOptions asNoted = options;
+    asNoted.layout = *note.layout;
+    // The width noted places a row's last cell where the caller gives none of its own.
+    if (note.width > 0 && (options.width == 0 || options.widthIsDefault)) {
+        asNoted.width = note.width;
+        asNoted.widthIsDefault = true;
+    }
+    SetReading reading = Reader(text, asNoted, true).readSet();
+    reading.layout = note.layout;
+    return reading;
 }
 
 } // namespace picture

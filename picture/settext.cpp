@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstring>
 #include <optional>
+#include <system_error>
 #include <utility>
 
 namespace picture {
@@ -238,12 +239,63 @@ std::string setName(std::string_view prefix) {
     return std::string(prefix.substr(start));
 }
 
+std::string setComment(const PictureSet& set, std::string_view prefix, Layout layout) {
+    std::string text = "/* ";
+    text += setName(prefix);
+    text += ": ";
+    appendDecimal(text, unsigned(set.size()));
+    text += set.size() == 1 ? " frame of " : " frames of ";
+    appendDecimal(text, unsigned(set.width()));
+    text += " x ";
+    appendDecimal(text, unsigned(set.height()));
+    text += " cells ";
+    text += LayoutNote;
+    text += layoutName(layout);
+    text += " */";
+    return text;
+}
+
+SetNote setNote(std::string_view text) {
+    const std::size_t start = text.find_first_not_of(" \t\r\n\f\v");
+    if (start == std::string_view::npos || text.substr(start, 2) != "/*")
+        return {};
+    const std::size_t end = text.find("*/", start + 2);
+    if (end == std::string_view::npos)
+        return {};
+    const std::string_view comment = text.substr(start + 2, end - start - 2);
+    const std::size_t note = comment.find(LayoutNote);
+    if (note == std::string_view::npos)
+        return {};
+    const std::size_t name = note + LayoutNote.size();
+    std::size_t after = name;
+    while (after < comment.size() &&
+           ((comment[after] >= 'a' && comment[after] <= 'z') || comment[after] == '-'))
+        ++after;
+    SetNote found{layoutNamed(comment.substr(name, after - name)), 0};
+    if (!found.layout)
+        return {};
+    // " of W x H cells" before the layout, as setComment() writes it.
+    const std::size_t cells = comment.rfind(" cells ", note);
+    const std::size_t of = comment.rfind(" of ", cells);
+    if (cells != std::string_view::npos && of != std::string_view::npos) {
+        int width = 0;
+        const char* first = comment.data() + of + 4;
+        const auto [parsed, error] = std::from_chars(first, comment.data() + cells, width);
+        if (error == std::errc() && width > 0 && std::string_view(parsed, 3) == " x ")
+            found.width = width;
+    }
+    return found;
+}
+
 std::string setText(const PictureSet& set, std::string_view prefix, const SetForm& form) {
-    if (form.compression == Compression::PackBits)
-        return packedText(set, prefix, form);
-    if (!form.framed && set.size() == 1 && !set.hasDelays())
+    if (!form.framed && form.compression != Compression::PackBits && set.size() == 1 &&
+        !set.hasDelays())
         return arrayText(set.picture(0), form.layout, prefix, form.radix, form.lineEnd);
-    return plainText(set, prefix, form);
+    std::string text = setComment(set, prefix, form.layout);
+    appendLineEnd(text, form.lineEnd);
+    text += form.compression == Compression::PackBits ? packedText(set, prefix, form)
+                                                      : plainText(set, prefix, form);
+    return text;
 }
 
 namespace {

@@ -27,8 +27,27 @@ struct SetForm {
 // "const unsigned char PROGMEM anim"; "frames" when the prefix ends in no identifier.
 std::string setName(std::string_view prefix);
 
+// The words of a set text's first comment before the name of its layout.
+inline constexpr std::string_view LayoutNote = "in the layout ";
+
+// The first comment of a set's text: "/* NAME: 3 frames of 16 x 16 cells in the layout rows */",
+// so that the text tells its readers the layout it is in.
+std::string setComment(const PictureSet& set, std::string_view prefix, Layout layout);
+
+// What the first comment of a text says of it, when the text starts (after blanks) with a
+// comment that names a layout after LayoutNote: the layout, and the width of its pictures when
+// the comment gives their size as setComment() does (0 when it does not).
+struct SetNote {
+    std::optional<Layout> layout;
+    int width = 0;
+
+    friend bool operator==(const SetNote&, const SetNote&) = default;
+};
+SetNote setNote(std::string_view text);
+
 // The C source of a set of pictures of at least 1 x 1, each frame's bytes in the layout
-// (layoutBytes()), the prefix written verbatim and NAME being setName(prefix).
+// (layoutBytes()), the prefix written verbatim and NAME being setName(prefix). A framed text
+// starts with setComment() and a line end, then:
 //
 // Plain, a three-dimensional array whose frame blocks hold the frame's lines exactly as
 // arrayText writes one picture's:

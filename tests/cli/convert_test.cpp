@@ -876,7 +876,8 @@ TEST(Sets, AnimationFramesComposedWithDelays) {
     const Result all = run(folder.path(), {"--frames", "all", "--layout", "rows", "--prefix",
                                            "const unsigned char PROGMEM spin", "spin.gif"});
     EXPECT_EQ(all.status, 0) << all.err.toStdString();
-    EXPECT_EQ(all.out, "const unsigned char PROGMEM spin[3][2][1]={\n"
+    EXPECT_EQ(all.out, "/* spin: 3 frames of 4 x 2 cells in the layout rows */\n"
+                       "const unsigned char PROGMEM spin[3][2][1]={\n"
                        "{\n{ 0x90 }, \n{ 0x0 }\n},\n"
                        "{\n{ 0x90 }, \n{ 0x60 }\n},\n"
                        "{\n{ 0xb0 }, \n{ 0x60 }\n}\n"
@@ -888,6 +889,14 @@ TEST(Sets, AnimationFramesComposedWithDelays) {
                   {"--layout", "rows", "--prefix", "const unsigned char PROGMEM spin", "spin.h"})
                   .out,
               all.out);
+    // Its first comment names its layout: read in it without --layout, and written in it again.
+    EXPECT_EQ(run(again.path(), {"--prefix", "const unsigned char PROGMEM spin", "spin.h"}).out,
+              all.out);
+    const Result paged = run(again.path(), {"--layout", "pages", "--frames", "0", "spin.h"});
+    EXPECT_EQ(paged.out, "/* out: 1 frame of 4 x 2 cells in the layout pages */\n"
+                         "const char out[1][1][4]={\n{\n{ 0x1, 0x0, 0x0, 0x1 }\n}\n};\n"
+                         "const unsigned short out_delays[1]={ 100 };\n")
+        << paged.err.toStdString();
     const Result listed =
         run(folder.path(), {"--frames", "2,0", "--layout", "rows", "--radix", "dec", "spin.gif"});
     EXPECT_NE(listed.out.indexOf("{\n{ 176 }, \n{ 96 }\n},\n{\n{ 144 }, \n{ 0 }\n}"), -1)
@@ -929,8 +938,9 @@ TEST(Sets, SheetBinaryAndPackBitsReadBack) {
     const QByteArray text = folder.contents()["spin.h"];
     const QByteArray frames =
         text.mid(text.indexOf("={"), text.indexOf("\n};") - text.indexOf("={"));
-    EXPECT_TRUE(tiles.out.startsWith("const char out[4][1][4]" + frames +
-                                     ",\n{\n{ 0x0, 0x0, 0x0, 0x0 }\n}\n};"))
+    EXPECT_TRUE(tiles.out.startsWith("/* out: 4 frames of 4 x 2 cells in the layout pages */\n"
+                                     "const char out[4][1][4]" +
+                                     frames + ",\n{\n{ 0x0, 0x0, 0x0, 0x0 }\n}\n};"))
         << tiles.out.toStdString();
 
     ASSERT_EQ(

@@ -76,9 +76,11 @@ TEST_P(ThreeFrames, TextIsSpelledOutAndReadsBack) {
               crlf);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, ThreeFrames,
-                         ::testing::Values(SetCase{"Pages", Layout::Pages,
-                                                   R"(const unsigned char PROGMEM anim[3][1][10]={
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, ThreeFrames,
+    ::testing::Values(SetCase{"Pages", Layout::Pages,
+                              R"(/* anim: 3 frames of 10 x 3 cells in the layout pages */
+const unsigned char PROGMEM anim[3][1][10]={
 {
 { 0x5, 0x6, 0x4, 0x4, 0x4, 0x4, 0x4, 0x4, 0x6, 0x5 }
 },
@@ -90,8 +92,9 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ThreeFrames,
 }
 };
 const unsigned short PROGMEM anim_delays[3]={ 100, 0, 250 };)"},
-                                           SetCase{"PagesMsb", Layout::PagesMsb,
-                                                   R"(const unsigned char PROGMEM anim[3][1][10]={
+                      SetCase{"PagesMsb", Layout::PagesMsb,
+                              R"(/* anim: 3 frames of 10 x 3 cells in the layout pages-msb */
+const unsigned char PROGMEM anim[3][1][10]={
 {
 { 0xa0, 0x60, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x60, 0xa0 }
 },
@@ -103,8 +106,9 @@ const unsigned short PROGMEM anim_delays[3]={ 100, 0, 250 };)"},
 }
 };
 const unsigned short PROGMEM anim_delays[3]={ 100, 0, 250 };)"},
-                                           SetCase{"Columns", Layout::Columns,
-                                                   R"(const unsigned char PROGMEM anim[3][10][1]={
+                      SetCase{"Columns", Layout::Columns,
+                              R"(/* anim: 3 frames of 10 x 3 cells in the layout columns */
+const unsigned char PROGMEM anim[3][10][1]={
 {
 { 0x5 }, 
 { 0x6 }, 
@@ -143,8 +147,9 @@ const unsigned short PROGMEM anim_delays[3]={ 100, 0, 250 };)"},
 }
 };
 const unsigned short PROGMEM anim_delays[3]={ 100, 0, 250 };)"},
-                                           SetCase{"Rows", Layout::Rows,
-                                                   R"(const unsigned char PROGMEM anim[3][3][2]={
+                      SetCase{"Rows", Layout::Rows,
+                              R"(/* anim: 3 frames of 10 x 3 cells in the layout rows */
+const unsigned char PROGMEM anim[3][3][2]={
 {
 { 0x80, 0x40 }, 
 { 0x40, 0x80 }, 
@@ -162,8 +167,9 @@ const unsigned short PROGMEM anim_delays[3]={ 100, 0, 250 };)"},
 }
 };
 const unsigned short PROGMEM anim_delays[3]={ 100, 0, 250 };)"},
-                                           SetCase{"Xbm", Layout::Xbm,
-                                                   R"(const unsigned char PROGMEM anim[3][3][2]={
+                      SetCase{"Xbm", Layout::Xbm,
+                              R"(/* anim: 3 frames of 10 x 3 cells in the layout xbm */
+const unsigned char PROGMEM anim[3][3][2]={
 {
 { 0x1, 0x2 }, 
 { 0x2, 0x1 }, 
@@ -181,7 +187,7 @@ const unsigned short PROGMEM anim_delays[3]={ 100, 0, 250 };)"},
 }
 };
 const unsigned short PROGMEM anim_delays[3]={ 100, 0, 250 };)"}),
-                         [](const auto& info) { return info.param.name; });
+    [](const auto& info) { return info.param.name; });
 
 TEST(SetText, OnePictureIsTheTwoDimensionalTextUnlessFramed) {
     const PictureSet one(Example);
@@ -190,7 +196,11 @@ TEST(SetText, OnePictureIsTheTwoDimensionalTextUnlessFramed) {
                   arrayText(Example, layout, "const char out", Bin, LineEnd::Lf));
         const std::string framed =
             setText(one, "const char out", {layout, Bin, LineEnd::Lf, Compression::None, true});
-        EXPECT_EQ(framed.rfind("const char out[1][", 0), 0u) << framed;
+        EXPECT_EQ(framed.rfind("/* out: 1 frame of 10 x 3 cells in the layout " +
+                                   std::string(layoutName(layout)) + " */\nconst char out[1][",
+                               0),
+                  0u)
+            << framed;
         const SetReading read = readSetText(arrayText(Example, layout, "x", Hex, LineEnd::Lf),
                                             ReadOptions{layout, 10, false, {4096, 4096}});
         EXPECT_FALSE(read.framed);
@@ -207,7 +217,8 @@ TEST(SetText, PackBitsForm) {
     set.append(Example, 20);
     const std::string text = setText(set, "const uint8_t anim",
                                      {Layout::Pages, Hex, LineEnd::Lf, Compression::PackBits});
-    EXPECT_EQ(text, "const uint8_t anim[10]={\n"
+    EXPECT_EQ(text, "/* anim: 2 frames of 10 x 3 cells in the layout pages */\n"
+                    "const uint8_t anim[10]={\n"
                     "0xf7, 0x0,\n"
                     "0x1, 0x5, 0x6, 0xfb, 0x4, 0x1, 0x6, 0x5\n"
                     "};\n"
@@ -219,6 +230,41 @@ TEST(SetText, PackBitsForm) {
     PictureSet expected = set;
     expected.resize(10, 8);
     EXPECT_EQ(read.set, expected);
+}
+
+// A set's text names its layout in its first comment, and is read in that layout whatever the
+// reader's own: a rows set opened where the layout is pages. A text without the comment is read
+// in the reader's layout.
+TEST(SetText, FirstCommentNamesTheLayoutItIsReadIn) {
+    const PictureSet set = threeFrames();
+    for (const Layout layout : Layouts) {
+        for (const Compression compression : {Compression::None, Compression::PackBits}) {
+            const std::string text =
+                setText(set, "const char s", {layout, Hex, LineEnd::CrLf, compression, true});
+            for (const Layout reader : Layouts) {
+                const SetReading read =
+                    readSetText(text, ReadOptions{reader, 10, false, {4096, 4096}});
+                EXPECT_EQ(read.layout, layout);
+                PictureSet expected = set;
+                expected.setDelay(1, 0);
+                expected.resize(10, read.set.height());
+                EXPECT_EQ(read.set, expected) << text;
+            }
+        }
+    }
+    // Only a first comment counts, and only a layout it names.
+    EXPECT_EQ(
+        setNote("\r\n /* logo: 1 frame of 13 x 4 cells in the layout xbm */ x[1][2]={{1,2}};"),
+        (SetNote{Layout::Xbm, 13}));
+    EXPECT_EQ(setNote("/* logo in the layout rows, by hand */"), (SetNote{Layout::Rows, 0}));
+    EXPECT_EQ(setNote("x[1][2]={{1,2}}; /* in the layout xbm */"), SetNote{});
+    EXPECT_EQ(setNote("/* a */ /* in the layout xbm */"), SetNote{});
+    EXPECT_EQ(setNote("/* in the layout squares */"), SetNote{});
+    EXPECT_EQ(setNote("/* in the layout rows"), SetNote{});
+    const SetReading plain = readSetText("x[2][1][2]={{{1,2}},{{3,4}}};",
+                                         ReadOptions{Layout::Columns, 1, false, {64, 64}});
+    EXPECT_EQ(plain.layout, std::nullopt);
+    EXPECT_EQ(plain.set.width(), 1);
 }
 
 // The companions are stored as the set's array: its storage words, attributes and sections
