@@ -85,6 +85,10 @@ bool isOtherImageExtension(const QByteArray& suffix, const exchange::ImageFuncti
     return !named(WrittenExtensions) && images.isImageFormat(suffix);
 }
 
+#ifndef _WIN32
+bool writeAll(int descriptor, const QByteArray& content);
+#endif
+
 bool writeAtomically(const QString& output, const QByteArray& content) {
     const std::string name = displayName(output);
     if (!isUtf8(output)) {
@@ -96,13 +100,25 @@ bool writeAtomically(const QString& output, const QByteArray& content) {
         report(name + ": cannot write: " + file.errorString().toStdString());
         return false;
     }
-    if (file.write(content) != content.size()) {
-        report(name + ": cannot write: " + file.errorString().toStdString());
+    // Qt's file device says "Unknown error" when a write fails (a full disk, a file size limit):
+    // the temporary file is written through its descriptor, so that the system's reason is told.
+#ifdef _WIN32
+    const bool written = file.write(content) == content.size();
+    const std::string reason = file.errorString().toStdString();
+#else
+    const bool written = writeAll(file.handle(), content);
+    const std::string reason = systemError(errno);
+#endif
+    if (!written) {
+        report(name + ": cannot write: " + reason);
         file.cancelWriting();
         return false;
     }
+    errno = 0;
     if (!file.commit()) {
-        report(name + ": cannot write: " + file.errorString().toStdString());
+        const int error = errno;
+        report(name + ": cannot write: " +
+               (error != 0 ? systemError(error) : file.errorString().toStdString()));
         return false;
     }
     return true;
@@ -155,16 +171,26 @@ bool writeDirectly(const QByteArray& path, const struct stat& target, const std:
 }
 #endif
 
+// Writes the text to standard output and flushes it; on failure reports it with the system's
+// reason. Text longer than stdio's buffer is written past it, so the error flag is what tells.
+bool writeStandardOutput(std::string_view text, std::string_view command) {
+    errno = 0;
+    write(stdout, text);
+    const bool flushed = std::fflush(stdout) == 0;
+    const int error = errno;
+    if (flushed && std::ferror(stdout) == 0)
+        return true;
+    report("tessarin " + std::string(command) + ": cannot write to standard output" +
+           (error != 0 ? ": " + systemError(error) : std::string()));
+    return false;
+}
+
 bool writeStandardOutput(const QByteArray& content, const std::string& command) {
 #ifdef _WIN32
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
-    write(stdout, std::string_view(content.constData(), std::size_t(content.size())));
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        report("tessarin " + command + ": cannot write to standard output");
-        return false;
-    }
-    return true;
+    return writeStandardOutput(std::string_view(content.constData(), std::size_t(content.size())),
+                               command);
 }
 
 // The option as the user spells it: "-o", "--size".
@@ -204,9 +230,8 @@ int usageFailure(const CommandText& text, const std::string& message) {
     return ExitUsage;
 }
 
-int answer(const std::string& output) {
-    write(stdout, output);
-    return std::fflush(stdout) == 0 ? ExitConverted : ExitFailed;
+int answer(const std::string& output, std::string_view command) {
+    return writeStandardOutput(std::string_view(output), command) ? ExitConverted : ExitFailed;
 }
 
 } // namespace
@@ -360,9 +385,9 @@ int runCommand(const CommandText& text, int argc, char** argv,
             throw UsageError{parser.errorText().toStdString()};
         checkNoneRepeated(parser, options + QList<QCommandLineOption>{help, version});
         if (parser.isSet(help))
-            return answer(helpText(text, parser));
+            return answer(helpText(text, parser), text.name);
         if (parser.isSet(version))
-            return answer("tessarin " TESSARIN_VERSION "\n");
+            return answer("tessarin " TESSARIN_VERSION "\n", text.name);
         return work(parser, arguments);
     } catch (const UsageError& error) {
         return usageFailure(text, error.message);

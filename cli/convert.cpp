@@ -55,7 +55,8 @@ constexpr std::string_view Description =
     "with Qt's image format plugins TIFF, WebP, TGA, ICNS), or an array text; '-' reads standard\n"
     "input to its end. The whole content tells which: what decodes as an image is one, anything\n"
     "else is read as a text, whatever the name. A picture converts at its own size, one cell per\n"
-    "pixel, up to %1 x %1. An image cut short or corrupt, or one whose decoding would need\n"
+    "pixel, up to %1 x %1; an image is turned by its orientation (a JPEG's EXIF orientation)\n"
+    "first, as viewers show it. An image cut short or corrupt, or one whose decoding would need\n"
     "more than %2 MB in all, is refused.\n"
     "\n"
     "With --frames or --tile each input becomes a set of pictures of one size, written as a\n"
@@ -72,6 +73,8 @@ constexpr const char* Holder = "tessarin convert takes";
 
 struct Options {
     picture::Layout layout = picture::Layout::Pages;
+    // Whether --layout was given; else a set's text is written again in the layout it names.
+    bool layoutGiven = false;
     picture::Radix radix = picture::Hex;
     QString prefix;
     int width = 0;
@@ -94,6 +97,7 @@ struct Converted {
     picture::PictureSet set;
     bool framed = false;
     picture::Compression compression = picture::Compression::None;
+    picture::Layout layout = picture::Layout::Pages; // the layout it is written in
 };
 
 std::string sizeText(QSize size) {
@@ -179,7 +183,8 @@ struct OptionSet {
                        "NAME_width, NAME_height, NAME_delays of an animation, and NAME_format, "
                        "the framebuf format that draws the layout (MONO_VLSB for pages, "
                        "MONO_HLSB for rows, MONO_HMSB for xbm, else None); NAME is the "
-                       "identifier that ends the prefix.")
+                       "identifier that ends the prefix, with a _ behind a Python keyword or "
+                       "framebuf.")
             .arg(QString::fromStdString(picture::languageNameList())),
         QStringLiteral("name")};
     QList<QCommandLineOption> all() const {
@@ -252,6 +257,7 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set,
         options.radix = choiceNamed("--radix", parser.value(set.radix),
                                     picture::radixNamed(parser.value(set.radix).toStdString()),
                                     picture::radixNameList());
+    options.layoutGiven = parser.isSet(set.layout);
     if (parser.isSet(set.layout))
         options.layout = choiceNamed("--layout", parser.value(set.layout),
                                      picture::layoutNamed(parser.value(set.layout).toStdString()),
@@ -483,7 +489,9 @@ Converted convertedSet(const QString& input, exchange::ImportedSet imported, con
     if (!options.frames && !imported.framed && imported.inputFrames > 1)
         report(name + ": note: " + std::to_string(imported.inputFrames) +
                " frames, the first converted; --frames all converts them all");
-    Converted converted{input, std::move(imported.set), imported.framed, imported.compression};
+    Converted converted{input, std::move(imported.set), imported.framed, imported.compression,
+                        options.layoutGiven ? options.layout
+                                            : imported.layout.value_or(options.layout)};
     if (options.tile.isValid()) {
         picture::PictureSet tiles(options.tile.width(), options.tile.height());
         for (const picture::Frame& frame : converted.set.frames()) {
@@ -542,10 +550,10 @@ std::string arrayTextOf(const Converted& converted, const Options& options) {
     const std::string bytes = exchange::toAnsi(prefix);
     const picture::LineEnd lineEnd = options.crlf ? picture::LineEnd::CrLf : picture::LineEnd::Lf;
     if (options.language == picture::Language::MicroPython)
-        return picture::pythonText(converted.set, picture::setName(bytes), options.layout, lineEnd,
-                                   converted.framed) +
+        return picture::pythonText(converted.set, picture::setName(bytes), converted.layout,
+                                   lineEnd, converted.framed) +
                (options.crlf ? "\r\n" : "\n");
-    const picture::SetForm form{options.layout, options.radix, lineEnd, converted.compression,
+    const picture::SetForm form{converted.layout, options.radix, lineEnd, converted.compression,
                                 converted.framed};
     return picture::setText(converted.set, bytes, form) + (options.crlf ? "\r\n" : "\n");
 }
@@ -568,7 +576,7 @@ int convertInputs(const Options& options, const exchange::ImageFunctions& images
     QByteArray content;
     if (options.raw) {
         const std::vector<std::uint8_t> bytes =
-            picture::setBytes(converted.front().set, options.layout);
+            picture::setBytes(converted.front().set, converted.front().layout);
         content = QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
     } else if (options.imageFormat.isEmpty()) {
         content = QByteArray::fromStdString(textOf(converted, options));

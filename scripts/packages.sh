@@ -37,6 +37,7 @@ project_packages=(
     clang-tidy cppcheck imagemagick
     dpkg-dev file desktop-file-utils appstream lintian
     chromium chromium-driver python3-selenium emscripten
+    gcc-avr avr-libc gcc-arm-none-eabi libnewlib-arm-none-eabi
 )
 
 # What the page needs to build (scripts/setup.sh web).

@@ -411,7 +411,8 @@ void PictureActions::transform(const std::function<void(picture::Picture&)>& com
     });
 }
 
-std::optional<picture::PictureSet> PictureActions::readSet(const QByteArray& content) const {
+std::optional<picture::PictureSet>
+PictureActions::readSet(const QByteArray& content, std::optional<picture::Layout>& noted) const {
     if (content.isEmpty())
         return std::nullopt;
     const bool image = !exchange::imageFormat(content).isEmpty();
@@ -428,6 +429,7 @@ std::optional<picture::PictureSet> PictureActions::readSet(const QByteArray& con
         exchange::readPictureSet(content, rules, std::nullopt, exchange::imageFunctions());
     if (!image && !imported.framed)
         return std::nullopt;
+    noted = imported.layout;
     return std::move(imported.set);
 }
 
@@ -596,7 +598,7 @@ PictureActions::FileContent PictureActions::readNamed(const QByteArray& name) co
         // message is the one to show.
         std::exception_ptr setError;
         try {
-            if (std::optional<picture::PictureSet> set = readSet(content)) {
+            if (std::optional<picture::PictureSet> set = readSet(content, opened.layout)) {
                 opened.set = std::move(set);
                 opened.saveForm = exchange::imageFormat(content).isEmpty()
                                       ? SetDocument::SaveForm::Text
@@ -652,7 +654,16 @@ void PictureActions::openContent(FileContent content, const QByteArray& name) {
             return;
         }
         if (content.set) {
-            m_set->open(std::move(*content.set), file, content.saveForm);
+            // The layout first, so that the set opens as its file: `out` shows the file's text.
+            const picture::Layout before = m_layout->layout();
+            if (content.layout)
+                m_layout->setLayout(*content.layout);
+            try {
+                m_set->open(std::move(*content.set), file, content.saveForm);
+            } catch (...) {
+                m_layout->setLayout(before);
+                throw;
+            }
             return;
         }
     } catch (const std::invalid_argument& error) {

@@ -138,7 +138,9 @@ private:
     void take(const exchange::ImportedImage& imported);
     // The set a file's content holds (an animation, a three-dimensional array text in the layout
     // shown); nothing for content that holds anything else.
-    std::optional<picture::PictureSet> readSet(const QByteArray& content) const;
+    // A text's set comes with the layout its first comment names, which it was read in.
+    std::optional<picture::PictureSet> readSet(const QByteArray& content,
+                                               std::optional<picture::Layout>& noted) const;
     // A file's set, or else its single picture (paged); every error names the file.
     struct OpenedFont;
     struct FileContent {
@@ -149,6 +151,8 @@ private:
         // The user cancelled a question the file asked (a TrueType font's size).
         bool cancelled = false;
         picture::Picture single;
+        // The layout a set's text names: the window takes it, so that `out` shows the file.
+        std::optional<picture::Layout> layout;
     };
     // The font a file holds, its glyphs in one cell; none for content that holds no font. A
     // TrueType or OpenType font asks its size and characters first (cancelled when declined).

@@ -13,6 +13,7 @@
 #include "toolkit/spinedit.h"
 #include "ui/editorrules.h"
 #include "ui/fontformatchoice.h"
+#include "ui/layoutchoice.h"
 #include "ui/main.h"
 #include "ui/pictureactions.h"
 #include "ui/picturehistory.h"
@@ -403,6 +404,26 @@ TEST_F(SetFiles, AThreeDimensionalTextOpensAsASetWithItsDelays) {
     EXPECT_EQ(form->window()->windowTitle(), QStringLiteral("anim.h \u2014 Tessarin"));
     EXPECT_EQ(outText(), setTextOf(three));
     EXPECT_TRUE(boxes.empty());
+}
+
+// A rows set saved, then opened where the layout is pages: its first comment names its layout,
+// the window reads it in that layout and takes the layout, so `out` shows the file again.
+TEST_F(SetFiles, ASetOpensInTheLayoutItsTextNames) {
+    picture::SetForm rows;
+    rows.layout = picture::Layout::Rows;
+    rows.lineEnd = picture::LineEnd::CrLf;
+    rows.framed = true;
+    const std::string text = picture::setText(three, "const char out", rows);
+    ASSERT_EQ(form->actions().layoutChoice().layout(), picture::Layout::Pages);
+    form->actions().openPath(file("rows.h", QByteArray::fromStdString(text)));
+    ASSERT_TRUE(set().isOpen());
+    EXPECT_EQ(set().wholeSet(), three);
+    EXPECT_EQ(form->actions().layoutChoice().layout(), picture::Layout::Rows);
+    EXPECT_FALSE(set().isModified());
+    rows.lineEnd = picture::LineEnd::Lf;
+    EXPECT_EQ(outText(), QString::fromStdString(picture::setText(three, "const char out", rows)));
+    EXPECT_TRUE(boxes.empty());
+    form->actions().layoutChoice().setLayout(picture::Layout::Pages);
 }
 
 // Frames of w x h, each black at (i, i) alone.
