@@ -5,6 +5,7 @@
 #include "font/fonterror.h"
 #include "font/fontfile.h"
 #include "font/glyphcells.h"
+#include "font/u8g2writer.h"
 
 #ifdef DEJAVU_FONT
 #include "font/face.h"
@@ -610,6 +611,20 @@ TEST_P(Rendered, EveryFormWrittenAndReadBackGivesTheSameGlyphs) {
         expectSameEntries(glyphs, tableRead.glyphs, true);
         EXPECT_EQ(font::fontFileText(tableRead), tableText);
     }
+    // u8g2 and u8x8 keep less than the font had (font/u8g2reader.h), but what they give back is
+    // what they came from: the same u8g2 text, the same u8x8 bytes (a code left blank comes back
+    // as a blank glyph, so the count in the comment may differ).
+    header.form = font::FontForm::U8g2;
+    const std::string u8g2Text = font::fontFileText(header);
+    const font::FontFile u8g2Read = font::readFontFile(u8g2Text, "dejavu.h");
+    EXPECT_EQ(u8g2Read.form, font::FontForm::U8g2);
+    EXPECT_EQ(font::fontFileText(u8g2Read), u8g2Text);
+    if (glyphs.last() <= font::MaxU8x8Code) {
+        header.form = font::FontForm::U8x8;
+        const font::FontFile u8x8Read = font::readFontFile(font::fontFileText(header), "dejavu.h");
+        EXPECT_EQ(u8x8Read.form, font::FontForm::U8x8);
+        EXPECT_EQ(font::u8x8FontBytes(u8x8Read.glyphs, u8x8Read.cell), font::u8x8FontBytes(glyphs));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -731,7 +746,7 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, Hostile,
     ::testing::Values(
         HostileCase{"NoFont", "const char out[1][8]={ { 0 } };", "", "",
-                    "h.txt: is no BDF font, GFX font header or glyph table"},
+                    "h.txt: is no BDF font, GFX font header, glyph table or u8g2 font"},
         HostileCase{"BdfCutInsideTheBitmap", HostileBdf, "F0\nENDCHAR\nENDFONT\n", "",
                     "h.txt:14: the BITMAP ends with the text after 1 of its 2 rows (BBX)"},
         HostileCase{"BdfWithoutEndChar", HostileBdf, "ENDCHAR\nENDFONT\n", "",
@@ -851,6 +866,14 @@ INSTANTIATE_TEST_SUITE_P(
                           "TableWithoutItsConstants",
                           "/* in the layout pages */ static const uint8_t TAdvances[1] = { 3 };",
                           std::nullopt},
+                      FormCase{"U8g2", "const uint8_t f[2] U8G2_FONT_SECTION(\"f\") = \"\\1\";",
+                               font::FontForm::U8g2},
+                      FormCase{"U8x8", "const uint8_t f[2] U8X8_FONT_SECTION(\"f\") = \"\\1\";",
+                               font::FontForm::U8x8},
+                      FormCase{"U8g2SectionOnlyMentioned",
+                               "/* U8G2_FONT_SECTION comes from u8g2.h */\n#define "
+                               "U8G2_FONT_SECTION(name)\n",
+                               std::nullopt},
                       FormCase{"PictureArray", "const char out[1][8]={\n{ 0x0 }\n};", std::nullopt},
                       FormCase{"Empty", "", std::nullopt}),
     [](const ::testing::TestParamInfo<FormCase>& info) { return std::string(info.param.name); });

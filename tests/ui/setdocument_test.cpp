@@ -1019,7 +1019,7 @@ TEST_F(FontFiles, EachFormOpenedAndSavedAsItCameIsTheSameFont) {
         QByteArray content;
     };
     std::vector<Form> forms = {{"made.bdf", HandMadeBdf}, {"made.h", HandMadeGfx}};
-    for (const char* format : {"bdf", "gfx", "table"}) {
+    for (const char* format : {"bdf", "gfx", "table", "u8g2", "u8x8"}) {
         QStringList arguments{QStringLiteral("font"),     QString::fromLatin1(DejaVuSans),
                               QStringLiteral("--size"),   QStringLiteral("9"),
                               QStringLiteral("--chars"),  QStringLiteral("f-j"),
@@ -1047,6 +1047,29 @@ TEST_F(FontFiles, EachFormOpenedAndSavedAsItCameIsTheSameFont) {
         const std::string name(form.name);
         expectSameFont(font::readFontFile(saved.toStdString(), name),
                        font::readFontFile(form.content.toStdString(), name));
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+// Every form the window saves a font in opens again as that font: u8g2 and u8x8 among them.
+TEST_F(FontFiles, AFontSavedInEveryFormatOpensAgain) {
+    openDejaVu(QStringLiteral("A-C"));
+    const std::size_t glyphs = set().fontGlyphs().entries.size();
+    // The Font format menu's four headers, then a BDF.
+    for (int entry = 0; entry <= 4; ++entry) {
+        std::string_view name = "bdf";
+        if (entry < 4) {
+            menuPick(entry);
+            name = font::fontFormatName(FontFormatChoice().format());
+        }
+        SCOPED_TRACE(std::string(name));
+        chosen = dir.filePath(QString::fromLatin1(name.data(), qsizetype(name.size())) +
+                              QString::fromLatin1(entry < 4 ? ".h" : ".bdf"));
+        ASSERT_TRUE(set().saveAs());
+        form->actions().openPath(chosen);
+        ASSERT_TRUE(set().isFont()) << (boxes.empty() ? "" : boxes.back().text.toStdString());
+        EXPECT_EQ(set().fontGlyphs().entries.size(), glyphs);
+        EXPECT_EQ(set().count(), 3);
     }
     EXPECT_TRUE(boxes.empty());
 }
