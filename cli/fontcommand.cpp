@@ -11,6 +11,7 @@
 #include "font/encoding.h"
 #include "font/face.h"
 #include "font/fonterror.h"
+#include "font/fontfile.h"
 #include "font/fontformat.h"
 #include "font/fontwriter.h"
 #include "picture/layout.h"
@@ -44,8 +45,9 @@ constexpr std::string_view Description =
     "Renders a TrueType, OpenType or bitmap font (PCF, also gzipped, or BDF) with FreeType as\n"
     "Adafruit's fontconvert does, and writes the C header of a display font: a fixed-cell glyph\n"
     "table in any byte layout, an Adafruit GFX font, a u8g2 or u8x8 font; or the glyphs as a BDF\n"
-    "font to edit. A character the font lacks is stored blank (left out of u8g2 and BDF), and a\n"
-    "note on standard error lists every such character.\n";
+    "font to edit. A font header Tessarin wrote (GFX, glyph table, u8g2 or u8x8) is read as it\n"
+    "is, at its one size, and written again in any format. A character the font lacks is stored\n"
+    "blank (left out of u8g2 and BDF), and a note on standard error lists every such character.\n";
 
 constexpr std::string_view Closing =
     "The header goes to standard output unless -o names a file.\n"
@@ -453,27 +455,58 @@ font::BdfNaming bdfNaming(const Options& options, const font::Face& face) {
     return naming;
 }
 
+// A font header (GFX, glyph table, u8g2, u8x8), read as the window reads it; none for any other
+// file, which FreeType renders (a BDF among them) or refuses.
+std::optional<font::FontFile> headerFontOf(const Options& options, const std::string& fontName) {
+    const QString path = QFile::decodeName(argumentBytes(options.fontPath));
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray content = file.read(exchange::MaxTextBytes + 1);
+    if (content.size() > exchange::MaxTextBytes)
+        return std::nullopt;
+    const std::string_view text(content.constData(), std::size_t(content.size()));
+    const std::optional<font::FontForm> form = font::fontFormOf(text);
+    if (!form || *form == font::FontForm::Bdf)
+        return std::nullopt;
+    return font::readFontFile(text, fontName);
+}
+
 int makeFont(const Options& options, const exchange::ImageFunctions& images) {
     const std::string fontName = displayName(options.fontPath);
     const std::vector<char32_t> characters = charactersOf(options);
     checkEncodingHasAll(options, characters);
-    font::Face face(argumentBytes(options.fontPath).toStdString(), fontName, options.face);
-    if (!face.mapNote().empty())
-        report(fontName + ": note: " + face.mapNote());
-    setSize(options, face);
-    const font::GlyphSet glyphs =
-        font::renderGlyphs(face, characters, font::CodeMap(options.encoding));
-
     font::FontTextOptions written;
     font::HeaderOptions& header = written.header;
-    header.name =
-        (options.name.isEmpty() ? defaultName(options, face) : options.name).toStdString();
+    font::GlyphSet glyphs;
+    if (const std::optional<font::FontFile> read = headerFontOf(options, fontName)) {
+        if (options.pixels || options.points || options.face != 0)
+            throw UsageError{"--size, --points and --face are for fonts FreeType renders; " +
+                             fontName + " is a font header of one size"};
+        glyphs =
+            font::glyphsOfFont(read->glyphs, fontName, characters, font::CodeMap(options.encoding));
+        header.name = options.name.isEmpty() ? read->header.name : options.name.toStdString();
+        written.naming.family = read->header.name;
+        written.naming.pixelSize = read->glyphs.lineHeight;
+        written.naming.points = read->glyphs.lineHeight;
+        written.naming.encoding = options.encoding;
+    } else {
+        font::Face face(argumentBytes(options.fontPath).toStdString(), fontName, options.face);
+        if (!face.mapNote().empty())
+            report(fontName + ": note: " + face.mapNote());
+        setSize(options, face);
+        glyphs = font::renderGlyphs(face, characters, font::CodeMap(options.encoding));
+        header.name =
+            (options.name.isEmpty() ? defaultName(options, face) : options.name).toStdString();
+        written.naming = bdfNaming(options, face);
+    }
     header.commandLine = options.commandLine;
     header.radix = options.radix;
     header.lineEnd = options.crlf ? picture::LineEnd::CrLf : picture::LineEnd::Lf;
     written.layout = options.layout;
     written.prefix = exchange::toAnsi(options.prefix);
-    written.naming = bdfNaming(options, face);
 
     std::string text;
     std::optional<picture::Picture> sheet;
@@ -499,7 +532,7 @@ int fontCommand(int argc, char** argv, const exchange::ImageFunctions& images) {
     const OptionSet set;
     const Operand font{QStringLiteral("FONT"),
                        QStringLiteral("A TrueType, OpenType, PCF (.pcf or .pcf.gz) or BDF font "
-                                      "file."),
+                                      "file, or a font header Tessarin wrote."),
                        QString()};
     return runCommand(
         {"font", Usage, Description, Closing}, argc, argv, set.all(), font,

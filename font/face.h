@@ -100,4 +100,10 @@ std::string pointsText(double points);
 // more than MaxCodeSpan, for an empty set, and when the bitmaps pass MaxGlyphPixels.
 GlyphSet renderGlyphs(Face& face, const std::vector<char32_t>& characters, const CodeMap& codes);
 
+// The same from a font already read (a font header, font/fontfile.h): each glyph it holds for a
+// character as it is there, a character it lacks missing; its line height and ascent. `name`
+// names the font in messages.
+GlyphSet glyphsOfFont(const GlyphSet& font, const std::string& name,
+                      const std::vector<char32_t>& characters, const CodeMap& codes);
+
 } // namespace font

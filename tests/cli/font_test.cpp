@@ -363,6 +363,28 @@ TEST_F(FontCommand, BdfReadBackGivesTheSameGlyphs) {
     EXPECT_EQ(glyphs(fromBdf.out).toStdString(), glyphs(fromTtf.out).toStdString());
 }
 
+// Every header tessarin font writes, tessarin font reads again, at its one size: written back
+// in its own format with the same options it is the same font.
+TEST_F(FontCommand, EveryHeaderItWritesItReadsAgain) {
+    for (const char* format : {"gfx", "table", "u8g2", "u8x8"}) {
+        SCOPED_TRACE(format);
+        const QStringList options{"--chars", "32-126", "--format", format, "--name", "F"};
+        const Result made = run(dejavu(QStringList{"--size", "12", "-o", "made.h"} + options));
+        ASSERT_EQ(made.status, cli::ExitConverted) << made.err.toStdString();
+        const Result again = run(options + QStringList{"made.h"});
+        ASSERT_EQ(again.status, cli::ExitConverted) << again.err.toStdString();
+        const QByteArray first = read(QStringLiteral("made.h"));
+        // The first line is the command line that made it.
+        EXPECT_EQ(again.out.mid(again.out.indexOf('\n')).toStdString(),
+                  first.mid(first.indexOf('\n')).toStdString());
+    }
+    const Result sized = run({"--size", "12", "made.h"});
+    EXPECT_EQ(sized.status, cli::ExitUsage);
+    EXPECT_TRUE(sized.err.startsWith("tessarin font: --size, --points and --face are for fonts "
+                                     "FreeType renders; made.h is a font header of one size\n"))
+        << sized.err.toStdString();
+}
+
 TEST_F(FontCommand, U8g2AndU8x8HeadersDeclareTheFontAsU8g2Does) {
     const Result u8g2 = run(dejavu({"--size", "12", "--format", "u8g2"}));
     ASSERT_EQ(u8g2.status, cli::ExitConverted) << u8g2.err.toStdString();
