@@ -459,10 +459,6 @@ FontFile BdfReader::read() {
 GlyphSet BdfReader::glyphSet() const {
     const std::uint32_t first = m_glyphs.begin()->first;
     const std::uint32_t last = m_glyphs.rbegin()->first;
-    if (last - first >= MaxCodeSpan)
-        fail(m_glyphs.rbegin()->second.line, "the codes span " + hexCode(first) + " to " +
-                                                 hexCode(last) + ", more than " +
-                                                 thousands(MaxCodeSpan));
     // Without the properties, the font's box says how far the glyphs reach.
     const auto metric = [&](std::string_view name, std::int64_t fromBox) {
         const ReadProperty* found = property(name);

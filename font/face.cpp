@@ -371,9 +371,6 @@ GlyphSet glyphsOfCharacters(const std::string& name, const std::vector<char32_t>
     }
     const std::uint32_t first = byCode.begin()->first;
     const std::uint32_t last = byCode.rbegin()->first;
-    if (last - first >= MaxCodeSpan)
-        throw FontError("the characters span the codes " + std::to_string(first) + " to " +
-                        std::to_string(last) + ", more than " + std::to_string(MaxCodeSpan));
 
     GlyphSet set;
     set.first = first;

@@ -277,6 +277,19 @@ TEST_F(FontCommand, CharsFromTextInCp1251) {
 
 // 'A,Ω,€' span 0x41 ... 0x20AC: the table holds the three glyphs and says so; GFX, which has an
 // entry for every code between, is refused with the way out, and nothing is written.
+// Codes past 16 bits apart: the table's code list is uint32_t, and a BDF holds them too.
+TEST_F(FontCommand, CodesAnyDistanceApartInATableAndABdf) {
+    const Result table = run(dejavu({"--size", "12", "--chars", "A,0x1F600"}));
+    ASSERT_EQ(table.status, cli::ExitConverted) << table.err.toStdString();
+    EXPECT_TRUE(table.out.contains(
+        "static const uint32_t DejaVuSans12pxCodes[2] = {\n    0x41, 0x1F600\n};\n"))
+        << table.out.toStdString();
+    const Result bdf = run(
+        dejavu({"--size", "12", "--chars", "32-126,0x1F600-0x1F64F,0x1D538", "--format", "bdf"}));
+    ASSERT_EQ(bdf.status, cli::ExitConverted) << bdf.err.toStdString();
+    EXPECT_TRUE(bdf.out.contains("\nENCODING 120120\n")) << "U+1D538 is in DejaVu Sans";
+}
+
 TEST_F(FontCommand, FarApartCodesTableOfThreeGfxRefused) {
     const Result table = run(dejavu({"--size", "16", "--chars", "A,Ω,€"}));
     ASSERT_EQ(table.status, cli::ExitConverted) << table.err.toStdString();

@@ -426,6 +426,39 @@ TEST(ForeignBdf, ReadWithItsNamesWrittenAndReadAgainToTheSameFont) {
     EXPECT_EQ(font::fontFileText(again), written);
 }
 
+// Codes further apart than 16 bits reach: a BDF and a sparse table (its code list uint32_t) hold
+// them, read back and write again to the same text.
+TEST(FarCodes, ABdfAndASparseTableHoldCodesAnyDistanceApart) {
+    font::FontFile file;
+    file.glyphs.first = 0x41;
+    file.glyphs.lineHeight = 9;
+    file.glyphs.ascent = 6;
+    file.glyphs.entries.resize(0x10FFFF - 0x41 + 1);
+    file.glyphs.entries.front() = entry(U'A', {"#.#", "###", "#.#"}, 4, 0, -2);
+    file.glyphs.entries[0x1F600 - 0x41] = entry(U'\U0001F600', {"##", "##"}, 3, 0, -1);
+    file.glyphs.entries.back() = entry(U'\U0010FFFF', {"#"}, 2, 0, 0);
+    file.header.name = "Far";
+    file.prefix = "const uint8_t {name}";
+    file.naming.family = "Far";
+    file.naming.pixelSize = 9;
+    file.naming.points = 9;
+    for (const font::FontForm form : {font::FontForm::Bdf, font::FontForm::Table}) {
+        file.form = form;
+        const std::string text = font::fontFileText(file);
+        if (form == font::FontForm::Table) {
+            EXPECT_NE(text.find("static const uint32_t FarCodes[3] = {\n    0x41, 0x1F600, "
+                                "0x10FFFF\n};"),
+                      std::string::npos)
+                << text;
+        }
+        const font::FontFile read = font::readFontFile(text, "far");
+        EXPECT_EQ(read.glyphs.first, 0x41u);
+        EXPECT_EQ(read.glyphs.last(), 0x10FFFFu);
+        EXPECT_TRUE(read.glyphs.entries[0x1F600 - 0x41].asked);
+        EXPECT_EQ(font::fontFileText(read), text);
+    }
+}
+
 TEST(ForeignBdf, CrLfLinesReadAsLf) {
     std::string crLf;
     for (const char* at = ForeignBdf; *at != '\0'; ++at)
@@ -780,10 +813,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "STARTCHAR B\nENCODING 65\nDWIDTH 5 0\nBBX 0 0 0 0\nBITMAP\nENDCHAR\n"
                     "ENDFONT\n",
                     "h.txt:18: the code 65 again; line 10 has it"},
-        HostileCase{"BdfCodesSpanPastTheLimit", HostileBdf, "ENDFONT\n",
-                    "STARTCHAR far\nENCODING 70000\nDWIDTH 5 0\nBBX 0 0 0 0\nBITMAP\nENDCHAR\n"
-                    "ENDFONT\n",
-                    "h.txt:18: the codes span 0x41 to 0x11170, more than 65,536"},
         HostileCase{"GfxOffsetPastTheBitmaps", HostileGfx, "{ 1, 3, 2", "{ 9, 3, 2",
                     "h.txt:5: the glyph at 0x22: its 1 bitmap bytes from offset 9 pass the end "
                     "of the 2 bytes of HBitmaps"},

@@ -1193,11 +1193,13 @@ TEST_F(FontFiles, SavingAnEditedBdfKeepsItsNames) {
     const font::Glyph& g = back.glyphs.entries.at(U'g' - back.glyphs.first).glyph;
     EXPECT_EQ(g.bitmap.width, 4);
     EXPECT_EQ(g.xAdvance, 4);
-    // What a BDF cannot hold is refused and nothing is written: a glyph past the codes' span.
-    character = char32_t(0x20 + font::MaxCodeSpan);
+    // A BDF holds codes any distance apart; past Unicode's last there is none.
+    character = U'\U0001F600';
     set().insertEmpty();
-    EXPECT_ANY_THROW(set().save());
-    EXPECT_EQ(read(path), saved);
+    EXPECT_NO_THROW(set().save());
+    EXPECT_TRUE(read(path).contains("\nENCODING 128512\n"));
+    character = char32_t(font::LastFontCode + 1);
+    EXPECT_ANY_THROW(set().insertEmpty());
 }
 
 TEST_F(SetFiles, AnAnimationIsNeverWrittenOverAsText) {
