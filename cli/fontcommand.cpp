@@ -510,16 +510,21 @@ int makeFont(const Options& options, const exchange::ImageFunctions& images) {
 
     std::string text;
     std::optional<picture::Picture> sheet;
+    std::vector<std::string> notes;
     // The writers name the glyph and the limit; the message names the font too.
     try {
-        if (!options.imageFormat.isEmpty())
+        if (!options.imageFormat.isEmpty()) {
             sheet = font::previewSheet(glyphs);
-        else
+        } else {
             text = font::fontText(glyphs, options.format, written);
+            notes = font::fontNotes(glyphs, options.format, written);
+        }
     } catch (const font::FontError& error) {
         throw font::FontError(fontName + ": " + error.what());
     }
     noteMissing(fontName, glyphs);
+    for (const std::string& note : notes)
+        report(fontName + ": note: " + note);
     QByteArray content = QByteArray::fromStdString(text);
     if (sheet && !encodeImage(*sheet, options.imageFormat, options.output, images, content))
         return ExitFailed;

@@ -290,7 +290,7 @@ TEST_F(FontCommand, CodesAnyDistanceApartInATableAndABdf) {
     EXPECT_TRUE(bdf.out.contains("\nENCODING 120120\n")) << "U+1D538 is in DejaVu Sans";
 }
 
-TEST_F(FontCommand, FarApartCodesTableOfThreeGfxRefused) {
+TEST_F(FontCommand, FarApartCodesTableOfThreeGfxWithANote) {
     const Result table = run(dejavu({"--size", "16", "--chars", "A,Ω,€"}));
     ASSERT_EQ(table.status, cli::ExitConverted) << table.err.toStdString();
     EXPECT_TRUE(table.out.contains("/* DejaVuSans16px: 3 glyphs of codes 0x41 to 0x20AC, 3 "
@@ -299,19 +299,43 @@ TEST_F(FontCommand, FarApartCodesTableOfThreeGfxRefused) {
     EXPECT_TRUE(table.out.contains(
         "static const uint16_t DejaVuSans16pxCodes[3] = {\n    0x41, 0x3A9, 0x20AC\n};\n"));
 
+    // GFX cannot skip a code: the font is written, and the notes say what that costs and that
+    // print() reaches no code past 255.
     const Result gfx =
         run(dejavu({"--size", "16", "--chars", "A,Ω,€", "--format", "gfx", "-o", "out.h"}));
-    EXPECT_EQ(gfx.status, cli::ExitFailed);
+    EXPECT_EQ(gfx.status, cli::ExitConverted);
     const std::string message = gfx.err.toStdString();
     EXPECT_EQ(message.rfind(DejaVu.toStdString() +
-                                ": codes 0x41 to 0x20AC need 8,300 GFX entries for 3 glyphs (",
+                                ": note: codes 0x41 to 0x20AC take 8,300 GFX entries for 3 glyphs: "
+                                "the 8,297 blank ones between them take 58,079 bytes",
                             0),
               0U)
         << message;
-    EXPECT_NE(message.find("GFX cannot skip codes; split the characters into ranges"),
+    EXPECT_NE(message.find(": note: Adafruit GFX's print() and write() take a byte"),
               std::string::npos)
         << message;
-    EXPECT_EQ(read(QStringLiteral("out.h")), QByteArray("old"));
+    EXPECT_TRUE(read(QStringLiteral("out.h")).contains("8,300 entries for 3 glyphs"));
+
+    // A menu in cp1251, whose bytes are far apart, is one GFX font; its bytes are printable.
+    write("cyrillic.txt", "Меню: Ёж");
+    const Result menu = run(dejavu({"--size", "14", "--chars-from", "cyrillic.txt", "--encoding",
+                                    "cp1251", "--format", "gfx"}));
+    EXPECT_EQ(menu.status, cli::ExitConverted) << menu.err.toStdString();
+    EXPECT_TRUE(menu.err.contains("note: codes 0x20 to 0xFE take 223 GFX entries for 8 glyphs"))
+        << menu.err.toStdString();
+    EXPECT_FALSE(menu.err.contains("print()")) << menu.err.toStdString();
+}
+
+// One array past 32,767 bytes does not build for AVR: a note names it.
+TEST_F(FontCommand, AnArrayPastAvrsLargestObjectIsNoted) {
+    const Result big = run(dejavu({"--size", "54", "--chars", "32-0x17F", "--format", "gfx"}));
+    EXPECT_EQ(big.status, cli::ExitConverted) << big.err.toStdString();
+    EXPECT_TRUE(big.err.contains(": note: DejaVuSans54pxBitmaps takes 43,639 bytes, past the "
+                                 "32,767 of AVR's largest object"))
+        << big.err.toStdString();
+    const Result small = run(dejavu({"--size", "12", "--format", "gfx"}));
+    EXPECT_EQ(small.status, cli::ExitConverted);
+    EXPECT_TRUE(small.err.isEmpty()) << small.err.toStdString();
 }
 
 // Standard input, and UTF-16 with its mark in either byte order, give the characters a UTF-8 file
