@@ -378,6 +378,7 @@ GlyphSet glyphsOfCharacters(const std::string& name, const std::vector<char32_t>
     set.ascent = ascent;
     set.entries.resize(std::size_t(last - first) + 1);
     std::int64_t pixels = 0;
+    std::size_t found = 0;
     for (const auto& [code, character] : byCode) {
         GlyphEntry& entry = set.entries[code - first];
         entry.character = character;
@@ -392,7 +393,18 @@ GlyphSet glyphsOfCharacters(const std::string& name, const std::vector<char32_t>
             throw FontError(name + ": the glyphs need more than " + std::to_string(MaxGlyphPixels) +
                             " pixels");
         entry.glyph = std::move(*glyph);
+        ++found;
     }
+    // Every format alike: a font of blanks alone is no font anyone asked for.
+    if (found == 0)
+        throw FontError(
+            name + ": has " +
+            (byCode.size() == 1
+                 ? "no " + characterName(characters.front()) + ", the one character asked for"
+                 : "none of the " + std::to_string(byCode.size()) + " characters asked for, " +
+                       characterName(*std::min_element(characters.begin(), characters.end())) +
+                       " to " +
+                       characterName(*std::max_element(characters.begin(), characters.end()))));
     return set;
 }
 

@@ -99,8 +99,9 @@ private:
 std::string pointsText(double points);
 
 // The glyphs of the characters, each at its code in the encoding, from the lowest code to the
-// highest. Throws FontError for a character the encoding lacks (naming it), for an empty set, and
-// when the bitmaps pass MaxGlyphPixels.
+// highest. Throws FontError for a character the encoding lacks (naming it), for an empty set, for
+// a font that has none of the characters (naming the font and the characters' range), and when
+// the bitmaps pass MaxGlyphPixels.
 GlyphSet renderGlyphs(Face& face, const std::vector<char32_t>& characters, const CodeMap& codes);
 
 // The same from a font already read (a font header, font/fontfile.h): each glyph it holds for a

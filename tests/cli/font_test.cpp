@@ -230,6 +230,25 @@ INSTANTIATE_TEST_SUITE_P(
                     cli::ExitFailed, "none.txt: no such file"},
         RefusalCase{"CharsFromNotUtf8", dejavu({"--size", "8", "--chars-from", "latin1.txt"}),
                     cli::ExitFailed, "latin1.txt: not UTF-8 at byte 3; save it as UTF-8"},
+        // A font with none of the characters asked for, in every format alike.
+        RefusalCase{"NoneOfTheCharactersTable", dejavu({"--size", "8", "--chars", "0x4E00-0x4E0F"}),
+                    cli::ExitFailed,
+                    DejaVu.toStdString() + ": has none of the 16 characters asked for, '一' "
+                                           "(U+4E00) to '丏' (U+4E0F)"},
+        RefusalCase{"NoneOfTheCharactersGfx",
+                    dejavu({"--size", "8", "--chars", "0x4E00-0x4E0F", "--format", "gfx"}),
+                    cli::ExitFailed,
+                    DejaVu.toStdString() + ": has none of the 16 characters asked for, '一' "
+                                           "(U+4E00) to '丏' (U+4E0F)"},
+        RefusalCase{"NoneOfTheCharactersU8g2",
+                    dejavu({"--size", "8", "--chars", "0x4E00", "--format", "u8g2"}),
+                    cli::ExitFailed,
+                    DejaVu.toStdString() + ": has no '一' (U+4E00), the one character asked for"},
+        RefusalCase{"NoneOfTheCharactersBdf",
+                    dejavu({"--size", "8", "--chars", "0x4E00-0x4E0F", "--format", "bdf"}),
+                    cli::ExitFailed,
+                    DejaVu.toStdString() + ": has none of the 16 characters asked for, '一' "
+                                           "(U+4E00) to '丏' (U+4E0F)"},
         RefusalCase{"GfxLineHeight", dejavu({"--size", "300", "--format", "gfx"}), cli::ExitFailed,
                     DejaVu.toStdString() +
                         ": at this size: line height 349 is outside GFX's 0 ... 255"},

@@ -170,6 +170,17 @@ TEST_F(Fonts, GlyphSetRefusals) {
     EXPECT_EQ(
         messageOf([&] { font::renderGlyphs(face, {}, font::CodeMap(font::Encoding::Unicode)); }),
         "tiny.bdf: no characters to render");
+    // A font of blanks alone is refused, whatever the format would be.
+    EXPECT_EQ(messageOf([&] {
+                  font::renderGlyphs(face, {U'\u4E00', U'\u4E0F', U'\u4E05'},
+                                     font::CodeMap(font::Encoding::Unicode));
+              }),
+              "tiny.bdf: has none of the 3 characters asked for, '\u4E00' (U+4E00) to "
+              "'\u4E0F' (U+4E0F)");
+    EXPECT_EQ(messageOf([&] {
+                  font::renderGlyphs(face, {U'\u4E00'}, font::CodeMap(font::Encoding::Unicode));
+              }),
+              "tiny.bdf: has no '\u4E00' (U+4E00), the one character asked for");
 }
 
 TEST(PcfFont, GzippedFromXfontsBase) {
