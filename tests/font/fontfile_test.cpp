@@ -459,6 +459,48 @@ TEST(FarCodes, ABdfAndASparseTableHoldCodesAnyDistanceApart) {
     }
 }
 
+// A BDF's COMMENT lines (a licence at the top, notes beside glyphs) are written again where they
+// stood; those of a glyph no longer there go before the next glyph.
+TEST(BdfComments, KeptWhereTheyStoodThroughEdits) {
+    font::FontFile file;
+    file.form = font::FontForm::Bdf;
+    file.glyphs = fixture(true);
+    file.naming.family = "Fixture Sans";
+    file.naming.pixelSize = 9;
+    file.naming.points = 9;
+    std::string text = font::fontFileText(file);
+    const auto insert = [&text](const std::string& before, const std::string& lines) {
+        const std::size_t at = text.find("\n" + before);
+        ASSERT_NE(at, std::string::npos) << before;
+        text.insert(at + 1, lines);
+    };
+    insert("FONT ",
+           "COMMENT Copyright 2026 the fixture's makers\nCOMMENT  Licence: public domain\n");
+    insert("STARTPROPERTIES", "COMMENT the properties\n");
+    insert("STARTCHAR U+0021", "COMMENT the exclamation mark\n");
+    insert("DWIDTH 2 0", "COMMENT\n");
+    insert("STARTCHAR U+0023", "COMMENT the number sign\n");
+    insert("ENDFONT", "COMMENT the end\n");
+    const font::FontFile read = font::readFontFile(text, "commented.bdf");
+    EXPECT_EQ(font::fontFileText(read), text);
+
+    // '!' edited, '#' gone: every comment stays, the number sign's before '$'.
+    font::FontFile edited = read;
+    edited.glyphs.entries[1].glyph.bitmap.set(0, 2, true);
+    edited.glyphs.entries[3] = font::GlyphEntry();
+    const std::string written = font::fontFileText(edited);
+    EXPECT_EQ(written.rfind("STARTFONT 2.1\nCOMMENT Copyright 2026 the fixture's makers\nCOMMENT  "
+                            "Licence: public domain\nFONT ",
+                            0),
+              0u)
+        << written;
+    EXPECT_NE(written.find("COMMENT the properties\nSTARTPROPERTIES"), std::string::npos);
+    EXPECT_NE(written.find("COMMENT the exclamation mark\nSTARTCHAR U+0021\n"), std::string::npos);
+    EXPECT_NE(written.find("COMMENT\nDWIDTH 2 0\n"), std::string::npos);
+    EXPECT_NE(written.find("COMMENT the number sign\nSTARTCHAR U+0024\n"), std::string::npos);
+    EXPECT_NE(written.find("COMMENT the end\nENDFONT\n"), std::string::npos);
+}
+
 TEST(ForeignBdf, CrLfLinesReadAsLf) {
     std::string crLf;
     for (const char* at = ForeignBdf; *at != '\0'; ++at)

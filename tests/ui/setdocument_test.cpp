@@ -935,6 +935,7 @@ TEST_F(FontFiles, SaveAsWritesABdfASheetOrTheBytesAndRefusesOtherImages) {
 // A foreign BDF: names and properties of its own, a space without ink, a "g" below the baseline
 // and an "f" wider than its advance, reaching left of the pen.
 const char* const HandMadeBdf = R"(STARTFONT 2.1
+COMMENT Made by hand for this test; public domain.
 FONT -Hand-Made-Medium-R-Normal--8-80-75-75-P-40-ISO10646-1
 SIZE 8 75 75
 FONTBOUNDINGBOX 5 8 -1 -2
@@ -1186,7 +1187,9 @@ TEST_F(FontFiles, SavingAnEditedBdfKeepsItsNames) {
     paintAt(cell.pen + 3, cell.baseline);
     press(Qt::Key_S, Qt::ControlModifier);
     const QByteArray saved = read(path);
-    EXPECT_TRUE(saved.contains("FONT -Hand-Made-Medium-R-Normal--8-80-75-75-P-40-ISO10646-1"));
+    EXPECT_TRUE(saved.startsWith("STARTFONT 2.1\nCOMMENT Made by hand for this test; public "
+                                 "domain.\nFONT -Hand-Made-Medium-R-Normal--8-80-75-75-P-40-"
+                                 "ISO10646-1\n"));
     EXPECT_TRUE(saved.contains("COPYRIGHT \"made for this test\""));
     EXPECT_TRUE(saved.contains("STARTCHAR space"));
     const font::FontFile back = font::readFontFile(saved.toStdString(), "made.bdf");
