@@ -2,7 +2,6 @@
 
 #include "cli/commandline.h"
 #include "cli/identifier.h"
-#include "exchange/codepage.h"
 #include "exchange/content.h"
 #include "exchange/imagefunctions.h"
 #include "exchange/source.h"
@@ -264,6 +263,15 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set, const QStr
             throw UsageError{"--prefix is for --format table; " + formatName +
                              " fonts declare their own names"};
         options.prefix = parser.value(set.prefix);
+        // The header is UTF-8 throughout (its comments name the characters): so is the prefix.
+        std::vector<char32_t> raw;
+        for (const QChar unit : options.prefix) {
+            if (unit.unicode() >= RawByteBase + 0x80 && unit.unicode() <= RawByteBase + 0xFF)
+                raw.push_back(unit.unicode());
+        }
+        if (!raw.empty())
+            throw UsageError{"--prefix: the header is UTF-8, and " + charactersNamed(raw) +
+                             (raw.size() == 1 ? " is" : " are") + " no part of UTF-8"};
     }
     if (parser.isSet(set.name)) {
         options.name = parser.value(set.name);
@@ -506,7 +514,7 @@ int makeFont(const Options& options, const exchange::ImageFunctions& images) {
     header.radix = options.radix;
     header.lineEnd = options.crlf ? picture::LineEnd::CrLf : picture::LineEnd::Lf;
     written.layout = options.layout;
-    written.prefix = exchange::toAnsi(options.prefix);
+    written.prefix = options.prefix.toStdString();
 
     std::string text;
     std::optional<picture::Picture> sheet;

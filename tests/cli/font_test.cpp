@@ -452,6 +452,22 @@ TEST_F(FontCommand, U8g2AndU8x8HeadersDeclareTheFontAsU8g2Does) {
     EXPECT_TRUE(u8x8.out.contains("\nconst uint8_t Big[6844] U8X8_FONT_SECTION(\"Big\") =\n"));
 }
 
+// A font header is UTF-8 throughout: its comments name the characters, its declaration is the
+// prefix as given, and the command line's comment the same bytes.
+TEST_F(FontCommand, OneEncodingForTheWholeHeader) {
+    const Result result = run({"--chars", "A", "--encoding", "cp1251", "--prefix",
+                               QString::fromUtf8("const uint8_t шрифт_{name}"), "my-font.bdf"});
+    ASSERT_EQ(result.status, cli::ExitConverted) << result.err.toStdString();
+    EXPECT_TRUE(result.out.startsWith("/* Made by: tessarin font --chars A --encoding cp1251 "
+                                      "--prefix 'const uint8_t шрифт_{name}' "
+                                      "my-font.bdf */\n"))
+        << result.out.toStdString();
+    EXPECT_TRUE(result.out.contains("\nconst uint8_t шрифт_my_font8px[1][1][6]={\n"))
+        << result.out.toStdString();
+    const QByteArray out = result.out;
+    EXPECT_EQ(QString::fromUtf8(out).toUtf8(), out) << "valid UTF-8";
+}
+
 TEST_F(FontCommand, HeaderFileWrittenAtomicallyWithTheCommandLine) {
     const Result result = run({"--chars", "A", "--layout", "xbm", "--radix", "bin", "--crlf", "-o",
                                "out.h", "my-font.bdf"});
