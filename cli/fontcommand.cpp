@@ -110,8 +110,9 @@ struct OptionSet {
         QStringLiteral("set")};
     QCommandLineOption charsFrom{QStringLiteral("chars-from"),
                                  QStringLiteral("Adds every character of a UTF-8 text (or UTF-16 "
-                                                "with its byte-order mark), line ends excepted; "
-                                                "- reads standard input."),
+                                                "with its byte-order mark), line ends and "
+                                                "control characters excepted; - reads standard "
+                                                "input."),
                                  QStringLiteral("file")};
     QCommandLineOption encoding{QStringLiteral("encoding"),
                                 QStringLiteral("Where each character is stored: %1; unicode at "
@@ -353,11 +354,19 @@ std::vector<char32_t> charactersOf(const Options& options) {
             throw font::FontError(name + ": more than " +
                                   std::to_string(exchange::MaxTextMegabytes) + " MiB");
         bytes = utf8OfMarkedUtf16(bytes, name);
+        std::vector<char32_t> controls;
         try {
-            set.addText(bytes);
+            controls = set.addText(bytes);
         } catch (const font::CharacterSetError& error) {
             throw font::FontError(name + ": " + error.what() + "; save it as UTF-8");
         }
+        if (set.isEmpty())
+            throw font::FontError(name + ": holds no characters (line ends and control "
+                                         "characters aside)");
+        if (!controls.empty())
+            report(name + ": note: " + std::to_string(controls.size()) +
+                   (controls.size() == 1 ? " control character is" : " control characters are") +
+                   " left out, as no glyph draws one: " + charactersNamed(controls));
     }
     return set.characters();
 }

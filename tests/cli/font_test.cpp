@@ -52,6 +52,7 @@ protected:
         write("menu.txt", "Привет\n");
         write("latin1.txt", "caf\xE9\n");
         write("notes.txt", "not a font\n");
+        write("empty.txt", "\r\n\t\n");
         write("out.h", "old");
     }
     QString path(const QString& name) const { return m_folder.filePath(name); }
@@ -226,6 +227,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "tessarin font: --chars: the encoding latin1 has no 'П' (U+041F); no code page "
                     "has every "
                     "character: --encoding unicode takes them all"},
+        RefusalCase{"CharsFromEmpty", dejavu({"--size", "8", "--chars-from", "empty.txt"}),
+                    cli::ExitFailed,
+                    "empty.txt: holds no characters (line ends and control characters aside)"},
         RefusalCase{"CharsFromMissing", dejavu({"--size", "8", "--chars-from", "none.txt"}),
                     cli::ExitFailed, "none.txt: no such file"},
         RefusalCase{"CharsFromNotUtf8", dejavu({"--size", "8", "--chars-from", "latin1.txt"}),
@@ -454,6 +458,18 @@ TEST_F(FontCommand, U8g2AndU8x8HeadersDeclareTheFontAsU8g2Does) {
 
 // A font header is UTF-8 throughout: its comments name the characters, its declaration is the
 // prefix as given, and the command line's comment the same bytes.
+// Control characters make no glyphs: a tab and a NUL in the text are left out with a note, so a
+// dense table starts at the text's first printable character.
+TEST_F(FontCommand, ControlCharactersOfATextLeftOutWithANote) {
+    write("tabbed.txt", QByteArray("A\tB\0C\r\n", 7));
+    const Result result = run({"--chars-from", "tabbed.txt", "my-font.bdf"});
+    ASSERT_EQ(result.status, cli::ExitConverted) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains("tabbed.txt: note: 2 control characters are left out, as no "
+                                    "glyph draws one: U+0000 and U+0009\n"))
+        << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains("    my_font8pxFirst = 65,\n")) << result.out.toStdString();
+}
+
 TEST_F(FontCommand, OneEncodingForTheWholeHeader) {
     const Result result = run({"--chars", "A", "--encoding", "cp1251", "--prefix",
                                QString::fromUtf8("const uint8_t шрифт_{name}"), "my-font.bdf"});
