@@ -12,6 +12,7 @@
 #include "font/fonterror.h"
 #include "font/fontfile.h"
 #include "font/fontformat.h"
+#include "font/fontname.h"
 #include "font/fontwriter.h"
 #include "picture/layout.h"
 #include "picture/namelist.h"
@@ -406,25 +407,12 @@ void checkEncodingHasAll(const Options& options, const std::vector<char32_t>& ch
     throw font::FontError(message);
 }
 
-// "DejaVuSans16px" from DejaVuSans.ttf at 16 pixels; a .gz is looked through.
+// "DejaVuSans16px" from DejaVuSans.ttf at 16 pixels (font/fontname.h).
 QString defaultName(const Options& options, const font::Face& face) {
-    QString base = QFileInfo(options.fontPath).fileName();
-    if (base.endsWith(QLatin1String(".gz"), Qt::CaseInsensitive))
-        base.chop(3);
-    const qsizetype dot = base.lastIndexOf(QLatin1Char('.'));
-    if (dot > 0)
-        base.truncate(dot);
-    QString size;
-    if (options.points)
-        size = QString::fromStdString(font::pointsText(*options.points)) + QStringLiteral("pt");
-    else if (options.pixels)
-        size = QString::number(*options.pixels) + QStringLiteral("px");
-    else if (!face.fixedSizes().empty())
-        size = QString::number(face.fixedSizes().front()) + QStringLiteral("px");
-    // "6x13-ISO8859-1" at 13 pixels gives _6x13_ISO8859_1_13px, not ..._113px.
-    if (!base.isEmpty() && base.back().isDigit())
-        base += QLatin1Char('_');
-    return cIdentifier(base + size);
+    const int pixels = options.pixels              ? *options.pixels
+                       : face.fixedSizes().empty() ? 0
+                                                   : face.fixedSizes().front();
+    return cIdentifier(font::defaultFontName(options.fontPath, options.points, pixels));
 }
 
 void setSize(const Options& options, font::Face& face) {

@@ -1052,6 +1052,26 @@ TEST_F(FontFiles, EachFormOpenedAndSavedAsItCameIsTheSameFont) {
     EXPECT_TRUE(boxes.empty());
 }
 
+// The window names a font as tessarin font does: the file's name, its size, a '_' between a
+// digit and the size.
+TEST_F(FontFiles, AFontIsNamedAsTheCommandLineNamesIt) {
+    const QString copy = dir.filePath(QStringLiteral("font2.ttf"));
+    ASSERT_TRUE(QFile::copy(QString::fromLatin1(DejaVuSans), copy));
+    rendering = QStringList{QStringLiteral("16"), QStringLiteral("A")};
+    form->actions().openPath(copy);
+    ASSERT_TRUE(set().isFont());
+    EXPECT_TRUE(outText().contains(QStringLiteral("const GFXfont font2_16px PROGMEM")))
+        << outText().left(300).toStdString();
+    const QString pcf = QStringLiteral("/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz");
+    if (QFile::exists(pcf)) {
+        form->actions().openPath(pcf);
+        ASSERT_TRUE(set().isFont());
+        EXPECT_TRUE(
+            outText().contains(QStringLiteral("const GFXfont _6x13_ISO8859_1_13px PROGMEM")))
+            << outText().left(300).toStdString();
+    }
+}
+
 // Every form the window saves a font in opens again as that font: u8g2 and u8x8 among them.
 TEST_F(FontFiles, AFontSavedInEveryFormatOpensAgain) {
     openDejaVu(QStringLiteral("A-C"));
