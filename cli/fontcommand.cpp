@@ -34,12 +34,18 @@ namespace cli {
 
 namespace {
 
-constexpr std::string_view Usage =
-    "Usage: tessarin font [--size PX | --points PT [--dpi DPI]] [--chars SET]\n"
-    "                     [--chars-from FILE] [--encoding E]\n"
-    "                     [--format table|gfx|u8g2|u8x8|bdf] [--layout L] [--name N]\n"
-    "                     [--prefix TEXT] [--radix R] [--crlf] [--face N] [-o FILE] FONT\n"
-    "       tessarin font --help | --version\n";
+// The usage, its choices from the formats' table.
+const std::string& usage() {
+    static const std::string text =
+        "Usage: tessarin font [--size PX | --points PT [--dpi DPI]] [--chars SET]\n"
+        "                     [--chars-from FILE] [--encoding E]\n"
+        "                     [--format " +
+        picture::nameChoices(font::FontFormats, font::fontFormatName) +
+        "] [--layout L] [--name N]\n"
+        "                     [--prefix TEXT] [--radix R] [--crlf] [--face N] [-o FILE] FONT\n"
+        "       tessarin font --help | --version\n";
+    return text;
+}
 
 constexpr std::string_view Description =
     "Renders a TrueType, OpenType or bitmap font (PCF, also gzipped, or BDF) with FreeType as\n"
@@ -222,20 +228,14 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set, const QStr
     if (parser.isSet(set.charsFrom) && options.charsFrom.isEmpty())
         throw UsageError{"--chars-from takes a file name"};
     if (parser.isSet(set.encoding)) {
-        const std::optional<font::Encoding> encoding =
-            font::encodingNamed(parser.value(set.encoding).toStdString());
-        if (!encoding)
-            throw UsageError{"--encoding takes " + font::encodingNameList() + ", not '" +
-                             parser.value(set.encoding).toStdString() + "'"};
-        options.encoding = *encoding;
+        const QString name = parser.value(set.encoding);
+        options.encoding = choiceNamed("--encoding", name, font::encodingNamed(name.toStdString()),
+                                       font::encodingNameList());
     }
     if (parser.isSet(set.format)) {
-        const std::string format = parser.value(set.format).toStdString();
-        const std::optional<Format> named = font::fontFormatNamed(format);
-        if (!named)
-            throw UsageError{"--format takes " + font::fontFormatNameList() + ", not '" + format +
-                             "'"};
-        options.format = *named;
+        const QString name = parser.value(set.format);
+        options.format = choiceNamed("--format", name, font::fontFormatNamed(name.toStdString()),
+                                     font::fontFormatNameList());
     }
     if (parser.isSet(set.face)) {
         bool ok = false;
@@ -251,12 +251,9 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set, const QStr
         if (options.format != Format::Table)
             throw UsageError{"--layout is for --format table; " + formatName +
                              " fonts have their own"};
-        const std::optional<picture::Layout> layout =
-            picture::layoutNamed(parser.value(set.layout).toStdString());
-        if (!layout)
-            throw UsageError{"--layout takes " + picture::layoutNameList() + ", not '" +
-                             parser.value(set.layout).toStdString() + "'"};
-        options.layout = *layout;
+        const QString name = parser.value(set.layout);
+        options.layout = choiceNamed("--layout", name, picture::layoutNamed(name.toStdString()),
+                                     picture::layoutNameList());
     }
     if (parser.isSet(set.prefix)) {
         if (options.format == Format::Gfx)
@@ -545,7 +542,7 @@ int fontCommand(int argc, char** argv, const exchange::ImageFunctions& images) {
                                       "file, or a font header Tessarin wrote."),
                        QString()};
     return runCommand(
-        {"font", Usage, Description, Closing}, argc, argv, set.all(), font,
+        {"font", usage(), Description, Closing}, argc, argv, set.all(), font,
         [&set, &images](const QCommandLineParser& parser, const QStringList& arguments) {
             return makeFont(parse(parser, set, arguments, images), images);
         });
