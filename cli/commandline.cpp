@@ -1,6 +1,7 @@
 #include "cli/commandline.h"
 
 #include "exchange/imagefunctions.h"
+#include "font/fonterror.h"
 #include "picture/identifier.h"
 #include "picture/namelist.h"
 #include "picture/picture.h"
@@ -282,6 +283,26 @@ void report(const std::string& message) {
 
 std::string systemError(int error) {
     return std::strerror(error);
+}
+
+std::string charactersNamed(const std::vector<char32_t>& characters) {
+    std::vector<std::string> names;
+    for (const char32_t character : characters) {
+        if (character >= RawByteBase + 0x80 && character <= RawByteBase + 0xFF) {
+            constexpr std::string_view Digits = "0123456789ABCDEF";
+            const unsigned byte = unsigned(character - RawByteBase);
+            names.push_back(std::string("the byte 0x") + Digits[byte >> 4] + Digits[byte & 15]);
+        } else {
+            names.push_back(font::characterName(character));
+        }
+    }
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == names.size() ? " and " : ", ";
+        text += names[i];
+    }
+    return text;
 }
 
 int numberNamed(const char* option, const QString& text, int least, int most) {

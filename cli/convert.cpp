@@ -296,9 +296,16 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set,
             throw UsageError{"--language micropython writes a text: not with -o " +
                              displayName(options.output)};
     }
-    if (parser.isSet(set.prefix))
+    if (parser.isSet(set.prefix)) {
         options.prefix = parser.value(set.prefix);
-    else
+        // The declaration is written in the code page, as the window writes it: one encoding
+        // for the whole file.
+        const std::vector<char32_t> lacking = exchange::ansiLacks(options.prefix);
+        if (!lacking.empty())
+            throw UsageError{"--prefix: the declaration is written in " +
+                             std::string(exchange::AnsiName) + ", which has no " +
+                             charactersNamed(lacking)};
+    } else
         options.prefix = options.inputs.size() == 1 ? QStringLiteral("const char out")
                                                     : QStringLiteral("const char {name}");
     checkNamesDiffer(options);

@@ -10,6 +10,7 @@
 #include "font/fonterror.h"
 #include "font/fontfile.h"
 #include "font/fontformat.h"
+#include "font/fontname.h"
 #include "font/glyphcells.h"
 #include "picture/arrayreader.h"
 #include "picture/cells.h"
@@ -509,8 +510,14 @@ std::optional<std::pair<int, std::vector<char32_t>>> askRendering(QWidget* paren
 std::shared_ptr<PictureActions::OpenedFont>
 PictureActions::readFont(const QByteArray& name, const QByteArray& content, bool& cancelled) const {
     const std::string shown = exchange::shownName(name);
-    const QString identifier = QString::fromStdU16String(
-        picture::fileIdentifier(QFile::decodeName(name).toStdU16String()));
+    // The command line's name for the font at its size (font/fontname.h).
+    const auto nameAt = [&name](int pixels) {
+        return QString::fromStdU16String(
+                   picture::cIdentifier(
+                       font::defaultFontName(QFile::decodeName(name), std::nullopt, pixels)
+                           .toStdU16String()))
+            .toStdString();
+    };
     auto source = std::make_shared<SetDocument::FontSource>();
     font::GlyphSet glyphs;
     std::optional<font::Cell> cell;
@@ -521,7 +528,7 @@ PictureActions::readFont(const QByteArray& name, const QByteArray& content, bool
         file.glyphs = {};
         // A table's glyphs stand in its own cell, blank margins and all.
         cell = file.cell;
-        source->name = file.header.name.empty() ? identifier.toStdString() : file.header.name;
+        source->name = file.header.name.empty() ? nameAt(file.naming.pixelSize) : file.header.name;
         source->naming = file.naming;
         if (file.form != font::FontForm::Bdf) {
             source->naming = {};
@@ -565,9 +572,7 @@ PictureActions::readFont(const QByteArray& name, const QByteArray& content, bool
             characters = face.characters();
         }
         glyphs = font::renderGlyphs(face, characters, font::CodeMap(font::Encoding::Unicode));
-        source->name =
-            (identifier + (scalable ? QString::number(pixels) + QStringLiteral("px") : QString()))
-                .toStdString();
+        source->name = nameAt(pixels);
         source->naming.family = face.family();
         source->naming.bold = face.isBold();
         source->naming.italic = face.isItalic();

@@ -667,6 +667,13 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--prefix", "const char x", "a.png", "t.h"},
                 2,
                 "tessarin convert: --prefix without {name} gives a.png and t.h the same name\n"},
+        // The declaration is in the code page; what it lacks is no '?' but a refusal.
+        Failure{"PrefixOutsideTheCodePage",
+                {arrow("a.png")},
+                {"--prefix", QString::fromUtf8("const char 日本 логотип"), "a.png"},
+                2,
+                "tessarin convert: --prefix: the declaration is written in windows-1251, which "
+                "has no '日' (U+65E5) and '本' (U+672C)\n"},
         Failure{"UnknownOption",
                 {arrow("a.png")},
                 {"--frobnicate", "a.png"},

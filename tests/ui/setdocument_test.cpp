@@ -956,6 +956,7 @@ TEST_F(FontFiles, SaveAsWritesABdfASheetOrTheBytesAndRefusesOtherImages) {
 // A foreign BDF: names and properties of its own, a space without ink, a "g" below the baseline
 // and an "f" wider than its advance, reaching left of the pen.
 const char* const HandMadeBdf = R"(STARTFONT 2.1
+COMMENT Made by hand for this test; public domain.
 FONT -Hand-Made-Medium-R-Normal--8-80-75-75-P-40-ISO10646-1
 SIZE 8 75 75
 FONTBOUNDINGBOX 5 8 -1 -2
@@ -1040,7 +1041,7 @@ TEST_F(FontFiles, EachFormOpenedAndSavedAsItCameIsTheSameFont) {
         QByteArray content;
     };
     std::vector<Form> forms = {{"made.bdf", HandMadeBdf}, {"made.h", HandMadeGfx}};
-    for (const char* format : {"bdf", "gfx", "table"}) {
+    for (const char* format : {"bdf", "gfx", "table", "u8g2", "u8x8"}) {
         QStringList arguments{QStringLiteral("font"),     QString::fromLatin1(DejaVuSans),
                               QStringLiteral("--size"),   QStringLiteral("9"),
                               QStringLiteral("--chars"),  QStringLiteral("f-j"),
@@ -1068,6 +1069,49 @@ TEST_F(FontFiles, EachFormOpenedAndSavedAsItCameIsTheSameFont) {
         const std::string name(form.name);
         expectSameFont(font::readFontFile(saved.toStdString(), name),
                        font::readFontFile(form.content.toStdString(), name));
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+// The window names a font as tessarin font does: the file's name, its size, a '_' between a
+// digit and the size.
+TEST_F(FontFiles, AFontIsNamedAsTheCommandLineNamesIt) {
+    const QString copy = dir.filePath(QStringLiteral("font2.ttf"));
+    ASSERT_TRUE(QFile::copy(QString::fromLatin1(DejaVuSans), copy));
+    rendering = QStringList{QStringLiteral("16"), QStringLiteral("A")};
+    form->actions().openPath(copy);
+    ASSERT_TRUE(set().isFont());
+    EXPECT_TRUE(outText().contains(QStringLiteral("const GFXfont font2_16px PROGMEM")))
+        << outText().left(300).toStdString();
+    const QString pcf = QStringLiteral("/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz");
+    if (QFile::exists(pcf)) {
+        form->actions().openPath(pcf);
+        ASSERT_TRUE(set().isFont());
+        EXPECT_TRUE(
+            outText().contains(QStringLiteral("const GFXfont _6x13_ISO8859_1_13px PROGMEM")))
+            << outText().left(300).toStdString();
+    }
+}
+
+// Every form the window saves a font in opens again as that font: u8g2 and u8x8 among them.
+TEST_F(FontFiles, AFontSavedInEveryFormatOpensAgain) {
+    openDejaVu(QStringLiteral("A-C"));
+    const std::size_t glyphs = set().fontGlyphs().entries.size();
+    // The Font format menu's four headers, then a BDF.
+    for (int entry = 0; entry <= 4; ++entry) {
+        std::string_view name = "bdf";
+        if (entry < 4) {
+            menuPick(entry);
+            name = font::fontFormatName(FontFormatChoice().format());
+        }
+        SCOPED_TRACE(std::string(name));
+        chosen = dir.filePath(QString::fromLatin1(name.data(), qsizetype(name.size())) +
+                              QString::fromLatin1(entry < 4 ? ".h" : ".bdf"));
+        ASSERT_TRUE(set().saveAs());
+        form->actions().openPath(chosen);
+        ASSERT_TRUE(set().isFont()) << (boxes.empty() ? "" : boxes.back().text.toStdString());
+        EXPECT_EQ(set().fontGlyphs().entries.size(), glyphs);
+        EXPECT_EQ(set().count(), 3);
     }
     EXPECT_TRUE(boxes.empty());
 }
@@ -1184,18 +1228,22 @@ TEST_F(FontFiles, SavingAnEditedBdfKeepsItsNames) {
     paintAt(cell.pen + 3, cell.baseline);
     press(Qt::Key_S, Qt::ControlModifier);
     const QByteArray saved = read(path);
-    EXPECT_TRUE(saved.contains("FONT -Hand-Made-Medium-R-Normal--8-80-75-75-P-40-ISO10646-1"));
+    EXPECT_TRUE(saved.startsWith("STARTFONT 2.1\nCOMMENT Made by hand for this test; public "
+                                 "domain.\nFONT -Hand-Made-Medium-R-Normal--8-80-75-75-P-40-"
+                                 "ISO10646-1\n"));
     EXPECT_TRUE(saved.contains("COPYRIGHT \"made for this test\""));
     EXPECT_TRUE(saved.contains("STARTCHAR space"));
     const font::FontFile back = font::readFontFile(saved.toStdString(), "made.bdf");
     const font::Glyph& g = back.glyphs.entries.at(U'g' - back.glyphs.first).glyph;
     EXPECT_EQ(g.bitmap.width, 4);
     EXPECT_EQ(g.xAdvance, 4);
-    // What a BDF cannot hold is refused and nothing is written: a glyph past the codes' span.
-    character = char32_t(0x20 + font::MaxCodeSpan);
+    // A BDF holds codes any distance apart; past Unicode's last there is none.
+    character = U'\U0001F600';
     set().insertEmpty();
-    EXPECT_ANY_THROW(set().save());
-    EXPECT_EQ(read(path), saved);
+    EXPECT_NO_THROW(set().save());
+    EXPECT_TRUE(read(path).contains("\nENCODING 128512\n"));
+    character = char32_t(font::LastFontCode + 1);
+    EXPECT_ANY_THROW(set().insertEmpty());
 }
 
 TEST_F(SetFiles, AnAnimationIsNeverWrittenOverAsText) {
