@@ -15,6 +15,7 @@
 #include "picture/cells.h"
 #include "picture/commands.h"
 #include "picture/identifier.h"
+#include "picture/picture.h"
 #include "picture/pictureset.h"
 #include "toolkit/application.h"
 #include "toolkit/dialogs.h"
@@ -44,6 +45,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -130,7 +132,8 @@ const std::vector<PictureActions::Action>& PictureActions::table() {
         {"Undo",
          {QKeySequence(Qt::CTRL | Qt::Key_Z)},
          "undo the most recent change: typing in `out` or `function`, a stroke, a size change, "
-         "an import or a picture command (up to 100 picture steps)",
+         "an import or a picture command (up to " +
+             std::to_string(PictureHistory::Limit) + " picture steps)",
          [](PictureActions& a) { a.undo(); }},
         {"Redo",
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
@@ -211,8 +214,9 @@ const std::vector<PictureActions::Action>& PictureActions::table() {
          [](PictureActions& a) { a.set().remove(); }},
         {"Play",
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
-         "with a set open: play the pictures on the canvas at their delays (100 ms where a "
-         "picture has none), or stop (not an undo step)",
+         "with a set open: play the pictures on the canvas at their delays (" +
+             std::to_string(SetDocument::DefaultDelay) +
+             " ms where a picture has none), or stop (not an undo step)",
          [](PictureActions& a) { a.set().togglePlaying(); }},
         {"WiderAdvance",
          {QKeySequence(Qt::CTRL | Qt::Key_BracketRight)},
@@ -432,8 +436,7 @@ std::optional<picture::PictureSet> PictureActions::readSet(const QByteArray& con
 }
 
 picture::Picture PictureActions::paged(const picture::Picture& read) {
-    picture::Picture paged(read.width, (read.height + picture::PageRows - 1) / picture::PageRows *
-                                           picture::PageRows);
+    picture::Picture paged(read.width, picture::pagedHeight(read.height));
     std::copy(read.cells.begin(), read.cells.end(), paged.cells.begin());
     return paged;
 }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace exchange {
@@ -64,8 +65,9 @@ public:
     struct Action {
         const char* name;
         QList<QKeySequence> keys;
-        // As the README's key table says it; actions that share a row share the description.
-        const char* description;
+        // As the key table of docs/keys.md says it; actions that share a row share the
+        // description.
+        std::string description;
         void (*run)(PictureActions& actions);
     };
     static const std::vector<Action>& table();

@@ -577,7 +577,7 @@ TEST(ActionTable, IsTheDocumentedKeyTable) {
 
     std::vector<std::pair<QStringList, QString>> table;
     for (const PictureActions::Action& action : PictureActions::table()) {
-        const QString description = QString::fromUtf8(action.description);
+        const QString description = QString::fromStdString(action.description);
         if (table.empty() || table.back().second != description)
             table.emplace_back(QStringList(), description);
         for (const QKeySequence& k : action.keys)
