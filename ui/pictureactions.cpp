@@ -22,8 +22,6 @@
 #include "toolkit/memo.h"
 #include "ui/editorrules.h"
 #include "ui/edittimeline.h"
-#include "ui/fontformatchoice.h"
-#include "ui/layoutchoice.h"
 #include "ui/picturedrop.h"
 #include "ui/picturehistory.h"
 #include "ui/setdocument.h"
@@ -248,7 +246,7 @@ PictureActions::PictureActions(const Controls& controls, Reader read, Writer wri
         if (m_set->isFont())
             m_fontFormat->addMenuTo(menu);
     });
-    m_set->setLayoutSource([this] { return m_layout->layout(); });
+    m_set->setLayoutSource([this] { return m_layout->value(); });
     m_set->setImageEncoder([](const picture::Picture& picture, const QByteArray& format) {
         return exchange::encodeImage(picture, format, QByteArray("sheet"));
     });
@@ -293,7 +291,7 @@ std::string PictureActions::fontText(picture::Radix radix) const {
     try {
         return fontHeader(radix);
     } catch (const font::FontError& error) {
-        const std::string_view name = font::fontFormatName(m_fontFormat->format());
+        const std::string_view name = font::fontFormatName(m_fontFormat->value());
         return "/* The font cannot be written as " + std::string(name) + ": " + error.what() +
                ". Pick another format from the menu's Font format. */\r\n";
     }
@@ -308,12 +306,12 @@ std::string PictureActions::fontHeader(picture::Radix radix) const {
     options.header.commandLine = source->madeBy;
     options.header.radix = radix;
     options.header.lineEnd = picture::LineEnd::CrLf;
-    options.layout = m_layout->layout();
+    options.layout = m_layout->value();
     if (source->file && source->file->form == font::FontForm::Table)
         options.prefix = source->file->prefix;
     options.cell = m_set->tableCell();
     options.naming = source->naming;
-    return font::fontText(m_set->fontGlyphs(), m_fontFormat->format(), options);
+    return font::fontText(m_set->fontGlyphs(), m_fontFormat->value(), options);
 }
 
 QList<toolkit::ImageControl::Guide> PictureActions::fontGuides() const {
@@ -423,7 +421,7 @@ std::optional<picture::PictureSet> PictureActions::readSet(const QByteArray& con
     if (image && exchange::imageFrameCount(content) < 2)
         return std::nullopt;
     // The pictures of a set are never scaled: one the window cannot hold is refused by its size.
-    exchange::ReadRules rules = editor::readRules(m_read().width, m_layout->layout());
+    exchange::ReadRules rules = editor::readRules(m_read().width, m_layout->value());
     rules.text.limit.holder = SetHolder;
     rules.text.maxSetCells = editor::MaxSetCells;
     rules.image.fit = QSize();
@@ -610,11 +608,10 @@ PictureActions::FileContent PictureActions::readNamed(const QByteArray& name) co
             setError = std::current_exception();
         }
         try {
-            opened.single =
-                paged(exchange::readPicture(content,
-                                            editor::readRules(m_read().width, m_layout->layout()),
-                                            exchange::imageFunctions())
-                          .picture);
+            opened.single = paged(
+                exchange::readPicture(content, editor::readRules(m_read().width, m_layout->value()),
+                                      exchange::imageFunctions())
+                    .picture);
             return opened;
         } catch (...) {
             if (setError)
@@ -629,8 +626,7 @@ PictureActions::FileContent PictureActions::readNamed(const QByteArray& name) co
 void PictureActions::import(const QMimeData& data) {
     const QByteArray name = exchange::fileNamedBy(data);
     if (name.isEmpty()) {
-        take(
-            exchange::pictureFromMime(data, editor::readRules(m_read().width, m_layout->layout())));
+        take(exchange::pictureFromMime(data, editor::readRules(m_read().width, m_layout->value())));
         return;
     }
     // A file named by the data (a drop, a pasted file name) that holds a set opens as the set;
@@ -711,7 +707,7 @@ void PictureActions::importFile(const QString& path) {
 }
 
 void PictureActions::importFile(const QByteArray& name) {
-    take(exchange::readFile(name, editor::readRules(m_read().width, m_layout->layout()),
+    take(exchange::readFile(name, editor::readRules(m_read().width, m_layout->value()),
                             exchange::imageFunctions()));
 }
 

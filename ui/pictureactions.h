@@ -4,6 +4,7 @@
 #include "picture/picture.h"
 #include "picture/pictureset.h"
 #include "toolkit/imagecontrol.h"
+#include "ui/savedchoice.h"
 #include "ui/setdocument.h"
 
 #include <QByteArray>
@@ -22,8 +23,6 @@ struct ImportedImage;
 }
 
 class EditTimeline;
-class FontFormatChoice;
-class LayoutChoice;
 class PictureHistory;
 class QLineEdit;
 class QMenu;
