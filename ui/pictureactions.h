@@ -60,7 +60,7 @@ public:
         QList<QWidget*> choiceButtons; // the arrow keys stay with them
     };
 
-    // One entry of the one table of keys: the README's key table is checked against it.
+    // One entry of the one table of keys: the key table of docs/keys.md is checked against it.
     struct Action {
         const char* name;
         QList<QKeySequence> keys;
