@@ -148,7 +148,8 @@ struct OptionSet {
     QCommandLineOption threshold{
         QStringLiteral("threshold"),
         QStringLiteral("An image's pixel whose luminance (0 to 255, transparency over white) is "
-                       "below n is black (default 128)."),
+                       "below n is black (default %1).")
+            .arg(picture::DefaultThreshold),
         QStringLiteral("n")};
     QCommandLineOption invert{QStringLiteral("invert"),
                               QStringLiteral("Swap black and white in an image's picture.")};

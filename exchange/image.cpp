@@ -2,6 +2,7 @@
 
 #include "exchange/content.h"
 #include "picture/luminance.h"
+#include "picture/picture.h"
 
 #include <QBuffer>
 #include <QIODevice>
@@ -29,8 +30,7 @@ std::string sizeText(QSize size) {
 }
 
 int roundUpToPages(int height) {
-    return std::max(picture::PageRows,
-                    (height + picture::PageRows - 1) / picture::PageRows * picture::PageRows);
+    return std::max(picture::PageRows, picture::pagedHeight(height));
 }
 
 // Sums the luminance of the image composed over white into a cells.width() x cells.height()
@@ -291,10 +291,6 @@ QByteArray imageFormat(QIODevice& device) {
     if (!device.isSequential())
         device.seek(position);
     return format;
-}
-
-bool isImage(QIODevice& device) {
-    return !imageFormat(device).isEmpty();
 }
 
 int imageFrameCount(const QByteArray& bytes) {

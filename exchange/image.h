@@ -41,9 +41,6 @@ QByteArray imageFormat(const QByteArray& bytes);
 // The same for a device's content; the device's position is kept.
 QByteArray imageFormat(QIODevice& device);
 
-// True when the device's content starts like an image Qt can read; the device's position is kept.
-bool isImage(QIODevice& device);
-
 // One pixel per cell, black on white.
 QImage imageOf(const picture::Picture& picture);
 

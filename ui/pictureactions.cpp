@@ -16,14 +16,13 @@
 #include "picture/cells.h"
 #include "picture/commands.h"
 #include "picture/identifier.h"
+#include "picture/picture.h"
 #include "picture/pictureset.h"
 #include "toolkit/application.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/memo.h"
 #include "ui/editorrules.h"
 #include "ui/edittimeline.h"
-#include "ui/fontformatchoice.h"
-#include "ui/layoutchoice.h"
 #include "ui/picturedrop.h"
 #include "ui/picturehistory.h"
 #include "ui/setdocument.h"
@@ -45,6 +44,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -131,7 +131,8 @@ const std::vector<PictureActions::Action>& PictureActions::table() {
         {"Undo",
          {QKeySequence(Qt::CTRL | Qt::Key_Z)},
          "undo the most recent change: typing in `out` or `function`, a stroke, a size change, "
-         "an import or a picture command (up to 100 picture steps)",
+         "an import or a picture command (up to " +
+             std::to_string(PictureHistory::Limit) + " picture steps)",
          [](PictureActions& a) { a.undo(); }},
         {"Redo",
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
@@ -212,8 +213,9 @@ const std::vector<PictureActions::Action>& PictureActions::table() {
          [](PictureActions& a) { a.set().remove(); }},
         {"Play",
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
-         "with a set open: play the pictures on the canvas at their delays (100 ms where a "
-         "picture has none), or stop (not an undo step)",
+         "with a set open: play the pictures on the canvas at their delays (" +
+             std::to_string(SetDocument::DefaultDelay) +
+             " ms where a picture has none), or stop (not an undo step)",
          [](PictureActions& a) { a.set().togglePlaying(); }},
         {"WiderAdvance",
          {QKeySequence(Qt::CTRL | Qt::Key_BracketRight)},
@@ -245,7 +247,7 @@ PictureActions::PictureActions(const Controls& controls, Reader read, Writer wri
         if (m_set->isFont())
             m_fontFormat->addMenuTo(menu);
     });
-    m_set->setLayoutSource([this] { return m_layout->layout(); });
+    m_set->setLayoutSource([this] { return m_layout->value(); });
     m_set->setImageEncoder([](const picture::Picture& picture, const QByteArray& format) {
         return exchange::encodeImage(picture, format, QByteArray("sheet"));
     });
@@ -290,7 +292,7 @@ std::string PictureActions::fontText(picture::Radix radix) const {
     try {
         return fontHeader(radix);
     } catch (const font::FontError& error) {
-        const std::string_view name = font::fontFormatName(m_fontFormat->format());
+        const std::string_view name = font::fontFormatName(m_fontFormat->value());
         return "/* The font cannot be written as " + std::string(name) + ": " + error.what() +
                ". Pick another format from the menu's Font format. */\r\n";
     }
@@ -305,12 +307,12 @@ std::string PictureActions::fontHeader(picture::Radix radix) const {
     options.header.commandLine = source->madeBy;
     options.header.radix = radix;
     options.header.lineEnd = picture::LineEnd::CrLf;
-    options.layout = m_layout->layout();
+    options.layout = m_layout->value();
     if (source->file && source->file->form == font::FontForm::Table)
         options.prefix = source->file->prefix;
     options.cell = m_set->tableCell();
     options.naming = source->naming;
-    return font::fontText(m_set->fontGlyphs(), m_fontFormat->format(), options);
+    return font::fontText(m_set->fontGlyphs(), m_fontFormat->value(), options);
 }
 
 QList<toolkit::ImageControl::Guide> PictureActions::fontGuides() const {
@@ -421,7 +423,7 @@ PictureActions::readSet(const QByteArray& content, std::optional<picture::Layout
     if (image && exchange::imageFrameCount(content) < 2)
         return std::nullopt;
     // The pictures of a set are never scaled: one the window cannot hold is refused by its size.
-    exchange::ReadRules rules = editor::readRules(m_read().width, m_layout->layout());
+    exchange::ReadRules rules = editor::readRules(m_read().width, m_layout->value());
     rules.text.limit.holder = SetHolder;
     rules.text.maxSetCells = editor::MaxSetCells;
     rules.image.fit = QSize();
@@ -435,8 +437,7 @@ PictureActions::readSet(const QByteArray& content, std::optional<picture::Layout
 }
 
 picture::Picture PictureActions::paged(const picture::Picture& read) {
-    picture::Picture paged(read.width, (read.height + picture::PageRows - 1) / picture::PageRows *
-                                           picture::PageRows);
+    picture::Picture paged(read.width, picture::pagedHeight(read.height));
     std::copy(read.cells.begin(), read.cells.end(), paged.cells.begin());
     return paged;
 }
@@ -614,11 +615,10 @@ PictureActions::FileContent PictureActions::readNamed(const QByteArray& name) co
             setError = std::current_exception();
         }
         try {
-            opened.single =
-                paged(exchange::readPicture(content,
-                                            editor::readRules(m_read().width, m_layout->layout()),
-                                            exchange::imageFunctions())
-                          .picture);
+            opened.single = paged(
+                exchange::readPicture(content, editor::readRules(m_read().width, m_layout->value()),
+                                      exchange::imageFunctions())
+                    .picture);
             return opened;
         } catch (...) {
             if (setError)
@@ -633,8 +633,7 @@ PictureActions::FileContent PictureActions::readNamed(const QByteArray& name) co
 void PictureActions::import(const QMimeData& data) {
     const QByteArray name = exchange::fileNamedBy(data);
     if (name.isEmpty()) {
-        take(
-            exchange::pictureFromMime(data, editor::readRules(m_read().width, m_layout->layout())));
+        take(exchange::pictureFromMime(data, editor::readRules(m_read().width, m_layout->value())));
         return;
     }
     // A file named by the data (a drop, a pasted file name) that holds a set opens as the set;
@@ -724,7 +723,7 @@ void PictureActions::importFile(const QString& path) {
 }
 
 void PictureActions::importFile(const QByteArray& name) {
-    take(exchange::readFile(name, editor::readRules(m_read().width, m_layout->layout()),
+    take(exchange::readFile(name, editor::readRules(m_read().width, m_layout->value()),
                             exchange::imageFunctions()));
 }
 

@@ -4,6 +4,7 @@
 #include "picture/picture.h"
 #include "picture/pictureset.h"
 #include "toolkit/imagecontrol.h"
+#include "ui/savedchoice.h"
 #include "ui/setdocument.h"
 
 #include <QByteArray>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace exchange {
@@ -21,8 +23,6 @@ struct ImportedImage;
 }
 
 class EditTimeline;
-class FontFormatChoice;
-class LayoutChoice;
 class PictureHistory;
 class QLineEdit;
 class QMenu;
@@ -60,12 +60,13 @@ public:
         QList<QWidget*> choiceButtons; // the arrow keys stay with them
     };
 
-    // One entry of the one table of keys: the README's key table is checked against it.
+    // One entry of the one table of keys: the key table of docs/keys.md is checked against it.
     struct Action {
         const char* name;
         QList<QKeySequence> keys;
-        // As the README's key table says it; actions that share a row share the description.
-        const char* description;
+        // As the key table of docs/keys.md says it; actions that share a row share the
+        // description.
+        std::string description;
         void (*run)(PictureActions& actions);
     };
     static const std::vector<Action>& table();

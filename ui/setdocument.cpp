@@ -179,7 +179,7 @@ void SetDocument::open(picture::PictureSet set, const QString& file, SaveForm fo
 
 void SetDocument::checkFits(int width, int height, long long count, const std::string& writer) {
     const std::string handled = writer.empty() ? std::string() : "; " + writer + " handles any ";
-    const int paged = (height + picture::PageRows - 1) / picture::PageRows * picture::PageRows;
+    const int paged = picture::pagedHeight(height);
     if (width < editor::MinWidth || width > editor::MaxWidth || paged < editor::MinHeight ||
         paged > editor::MaxHeight)
         throw std::invalid_argument(
@@ -202,8 +202,7 @@ void SetDocument::open(picture::PictureSet set, const QString& file, SaveForm fo
         throw std::invalid_argument("the set holds no picture");
     checkFits(set.width(), set.height(), set.size(),
               font ? font->source->writer : std::string("tessarin convert"));
-    const int paged =
-        (set.height() + picture::PageRows - 1) / picture::PageRows * picture::PageRows;
+    const int paged = picture::pagedHeight(set.height());
     set.resize(set.width(), paged);
     m_player->stop();
     m_history.changeAll(

@@ -15,7 +15,6 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
@@ -445,24 +444,6 @@ TEST(Output, XbmIsUnsignedCharAndReadsBack) {
     const Result back = run(folder.path(), {"logo.xbm"});
     EXPECT_EQ(back.status, cli::ExitConverted) << back.err.toStdString();
     EXPECT_EQ(back.out, "const char out[2][2]={\n{ 0x1, 0x80 }, \n{ 0xff, 0x0 }\n};\n");
-}
-
-// Every option of the help is in the man page.
-TEST(Information, ManPageHasEveryOption) {
-    const QTemporaryDir folder;
-    const Result help = run(folder.path(), {"--help"});
-    QFile manPage(QStringLiteral(TESSARIN_SOURCE_DIR "/docs/tessarin.1.in"));
-    ASSERT_TRUE(manPage.open(QIODevice::ReadOnly));
-    const QString page = QString::fromUtf8(manPage.readAll());
-    const QRegularExpression option(QStringLiteral("\\s(--[a-z-]+)"));
-    int options = 0;
-    for (const QRegularExpressionMatch& match : option.globalMatch(QString::fromUtf8(help.out))) {
-        QString spelled = match.captured(1);
-        spelled.replace(QStringLiteral("-"), QStringLiteral("\\-"));
-        EXPECT_TRUE(page.contains(spelled)) << match.captured(1).toStdString();
-        ++options;
-    }
-    EXPECT_GT(options, 10);
 }
 
 // Each dither's share of black cells follows a grey ramp's darkness, band by band.

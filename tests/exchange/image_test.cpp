@@ -199,7 +199,7 @@ TEST_P(Format, ReadsItsOwnImage) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    ASSERT_TRUE(exchange::isImage(buffer));
+    ASSERT_FALSE(exchange::imageFormat(buffer).isEmpty());
     EXPECT_EQ(buffer.pos(), 0);
     const ImportedImage imported = exchange::readImage(buffer, Editor);
     EXPECT_FALSE(imported.scaled);
@@ -211,11 +211,11 @@ INSTANTIATE_TEST_SUITE_P(Formats, Format,
                                            "tiff", "webp", "icns"),
                          [](const auto& info) { return std::string(info.param); });
 
-TEST(IsImage, TextIsNoImage) {
+TEST(ImageFormat, TextIsNoImage) {
     QBuffer buffer;
     buffer.setData("const char out[1][1]={\r\n{ 0x1 }\r\n};");
     buffer.open(QIODevice::ReadOnly);
-    EXPECT_FALSE(exchange::isImage(buffer));
+    EXPECT_TRUE(exchange::imageFormat(buffer).isEmpty());
     EXPECT_EQ(buffer.pos(), 0);
     EXPECT_STREQ(errorOf(buffer.data()).c_str(), "not an image in a format Tessarin reads");
 }

@@ -12,11 +12,10 @@
 #include "toolkit/radiogroup.h"
 #include "toolkit/spinedit.h"
 #include "ui/editorrules.h"
-#include "ui/fontformatchoice.h"
-#include "ui/layoutchoice.h"
 #include "ui/main.h"
 #include "ui/pictureactions.h"
 #include "ui/picturehistory.h"
+#include "ui/savedchoice.h"
 #include "ui/setdocument.h"
 #include "ui/setstrip.h"
 #include "windowfixture.h"
@@ -636,7 +635,7 @@ protected:
         if (!QFile::exists(QString::fromLatin1(DejaVuSans)))
             GTEST_SKIP() << "no " << DejaVuSans;
         // The format a test picks is remembered; each test starts from the first.
-        form->actions().fontFormatChoice().setFormat(font::FontFormat::Gfx);
+        form->actions().fontFormatChoice().setValue(font::FontFormat::Gfx);
         toolkit::setTextQuestionHook([this](const toolkit::TextQuestion& question) {
             asked.append(question.caption);
             return rendering;
@@ -893,7 +892,7 @@ TEST_F(FontFiles, TheFontFormatMenuPicksTheTextAndIsRemembered) {
     ASSERT_TRUE(shown.contains(QStringLiteral("Font format")));
     EXPECT_EQ(shown.last(4), (QStringList{"4", "checked", "", "", ""}.last(4)));
     EXPECT_TRUE(outText().contains(QStringLiteral("DejaVuSans12pxAdvances")));
-    EXPECT_EQ(FontFormatChoice().format(), font::FontFormat::Table);
+    EXPECT_EQ(FontFormatChoice().value(), font::FontFormat::Table);
     menu(2);
     EXPECT_TRUE(outText().contains(QStringLiteral("U8G2_FONT_SECTION")));
     // A format that cannot hold the font says so in out, and the window goes on.
@@ -1102,7 +1101,7 @@ TEST_F(FontFiles, AFontSavedInEveryFormatOpensAgain) {
         std::string_view name = "bdf";
         if (entry < 4) {
             menuPick(entry);
-            name = font::fontFormatName(FontFormatChoice().format());
+            name = font::fontFormatName(FontFormatChoice().value());
         }
         SCOPED_TRACE(std::string(name));
         chosen = dir.filePath(QString::fromLatin1(name.data(), qsizetype(name.size())) +
