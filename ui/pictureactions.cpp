@@ -659,13 +659,13 @@ void PictureActions::openContent(FileContent content, const QByteArray& name) {
         }
         if (content.set) {
             // The layout first, so that the set opens as its file: `out` shows the file's text.
-            const picture::Layout before = m_layout->layout();
+            const picture::Layout before = m_layout->value();
             if (content.layout)
-                m_layout->setLayout(*content.layout);
+                m_layout->setValue(*content.layout);
             try {
                 m_set->open(std::move(*content.set), file, content.saveForm);
             } catch (...) {
-                m_layout->setLayout(before);
+                m_layout->setValue(before);
                 throw;
             }
             return;

@@ -413,16 +413,16 @@ TEST_F(SetFiles, ASetOpensInTheLayoutItsTextNames) {
     rows.lineEnd = picture::LineEnd::CrLf;
     rows.framed = true;
     const std::string text = picture::setText(three, "const char out", rows);
-    ASSERT_EQ(form->actions().layoutChoice().layout(), picture::Layout::Pages);
+    ASSERT_EQ(form->actions().layoutChoice().value(), picture::Layout::Pages);
     form->actions().openPath(file("rows.h", QByteArray::fromStdString(text)));
     ASSERT_TRUE(set().isOpen());
     EXPECT_EQ(set().wholeSet(), three);
-    EXPECT_EQ(form->actions().layoutChoice().layout(), picture::Layout::Rows);
+    EXPECT_EQ(form->actions().layoutChoice().value(), picture::Layout::Rows);
     EXPECT_FALSE(set().isModified());
     rows.lineEnd = picture::LineEnd::Lf;
     EXPECT_EQ(outText(), QString::fromStdString(picture::setText(three, "const char out", rows)));
     EXPECT_TRUE(boxes.empty());
-    form->actions().layoutChoice().setLayout(picture::Layout::Pages);
+    form->actions().layoutChoice().setValue(picture::Layout::Pages);
 }
 
 // Frames of w x h, each black at (i, i) alone.
