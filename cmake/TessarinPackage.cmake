@@ -74,8 +74,11 @@ configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/TessarinConfig.cmake.i
     INSTALL_DESTINATION ${package_folder}
     PATH_VARS CMAKE_INSTALL_BINDIR
 )
+# The package describes a program that runs on the build machine, so it serves a build for any
+# target: a firmware's 16- or 32-bit pointers are no reason to refuse it.
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/TessarinConfigVersion.cmake
     COMPATIBILITY SameMinorVersion
+    ARCH_INDEPENDENT
 )
 # Every file of the package but the configuration itself, as the build tree's copy includes
 # them, in this order.
