@@ -80,29 +80,26 @@ function(tessarin_add_font target name)
     endforeach()
 
     get_filename_component(font "${arg_FONT}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    _tessarin_given_path("${font}" given_font)
     set(depends "")
     if(DEFINED arg_CHARS_FROM)
         get_filename_component(text "${arg_CHARS_FROM}" ABSOLUTE
             BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
-        list(APPEND options --chars-from "${text}")
+        _tessarin_given_path("${text}" given_text)
+        list(APPEND options --chars-from "${given_text}")
         list(APPEND depends "${text}")
     endif()
 
     _tessarin_header_folder(${target} base)
+    # FORMAT bdf makes a font file, not a header: written as it is, no include guard around it.
+    set(file "${name}.h")
+    set(as_is "")
     if(arg_FORMAT STREQUAL "bdf")
-        # A font file, not a header: written as it is, no include guard around it.
-        _tessarin_claim_header(tessarin_add_font ${target} "${name}.bdf" "${arg_FONT}")
-        set(output "${base}/include/tessarin/${name}.bdf")
-        add_custom_command(OUTPUT "${output}"
-            COMMAND Tessarin::tessarin font --name ${name} ${options} -o "${output}" "${font}"
-            DEPENDS "${font}" ${depends} "$<TARGET_FILE:Tessarin::tessarin>"
-            COMMENT "Generating tessarin/${name}.bdf from ${arg_FONT}"
-            VERBATIM)
-        target_sources(${target} PRIVATE "${output}")
-        return()
+        set(file "${name}.bdf")
+        set(as_is AS_IS)
     endif()
-    _tessarin_claim_header(tessarin_add_font ${target} "${name}.h" "${arg_FONT}")
-    _tessarin_generate_header(${target} "${base}" "${name}.h" "${font}"
-        COMMAND Tessarin::tessarin font --name ${name} ${options} -o <BODY> "${font}"
+    _tessarin_claim_header(tessarin_add_font ${target} "${file}" "${arg_FONT}")
+    _tessarin_generate_header(${target} "${base}" "${file}" "${font}" ${as_is}
+        ARGUMENTS font --name ${name} ${options} "${given_font}"
         DEPENDS ${depends})
 endfunction()

@@ -123,7 +123,8 @@ expect_font("a keyword for a name" "int,FONT,f.ttf" "" "the name 'int' is no C i
 expect_font("an unknown format" "glyphs,FONT,f.ttf,FORMAT,bmp" "" "FORMAT takes table, gfx, u8g2, u8x8 or bdf, not 'bmp'")
 
 # What the program is given, recorded by a stand-in: a keyword's option only when the keyword is
-# there, and the header wrapped in its guard; two names beyond ASCII get guards of their own.
+# there, the input as the call names it, and the header (the program's standard output) wrapped
+# in its guard; two names beyond ASCII get guards of their own.
 foreach(input IN ITEMS a b logö logä "my icon")
     file(WRITE "${project}/${input}.txt" "")
 endforeach()
@@ -151,7 +152,7 @@ foreach(name IN ITEMS a b)
     else()
         set(given "\\[convert\\]\n\\[--prefix\\]")
     endif()
-    if(NOT text MATCHES "^#ifndef TESSARIN_CHECKED_${upper}_H\n#define TESSARIN_CHECKED_${upper}_H\n\n/\\*\n${given}\n\\[static const unsigned char {name}\\]\n\\[-o\\]\n.*\\[[^]]*/${name}\\.txt\\]\n\\*/\n\n#endif\n$")
+    if(NOT text MATCHES "^#ifndef TESSARIN_CHECKED_${upper}_H\n#define TESSARIN_CHECKED_${upper}_H\n\n/\\*\n${given}\n\\[static const unsigned char {name}\\]\n\\[${name}\\.txt\\]\n\\*/\n\n#endif\n$")
         list(APPEND failures "${name}.h:\n${text}")
     endif()
 endforeach()
