@@ -6,6 +6,7 @@
 #include <QStringView>
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string_view>
 
 namespace cli {
@@ -52,6 +53,10 @@ void appendHex(QString& name, char32_t value, int digits) {
 }
 
 } // namespace
+
+std::span<const std::string_view> keywords() {
+    return Keywords;
+}
 
 QString cIdentifier(const QString& text) {
     QString name;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <span>
+#include <string_view>
 
 namespace cli {
 
@@ -15,6 +17,10 @@ inline constexpr char16_t RawByteBase = 0xDC00;
 // different. A '_' goes in front of an empty text or one that starts with a digit, and behind a
 // C or C++ keyword. "my-logo" gives "my_logo", "10x20" "_10x20", "int" "int_", "café" "cafu00e9".
 QString cIdentifier(const QString& text);
+
+// C's and C++'s keywords and the alternative operator names, in ascending order: the names that
+// get a '_' behind them.
+std::span<const std::string_view> keywords();
 
 // True when the text is a C identifier already and no keyword: ASCII letters, digits and '_',
 // not starting with a digit, not empty.

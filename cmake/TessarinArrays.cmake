@@ -26,8 +26,8 @@ function(tessarin_add_arrays target)
         "RADIX --radix RADIXES"
         "LAYOUT --layout LAYOUTS"
         "WIDTH --width WIDTHS"
-        "FRAMES --frames ~^(all|[0-9]+(-[0-9]+)?(,[0-9]+(-[0-9]+)?)*)$ 'all or a list such as 0-3,7'"
-        "TILE --tile ~^[1-9][0-9]*x[1-9][0-9]*$ 'a tile size such as 16x16'"
+        "FRAMES --frames FRAMES 'all or a list such as 0-3,7'"
+        "TILE --tile TILES 'a tile size such as 16x16'"
         "COMPRESS --compress packbits"
     )
     set(keywords PREFIX)

@@ -45,14 +45,29 @@ function(_tessarin_claim_header caller target header input)
     set_property(TARGET ${target} APPEND PROPERTY _TESSARIN_HEADER_INPUTS "${input}")
 endfunction()
 
+# Sets out_var true when the text is a whole number in the inclusive range "LOW..HIGH".
+function(_tessarin_in_range text range out_var)
+    string(REGEX MATCH "^([0-9]+)\\.\\.([0-9]+)$" bounds "${range}")
+    set(low ${CMAKE_MATCH_1})
+    set(high ${CMAKE_MATCH_2})
+    string(LENGTH "${text}" length)
+    set(ok FALSE)
+    if(text MATCHES "^[0-9]+$" AND length LESS_EQUAL 9 AND NOT text LESS low
+       AND NOT text GREATER high)
+        set(ok TRUE)
+    endif()
+    set(${out_var} ${ok} PARENT_SCOPE)
+endfunction()
+
 # Checks the one-value keywords of a function against a table and makes the options of the
-# program from them. Each row of the table is "KEYWORD --option VALUES", VALUES being either
-# choices ("hex|bin|dec"), an inclusive range of whole numbers ("1..100"), the name of a list
-# the program's sources give (LAYOUTS, RADIXES, WIDTHS, ENCODINGS, FONT_FORMATS: see
-# TessarinChoices.cmake), or "~" and a regular expression followed by the words for the message
-# ("~^[0-9]+x[0-9]+$ 'a size such as 16x16'"). A keyword that is not given passes nothing, so the
-# program's own default holds. Reads <prefix>_<KEYWORD> from the caller, as cmake_parse_arguments
-# left it.
+# program from them. Each row of the table is "KEYWORD --option VALUES ['words']", VALUES being
+# either choices ("hex|bin|dec"), an inclusive range of whole numbers ("1..100"), a size whose
+# width and height each lie in a range ("1..100x1..50", written 16x16 or 16X16 as the program's
+# sizes are), "~" and a regular expression, or the name of one of these that the program's
+# tables give (LAYOUTS, RADIXES, WIDTHS, TILES, FRAMES, ENCODINGS, FONT_FORMATS: see
+# TessarinChoices.cmake). A size and a pattern take the words that say them for the message
+# ('a size such as 16x16'). A keyword that is not given passes nothing, so the program's own
+# default holds. Reads <prefix>_<KEYWORD> from the caller, as cmake_parse_arguments left it.
 function(_tessarin_checked_options caller prefix out_var)
     set(options "")
     foreach(row IN LISTS ARGN)
@@ -73,14 +88,25 @@ function(_tessarin_checked_options caller prefix out_var)
             if(NOT value MATCHES "${CMAKE_MATCH_1}")
                 message(FATAL_ERROR "${caller}: ${keyword} takes ${said}, not '${value}'")
             endif()
+        elseif(values MATCHES "^([0-9]+\\.\\.[0-9]+)x([0-9]+\\.\\.[0-9]+)$")
+            set(widths ${CMAKE_MATCH_1})
+            set(heights ${CMAKE_MATCH_2})
+            list(GET row 3 said)
+            if(NOT value MATCHES "^([^xX]*)[xX]([^xX]*)$")
+                message(FATAL_ERROR "${caller}: ${keyword} takes ${said}, not '${value}'")
+            endif()
+            set(width ${CMAKE_MATCH_1})
+            set(height ${CMAKE_MATCH_2})
+            _tessarin_in_range("${width}" ${widths} width_ok)
+            _tessarin_in_range("${height}" ${heights} height_ok)
+            if(NOT width_ok OR NOT height_ok)
+                message(FATAL_ERROR "${caller}: ${keyword} takes ${said}, not '${value}'")
+            endif()
         elseif(values MATCHES "^([0-9]+)\\.\\.([0-9]+)$")
-            set(low ${CMAKE_MATCH_1})
-            set(high ${CMAKE_MATCH_2})
-            string(LENGTH "${value}" length)
-            if(NOT value MATCHES "^[0-9]+$" OR length GREATER 9 OR value LESS low
-               OR value GREATER high)
-                message(FATAL_ERROR "${caller}: ${keyword} takes a number from ${low} to "
-                    "${high}, not '${value}'")
+            _tessarin_in_range("${value}" ${values} ok)
+            if(NOT ok)
+                message(FATAL_ERROR "${caller}: ${keyword} takes a number from "
+                    "${CMAKE_MATCH_1} to ${CMAKE_MATCH_2}, not '${value}'")
             endif()
         else()
             string(REPLACE "|" ";" choices "${values}")
