@@ -20,8 +20,11 @@
 # would be taken for one).
 #
 # Needs TessarinGenerated.cmake, which the package configuration includes first.
-function(tessarin_add_arrays target)
-    # One row per checked keyword: the keyword, the program's option, the values it takes.
+
+# The keywords of tessarin_add_arrays(), which the man page's CMake section is checked against:
+# in checked_var one row per checked keyword (the keyword, the program's option, the values it
+# takes: see _tessarin_checked_options), in keywords_var every keyword.
+function(_tessarin_add_arrays_keywords checked_var keywords_var)
     set(checked
         "RADIX --radix RADIXES"
         "LAYOUT --layout LAYOUTS"
@@ -35,6 +38,12 @@ function(tessarin_add_arrays target)
         string(REGEX MATCH "^[A-Z]+" keyword "${row}")
         list(APPEND keywords ${keyword})
     endforeach()
+    set(${checked_var} "${checked}" PARENT_SCOPE)
+    set(${keywords_var} "${keywords}" PARENT_SCOPE)
+endfunction()
+
+function(tessarin_add_arrays target)
+    _tessarin_add_arrays_keywords(checked keywords)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "${keywords}" "")
     if(NOT TARGET ${target})
         message(FATAL_ERROR "tessarin_add_arrays: ${target} is no target")

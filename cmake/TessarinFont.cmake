@@ -21,8 +21,11 @@
 # Needs TessarinGenerated.cmake, which the package configuration includes first.
 include_guard(GLOBAL)
 
-function(tessarin_add_font target name)
-    # One row per checked keyword: the keyword, the program's option, the values it takes.
+# The keywords of tessarin_add_font(), which the man page's CMake section is checked against: in
+# checked_var one row per checked keyword (the keyword, the program's option, the values it
+# takes: see _tessarin_checked_options), in keywords_var every keyword, and in passed_var, when
+# given, those passed to the program as they are, each as the option of its name.
+function(_tessarin_add_font_keywords checked_var keywords_var)
     set(checked
         "FORMAT --format FONT_FORMATS"
         "LAYOUT --layout LAYOUTS"
@@ -35,6 +38,15 @@ function(tessarin_add_font target name)
         string(REGEX MATCH "^[A-Z]+" keyword "${row}")
         list(APPEND keywords ${keyword})
     endforeach()
+    set(${checked_var} "${checked}" PARENT_SCOPE)
+    set(${keywords_var} "${keywords}" PARENT_SCOPE)
+    if(ARGC GREATER 2)
+        set(${ARGV2} "${passed}" PARENT_SCOPE)
+    endif()
+endfunction()
+
+function(tessarin_add_font target name)
+    _tessarin_add_font_keywords(checked keywords passed)
     cmake_parse_arguments(PARSE_ARGV 2 arg "" "${keywords}" "")
     if(NOT TARGET ${target})
         message(FATAL_ERROR "tessarin_add_font: ${target} is no target")
