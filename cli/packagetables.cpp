@@ -63,6 +63,7 @@ std::string framesPattern() {
 }
 
 std::vector<Table> tables() {
+    const auto itself = [](std::string_view name) { return name; };
     const std::string sides = range(cli::MinSide, cli::MaxSide);
     return {
         {"LAYOUTS", "the byte layouts", choices(picture::Layouts, picture::layoutName)},
@@ -73,8 +74,7 @@ std::vector<Table> tables() {
         {"ENCODINGS", "the encodings of a font", choices(font::Encodings, font::encodingName)},
         {"FONT_FORMATS", "the formats of a font", choices(font::FontFormats, font::fontFormatName)},
         {"KEYWORDS", "C's and C++'s keywords, which no generated name may be",
-         joined(
-             cli::keywords(), [](std::string_view k) { return k; }, ";")},
+         joined(cli::keywords(), itself, ";")},
     };
 }
 
