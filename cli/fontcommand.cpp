@@ -266,7 +266,7 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set, const QStr
         // The header is UTF-8 throughout (its comments name the characters): so is the prefix.
         std::vector<char32_t> raw;
         for (const QChar unit : options.prefix) {
-            if (unit.unicode() >= RawByteBase + 0x80 && unit.unicode() <= RawByteBase + 0xFF)
+            if (unit.unicode() >= picture::RawByteBase + 0x80 && unit.unicode() <= picture::RawByteBase + 0xFF)
                 raw.push_back(unit.unicode());
         }
         if (!raw.empty())

@@ -79,6 +79,10 @@ std::u16string_view fileNameOf(std::u16string_view path) {
 
 } // namespace
 
+std::span<const std::string_view> keywords() {
+    return Keywords;
+}
+
 std::u16string cIdentifier(std::u16string_view text) {
     std::u16string name;
     for (std::size_t i = 0; i < text.size(); ++i) {

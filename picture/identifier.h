@@ -2,6 +2,7 @@
 
 // The C identifiers Tessarin makes up from texts and file names: the {name} of an input, an
 // output's names, a font's default name. One rule for the command line and the window.
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,10 @@ inline constexpr char16_t RawByteBase = 0xDC00;
 // that starts with a digit, and behind a C or C++ keyword. "my-logo" gives "my_logo", "10x20"
 // "_10x20", "int" "int_", "café" "cafu00e9".
 std::u16string cIdentifier(std::u16string_view text);
+
+// C's and C++'s keywords and the alternative operator names, in ascending order: the names that
+// get a '_' behind them.
+std::span<const std::string_view> keywords();
 
 // True when the text is a C identifier already and no keyword: ASCII letters, digits and '_',
 // not starting with a digit, not empty.
