@@ -452,6 +452,10 @@ void SetDocument::changeAdvance(int delta) {
     });
 }
 
+int SetDocument::playedDelay(std::optional<int> delay) {
+    return delay && *delay > FastestDelay ? *delay : DefaultDelay;
+}
+
 void SetDocument::togglePlaying() {
     if (m_player->isActive()) {
         m_player->stop();
@@ -459,7 +463,7 @@ void SetDocument::togglePlaying() {
     }
     if (!m_open || m_set.size() < 2)
         return;
-    m_player->start(delayAt(m_current).value_or(DefaultDelay));
+    m_player->start(playedDelay(delayAt(m_current)));
 }
 
 bool SetDocument::isPlaying() const {
@@ -470,7 +474,7 @@ void SetDocument::step() {
     if (!m_open)
         return;
     goTo((m_current + 1) % m_set.size());
-    m_player->start(std::max(0, delayAt(m_current).value_or(DefaultDelay)));
+    m_player->start(playedDelay(delayAt(m_current)));
 }
 
 void SetDocument::showStrip() {
