@@ -384,11 +384,11 @@ ImportedSet readImageFrames(const QByteArray& bytes, const ImageRules& rules,
     ImportedSet imported;
     imported.inputFrames = count;
     for (int index = 0; index <= last; ++index) {
-        // A count that claimed more frames than the image holds: the image is cut short or
-        // corrupt, and the count was never true.
         // Qt's TIFF handler reads its current page again unless told to go on.
         if (index > 0 && reader.currentImageNumber() == index - 1)
             reader.jumpToNextImage();
+        // A count that claimed more frames than the image holds: the image is cut short or
+        // corrupt, and the count was never true.
         if (index > 0 && !reader.canRead())
             throw ImageError("cannot decode frame " + std::to_string(index) + " of the " +
                              std::to_string(count) +

@@ -451,6 +451,10 @@ void SetDocument::changeAdvance(int delta) {
     });
 }
 
+int SetDocument::playedDelay(std::optional<int> delay) {
+    return delay && *delay > FastestDelay ? *delay : DefaultDelay;
+}
+
 void SetDocument::togglePlaying() {
     if (m_player->isActive()) {
         m_player->stop();
@@ -458,7 +462,7 @@ void SetDocument::togglePlaying() {
     }
     if (!m_open || m_set.size() < 2)
         return;
-    m_player->start(delayAt(m_current).value_or(DefaultDelay));
+    m_player->start(playedDelay(delayAt(m_current)));
 }
 
 bool SetDocument::isPlaying() const {
@@ -469,7 +473,7 @@ void SetDocument::step() {
     if (!m_open)
         return;
     goTo((m_current + 1) % m_set.size());
-    m_player->start(std::max(0, delayAt(m_current).value_or(DefaultDelay)));
+    m_player->start(playedDelay(delayAt(m_current)));
 }
 
 void SetDocument::showStrip() {

@@ -326,6 +326,15 @@ TEST_F(Sets, TheStripsMenuOffersTheSetActions) {
     EXPECT_EQ(set().current(), 1);
 }
 
+// A GIF's delay of 0 or 10 ms is kept in the set, and played as browsers play it, at 100 ms.
+TEST(SetPlaying, ShortDelaysPlayAsBrowsersPlayThem) {
+    EXPECT_EQ(SetDocument::playedDelay(std::nullopt), 100);
+    EXPECT_EQ(SetDocument::playedDelay(0), 100);
+    EXPECT_EQ(SetDocument::playedDelay(10), 100);
+    EXPECT_EQ(SetDocument::playedDelay(20), 20);
+    EXPECT_EQ(SetDocument::playedDelay(65535), 65535);
+}
+
 TEST_F(Sets, PlayingStepsThroughThePicturesUntilStopped) {
     set().open(setOf({marked(0), marked(1), marked(2)}, {20, std::nullopt, 20}));
     press(Qt::Key_P, CtrlShift);
