@@ -366,6 +366,12 @@ void PictureActions::routeUndoEntries(QMenu& menu) {
 }
 
 void PictureActions::trigger(const Action& action) {
+    // A stroke belongs to the picture where it began: with a set open, whose actions would bring
+    // another picture up under it, a key waits for the stroke's release.
+    if (m_set->isOpen() && m_history->strokeUnderWay()) {
+        m_history->afterStroke([this, &action] { trigger(action); });
+        return;
+    }
     if (!Application::guarded([&] { action.run(*this); }))
         afterErrorBox();
 }

@@ -1,6 +1,7 @@
 #include "ui/picturehistory.h"
 
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <QUndoCommand>
 #include <utility>
 
@@ -147,6 +148,27 @@ void PictureHistory::endStroke(Qt::MouseButtons buttons) {
         return;
     closeStrokeSoFar();
     m_strokeBefore.reset();
+    // After the handler of the release: the stack is a member, so a call left when the history
+    // goes is dropped with it.
+    if (!m_waiting.empty())
+        QTimer::singleShot(0, &m_stack, [this] { runWaiting(); });
+}
+
+void PictureHistory::afterStroke(std::function<void()> run) {
+    if (!strokeUnderWay()) {
+        run();
+        return;
+    }
+    m_waiting.push_back(std::move(run));
+}
+
+// A stroke begun again meanwhile (a press right after the release) keeps the rest waiting.
+void PictureHistory::runWaiting() {
+    while (!m_waiting.empty() && !strokeUnderWay()) {
+        const std::function<void()> run = std::move(m_waiting.front());
+        m_waiting.erase(m_waiting.begin());
+        run();
+    }
 }
 
 void PictureHistory::setStepRecorded(std::function<void()> recorded) {

@@ -292,8 +292,13 @@ void SetDocument::show(int index) {
 void SetDocument::goTo(int index) {
     if (!m_open || index < 0 || index >= m_set.size() || index == m_current)
         return;
-    // A stroke under way ends with the picture it painted.
-    m_history.closeStrokeSoFar();
+    // The picture under a stroke stays until the stroke's release (a click in the strip with
+    // the right button held on the canvas).
+    if (m_history.strokeUnderWay()) {
+        m_history.afterStroke(
+            [this, index] { toolkit::Application::guarded([&] { goTo(index); }); });
+        return;
+    }
     keepCurrent();
     show(index);
 }
@@ -469,6 +474,11 @@ bool SetDocument::isPlaying() const {
 void SetDocument::step() {
     if (!m_open)
         return;
+    // Playing holds the picture under a stroke and looks again a default delay later.
+    if (m_history.strokeUnderWay()) {
+        m_player->start(DefaultDelay);
+        return;
+    }
     goTo((m_current + 1) % m_set.size());
     m_player->start(std::max(0, delayAt(m_current).value_or(DefaultDelay)));
 }

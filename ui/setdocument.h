@@ -125,7 +125,8 @@ public:
     // given to every picture, kept at the top left.
     void change(const std::function<void()>& apply);
 
-    // The actions on the set; without a set they do nothing.
+    // The actions on the set; without a set they do nothing. The picture under a stroke stays:
+    // a move to another waits for the stroke's release.
     void goTo(int index);
     void next();
     void previous();
@@ -135,7 +136,8 @@ public:
     void insertEmpty();
     // A set keeps at least one picture.
     void remove();
-    // Shows the pictures one after the other on the canvas at their delays; again stops.
+    // Shows the pictures one after the other on the canvas at their delays; again stops. A
+    // stroke holds its picture on the canvas until its release.
     void togglePlaying();
     bool isPlaying() const;
 

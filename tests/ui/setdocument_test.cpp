@@ -69,6 +69,8 @@ QString setTextOf(const picture::PictureSet& set) {
     return QString::fromLatin1(picture::setText(set, "const char out", form));
 }
 
+constexpr auto CtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+
 class Sets : public Window {
 protected:
     void SetUp() override {
@@ -208,6 +210,55 @@ TEST_F(Sets, UndoingAStrokeBringsItsPictureBack) {
     EXPECT_EQ(setCells(), (Cells{{1, 1}, {5, 3}}));
 }
 
+// A stroke belongs to the picture where it began: what would bring another picture up under it
+// (the page keys, a click in the strip, the play timer) waits for the release, and one undo takes
+// the whole stroke back from that picture alone.
+TEST_F(Sets, AStrokeKeepsItsPictureUntilItsRelease) {
+    const picture::PictureSet opened = setOf({marked(0), marked(1), marked(2)});
+    set().open(opened);
+    const auto cell = [](int column, int row) { return QPoint(column * 8 + 1, row * 8 + 1); };
+    QTest::mousePress(form->pict, Qt::LeftButton, {}, cell(5, 3));
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    QTest::mouseMove(form->pict, cell(6, 3));
+    EXPECT_EQ(set().current(), 0);
+    EXPECT_EQ(setCells(), (Cells{{0, 0}, {5, 3}, {6, 3}}));
+    QTest::mouseRelease(form->pict, Qt::LeftButton, {}, cell(6, 3));
+    QCoreApplication::processEvents();
+    // Both keys, in turn, after the release.
+    EXPECT_EQ(set().current(), 2);
+    EXPECT_EQ(set().pictureAt(1), marked(1));
+    EXPECT_EQ(setCells(), (Cells{{2, 2}}));
+    undo();
+    EXPECT_EQ(set().current(), 0);
+    EXPECT_EQ(set().wholeSet(), opened);
+
+    // A right stroke does not capture the mouse, so the strip takes a click meanwhile.
+    QTest::mousePress(form->pict, Qt::RightButton, {}, cell(0, 0));
+    QTest::mouseClick(strip().viewport(), Qt::LeftButton, {}, strip().thumbnailRect(1).center());
+    EXPECT_EQ(set().current(), 0);
+    QTest::mouseRelease(form->pict, Qt::RightButton, {}, cell(0, 0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(set().current(), 1);
+    // The stroke cleared the cell (0, 0) of its picture, which its undo brings back.
+    undo();
+    EXPECT_EQ(set().current(), 0);
+    EXPECT_EQ(set().wholeSet(), opened);
+
+    // Playing holds the picture under a stroke, and goes on after it.
+    press(Qt::Key_P, CtrlShift);
+    QTest::mousePress(form->pict, Qt::LeftButton, {}, cell(7, 3));
+    QTest::qWait(300);
+    EXPECT_EQ(set().current(), 0);
+    EXPECT_TRUE(set().isPlaying());
+    QTest::mouseRelease(form->pict, Qt::LeftButton, {}, cell(7, 3));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return set().current() != 0; }, 2000));
+    press(Qt::Key_P, CtrlShift);
+    EXPECT_TRUE(set().pictureAt(0).at(7, 3));
+    EXPECT_FALSE(set().pictureAt(1).at(7, 3));
+    EXPECT_FALSE(set().pictureAt(2).at(7, 3));
+}
+
 struct ActionCase {
     const char* name;
     Qt::Key key;
@@ -244,8 +295,6 @@ TEST_P(SetAction, IsOneStepOfTheTimeLine) {
     EXPECT_EQ(marks(), c.after);
     EXPECT_EQ(set().current(), c.current);
 }
-
-constexpr auto CtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
 
 INSTANTIATE_TEST_SUITE_P(
     Sets, SetAction,
