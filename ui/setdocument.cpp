@@ -218,7 +218,7 @@ void SetDocument::open(picture::PictureSet set, const QString& file, SaveForm fo
         },
         [this] { return take(); });
     if (!file.isEmpty())
-        m_history.setClean();
+        setClean();
     updateTitle();
 }
 
@@ -517,8 +517,46 @@ void SetDocument::refreshStrip() {
     m_strip->setCurrent(m_current);
 }
 
+SetDocument::Written SetDocument::written() const {
+    return {m_shown ? m_shown() : QString(), m_layout ? m_layout() : picture::Layout::Pages,
+            m_radix ? m_radix() : picture::Hex};
+}
+
+void SetDocument::setClean() {
+    m_history.setClean();
+    m_clean = written();
+}
+
 bool SetDocument::isModified() const {
-    return m_open && !m_history.stack().isClean();
+    if (!m_open)
+        return false;
+    if (!m_history.stack().isClean())
+        return true;
+    const Written now = written();
+    const bool fontHeader =
+        m_font && m_font->source->file && m_font->source->file->form != font::FontForm::Bdf;
+    switch (m_place->form) {
+    case SaveForm::Text:
+        return now.shown != m_clean.shown;
+    case SaveForm::Raw:
+        if (now.layout != m_clean.layout)
+            return true;
+        break;
+    case SaveForm::FontFile:
+        if (fontHeader && now.radix != m_clean.radix)
+            return true;
+        break;
+    case SaveForm::None:
+    case SaveForm::Bdf:
+    case SaveForm::Sheet:
+        break;
+    }
+    return m_typed && m_typed() && now.shown != m_clean.shown;
+}
+
+void SetDocument::shownTextChanged() {
+    if (m_open)
+        updateTitle();
 }
 
 void SetDocument::updateTitle() {
@@ -617,7 +655,11 @@ QByteArray SetDocument::contentFor(SaveForm form, const QString& path) const {
     case SaveForm::None:
         break;
     }
-    return QByteArray::fromStdString(m_text ? m_text() : std::string());
+    QByteArray text = QByteArray::fromStdString(m_text ? m_text() : std::string());
+    // A file's last line ends, as the command line's files do; `out` shows none after "};".
+    if (!text.isEmpty() && !text.endsWith('\n'))
+        text += "\r\n";
+    return text;
 }
 
 void SetDocument::write(const QString& path, SaveForm form) {
@@ -632,8 +674,14 @@ void SetDocument::write(const QString& path, SaveForm form) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
         throw std::runtime_error(name + ": cannot write: " + file.errorString().toStdString());
-    m_history.setClean();
+    setClean();
     updateTitle();
+    // Only an array's own text is what `out` shows, typing and all.
+    if ((form != SaveForm::Text || isFont()) && m_typed && m_typed())
+        toolkit::showNoteBox(m_caption,
+                             QString::fromStdString(name) + QStringLiteral(" holds the ") +
+                                 (isFont() ? QStringLiteral("font") : QStringLiteral("pictures")) +
+                                 QStringLiteral(": the text typed into out is not saved."));
 }
 
 bool SetDocument::mayLeave() {

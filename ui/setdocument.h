@@ -3,6 +3,7 @@
 #include "font/bdfwriter.h"
 #include "font/fontfile.h"
 #include "font/glyphcells.h"
+#include "picture/arraytext.h"
 #include "picture/layout.h"
 #include "picture/picture.h"
 #include "picture/pictureset.h"
@@ -141,11 +142,23 @@ public:
     void togglePlaying();
     bool isPlaying() const;
 
-    // The file the set came from or was last saved to, and whether the set has changed since.
+    // The file the set came from or was last saved to, and whether what a save writes has
+    // changed since: the pictures, or what the form takes from the window (the text shown for a
+    // text, the layout of raw bytes, the radix of a GFX or table header), or text typed in `out`.
     QString fileName() const { return m_place->file; }
     bool isModified() const;
     // The text the set is saved as, in the window's code page: what `out` shows for it.
     void setTextSource(std::function<std::string()> text) { m_text = std::move(text); }
+    // The text `out` shows, and whether it holds typing over the text generated. A set saved in
+    // any form but its text, or a font, leaves typed text out, and the save says so.
+    void setShownText(std::function<QString()> shown, std::function<bool()> typed) {
+        m_shown = std::move(shown);
+        m_typed = std::move(typed);
+    }
+    // Called whenever `out`'s text changes, so that the title's mark follows.
+    void shownTextChanged();
+    // The radix shown, which a GFX or table header is saved in.
+    void setRadixSource(std::function<picture::Radix()> radix) { m_radix = std::move(radix); }
     // The layout of raw bytes saved (.bin), and the writer of a sprite sheet in an image format
     // ("png" or "bmp"), which throws when it cannot.
     using ImageEncoder =
@@ -188,6 +201,16 @@ private:
         friend bool operator==(const FontPart&, const FontPart&) = default;
     };
 
+    // What a save takes from the window besides the pictures, at the point of the history that
+    // matches the file.
+    struct Written {
+        QString shown;
+        picture::Layout layout = picture::Layout::Pages;
+        picture::Radix radix = picture::Hex;
+    };
+    Written written() const;
+    // The history's point and what a save takes from the window now match the file.
+    void setClean();
     void updateTitle();
     void write(const QString& path, SaveForm form);
     // The form a name chosen to save under asks for. Throws for an image format not written.
@@ -229,6 +252,10 @@ private:
     CharacterQuestion m_askCharacter;
     QString m_caption;
     std::function<std::string()> m_text;
+    std::function<QString()> m_shown;
+    std::function<bool()> m_typed;
+    std::function<picture::Radix()> m_radix;
+    Written m_clean;
     std::function<picture::Layout()> m_layout;
     ImageEncoder m_encodeImage;
 };

@@ -13,6 +13,7 @@
 #include "toolkit/spinedit.h"
 #include "ui/editorrules.h"
 #include "ui/fontformatchoice.h"
+#include "ui/layoutchoice.h"
 #include "ui/main.h"
 #include "ui/pictureactions.h"
 #include "ui/picturehistory.h"
@@ -27,11 +28,14 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
@@ -427,6 +431,8 @@ protected:
         form.framed = true;
         return QByteArray::fromStdString(picture::setText(set, "const char out", form));
     }
+    // The file Ctrl+S writes for it: the text with its last line ended.
+    static QByteArray savedText(const picture::PictureSet& set) { return fileText(set) + "\r\n"; }
 
     void paintAt(int column, int row) {
         const QPoint at(column * 8 + 1, row * 8 + 1);
@@ -574,7 +580,7 @@ TEST_F(SetFiles, SavingWritesTheTextBackAndMarksTheTitle) {
     picture::Picture second = marked(1);
     second.set(9, 7, true);
     painted.setPicture(1, second);
-    EXPECT_EQ(read(path), fileText(painted));
+    EXPECT_EQ(read(path), savedText(painted));
 
     // Undoing past the save is a change again.
     undo();
@@ -590,7 +596,7 @@ TEST_F(SetFiles, SaveAsAsksForANameAndCancelWritesNothing) {
 
     chosen = dir.filePath(QStringLiteral("saved.h"));
     press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(read(chosen), fileText(three));
+    EXPECT_EQ(read(chosen), savedText(three));
     EXPECT_EQ(set().fileName(), chosen);
     EXPECT_FALSE(set().isModified());
 }
@@ -633,6 +639,93 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"Discard", toolkit::SaveAnswer::Discard, true, false},
                       LeaveCase{"Cancel", toolkit::SaveAnswer::Cancel, false, false}),
     [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
+
+struct WrittenCase {
+    const char* name;
+    std::function<void(Tmainform&)> change;
+};
+
+void PrintTo(const WrittenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WrittenChange : public SetFiles, public ::testing::WithParamInterface<WrittenCase> {
+protected:
+    void TearDown() override {
+        form->actions().layoutChoice().setLayout(picture::Layout::Pages);
+        SetFiles::TearDown();
+    }
+};
+
+// Every change Ctrl+S would write marks the set unsaved and asks on closing; Ctrl+S then writes
+// what out shows, its last line ended.
+TEST_P(WrittenChange, MarksTheSetAndIsSavedAsOutShowsIt) {
+    const QString path = file("anim.h", fileText(three));
+    form->actions().openPath(path);
+    ASSERT_FALSE(set().isModified());
+    GetParam().change(*form);
+    EXPECT_TRUE(set().isModified());
+    EXPECT_EQ(form->window()->windowTitle(), QStringLiteral("anim.h * \u2014 Tessarin"));
+    EXPECT_FALSE(form->window()->close());
+    EXPECT_EQ(questions.size(), 1);
+
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(set().isModified());
+    EXPECT_EQ(form->window()->windowTitle(), QStringLiteral("anim.h \u2014 Tessarin"));
+    EXPECT_EQ(QString::fromLatin1(read(path)),
+              outText().replace(QLatin1Char('\n'), QLatin1String("\r\n")) +
+                  QLatin1String("\r\n"));
+    EXPECT_TRUE(boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, WrittenChange,
+    ::testing::Values(
+        WrittenCase{"Declaration",
+                    [](Tmainform& f) { QTest::keyClicks(f.function, QStringLiteral("s")); }},
+        WrittenCase{"Radix",
+                    [](Tmainform& f) { QTest::mouseClick(f.res->button(2), Qt::LeftButton); }},
+        WrittenCase{"Layout",
+                    [](Tmainform& f) {
+                        f.actions().layoutChoice().setLayout(picture::Layout::Columns);
+                    }},
+        WrittenCase{"TypingInOut",
+                    [](Tmainform& f) {
+                        f.out->setFocus();
+                        f.out->moveCursor(QTextCursor::End);
+                        QTest::keyClick(f.out, Qt::Key_Return);
+                        QTest::keyClicks(f.out, QStringLiteral("/* frames */"));
+                    }}),
+    [](const ::testing::TestParamInfo<WrittenCase>& info) { return std::string(info.param.name); });
+
+// What a save does not write leaves the mark alone: typing taken back, a layout beside a sprite
+// sheet; and typing beside a font is no part of its file, which the save says.
+TEST_F(SetFiles, OnlyWhatASaveWritesMarksTheSet) {
+    const QString path = file("anim.h", fileText(three));
+    form->actions().openPath(path);
+    form->function->setFocus();
+    QTest::keyClicks(form->function, QStringLiteral("s"));
+    EXPECT_TRUE(set().isModified());
+    QTest::keyClick(form->function, Qt::Key_Backspace);
+    EXPECT_FALSE(set().isModified());
+    EXPECT_EQ(form->window()->windowTitle(), QStringLiteral("anim.h \u2014 Tessarin"));
+
+    chosen = dir.filePath(QStringLiteral("sheet.png"));
+    press(Qt::Key_S, CtrlShift);
+    ASSERT_FALSE(set().isModified());
+    QTest::mouseClick(form->res->button(2), Qt::LeftButton);
+    EXPECT_FALSE(set().isModified());
+    form->out->setFocus();
+    QTest::keyClicks(form->out, QStringLiteral("x"));
+    EXPECT_TRUE(set().isModified());
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(set().isModified());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              QStringLiteral("sheet.png holds the pictures: the text typed into out is not saved."));
+    QTest::mouseClick(form->res->button(0), Qt::LeftButton);
+    EXPECT_FALSE(set().isModified());
+}
 
 TEST_F(SetFiles, NoQuestionWithoutChangesOrWithoutASet) {
     EXPECT_TRUE(form->window()->close());
@@ -1202,6 +1295,24 @@ TEST_F(FontFiles, AnArrayBesideGfxNamesIsStillAnArray) {
 }
 
 // A painted glyph goes into the file in the file's own form, with the font's other names.
+// A font is saved from its glyphs: typing in out marks it, and its save says the typing is not
+// in the file.
+TEST_F(FontFiles, TextTypedBesideAFontIsSaidNotToBeSaved) {
+    const QString bdf = file("made.bdf", HandMadeBdf);
+    form->actions().openPath(bdf);
+    ASSERT_TRUE(set().isFont());
+    ASSERT_FALSE(set().isModified());
+    form->out->setFocus();
+    QTest::keyClicks(form->out, QStringLiteral("x"));
+    EXPECT_TRUE(set().isModified());
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(set().isModified());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              QStringLiteral("made.bdf holds the font: the text typed into out is not saved."));
+    EXPECT_FALSE(read(bdf).contains("x"));
+}
+
 TEST_F(FontFiles, SavingAnEditedBdfKeepsItsNames) {
     const QString path = file("made.bdf", HandMadeBdf);
     form->actions().openPath(path);
@@ -1261,7 +1372,7 @@ TEST_F(FontFiles, UndoingAnOpeningBringsBackItsFile) {
     EXPECT_EQ(set().fileName(), text);
     EXPECT_TRUE(form->window()->windowTitle().startsWith(QStringLiteral("anim.h")));
     press(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(read(text), fileText(three));
+    EXPECT_EQ(read(text), savedText(three));
     EXPECT_EQ(read(bdf), QByteArray(HandMadeBdf));
     redo();
     ASSERT_TRUE(set().isFont());
@@ -1272,7 +1383,7 @@ TEST_F(FontFiles, UndoingAnOpeningBringsBackItsFile) {
     ASSERT_TRUE(set().isFont());
     EXPECT_EQ(set().fileName(), bdf);
     press(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(read(text), fileText(three));
+    EXPECT_EQ(read(text), savedText(three));
     EXPECT_TRUE(read(bdf).contains("COPYRIGHT \"made for this test\""));
     EXPECT_TRUE(boxes.empty()) << boxes.back().text.toStdString();
 
