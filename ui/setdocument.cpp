@@ -32,6 +32,8 @@ namespace {
 // The strip's place: under the layout's controls, across the window's width.
 constexpr int StripLeft = 8;
 constexpr int StripMargin = 8;
+// The command that handles a set of pictures of any size.
+constexpr const char* SetWriter = "tessarin convert";
 
 std::optional<char32_t> characterAnswer(const QString& answer) {
     const std::u32string text = answer.trimmed().toStdU32String();
@@ -201,7 +203,7 @@ void SetDocument::open(picture::PictureSet set, const QString& file, SaveForm fo
     if (set.empty())
         throw std::invalid_argument("the set holds no picture");
     checkFits(set.width(), set.height(), set.size(),
-              font ? font->source->writer : std::string("tessarin convert"));
+              font ? font->source->writer : std::string(SetWriter));
     const int paged =
         (set.height() + picture::PageRows - 1) / picture::PageRows * picture::PageRows;
     set.resize(set.width(), paged);
@@ -220,6 +222,10 @@ void SetDocument::open(picture::PictureSet set, const QString& file, SaveForm fo
     if (!file.isEmpty())
         setClean();
     updateTitle();
+}
+
+std::string SetDocument::writerName() const {
+    return m_font ? m_font->source->writer : std::string(SetWriter);
 }
 
 void SetDocument::close() {
@@ -266,14 +272,23 @@ void SetDocument::change(const std::function<void()>& apply) {
             m_history.change(apply);
         return;
     }
+    const picture::Picture before = m_read();
     reshape([&] {
         apply();
         if (!m_open)
             return;
-        // A new size of the picture shown is every picture's.
+        // A new size of the picture shown is every picture's, within the rule of an opening;
+        // refused, the picture shown goes back as it was, the sizes in their boxes with it.
         const picture::Picture shown = m_read();
-        if (shown.width != m_set.width() || shown.height != m_set.height())
+        if (shown.width != m_set.width() || shown.height != m_set.height()) {
+            try {
+                checkFits(shown.width, shown.height, m_set.size(), writerName());
+            } catch (const std::invalid_argument&) {
+                m_write(before);
+                throw;
+            }
             m_set.resize(shown.width, shown.height);
+        }
         showStrip();
     });
 }

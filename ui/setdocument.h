@@ -123,7 +123,8 @@ public:
 
     // Runs `apply`, a change made through the window's controls or to the picture shown, as one
     // step. With a set open the step holds the whole set, and a new size of the picture shown is
-    // given to every picture, kept at the top left.
+    // given to every picture, kept at the top left; a size that checkFits() refuses throws its
+    // std::invalid_argument with the picture shown and the sizes as they were, and no step.
     void change(const std::function<void()>& apply);
 
     // The actions on the set; without a set they do nothing. The picture under a stroke stays:
@@ -211,6 +212,8 @@ private:
     Written written() const;
     // The history's point and what a save takes from the window now match the file.
     void setClean();
+    // The command named when the window refuses the set's size.
+    std::string writerName() const;
     void updateTitle();
     void write(const QString& path, SaveForm form);
     // The form a name chosen to save under asks for. Throws for an image format not written.

@@ -341,6 +341,34 @@ TEST_F(Sets, ASizeChangeChangesEveryPictureAsOneStep) {
     EXPECT_EQ(form->bottomBand(), band);
 }
 
+// The rule of an opening holds for every size the set takes: a width or height that would pass
+// the set's cells is refused with the opening's message, and nothing changes.
+TEST_F(Sets, ASizeChangeKeepsToTheSetsCellLimit) {
+    const picture::PictureSet many = setOf(std::vector<picture::Picture>(600, marked(3, 32, 32)));
+    set().open(many);
+    const int steps = form->actions().history().stack().count();
+    form->width->setValue(100);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("the set holds 600 pictures of 100 x 32; the window "
+                                            "edits at most 1048576 cells in all; tessarin "
+                                            "convert handles any set."));
+    EXPECT_EQ(form->width->text(), "32");
+    EXPECT_EQ(form->canvas().width(), 32 * 8);
+    EXPECT_EQ(set().wholeSet(), many);
+    EXPECT_EQ(form->actions().history().stack().count(), steps);
+    EXPECT_EQ(outText(), setTextOf(many));
+
+    // Within the limit, as ever; past it in height, refused the same way.
+    form->width->setValue(50);
+    EXPECT_EQ(set().wholeSet().width(), 50);
+    form->height->setValue(40);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(boxes[1].text.startsWith(QStringLiteral("the set holds 600 pictures of 50 x 40;")));
+    EXPECT_EQ(form->height->text(), "32");
+    EXPECT_EQ(set().wholeSet().height(), 32);
+    EXPECT_EQ(form->actions().history().stack().count(), steps + 1);
+}
+
 // A tall canvas reaches below the layout: the strip goes below it, the window growing the more,
 // whether the set opens tall, grows tall, or comes back tall by an undo.
 TEST_F(Sets, TheStripNeverCoversATallCanvas) {
@@ -673,8 +701,7 @@ TEST_P(WrittenChange, MarksTheSetAndIsSavedAsOutShowsIt) {
     EXPECT_FALSE(set().isModified());
     EXPECT_EQ(form->window()->windowTitle(), QStringLiteral("anim.h \u2014 Tessarin"));
     EXPECT_EQ(QString::fromLatin1(read(path)),
-              outText().replace(QLatin1Char('\n'), QLatin1String("\r\n")) +
-                  QLatin1String("\r\n"));
+              outText().replace(QLatin1Char('\n'), QLatin1String("\r\n")) + QLatin1String("\r\n"));
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -685,10 +712,9 @@ INSTANTIATE_TEST_SUITE_P(
                     [](Tmainform& f) { QTest::keyClicks(f.function, QStringLiteral("s")); }},
         WrittenCase{"Radix",
                     [](Tmainform& f) { QTest::mouseClick(f.res->button(2), Qt::LeftButton); }},
-        WrittenCase{"Layout",
-                    [](Tmainform& f) {
-                        f.actions().layoutChoice().setLayout(picture::Layout::Columns);
-                    }},
+        WrittenCase{
+            "Layout",
+            [](Tmainform& f) { f.actions().layoutChoice().setLayout(picture::Layout::Columns); }},
         WrittenCase{"TypingInOut",
                     [](Tmainform& f) {
                         f.out->setFocus();
@@ -721,8 +747,9 @@ TEST_F(SetFiles, OnlyWhatASaveWritesMarksTheSet) {
     press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(set().isModified());
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text,
-              QStringLiteral("sheet.png holds the pictures: the text typed into out is not saved."));
+    EXPECT_EQ(
+        boxes[0].text,
+        QStringLiteral("sheet.png holds the pictures: the text typed into out is not saved."));
     QTest::mouseClick(form->res->button(0), Qt::LeftButton);
     EXPECT_FALSE(set().isModified());
 }
