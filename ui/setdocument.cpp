@@ -50,6 +50,17 @@ std::optional<char32_t> characterAnswer(const QString& answer) {
     return characters.front();
 }
 
+bool sameGlyphs(const font::GlyphSet& one, const font::GlyphSet& other) {
+    return one.first == other.first && one.lineHeight == other.lineHeight &&
+           one.ascent == other.ascent &&
+           std::equal(one.entries.begin(), one.entries.end(), other.entries.begin(),
+                      other.entries.end(),
+                      [](const font::GlyphEntry& a, const font::GlyphEntry& b) {
+                          return a.character == b.character && a.asked == b.asked &&
+                                 a.missing == b.missing && a.glyph == b.glyph;
+                      });
+}
+
 } // namespace
 
 class SetDocument::Snapshot : public PictureHistory::Snapshot {
@@ -207,6 +218,9 @@ void SetDocument::open(picture::PictureSet set, const QString& file, SaveForm fo
     const int paged =
         (set.height() + picture::PageRows - 1) / picture::PageRows * picture::PageRows;
     set.resize(set.width(), paged);
+    if (font)
+        font->opened = std::make_shared<const font::GlyphSet>(
+            font::glyphSetOf(set, font->glyphs, font->cell, font->lineHeight, font->ascent));
     m_player->stop();
     m_history.changeAll(
         [&] {
@@ -648,9 +662,21 @@ bool SetDocument::saveAs() {
 QByteArray SetDocument::contentFor(SaveForm form, const QString& path) const {
     switch (form) {
     case SaveForm::FontFile: {
-        font::FontFile file = *m_font->source->file;
+        const font::FontFile& read = *m_font->source->file;
+        font::FontFile file = read;
         file.glyphs = fontGlyphs();
         file.cell = tableCell();
+        if (file.form != font::FontForm::Bdf) {
+            // The values in the radix shown; the first comment names what made the file, which
+            // is the window's save unless the font goes back as it came.
+            file.header.radix = m_radix ? m_radix() : read.header.radix;
+            const bool asItCame = !read.header.commandLine.empty() &&
+                                  file.header.radix == read.header.radix &&
+                                  file.cell == read.cell && m_font->opened &&
+                                  sameGlyphs(file.glyphs, *m_font->opened);
+            if (!asItCame)
+                file.header.commandLine = m_font->source->madeBy;
+        }
         return QByteArray::fromStdString(font::fontFileText(file));
     }
     case SaveForm::Bdf:

@@ -199,6 +199,8 @@ private:
         int lineHeight = 0;
         int ascent = 0;
         std::shared_ptr<const FontSource> source;
+        // The glyphs as they were opened, to tell a font written back as it came.
+        std::shared_ptr<const font::GlyphSet> opened;
         friend bool operator==(const FontPart&, const FontPart&) = default;
     };
 

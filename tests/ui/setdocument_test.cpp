@@ -1222,6 +1222,55 @@ TEST_F(FontFiles, EachFormOpenedAndSavedAsItCameIsTheSameFont) {
 
 // A table saved after the window's cell grew is written in that cell, out shows it so, and the
 // table opened again has it.
+// A header saved from the window says so in its first comment, unless the font goes back as it
+// came, and its values are in the radix shown: a glyph table made by tessarin font, and a GFX
+// header in the style of the shipped fonts.
+TEST_F(FontFiles, AHeaderSavedSaysWhatMadeItInTheRadixShown) {
+    QProcess tessarin;
+    tessarin.start(QStringLiteral(TESSARIN_PROGRAM),
+                   {QStringLiteral("font"), QString::fromLatin1(DejaVuSans), QStringLiteral("--size"),
+                    QStringLiteral("9"), QStringLiteral("--chars"), QStringLiteral("f-h")});
+    ASSERT_TRUE(tessarin.waitForFinished(30000));
+    const QByteArray made = tessarin.readAllStandardOutput();
+    ASSERT_TRUE(made.startsWith("/* Made by: tessarin font "));
+    const auto firstLine = [](const QByteArray& text) {
+        return text.left(text.indexOf('\n')).trimmed();
+    };
+    const QByteArray window = "/* Made by: the Tessarin window, from gfx.h */";
+
+    const QString path = file("gfx.h", made);
+    form->actions().openPath(path);
+    ASSERT_TRUE(set().isFont());
+    paintAt(0, 0);
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(firstLine(read(path)), window);
+    // Taken back, the font is the one that came, and so is its comment.
+    undo();
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(read(path), made);
+
+    QTest::mouseClick(form->res->button(2), Qt::LeftButton);
+    EXPECT_TRUE(set().isModified());
+    press(Qt::Key_S, Qt::ControlModifier);
+    const QByteArray dec = read(path);
+    EXPECT_EQ(firstLine(dec), window);
+    const font::FontFile decRead = font::readFontFile(dec.toStdString(), "dec");
+    EXPECT_EQ(decRead.header.radix, picture::Dec);
+    expectSameFont(decRead, font::readFontFile(made.toStdString(), "made"));
+    // Back to hex is a change the file does not have.
+    QTest::mouseClick(form->res->button(0), Qt::LeftButton);
+    EXPECT_TRUE(set().isModified());
+
+    // A header in the style of the shipped fonts names nothing that made it.
+    answer = toolkit::SaveAnswer::Discard;
+    const QString shipped = file("made.h", HandMadeGfx);
+    form->actions().openPath(shipped);
+    ASSERT_EQ(set().fileName(), shipped);
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(firstLine(read(shipped)), "/* Made by: the Tessarin window, from made.h */");
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(FontFiles, ATableTakesTheWindowsCellOnceItsSizeChanges) {
     QProcess tessarin;
     tessarin.start(QStringLiteral(TESSARIN_PROGRAM),
