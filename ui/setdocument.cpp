@@ -169,9 +169,20 @@ std::optional<font::Cell> SetDocument::tableCell() const {
     if (!isFont())
         return std::nullopt;
     const font::Cell shown = fontCell();
-    if (shown.width != m_font->cell.width || shown.height != m_font->cell.height)
-        return shown;
-    return m_font->source->file ? m_font->source->file->cell : std::nullopt;
+    const bool widthKept = shown.width == m_font->cell.width;
+    const bool heightKept = shown.height == m_font->cell.height;
+    const std::optional<font::Cell> own =
+        m_font->source->file ? m_font->source->file->cell : std::nullopt;
+    if (!own)
+        return widthKept && heightKept ? std::nullopt : std::optional(shown);
+    // A table keeps its own width or height where the window's is as it came (a height of whole
+    // pages in the window): only ink beyond it grows the table.
+    font::Cell cell = shown;
+    if (widthKept)
+        cell.width = own->width;
+    if (heightKept)
+        cell.height = own->height;
+    return cell;
 }
 
 const font::CellGlyph& SetDocument::glyphAt(int index) const {

@@ -110,8 +110,9 @@ public:
     // advance; only while a font is open.
     font::Cell fontCell() const;
     const font::CellGlyph& glyphAt(int index) const;
-    // The cell a glyph table of the font is written in at the least: the window's cell once its
-    // size has changed, else the cell of the table it came from (none for another form).
+    // The cell a glyph table of the font is written in at the least: in each dimension the
+    // window's once it has changed, else the one of the table the font came from (none for
+    // another form, where the glyphs' own cell is written while neither has changed).
     std::optional<font::Cell> tableCell() const;
     // A wider (delta > 0) or narrower advance of the current glyph, as one step; narrower stops at
     // 0, and leaves an advance the font had below 0 as it is.

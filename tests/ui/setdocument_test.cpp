@@ -1228,8 +1228,9 @@ TEST_F(FontFiles, EachFormOpenedAndSavedAsItCameIsTheSameFont) {
 TEST_F(FontFiles, AHeaderSavedSaysWhatMadeItInTheRadixShown) {
     QProcess tessarin;
     tessarin.start(QStringLiteral(TESSARIN_PROGRAM),
-                   {QStringLiteral("font"), QString::fromLatin1(DejaVuSans), QStringLiteral("--size"),
-                    QStringLiteral("9"), QStringLiteral("--chars"), QStringLiteral("f-h")});
+                   {QStringLiteral("font"), QString::fromLatin1(DejaVuSans),
+                    QStringLiteral("--size"), QStringLiteral("9"), QStringLiteral("--chars"),
+                    QStringLiteral("f-h")});
     ASSERT_TRUE(tessarin.waitForFinished(30000));
     const QByteArray made = tessarin.readAllStandardOutput();
     ASSERT_TRUE(made.startsWith("/* Made by: tessarin font "));
@@ -1295,6 +1296,38 @@ TEST_F(FontFiles, ATableTakesTheWindowsCellOnceItsSizeChanges) {
 
 // A font whose cell the window cannot hold is refused by the cell's size before a picture of it
 // is made, naming the file, and the command that writes it where there is one.
+// The window shows a table of rows in whole pages, but the table keeps its own height, widened or
+// not, until a glyph's ink reaches below it.
+TEST_F(FontFiles, ATableKeepsItsHeightUntilInkGrowsIt) {
+    QProcess tessarin;
+    tessarin.start(QStringLiteral(TESSARIN_PROGRAM),
+                   {QStringLiteral("font"), QString::fromLatin1(DejaVuSans),
+                    QStringLiteral("--size"), QStringLiteral("9"), QStringLiteral("--chars"),
+                    QStringLiteral("f-h"), QStringLiteral("--format"), QStringLiteral("table"),
+                    QStringLiteral("--layout"), QStringLiteral("xbm")});
+    ASSERT_TRUE(tessarin.waitForFinished(30000));
+    const QByteArray made = tessarin.readAllStandardOutput();
+    const font::Cell own = font::readFontFile(made.toStdString(), "made").cell.value();
+    ASSERT_NE(own.height % 8, 0);
+    const QString path = file("table.h", made);
+    form->actions().openPath(path);
+    ASSERT_TRUE(set().isFont());
+    const int paged = (own.height + 7) / 8 * 8;
+    EXPECT_EQ(form->height->value(), paged);
+
+    form->width->setValue(own.width + 1);
+    press(Qt::Key_S, Qt::ControlModifier);
+    font::Cell saved = font::readFontFile(read(path).toStdString(), "saved").cell.value();
+    EXPECT_EQ(saved.width, own.width + 1);
+    EXPECT_EQ(saved.height, own.height);
+
+    paintAt(0, paged - 1);
+    press(Qt::Key_S, Qt::ControlModifier);
+    saved = font::readFontFile(read(path).toStdString(), "saved").cell.value();
+    EXPECT_EQ(saved.height, paged);
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(FontFiles, AFontTooLargeForTheWindowIsRefusedBeforeItsPicturesAreMade) {
     QByteArray wide(HandMadeBdf);
     wide.replace("DWIDTH 4 0", "DWIDTH 30000 0");
