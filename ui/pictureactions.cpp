@@ -574,6 +574,9 @@ PictureActions::readFont(const QByteArray& name, const QByteArray& content, bool
             characters = face.characters();
         }
         glyphs = font::renderGlyphs(face, characters, font::CodeMap(font::Encoding::Unicode));
+        // As tessarin font notes it: a font without a Unicode map is read in its charset's code
+        // page, or by its own codes.
+        source->note = face.mapNote();
         source->name =
             (identifier + (scalable ? QString::number(pixels) + QStringLiteral("px") : QString()))
                 .toStdString();

@@ -192,9 +192,13 @@ const font::CellGlyph& SetDocument::glyphAt(int index) const {
 void SetDocument::openFont(font::CellFont font, std::shared_ptr<const FontSource> source,
                            const QString& file) {
     const SaveForm form = source->file ? SaveForm::FontFile : SaveForm::None;
+    const std::string note = source->note;
     FontPart part{font.cell, std::move(font.glyphs), font.lineHeight, font.ascent,
                   std::move(source)};
     open(std::move(font.pictures), file, form, std::move(part));
+    if (!note.empty())
+        toolkit::showNoteBox(m_caption,
+                             file + QStringLiteral(": note: ") + QString::fromStdString(note));
 }
 
 void SetDocument::open(picture::PictureSet set, const QString& file, SaveForm form) {

@@ -55,6 +55,8 @@ public:
         // Whether a glyph added takes its code from naming.encoding: false for a font whose codes
         // are in a code page Tessarin has no table of, which takes no new glyph.
         bool codesKnown = true;
+        // How a font without a Unicode map was read (font::Face::mapNote()), shown when it opens.
+        std::string note;
     };
     // How the set is written to its file.
     enum class SaveForm {
@@ -99,7 +101,8 @@ public:
     // the window edits, in size or in cells. Called before such pictures are made, too.
     static void checkFits(int width, int height, long long count, const std::string& writer);
     void open(picture::PictureSet set, const QString& file = {}, SaveForm form = SaveForm::Text);
-    // Opens a font as the window's set, one picture a glyph in the font's cell, as open() does.
+    // Opens a font as the window's set, one picture a glyph in the font's cell, as open() does,
+    // then shows the source's note, if any, as the command line gives it.
     void openFont(font::CellFont font, std::shared_ptr<const FontSource> source,
                   const QString& file);
     bool isFont() const { return m_open && m_font.has_value(); }

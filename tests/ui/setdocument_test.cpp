@@ -877,6 +877,20 @@ TEST_F(FontFiles, ABitmapFontOpensAtItsSizeWithEveryCharacterItHas) {
     EXPECT_EQ(dialogs.size(), 1);
 }
 
+// A bitmap font without a Unicode map opens read by its own codes, and the window says so as
+// tessarin font does.
+TEST_F(FontFiles, AFontReadByItsOwnCodesIsNoted) {
+    const QString pcf = QStringLiteral("/usr/share/fonts/X11/misc/7x14-JISX0201.1976-0.pcf.gz");
+    if (!QFile::exists(pcf))
+        GTEST_SKIP() << "no " << pcf.toStdString();
+    form->actions().openPath(pcf);
+    ASSERT_TRUE(set().isFont());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, pcf + QStringLiteral(": note: it has no Unicode map and a charset not "
+                                                  "known here (JISX0201.1976-0); its codes are "
+                                                  "taken as the characters"));
+}
+
 TEST_F(FontFiles, DecliningTheQuestionOrAWrongSizeChangesNothing) {
     rendering.reset();
     form->actions().openPath(QString::fromLatin1(DejaVuSans));
