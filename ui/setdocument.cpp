@@ -19,10 +19,12 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <QScreen>
 #include <QTimer>
 #include <QUndoStack>
 #include <QWidget>
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -544,12 +546,24 @@ void SetDocument::showStrip() {
             lowest = std::max(lowest, control->geometry().bottom() + 1);
     }
     const int below = lowest > layoutBottom ? lowest - layoutBottom + StripMargin : 0;
+    // The window never grows past its screen's free area: the thumbnails shrink to fit below the
+    // canvas, and where even the lowest strip cannot, it covers the canvas's last rows.
+    const QScreen* screen = window->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const int room = area.isEmpty() ? std::numeric_limits<int>::max() / 2
+                                    : area.height() - m_form.frameExtent().height() - layoutBottom;
+    m_strip->setHeightLimit(room - below - StripMargin);
     const int height = m_strip->stripHeight();
-    m_form.setBottomBand(below + height + StripMargin);
+    m_form.setBottomBand(
+        std::max(height + StripMargin, std::min(below + height + StripMargin, room)));
     m_strip->setGeometry(StripLeft, window->height() - height - StripMargin,
                          window->width() - 2 * StripLeft, height);
     m_form.setAnchors(m_strip, toolkit::AnchorLeft | toolkit::AnchorRight | toolkit::AnchorBottom);
     m_strip->show();
+    // A window shown already moves up as far as its growth needs.
+    if (const QRect outer = window->frameGeometry();
+        window->isVisible() && !area.isEmpty() && outer.bottom() > area.bottom())
+        window->move(outer.left(), std::max(area.top(), area.bottom() + 1 - outer.height()));
 }
 
 void SetDocument::refreshStrip() {

@@ -33,6 +33,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -370,26 +371,51 @@ TEST_F(Sets, ASizeChangeKeepsToTheSetsCellLimit) {
 }
 
 // A tall canvas reaches below the layout: the strip goes below it, the window growing the more,
-// whether the set opens tall, grows tall, or comes back tall by an undo.
+// whether the set opens tall, grows tall, or comes back tall by an undo (while the screen has
+// room).
 TEST_F(Sets, TheStripNeverCoversATallCanvas) {
     const auto clear = [this] {
         EXPECT_GE(strip().geometry().top(), form->pict->geometry().bottom() + 1);
         EXPECT_EQ(strip().geometry().bottom() + 1 + 8, form->window()->height());
         EXPECT_EQ(form->window()->size(), shown + QSize(0, form->bottomBand()));
     };
-    set().open(setOf({marked(0, 10, 96), marked(1, 10, 96)}));
+    set().open(setOf({marked(0, 10, 32), marked(1, 10, 32)}));
     ASSERT_GT(form->pict->geometry().bottom() + 1, shown.height());
     clear();
     form->height->setValue(8);
     clear();
     const int small = form->bottomBand();
-    form->height->setValue(96);
+    form->height->setValue(32);
     clear();
     EXPECT_GT(form->bottomBand(), small);
     undo();
     EXPECT_EQ(form->bottomBand(), small);
     undo();
     clear();
+}
+
+// The window never grows past its screen's free area: the thumbnails shrink to fit below the
+// canvas, and where even the lowest strip cannot, it lies over the canvas's last rows.
+TEST_F(Sets, TheWindowNeverGrowsPastItsScreen) {
+    const QRect area = form->window()->screen()->availableGeometry();
+    const auto within = [&] {
+        EXPECT_LE(form->window()->height() + form->frameExtent().height(), area.height());
+        EXPECT_EQ(strip().geometry().bottom() + 1 + 8, form->window()->height());
+        EXPECT_TRUE(area.contains(form->window()->frameGeometry())) << form->window()->y();
+    };
+    // On the offscreen screen, 800 pixels high, pictures of 64 rows leave room for smaller
+    // thumbnails below the canvas.
+    set().open(setOf({marked(0, 10, 64), marked(1, 10, 64)}));
+    within();
+    EXPECT_LT(strip().thumbnailRect(0).height(), 64 * SetStrip::Scale);
+    EXPECT_GT(strip().thumbnailRect(0).height(), SetStrip::MinThumbnailHeight);
+    EXPECT_GE(strip().geometry().top(), form->pict->geometry().bottom() + 1);
+
+    set().open(setOf({marked(0, 100, 96), marked(1, 100, 96)}));
+    within();
+    EXPECT_EQ(strip().thumbnailRect(0).height(), SetStrip::MinThumbnailHeight);
+    // Thumbnails keep their shape.
+    EXPECT_EQ(strip().thumbnailRect(0).width(), 17);
 }
 
 TEST_F(Sets, TheStripsMenuOffersTheSetActions) {
