@@ -1,7 +1,6 @@
 #include "ui/picturehistory.h"
 
 #include <QScopedValueRollback>
-#include <QTimer>
 #include <QUndoCommand>
 #include <utility>
 
@@ -59,6 +58,9 @@ private:
 PictureHistory::PictureHistory(Reader read, Writer write)
     : m_read(std::move(read)), m_write(std::move(write)) {
     m_stack.setUndoLimit(Limit);
+    m_waitingTimer.setSingleShot(true);
+    m_waitingTimer.setInterval(0);
+    QObject::connect(&m_waitingTimer, &QTimer::timeout, &m_stack, [this] { runWaiting(); });
 }
 
 PictureHistory::~PictureHistory() {
@@ -148,10 +150,9 @@ void PictureHistory::endStroke(Qt::MouseButtons buttons) {
         return;
     closeStrokeSoFar();
     m_strokeBefore.reset();
-    // After the handler of the release: the stack is a member, so a call left when the history
-    // goes is dropped with it.
+    // After the handler of the release.
     if (!m_waiting.empty())
-        QTimer::singleShot(0, &m_stack, [this] { runWaiting(); });
+        m_waitingTimer.start();
 }
 
 void PictureHistory::afterStroke(std::function<void()> run) {

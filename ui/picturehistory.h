@@ -2,6 +2,7 @@
 
 #include "picture/picture.h"
 
+#include <QTimer>
 #include <QUndoStack>
 #include <Qt>
 #include <exception>
@@ -117,6 +118,7 @@ private:
     std::exception_ptr m_writeError;
     std::function<void()> m_stepRecorded;
     std::vector<std::function<void()>> m_waiting;
+    QTimer m_waitingTimer;
     std::function<int()> m_where;
     std::function<void(int)> m_goTo;
 };

@@ -235,9 +235,15 @@ void SetDocument::open(picture::PictureSet set, const QString& file, SaveForm fo
     const int paged =
         (set.height() + picture::PageRows - 1) / picture::PageRows * picture::PageRows;
     set.resize(set.width(), paged);
-    if (font)
-        font->opened = std::make_shared<const font::GlyphSet>(
-            font::glyphSetOf(set, font->glyphs, font->cell, font->lineHeight, font->ascent));
+    // Glyphs that cannot be told apart from their first state are written as the window's.
+    if (font) {
+        try {
+            font->opened = std::make_shared<const font::GlyphSet>(
+                font::glyphSetOf(set, font->glyphs, font->cell, font->lineHeight, font->ascent));
+        } catch (const font::FontError&) {
+            font->opened.reset();
+        }
+    }
     m_player->stop();
     m_history.changeAll(
         [&] {
