@@ -25,9 +25,9 @@ move_cell 6 4
 move_cell 7 4
 wait_cell 7 4 "$BLACK"
 # Still the first frame under the button: its own cell, and the whole stroke.
-for c in 0 4 5 6; do
-    pixel_is "$(cell_x "$c")" "$(cell_y "$([[ $c == 0 ]] && echo 0 || echo 4)")" "$BLACK" ||
-        e2e_fail "cell $c of the stroke's frame is not black while the button is held"
+for cell in 0,0 4,4 5,4 6,4; do
+    pixel_is "$(cell_x "${cell%,*}")" "$(cell_y "${cell#*,}")" "$BLACK" ||
+        e2e_fail "cell $cell of the stroke's frame is not black while the button is held"
 done
 pixel_is "$(cell_x 1)" "$(cell_y 1)" "$WHITE" || e2e_fail "another frame came up during the stroke"
 release 1
