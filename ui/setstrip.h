@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QString>
 #include <functional>
+#include <limits>
 
 class QMenu;
 
@@ -67,7 +68,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_current = 0;
-    int m_heightLimit = 0;
+    int m_heightLimit = std::numeric_limits<int>::max();
     Reader m_read;
     Labeller m_label;
     MenuFiller m_fillMenu;
