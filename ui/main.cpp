@@ -91,9 +91,13 @@ Tmainform::Tmainform(toolkit::Application* owner) : Form(owner) {
         [this] { return currentPicture(); },
         [this](const picture::Picture& picture) { setPicture(picture); });
     m_actions->set().setTextSource([this] {
-        return m_actions->set().isFont() ? m_actions->fontHeader(picture::Radix(res->itemIndex()))
-                                         : arrayText();
+        if (m_actions->set().isFont())
+            return m_actions->fontHeader(picture::Radix(res->itemIndex()));
+        // What out shows, typing and all, in the code page and the line ends of the text.
+        return exchange::toAnsi(
+            out->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n")));
     });
+    m_actions->set().setRadixSource([this] { return picture::Radix(res->itemIndex()); });
     bindEvents();
     resizePict();
     generateArray();

@@ -40,6 +40,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QWidget>
 #include <algorithm>
 #include <array>
@@ -238,9 +239,14 @@ PictureActions::PictureActions(const Controls& controls, Reader read, Writer wri
       m_set(new SetDocument(*controls.form, *m_history, m_read, m_write)) {
     createShortcuts(controls);
     m_set->strip().setMenuFiller([this](QMenu& menu) { addSetActionsTo(menu); });
-    // The thumbnails follow every regeneration of the text.
-    connect(m_generated, &QPlainTextEdit::textChanged, &m_set->strip(),
-            [this] { m_set->strip().viewport()->update(); });
+    // The thumbnails follow every regeneration of the text, and the title's mark every change
+    // of the text a save may write.
+    connect(m_generated, &QPlainTextEdit::textChanged, &m_set->strip(), [this] {
+        m_set->strip().viewport()->update();
+        Application::guarded([this] { m_set->shownTextChanged(); });
+    });
+    m_set->setShownText([this] { return m_generated->toPlainText(); },
+                        [this] { return m_generated->document()->isUndoAvailable(); });
     m_generated->setMenuExtension([this](QMenu& menu) {
         routeUndoEntries(menu);
         m_layout->addMenuTo(menu);
@@ -369,6 +375,12 @@ void PictureActions::routeUndoEntries(QMenu& menu) {
 }
 
 void PictureActions::trigger(const Action& action) {
+    // A stroke belongs to the picture where it began: with a set open, whose actions would bring
+    // another picture up under it, a key waits for the stroke's release.
+    if (m_set->isOpen() && m_history->strokeUnderWay()) {
+        m_history->afterStroke([this, &action] { trigger(action); });
+        return;
+    }
     if (!Application::guarded([&] { action.run(*this); }))
         afterErrorBox();
 }
@@ -573,6 +585,9 @@ PictureActions::readFont(const QByteArray& name, const QByteArray& content, bool
             characters = face.characters();
         }
         glyphs = font::renderGlyphs(face, characters, font::CodeMap(font::Encoding::Unicode));
+        // As tessarin font notes it: a font without a Unicode map is read in its charset's code
+        // page, or by its own codes.
+        source->note = face.mapNote();
         source->name = nameAt(pixels);
         source->naming.family = face.family();
         source->naming.bold = face.isBold();
