@@ -265,7 +265,7 @@ std::string charactersNamed(const std::vector<char32_t>& characters) {
     for (const char32_t character : characters) {
         if (character >= RawByteBase + 0x80 && character <= RawByteBase + 0xFF) {
             constexpr std::string_view Digits = "0123456789ABCDEF";
-            const unsigned byte = unsigned(character - RawByteBase);
+            const auto byte = unsigned(character - RawByteBase);
             names.push_back(std::string("the byte 0x") + Digits[byte >> 4] + Digits[byte & 15]);
         } else {
             names.push_back(font::characterName(character));

@@ -525,8 +525,12 @@ int makeFont(const Options& options, const exchange::ImageFunctions& images) {
         throw font::FontError(fontName + ": " + error.what());
     }
     noteMissing(fontName, glyphs);
-    for (const std::string& note : notes)
-        report(fontName + ": note: " + note);
+    for (const std::string& note : notes) {
+        std::string line = fontName;
+        line += ": note: ";
+        line += note;
+        report(line);
+    }
     QByteArray content = QByteArray::fromStdString(text);
     if (sheet && !encodeImage(*sheet, options.imageFormat, options.output, images, content))
         return ExitFailed;

@@ -347,7 +347,7 @@ GlyphSet u8g2FontGlyphs(const std::vector<std::uint8_t>& bytes) {
     }
     GlyphSet set = setOf(glyphs);
     const int boxHeight = bytes[10];
-    const int boxBottom = std::int8_t(bytes[12]);
+    const int boxBottom = bytes[12] < 128 ? int(bytes[12]) : int(bytes[12]) - 256;
     set.lineHeight = boxHeight;
     set.ascent = std::max(0, boxBottom + boxHeight);
     return set;
