@@ -381,6 +381,10 @@ GlyphSet u8x8FontGlyphs(const std::vector<std::uint8_t>& bytes) {
                         std::to_string(columns * rows) + " tiles take " +
                         thousands(std::int64_t(4 + count * glyphBytes)) + " bytes; it has " +
                         thousands(std::int64_t(bytes.size())));
+    if (std::int64_t(count) * cell.width * cell.height > MaxGlyphPixels)
+        throw FontError("its " + std::to_string(count) + " cells of " + std::to_string(cell.width) +
+                        " x " + std::to_string(cell.height) + " pixels pass " +
+                        thousands(MaxGlyphPixels) + " pixels");
     std::map<std::uint32_t, Glyph> glyphs;
     for (std::size_t k = 0; k < count; ++k) {
         picture::Picture picture(cell.width, cell.height);
