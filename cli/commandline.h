@@ -37,7 +37,7 @@ struct UsageError {
 };
 
 // Command-line arguments are bytes. Those that are UTF-8 become their text; a byte that is no
-// part of valid UTF-8 becomes the lone surrogate RawByteBase + byte (cli/identifier.h), as
+// part of valid UTF-8 becomes the lone surrogate RawByteBase + byte (picture/identifier.h), as
 // Python's "surrogateescape" does, so that a file name that is no UTF-8 survives the parser and
 // reaches the system as the bytes it was.
 QString argumentText(std::string_view bytes);

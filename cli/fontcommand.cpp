@@ -1,7 +1,7 @@
 #include "cli/fontcommand.h"
 
 #include "cli/commandline.h"
-#include "cli/identifier.h"
+#include "exchange/codepage.h"
 #include "exchange/content.h"
 #include "exchange/imagefunctions.h"
 #include "exchange/source.h"
@@ -14,6 +14,7 @@
 #include "font/fontformat.h"
 #include "font/fontname.h"
 #include "font/fontwriter.h"
+#include "picture/identifier.h"
 #include "picture/layout.h"
 #include "picture/namelist.h"
 
@@ -265,7 +266,8 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set, const QStr
         // The header is UTF-8 throughout (its comments name the characters): so is the prefix.
         std::vector<char32_t> raw;
         for (const QChar unit : options.prefix) {
-            if (unit.unicode() >= RawByteBase + 0x80 && unit.unicode() <= RawByteBase + 0xFF)
+            if (unit.unicode() >= picture::RawByteBase + 0x80 &&
+                unit.unicode() <= picture::RawByteBase + 0xFF)
                 raw.push_back(unit.unicode());
         }
         if (!raw.empty())
@@ -274,7 +276,7 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set, const QStr
     }
     if (parser.isSet(set.name)) {
         options.name = parser.value(set.name);
-        if (!isCIdentifier(options.name))
+        if (!picture::isCIdentifier(options.name.toStdU16String()))
             throw UsageError{"--name takes a C identifier, not '" + options.name.toStdString() +
                              "'"};
     }
@@ -409,7 +411,8 @@ QString defaultName(const Options& options, const font::Face& face) {
     const int pixels = options.pixels              ? *options.pixels
                        : face.fixedSizes().empty() ? 0
                                                    : face.fixedSizes().front();
-    return cIdentifier(font::defaultFontName(options.fontPath, options.points, pixels));
+    return QString::fromStdU16String(picture::cIdentifier(
+        font::defaultFontName(options.fontPath, options.points, pixels).toStdU16String()));
 }
 
 void setSize(const Options& options, font::Face& face) {

@@ -13,6 +13,9 @@ namespace {
 
 // In the order of FontFormat.
 constexpr std::array<std::string_view, 5> FormatNames = {"table", "gfx", "u8g2", "u8x8", "bdf"};
+constexpr std::array<std::string_view, 5> FormatSummaries = {
+    "a glyph table in the layout", "Adafruit GFX setFont()", "u8g2_SetFont()",
+    "u8x8_SetFont(), codes up to 255", "BDF 2.1"};
 
 using detail::hexCode;
 using detail::thousands;
@@ -64,6 +67,10 @@ arraysOf(const GlyphSet& glyphs, FontFormat format, const FontTextOptions& optio
 
 std::string_view fontFormatName(FontFormat format) {
     return FormatNames[std::size_t(format)];
+}
+
+std::string_view fontFormatSummary(FontFormat format) {
+    return FormatSummaries[std::size_t(format)];
 }
 
 std::optional<FontFormat> fontFormatNamed(std::string_view name) {

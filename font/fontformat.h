@@ -21,6 +21,8 @@ inline constexpr std::array<FontFormat, 5> FontFormats = {
 
 // "table", "gfx", "u8g2", "u8x8", "bdf".
 std::string_view fontFormatName(FontFormat format);
+// A few words on the format, short enough for a menu entry beside its name: "u8g2_SetFont()".
+std::string_view fontFormatSummary(FontFormat format);
 std::optional<FontFormat> fontFormatNamed(std::string_view name);
 // "table, gfx, u8g2, u8x8 or bdf".
 std::string fontFormatNameList();

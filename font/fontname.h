@@ -10,7 +10,7 @@ namespace font {
 // ("9pt", "7.5pt" as pointsText writes it) or else in pixels ("16px"; none when `pixels` is 0),
 // with a '_' between them where the name ends in a digit, so that "6x13-ISO8859-1.pcf.gz" at 13
 // pixels gives "6x13-ISO8859-1_13px", not "...-113px". The caller makes it a C identifier
-// (cli/identifier.h) as it makes every name.
+// (picture/identifier.h) as it makes every name.
 QString defaultFontName(const QString& fontFile, std::optional<double> points, int pixels);
 
 } // namespace font

@@ -2,6 +2,7 @@
 
 #include "font/fonterror.h"
 #include "font/writerparts.h"
+#include "picture/picture.h"
 
 #include <algorithm>
 #include <array>
@@ -277,7 +278,7 @@ Cell cellOf(const GlyphSet& glyphs, picture::Layout layout, const std::optional<
     }
     if (layout == picture::Layout::Pages || layout == picture::Layout::PagesMsb ||
         layout == picture::Layout::Columns)
-        cell.height = (cell.height + picture::PageRows - 1) / picture::PageRows * picture::PageRows;
+        cell.height = picture::pagedHeight(cell.height);
     return cell;
 }
 

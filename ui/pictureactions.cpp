@@ -1,6 +1,5 @@
 #include "ui/pictureactions.h"
 
-#include "cli/identifier.h"
 #include "exchange/clipboard.h"
 #include "exchange/content.h"
 #include "exchange/image.h"
@@ -16,14 +15,14 @@
 #include "picture/arrayreader.h"
 #include "picture/cells.h"
 #include "picture/commands.h"
+#include "picture/identifier.h"
+#include "picture/picture.h"
 #include "picture/pictureset.h"
 #include "toolkit/application.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/memo.h"
 #include "ui/editorrules.h"
 #include "ui/edittimeline.h"
-#include "ui/fontformatchoice.h"
-#include "ui/layoutchoice.h"
 #include "ui/picturedrop.h"
 #include "ui/picturehistory.h"
 #include "ui/setdocument.h"
@@ -45,6 +44,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -131,7 +131,8 @@ const std::vector<PictureActions::Action>& PictureActions::table() {
         {"Undo",
          {QKeySequence(Qt::CTRL | Qt::Key_Z)},
          "undo the most recent change: typing in `out` or `function`, a stroke, a size change, "
-         "an import or a picture command (up to 100 picture steps)",
+         "an import or a picture command (up to " +
+             std::to_string(PictureHistory::Limit) + " picture steps)",
          [](PictureActions& a) { a.undo(); }},
         {"Redo",
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
@@ -212,8 +213,9 @@ const std::vector<PictureActions::Action>& PictureActions::table() {
          [](PictureActions& a) { a.set().remove(); }},
         {"Play",
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
-         "with a set open: play the pictures on the canvas at their delays (100 ms where a "
-         "picture has none), or stop (not an undo step)",
+         "with a set open: play the pictures on the canvas at their delays (" +
+             std::to_string(SetDocument::DefaultDelay) +
+             " ms where a picture has none), or stop (not an undo step)",
          [](PictureActions& a) { a.set().togglePlaying(); }},
         {"WiderAdvance",
          {QKeySequence(Qt::CTRL | Qt::Key_BracketRight)},
@@ -245,7 +247,7 @@ PictureActions::PictureActions(const Controls& controls, Reader read, Writer wri
         if (m_set->isFont())
             m_fontFormat->addMenuTo(menu);
     });
-    m_set->setLayoutSource([this] { return m_layout->layout(); });
+    m_set->setLayoutSource([this] { return m_layout->value(); });
     m_set->setImageEncoder([](const picture::Picture& picture, const QByteArray& format) {
         return exchange::encodeImage(picture, format, QByteArray("sheet"));
     });
@@ -290,7 +292,7 @@ std::string PictureActions::fontText(picture::Radix radix) const {
     try {
         return fontHeader(radix);
     } catch (const font::FontError& error) {
-        const std::string_view name = font::fontFormatName(m_fontFormat->format());
+        const std::string_view name = font::fontFormatName(m_fontFormat->value());
         return "/* The font cannot be written as " + std::string(name) + ": " + error.what() +
                ". Pick another format from the menu's Font format. */\r\n";
     }
@@ -305,12 +307,12 @@ std::string PictureActions::fontHeader(picture::Radix radix) const {
     options.header.commandLine = source->madeBy;
     options.header.radix = radix;
     options.header.lineEnd = picture::LineEnd::CrLf;
-    options.layout = m_layout->layout();
+    options.layout = m_layout->value();
     if (source->file && source->file->form == font::FontForm::Table)
         options.prefix = source->file->prefix;
     options.cell = m_set->tableCell();
     options.naming = source->naming;
-    return font::fontText(m_set->fontGlyphs(), m_fontFormat->format(), options);
+    return font::fontText(m_set->fontGlyphs(), m_fontFormat->value(), options);
 }
 
 QList<toolkit::ImageControl::Guide> PictureActions::fontGuides() const {
@@ -412,7 +414,8 @@ void PictureActions::transform(const std::function<void(picture::Picture&)>& com
     });
 }
 
-std::optional<picture::PictureSet> PictureActions::readSet(const QByteArray& content) const {
+std::optional<picture::PictureSet>
+PictureActions::readSet(const QByteArray& content, std::optional<picture::Layout>& noted) const {
     if (content.isEmpty())
         return std::nullopt;
     const bool image = !exchange::imageFormat(content).isEmpty();
@@ -420,7 +423,7 @@ std::optional<picture::PictureSet> PictureActions::readSet(const QByteArray& con
     if (image && exchange::imageFrameCount(content) < 2)
         return std::nullopt;
     // The pictures of a set are never scaled: one the window cannot hold is refused by its size.
-    exchange::ReadRules rules = editor::readRules(m_read().width, m_layout->layout());
+    exchange::ReadRules rules = editor::readRules(m_read().width, m_layout->value());
     rules.text.limit.holder = SetHolder;
     rules.text.maxSetCells = editor::MaxSetCells;
     rules.image.fit = QSize();
@@ -429,12 +432,12 @@ std::optional<picture::PictureSet> PictureActions::readSet(const QByteArray& con
         exchange::readPictureSet(content, rules, std::nullopt, exchange::imageFunctions());
     if (!image && !imported.framed)
         return std::nullopt;
+    noted = imported.layout;
     return std::move(imported.set);
 }
 
 picture::Picture PictureActions::paged(const picture::Picture& read) {
-    picture::Picture paged(read.width, (read.height + picture::PageRows - 1) / picture::PageRows *
-                                           picture::PageRows);
+    picture::Picture paged(read.width, picture::pagedHeight(read.height));
     std::copy(read.cells.begin(), read.cells.end(), paged.cells.begin());
     return paged;
 }
@@ -510,8 +513,10 @@ PictureActions::readFont(const QByteArray& name, const QByteArray& content, bool
     const std::string shown = exchange::shownName(name);
     // The command line's name for the font at its size (font/fontname.h).
     const auto nameAt = [&name](int pixels) {
-        return cli::cIdentifier(
-                   font::defaultFontName(QFile::decodeName(name), std::nullopt, pixels))
+        return QString::fromStdU16String(
+                   picture::cIdentifier(
+                       font::defaultFontName(QFile::decodeName(name), std::nullopt, pixels)
+                           .toStdU16String()))
             .toStdString();
     };
     auto source = std::make_shared<SetDocument::FontSource>();
@@ -599,7 +604,7 @@ PictureActions::FileContent PictureActions::readNamed(const QByteArray& name) co
         // message is the one to show.
         std::exception_ptr setError;
         try {
-            if (std::optional<picture::PictureSet> set = readSet(content)) {
+            if (std::optional<picture::PictureSet> set = readSet(content, opened.layout)) {
                 opened.set = std::move(set);
                 opened.saveForm = exchange::imageFormat(content).isEmpty()
                                       ? SetDocument::SaveForm::Text
@@ -610,11 +615,10 @@ PictureActions::FileContent PictureActions::readNamed(const QByteArray& name) co
             setError = std::current_exception();
         }
         try {
-            opened.single =
-                paged(exchange::readPicture(content,
-                                            editor::readRules(m_read().width, m_layout->layout()),
-                                            exchange::imageFunctions())
-                          .picture);
+            opened.single = paged(
+                exchange::readPicture(content, editor::readRules(m_read().width, m_layout->value()),
+                                      exchange::imageFunctions())
+                    .picture);
             return opened;
         } catch (...) {
             if (setError)
@@ -629,8 +633,7 @@ PictureActions::FileContent PictureActions::readNamed(const QByteArray& name) co
 void PictureActions::import(const QMimeData& data) {
     const QByteArray name = exchange::fileNamedBy(data);
     if (name.isEmpty()) {
-        take(
-            exchange::pictureFromMime(data, editor::readRules(m_read().width, m_layout->layout())));
+        take(exchange::pictureFromMime(data, editor::readRules(m_read().width, m_layout->value())));
         return;
     }
     // A file named by the data (a drop, a pasted file name) that holds a set opens as the set;
@@ -655,7 +658,16 @@ void PictureActions::openContent(FileContent content, const QByteArray& name) {
             return;
         }
         if (content.set) {
-            m_set->open(std::move(*content.set), file, content.saveForm);
+            // The layout first, so that the set opens as its file: `out` shows the file's text.
+            const picture::Layout before = m_layout->value();
+            if (content.layout)
+                m_layout->setValue(*content.layout);
+            try {
+                m_set->open(std::move(*content.set), file, content.saveForm);
+            } catch (...) {
+                m_layout->setValue(before);
+                throw;
+            }
             return;
         }
     } catch (const std::invalid_argument& error) {
@@ -711,7 +723,7 @@ void PictureActions::importFile(const QString& path) {
 }
 
 void PictureActions::importFile(const QByteArray& name) {
-    take(exchange::readFile(name, editor::readRules(m_read().width, m_layout->layout()),
+    take(exchange::readFile(name, editor::readRules(m_read().width, m_layout->value()),
                             exchange::imageFunctions()));
 }
 

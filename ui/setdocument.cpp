@@ -179,7 +179,7 @@ void SetDocument::open(picture::PictureSet set, const QString& file, SaveForm fo
 
 void SetDocument::checkFits(int width, int height, long long count, const std::string& writer) {
     const std::string handled = writer.empty() ? std::string() : "; " + writer + " handles any ";
-    const int paged = (height + picture::PageRows - 1) / picture::PageRows * picture::PageRows;
+    const int paged = picture::pagedHeight(height);
     if (width < editor::MinWidth || width > editor::MaxWidth || paged < editor::MinHeight ||
         paged > editor::MaxHeight)
         throw std::invalid_argument(
@@ -202,8 +202,7 @@ void SetDocument::open(picture::PictureSet set, const QString& file, SaveForm fo
         throw std::invalid_argument("the set holds no picture");
     checkFits(set.width(), set.height(), set.size(),
               font ? font->source->writer : std::string("tessarin convert"));
-    const int paged =
-        (set.height() + picture::PageRows - 1) / picture::PageRows * picture::PageRows;
+    const int paged = picture::pagedHeight(set.height());
     set.resize(set.width(), paged);
     m_player->stop();
     m_history.changeAll(
@@ -452,6 +451,10 @@ void SetDocument::changeAdvance(int delta) {
     });
 }
 
+int SetDocument::playedDelay(std::optional<int> delay) {
+    return delay && *delay > FastestDelay ? *delay : DefaultDelay;
+}
+
 void SetDocument::togglePlaying() {
     if (m_player->isActive()) {
         m_player->stop();
@@ -459,7 +462,7 @@ void SetDocument::togglePlaying() {
     }
     if (!m_open || m_set.size() < 2)
         return;
-    m_player->start(delayAt(m_current).value_or(DefaultDelay));
+    m_player->start(playedDelay(delayAt(m_current)));
 }
 
 bool SetDocument::isPlaying() const {
@@ -470,7 +473,7 @@ void SetDocument::step() {
     if (!m_open)
         return;
     goTo((m_current + 1) % m_set.size());
-    m_player->start(std::max(0, delayAt(m_current).value_or(DefaultDelay)));
+    m_player->start(playedDelay(delayAt(m_current)));
 }
 
 void SetDocument::showStrip() {

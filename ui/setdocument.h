@@ -72,6 +72,11 @@ public:
 
     // The delay of a frame that has none, when the set is played.
     static constexpr int DefaultDelay = 100;
+    // The longest delay browsers play as DefaultDelay instead (a GIF's 0 or 10 ms): the file
+    // keeps its own delay, playing shows it as GIFs are seen.
+    static constexpr int FastestDelay = 10;
+    // How long a frame of this delay is shown when the set is played, in milliseconds.
+    static int playedDelay(std::optional<int> delay);
 
     SetDocument(toolkit::Form& form, PictureHistory& history, Reader read, Writer write);
     ~SetDocument() override;

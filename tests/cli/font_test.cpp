@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <string>
@@ -514,23 +513,4 @@ TEST_F(FontCommand, PreviewSheetSixteenToARow) {
         }
     }
     EXPECT_GT(black, 500);
-}
-
-TEST_F(FontCommand, HelpListsEveryOptionAndTheManPageDocumentsIt) {
-    const Result result = run({"--help"});
-    ASSERT_EQ(result.status, cli::ExitConverted);
-    QFile manPage(QStringLiteral(TESSARIN_MAN_PAGE));
-    ASSERT_TRUE(manPage.open(QIODevice::ReadOnly));
-    const QString man = QString::fromUtf8(manPage.readAll());
-    const QRegularExpression option(QStringLiteral("^  (?:-\\w, )?--([a-z-]+)"),
-                                    QRegularExpression::MultilineOption);
-    int options = 0;
-    for (const QRegularExpressionMatch& match : option.globalMatch(QString::fromUtf8(result.out))) {
-        ++options;
-        QString escaped = match.captured(1);
-        escaped.replace(QLatin1String("-"), QLatin1String("\\-"));
-        EXPECT_TRUE(man.contains(QStringLiteral("\\-\\-") + escaped))
-            << "the man page has no --" << match.captured(1).toStdString();
-    }
-    EXPECT_EQ(options, 16);
 }

@@ -20,8 +20,9 @@ convert -delay 10 -dispose None "$E2E_WORK"/f{0,1,2}.png "$E2E_WORK/anim.gif"
 E2E_TITLE='^anim\.gif' launch "$E2E_WORK/anim.gif"
 wait_cell 0 0 "$BLACK"
 copy_control "${OUT_AT[@]}" "$E2E_WORK/opened.txt"
-head -n 1 "$E2E_WORK/opened.txt" | grep -qxF 'const char out[3][1][10]={' ||
-    e2e_fail "out does not start as a set of 3 frames: $(head -n 1 "$E2E_WORK/opened.txt")"
+head -n 2 "$E2E_WORK/opened.txt" | tr -d '\r' | tr '\n' '|' |
+    grep -qxF '/* out: 3 frames of 10 x 8 cells in the layout pages */|const char out[3][1][10]={|' ||
+    e2e_fail "out does not start as a set of 3 frames: $(head -n 2 "$E2E_WORK/opened.txt")"
 grep -qF 'out_delays[3]={ 100, 100, 100 };' "$E2E_WORK/opened.txt" ||
     e2e_fail "out has no delays of 100 ms"
 

@@ -12,10 +12,10 @@
 #include "toolkit/radiogroup.h"
 #include "toolkit/spinedit.h"
 #include "ui/editorrules.h"
-#include "ui/fontformatchoice.h"
 #include "ui/main.h"
 #include "ui/pictureactions.h"
 #include "ui/picturehistory.h"
+#include "ui/savedchoice.h"
 #include "ui/setdocument.h"
 #include "ui/setstrip.h"
 #include "windowfixture.h"
@@ -326,6 +326,15 @@ TEST_F(Sets, TheStripsMenuOffersTheSetActions) {
     EXPECT_EQ(set().current(), 1);
 }
 
+// A GIF's delay of 0 or 10 ms is kept in the set, and played as browsers play it, at 100 ms.
+TEST(SetPlaying, ShortDelaysPlayAsBrowsersPlayThem) {
+    EXPECT_EQ(SetDocument::playedDelay(std::nullopt), 100);
+    EXPECT_EQ(SetDocument::playedDelay(0), 100);
+    EXPECT_EQ(SetDocument::playedDelay(10), 100);
+    EXPECT_EQ(SetDocument::playedDelay(20), 20);
+    EXPECT_EQ(SetDocument::playedDelay(65535), 65535);
+}
+
 TEST_F(Sets, PlayingStepsThroughThePicturesUntilStopped) {
     set().open(setOf({marked(0), marked(1), marked(2)}, {20, std::nullopt, 20}));
     press(Qt::Key_P, CtrlShift);
@@ -403,6 +412,26 @@ TEST_F(SetFiles, AThreeDimensionalTextOpensAsASetWithItsDelays) {
     EXPECT_EQ(form->window()->windowTitle(), QStringLiteral("anim.h \u2014 Tessarin"));
     EXPECT_EQ(outText(), setTextOf(three));
     EXPECT_TRUE(boxes.empty());
+}
+
+// A rows set saved, then opened where the layout is pages: its first comment names its layout,
+// the window reads it in that layout and takes the layout, so `out` shows the file again.
+TEST_F(SetFiles, ASetOpensInTheLayoutItsTextNames) {
+    picture::SetForm rows;
+    rows.layout = picture::Layout::Rows;
+    rows.lineEnd = picture::LineEnd::CrLf;
+    rows.framed = true;
+    const std::string text = picture::setText(three, "const char out", rows);
+    ASSERT_EQ(form->actions().layoutChoice().value(), picture::Layout::Pages);
+    form->actions().openPath(file("rows.h", QByteArray::fromStdString(text)));
+    ASSERT_TRUE(set().isOpen());
+    EXPECT_EQ(set().wholeSet(), three);
+    EXPECT_EQ(form->actions().layoutChoice().value(), picture::Layout::Rows);
+    EXPECT_FALSE(set().isModified());
+    rows.lineEnd = picture::LineEnd::Lf;
+    EXPECT_EQ(outText(), QString::fromStdString(picture::setText(three, "const char out", rows)));
+    EXPECT_TRUE(boxes.empty());
+    form->actions().layoutChoice().setValue(picture::Layout::Pages);
 }
 
 // Frames of w x h, each black at (i, i) alone.
@@ -615,7 +644,7 @@ protected:
         if (!QFile::exists(QString::fromLatin1(DejaVuSans)))
             GTEST_SKIP() << "no " << DejaVuSans;
         // The format a test picks is remembered; each test starts from the first.
-        form->actions().fontFormatChoice().setFormat(font::FontFormat::Gfx);
+        form->actions().fontFormatChoice().setValue(font::FontFormat::Gfx);
         toolkit::setTextQuestionHook([this](const toolkit::TextQuestion& question) {
             asked.append(question.caption);
             return rendering;
@@ -872,7 +901,7 @@ TEST_F(FontFiles, TheFontFormatMenuPicksTheTextAndIsRemembered) {
     ASSERT_TRUE(shown.contains(QStringLiteral("Font format")));
     EXPECT_EQ(shown.last(4), (QStringList{"4", "checked", "", "", ""}.last(4)));
     EXPECT_TRUE(outText().contains(QStringLiteral("DejaVuSans12pxAdvances")));
-    EXPECT_EQ(FontFormatChoice().format(), font::FontFormat::Table);
+    EXPECT_EQ(FontFormatChoice().value(), font::FontFormat::Table);
     menu(2);
     EXPECT_TRUE(outText().contains(QStringLiteral("U8G2_FONT_SECTION")));
     // A format that cannot hold the font says so in out, and the window goes on.
@@ -1081,7 +1110,7 @@ TEST_F(FontFiles, AFontSavedInEveryFormatOpensAgain) {
         std::string_view name = "bdf";
         if (entry < 4) {
             menuPick(entry);
-            name = font::fontFormatName(FontFormatChoice().format());
+            name = font::fontFormatName(FontFormatChoice().value());
         }
         SCOPED_TRACE(std::string(name));
         chosen = dir.filePath(QString::fromLatin1(name.data(), qsizetype(name.size())) +
