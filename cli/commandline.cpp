@@ -290,7 +290,7 @@ std::string charactersNamed(const std::vector<char32_t>& characters) {
     for (const char32_t character : characters) {
         if (character >= picture::RawByteBase + 0x80 && character <= picture::RawByteBase + 0xFF) {
             constexpr std::string_view Digits = "0123456789ABCDEF";
-            const unsigned byte = unsigned(character - picture::RawByteBase);
+            const auto byte = unsigned(character - picture::RawByteBase);
             names.push_back(std::string("the byte 0x") + Digits[byte >> 4] + Digits[byte & 15]);
         } else {
             names.push_back(font::characterName(character));

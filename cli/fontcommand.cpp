@@ -266,7 +266,8 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set, const QStr
         // The header is UTF-8 throughout (its comments name the characters): so is the prefix.
         std::vector<char32_t> raw;
         for (const QChar unit : options.prefix) {
-            if (unit.unicode() >= picture::RawByteBase + 0x80 && unit.unicode() <= picture::RawByteBase + 0xFF)
+            if (unit.unicode() >= picture::RawByteBase + 0x80 &&
+                unit.unicode() <= picture::RawByteBase + 0xFF)
                 raw.push_back(unit.unicode());
         }
         if (!raw.empty())
@@ -527,8 +528,12 @@ int makeFont(const Options& options, const exchange::ImageFunctions& images) {
         throw font::FontError(fontName + ": " + error.what());
     }
     noteMissing(fontName, glyphs);
-    for (const std::string& note : notes)
-        report(fontName + ": note: " + note);
+    for (const std::string& note : notes) {
+        std::string line = fontName;
+        line += ": note: ";
+        line += note;
+        report(line);
+    }
     QByteArray content = QByteArray::fromStdString(text);
     if (sheet && !encodeImage(*sheet, options.imageFormat, options.output, images, content))
         return ExitFailed;

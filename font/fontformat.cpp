@@ -117,7 +117,8 @@ std::vector<std::string> fontNotes(const GlyphSet& glyphs, FontFormat format,
         const auto entries = std::int64_t(glyphs.entries.size());
         const int asked = detail::askedCount(glyphs);
         const std::int64_t blank = detail::GfxEntryBytes * (entries - asked);
-        const std::int64_t own = arrays.front().second + detail::GfxEntryBytes * asked;
+        const std::int64_t own =
+            arrays.front().second + std::int64_t(detail::GfxEntryBytes) * asked;
         if (blank > own)
             notes.push_back(
                 "codes " + hexCode(glyphs.first) + " to " + hexCode(glyphs.last()) + " take " +

@@ -347,7 +347,7 @@ GlyphSet u8g2FontGlyphs(const std::vector<std::uint8_t>& bytes) {
     }
     GlyphSet set = setOf(glyphs);
     const int boxHeight = bytes[10];
-    const int boxBottom = std::int8_t(bytes[12]);
+    const int boxBottom = bytes[12] < 128 ? int(bytes[12]) : int(bytes[12]) - 256;
     set.lineHeight = boxHeight;
     set.ascent = std::max(0, boxBottom + boxHeight);
     return set;
@@ -381,6 +381,10 @@ GlyphSet u8x8FontGlyphs(const std::vector<std::uint8_t>& bytes) {
                         std::to_string(columns * rows) + " tiles take " +
                         thousands(std::int64_t(4 + count * glyphBytes)) + " bytes; it has " +
                         thousands(std::int64_t(bytes.size())));
+    if (std::int64_t(count) * cell.width * cell.height > MaxGlyphPixels)
+        throw FontError("its " + std::to_string(count) + " cells of " + std::to_string(cell.width) +
+                        " x " + std::to_string(cell.height) + " pixels pass " +
+                        thousands(MaxGlyphPixels) + " pixels");
     std::map<std::uint32_t, Glyph> glyphs;
     for (std::size_t k = 0; k < count; ++k) {
         picture::Picture picture(cell.width, cell.height);

@@ -35,7 +35,8 @@ GlyphSet u8g2FontGlyphs(const std::vector<std::uint8_t>& bytes);
 // blank: a blank tile is a glyph without ink.
 //
 // Throws FontError for bytes that are no u8x8 font: fewer than 4 bytes, a last code before the
-// first, a cell of no tiles, or fewer bytes than its glyphs' tiles take.
+// first, a cell of no tiles, fewer bytes than its glyphs' tiles take, or cells past
+// MaxGlyphPixels.
 GlyphSet u8x8FontGlyphs(const std::vector<std::uint8_t>& bytes);
 
 // The cell a u8x8 font's glyphs are read in (u8x8FontGlyphs): written again with it as the cell
