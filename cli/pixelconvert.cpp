@@ -2,11 +2,11 @@
 
 #include "cli/commandline.h"
 #include "cli/convert.h"
-#include "cli/identifier.h"
 #include "exchange/codepage.h"
 #include "exchange/imagefunctions.h"
 #include "exchange/source.h"
 #include "picture/arrayreader.h"
+#include "picture/identifier.h"
 #include "picture/palette.h"
 #include "picture/pixeltext.h"
 #include "picture/reduction.h"
@@ -254,7 +254,8 @@ std::string prefixFor(const QString& input, const PixelJob& job, const PixelChoi
         prefix = QStringLiteral("{declaration}") +
                  (job.inputs.size() == 1 ? QStringLiteral(" out") : QStringLiteral(" {name}"));
     prefix.replace(QLatin1String("{declaration}"), declaration);
-    prefix.replace(QLatin1String("{name}"), fileIdentifier(input));
+    prefix.replace(QLatin1String("{name}"),
+                   QString::fromStdU16String(picture::fileIdentifier(input.toStdU16String())));
     return exchange::toAnsi(prefix);
 }
 
