@@ -6,11 +6,13 @@
 #include "picture/commands.h"
 #include "picture/layout.h"
 #include "picture/luminance.h"
+#include "picture/packbits.h"
 #include "picture/picture.h"
 #include "picture/tone.h"
 #include "web/pagerules.h"
 
 #include <algorithm>
+#include <charconv>
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 #include <exception>
@@ -57,13 +59,133 @@ picture::Layout layoutOf(const std::string& name) {
     return picture::layoutNamed(name).value_or(picture::Layout::Pages);
 }
 
-// The array text as the command line writes it for one input: the table, then a line end.
-std::string text(int width, int height, const std::string& cells, const std::string& layout,
-                 const std::string& radix, const std::string& prefix, bool crlf) {
+std::string arrayFileText(int width, int height, const std::string& cells,
+                          const std::string& layout, const std::string& radix,
+                          const std::string& prefix, bool crlf) {
     const picture::LineEnd lineEnd = crlf ? picture::LineEnd::CrLf : picture::LineEnd::Lf;
     return picture::arrayText(pictureOf(width, height, cells), layoutOf(layout), prefix,
                               picture::radixNamed(radix).value_or(picture::Hex), lineEnd) +
            (crlf ? "\r\n" : "\n");
+}
+
+val bytesValue(const std::string& bytes) {
+    return val(emscripten::typed_memory_view(bytes.size(),
+                                             reinterpret_cast<const std::uint8_t*>(bytes.data())))
+        .call<val>("slice");
+}
+
+// The array text as the command line writes it for one input: the table, then a line end.
+std::string text(int width, int height, const std::string& cells, const std::string& layout,
+                 const std::string& radix, const std::string& prefix, bool crlf) {
+    return arrayFileText(width, height, cells, layout, radix, prefix, crlf);
+}
+
+// The same text as bytes, for Copy and Download, with how many of them the text box shows: whole
+// lines, at most web::ShownTextBytes, so that the box never holds more than a browser restores or
+// lays out quickly.
+val textBytes(int width, int height, const std::string& cells, const std::string& layout,
+              const std::string& radix, const std::string& prefix) {
+    const std::string bytes = arrayFileText(width, height, cells, layout, radix, prefix, false);
+    std::size_t shown = bytes.size();
+    if (shown > web::ShownTextBytes) {
+        const std::size_t end = bytes.rfind('\n', web::ShownTextBytes - 1);
+        shown = end == std::string::npos ? 0 : end + 1;
+    }
+    val result = val::object();
+    result.set("bytes", bytesValue(bytes));
+    result.set("shown", static_cast<double>(shown));
+    return result;
+}
+
+// A picture as its rows' bits (the rows layout's bytes), PackBits-coded: what an undo step and
+// the stored state keep of a picture, one bit a cell at most.
+std::string packedCells(int width, int height, const std::string& cells) {
+    const std::vector<std::uint8_t> rows =
+        picture::layoutBytes(pictureOf(width, height, cells), picture::Layout::Rows);
+    const std::vector<std::uint8_t> packed = picture::packBits(rows);
+    return {packed.begin(), packed.end()};
+}
+
+val packed(int width, int height, const std::string& cells) {
+    return bytesValue(packedCells(width, height, cells));
+}
+
+// The cells of packed(); null when the bytes are not a picture of that size.
+val unpacked(int width, int height, const std::string& bytes) {
+    if (width < web::MinSide || width > web::MaxSide || height < web::MinSide ||
+        height > web::MaxSide)
+        return val::null();
+    const picture::TableShape shape = picture::tableShape(picture::Layout::Rows, width, height);
+    const std::size_t size = std::size_t(shape.outer) * std::size_t(shape.inner);
+    try {
+        const std::vector<std::uint8_t> rows = picture::unpackBits(
+            reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), size);
+        if (rows.size() != size)
+            return val::null();
+        return cellsValue(
+            picture::pictureOfBytes(rows.data(), shape, picture::Layout::Rows, width));
+    } catch (const std::exception&) {
+        return val::null();
+    }
+}
+
+constexpr std::string_view Base64 =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// packed() as base64 text, the form local storage keeps.
+std::string keptCells(int width, int height, const std::string& cells) {
+    const std::string bytes = packedCells(width, height, cells);
+    std::string text;
+    text.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t at = 0; at < bytes.size(); at += 3) {
+        const std::size_t count = std::min<std::size_t>(3, bytes.size() - at);
+        std::uint32_t group = 0;
+        for (std::size_t i = 0; i < 3; ++i)
+            group = group << 8 | (i < count ? std::uint8_t(bytes[at + i]) : 0U);
+        for (std::size_t i = 0; i < 4; ++i)
+            text += i <= count ? Base64[(group >> (18 - 6 * i)) & 63U] : '=';
+    }
+    return text;
+}
+
+// The cells of keptCells(); null for text that is not one.
+val keptPicture(int width, int height, const std::string& text) {
+    std::string bytes;
+    std::uint32_t group = 0;
+    int bits = 0;
+    for (const char c : text) {
+        if (c == '=')
+            break;
+        const std::size_t value = Base64.find(c);
+        if (value == std::string_view::npos)
+            return val::null();
+        group = group << 6 | std::uint32_t(value);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            bytes += char((group >> bits) & 0xFFU);
+        }
+    }
+    return unpacked(width, height, bytes);
+}
+
+// Empty when the text is a whole number from least to most, as the command line reads one, else
+// the command line's message with the control's name.
+std::string numberFault(const std::string& name, const std::string& text, int least, int most) {
+    std::string_view digits = text;
+    while (!digits.empty() && (digits.front() == ' ' || digits.front() == '\t'))
+        digits.remove_prefix(1);
+    while (!digits.empty() && (digits.back() == ' ' || digits.back() == '\t'))
+        digits.remove_suffix(1);
+    if (digits.size() > 1 && digits.front() == '+' && digits[1] != '-')
+        digits.remove_prefix(1);
+    int number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (!digits.empty() && error == std::errc() && end == digits.data() + digits.size() &&
+        number >= least && number <= most)
+        return {};
+    return name + " takes a whole number from " + std::to_string(least) + " to " +
+           std::to_string(most) + ", not '" + text + "'";
 }
 
 // The picture of a pasted array in the layout; the page's width sizes a flat list.
@@ -114,12 +236,13 @@ val resized(int width, int height, const std::string& cells, int newWidth, int n
     return cellsValue(result);
 }
 
-// Empty when the side is one the page takes, else what is wrong with it.
-std::string sideFault(const std::string& name, double value) {
-    if (value >= web::MinSide && value <= web::MaxSide && value == double(int(value)))
-        return {};
-    return name + " takes a whole number from " + std::to_string(web::MinSide) + " to " +
-           std::to_string(web::MaxSide);
+// Empty when the text is a side the page takes, else what is wrong with it.
+std::string sideFault(const std::string& name, const std::string& text) {
+    return numberFault(name, text, web::MinSide, web::MaxSide);
+}
+
+std::string thresholdFault(const std::string& text) {
+    return numberFault("threshold", text, web::MinThreshold, web::MaxThreshold);
 }
 
 // Empty when an image of this size is one the page reads (scaled to the box when fit is set),
@@ -144,8 +267,10 @@ val image(const std::string& rgba, int width, int height, bool fit, int boxWidth
     if (const std::string fault = imageFault(width, height, fit, boxWidth, boxHeight);
         !fault.empty())
         return errorValue(fault);
+    if (threshold < web::MinThreshold || threshold > web::MaxThreshold)
+        return errorValue(thresholdFault(std::to_string(threshold)));
     picture::Tone tone;
-    tone.threshold = std::clamp(threshold, web::MinThreshold, web::MaxThreshold);
+    tone.threshold = threshold;
     tone.dither = picture::ditherNamed(dither).value_or(picture::Dither::None);
     tone.invert = invert;
     const picture::Extent cells = picture::fittedSize(
@@ -169,6 +294,7 @@ val rules() {
     result.set("maxThreshold", web::MaxThreshold);
     result.set("threshold", web::DefaultThreshold);
     result.set("undoSteps", web::UndoSteps);
+    result.set("undoBytes", web::UndoBytes);
     result.set("prefix", std::string(web::DefaultPrefix));
     result.set("width", web::DefaultWidth);
     result.set("height", web::DefaultHeight);
@@ -205,6 +331,12 @@ val rules() {
 EMSCRIPTEN_BINDINGS(tessarin) {
     emscripten::function("rules", &rules);
     emscripten::function("text", &text);
+    emscripten::function("textBytes", &textBytes);
+    emscripten::function("packed", &packed);
+    emscripten::function("unpacked", &unpacked);
+    emscripten::function("keptCells", &keptCells);
+    emscripten::function("keptPicture", &keptPicture);
+    emscripten::function("thresholdFault", &thresholdFault);
     emscripten::function("read", &read);
     emscripten::function("command", &command);
     emscripten::function("resized", &resized);
