@@ -43,8 +43,11 @@ std::vector<std::uint8_t> LuminanceBoxes::luminance() const {
     return luminance;
 }
 
-Picture pictureFromRgba(const std::uint8_t* rgba, std::size_t size, int sourceWidth,
-                        int sourceHeight, Extent cells, const Tone& tone) {
+namespace {
+
+template <bool Premultiplied>
+Picture reduced(const std::uint8_t* rgba, std::size_t size, int sourceWidth, int sourceHeight,
+                Extent cells, const Tone& tone) {
     LuminanceBoxes boxes(sourceWidth, sourceHeight, cells.width, cells.height);
     const std::size_t pixels =
         std::size_t(std::max(0, sourceWidth)) * std::size_t(std::max(0, sourceHeight));
@@ -58,12 +61,28 @@ Picture pictureFromRgba(const std::uint8_t* rgba, std::size_t size, int sourceWi
         const int row = boxes.row(y);
         for (int x = 0; x < sourceWidth; ++x, pixel += 4) {
             const std::uint32_t alpha = pixel[3];
-            boxes.addPremultiplied(columns[std::size_t(x)], row, premultiplied(pixel[0], alpha),
-                                   premultiplied(pixel[1], alpha), premultiplied(pixel[2], alpha),
-                                   alpha);
+            if constexpr (Premultiplied)
+                boxes.addPremultiplied(columns[std::size_t(x)], row, pixel[0], pixel[1], pixel[2],
+                                       alpha);
+            else
+                boxes.addPremultiplied(columns[std::size_t(x)], row, premultiplied(pixel[0], alpha),
+                                       premultiplied(pixel[1], alpha),
+                                       premultiplied(pixel[2], alpha), alpha);
         }
     }
     return toned(boxes.luminance(), boxes.width(), boxes.height(), tone);
+}
+
+} // namespace
+
+Picture pictureFromRgba(const std::uint8_t* rgba, std::size_t size, int sourceWidth,
+                        int sourceHeight, Extent cells, const Tone& tone) {
+    return reduced<false>(rgba, size, sourceWidth, sourceHeight, cells, tone);
+}
+
+Picture pictureFromPremultipliedRgba(const std::uint8_t* rgba, std::size_t size, int sourceWidth,
+                                     int sourceHeight, Extent cells, const Tone& tone) {
+    return reduced<true>(rgba, size, sourceWidth, sourceHeight, cells, tone);
 }
 
 } // namespace picture

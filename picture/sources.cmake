@@ -13,6 +13,7 @@ set(picture_sources
     luminance.cpp
     pictureset.cpp
     packbits.cpp
+    pngimage.cpp
     settext.cpp
 )
 list(TRANSFORM picture_sources PREPEND "${CMAKE_CURRENT_LIST_DIR}/")

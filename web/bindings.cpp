@@ -8,6 +8,7 @@
 #include "picture/luminance.h"
 #include "picture/packbits.h"
 #include "picture/picture.h"
+#include "picture/pngimage.h"
 #include "picture/tone.h"
 #include "web/pagerules.h"
 
@@ -261,9 +262,10 @@ std::string imageFault(int width, int height, bool fit, int boxWidth, int boxHei
     return {};
 }
 
-// The picture of an image's straight RGBA pixels, toned as the command line tones it.
-val image(const std::string& rgba, int width, int height, bool fit, int boxWidth, int boxHeight,
-          int threshold, const std::string& dither, bool invert) {
+// The picture of an image's RGBA pixels, straight or premultiplied, toned as the command line
+// tones it.
+val image(const std::string& rgba, int width, int height, bool premultiplied, bool fit,
+          int boxWidth, int boxHeight, int threshold, const std::string& dither, bool invert) {
     if (const std::string fault = imageFault(width, height, fit, boxWidth, boxHeight);
         !fault.empty())
         return errorValue(fault);
@@ -275,8 +277,57 @@ val image(const std::string& rgba, int width, int height, bool fit, int boxWidth
     tone.invert = invert;
     const picture::Extent cells = picture::fittedSize(
         {width, height}, fit ? picture::Extent{boxWidth, boxHeight} : picture::Extent{});
-    return pictureValue(picture::pictureFromRgba(reinterpret_cast<const std::uint8_t*>(rgba.data()),
-                                                 rgba.size(), width, height, cells, tone));
+    const auto* pixels = reinterpret_cast<const std::uint8_t*>(rgba.data());
+    return pictureValue(
+        premultiplied
+            ? picture::pictureFromPremultipliedRgba(pixels, rgba.size(), width, height, cells, tone)
+            : picture::pictureFromRgba(pixels, rgba.size(), width, height, cells, tone));
+}
+
+const std::uint8_t* bytesOf(const std::string& bytes) {
+    return reinterpret_cast<const std::uint8_t*>(bytes.data());
+}
+
+bool isPng(const std::string& file) {
+    return picture::isPng(bytesOf(file), file.size());
+}
+
+// A PNG file's size and its image data, still deflated, with the size it inflates to: the page
+// inflates it with the browser's zlib and hands it to pngPixels(). An error names what is wrong.
+val pngChunks(const std::string& file) {
+    try {
+        const picture::PngImage png = picture::readPngChunks(bytesOf(file), file.size());
+        if (static_cast<long long>(png.width) * png.height > web::MaxImagePixels ||
+            png.inflatedSize() > web::MaxImageBytes)
+            return errorValue("the image is " + sizeText(png.width, png.height) +
+                              " pixels, more than the page reads (" +
+                              std::to_string(web::MaxImageBytes / 1024 / 1024) + " MB)");
+        val result = val::object();
+        result.set("width", png.width);
+        result.set("height", png.height);
+        result.set("inflatedSize", static_cast<double>(png.inflatedSize()));
+        result.set("data", val(emscripten::typed_memory_view(png.data.size(), png.data.data()))
+                               .call<val>("slice"));
+        return result;
+    } catch (const picture::PngError& error) {
+        return errorValue(std::string("cannot decode the image: ") + error.what());
+    }
+}
+
+// The pixels of a PNG file as premultiplied RGBA, from its image data inflated, as the command
+// line's reader gives them; or an error.
+val pngPixels(const std::string& file, const std::string& inflated) {
+    try {
+        const picture::PngImage png = picture::readPngChunks(bytesOf(file), file.size());
+        if (static_cast<long long>(png.width) * png.height > web::MaxImagePixels)
+            return errorValue("the image is " + sizeText(png.width, png.height) +
+                              " pixels, more than the page reads");
+        const std::vector<std::uint8_t> rgba =
+            picture::pngPremultipliedRgba(png, bytesOf(inflated), inflated.size());
+        return val(emscripten::typed_memory_view(rgba.size(), rgba.data())).call<val>("slice");
+    } catch (const picture::PngError& error) {
+        return errorValue(std::string("cannot decode the image: ") + error.what());
+    }
 }
 
 val names(auto&& list, auto&& nameOf) {
@@ -343,4 +394,7 @@ EMSCRIPTEN_BINDINGS(tessarin) {
     emscripten::function("sideFault", &sideFault);
     emscripten::function("imageFault", &imageFault);
     emscripten::function("image", &image);
+    emscripten::function("isPng", &isPng);
+    emscripten::function("pngChunks", &pngChunks);
+    emscripten::function("pngPixels", &pngPixels);
 }

@@ -501,12 +501,14 @@
         setPicture(picture);
     });
 
-    // Images: decoded into straight RGBA pixels, made a picture by the core.
+    // Images: a PNG decoded by the core, as the command line decodes it (the browser's zlib
+    // inflating its data); other formats by the browser into straight RGBA pixels. The core
+    // makes the picture.
     const convertImage = () => {
         const image = lastImage;
-        const picture = core.image(image.rgba, image.width, image.height, controls.fit.checked,
-                                   state.box.width, state.box.height, Number(state.threshold),
-                                   controls.dither.value, controls.invert.checked);
+        const picture = core.image(image.rgba, image.width, image.height, image.premultiplied,
+                                   controls.fit.checked, state.box.width, state.box.height,
+                                   Number(state.threshold), controls.dither.value, controls.invert.checked);
         if (picture.error) {
             say(`${image.name}: ${picture.error}`);
             return;
@@ -514,26 +516,55 @@
         say("");
         setPicture(picture);
     };
-    // The last image chosen wins: an earlier one still decoding is dropped when it ends.
-    let choice = 0;
-    const readImage = async (file) => {
-        const ticket = ++choice;
+    // The data inflated, at most size bytes of it.
+    const inflate = async (data, size) => {
+        const reader = new Blob([data]).stream().pipeThrough(new DecompressionStream("deflate")).getReader();
+        const out = new Uint8Array(size);
+        let at = 0;
+        for (;;) {
+            const { done, value } = await reader.read();
+            if (done) break;
+            const take = Math.min(value.length, size - at);
+            out.set(value.subarray(0, take), at);
+            at += take;
+            if (at === size) {
+                reader.cancel();
+                break;
+            }
+        }
+        return out.subarray(0, at);
+    };
+    const decodePng = async (file, bytes, ticket) => {
+        const png = core.pngChunks(bytes);
+        if (png.error) return png;
+        const fault = core.imageFault(png.width, png.height, controls.fit.checked, state.box.width, state.box.height);
+        if (fault) return { error: fault };
+        let inflated;
+        try {
+            inflated = await inflate(png.data, png.inflatedSize);
+        } catch (error) {
+            return { error: "cannot decode the image: its data does not inflate" };
+        }
+        if (ticket !== choice) return null;
+        const rgba = core.pngPixels(bytes, inflated);
+        if (rgba.error) return rgba;
+        return { name: file.name, rgba, premultiplied: true, width: png.width, height: png.height };
+    };
+    const decodeInBrowser = async (file, ticket) => {
         let bitmap;
         try {
             bitmap = await createImageBitmap(file, { premultiplyAlpha: "none", colorSpaceConversion: "none" });
         } catch (error) {
-            if (ticket === choice) say(`${file.name}: not an image this browser reads`);
-            return;
+            return { error: "not an image this browser reads" };
         }
         if (ticket !== choice) {
             bitmap.close();
-            return;
+            return null;
         }
         const fault = core.imageFault(bitmap.width, bitmap.height, controls.fit.checked, state.box.width, state.box.height);
         if (fault) {
             bitmap.close();
-            say(`${file.name}: ${fault}`);
-            return;
+            return { error: fault };
         }
         const canvas = document.createElement("canvas");
         canvas.width = bitmap.width;
@@ -541,8 +572,24 @@
         const context = canvas.getContext("2d", { willReadFrequently: true });
         context.drawImage(bitmap, 0, 0);
         const rgba = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
-        lastImage = { name: file.name, rgba, width: bitmap.width, height: bitmap.height };
+        const image = { name: file.name, rgba, premultiplied: false, width: bitmap.width, height: bitmap.height };
         bitmap.close();
+        return image;
+    };
+    // The last image chosen wins: an earlier one still decoding is dropped when it ends.
+    let choice = 0;
+    const readImage = async (file) => {
+        const ticket = ++choice;
+        const bytes = new Uint8Array(await file.slice(0, 8).arrayBuffer());
+        const image = core.isPng(bytes)
+            ? await decodePng(file, new Uint8Array(await file.arrayBuffer()), ticket)
+            : await decodeInBrowser(file, ticket);
+        if (ticket !== choice || !image) return;
+        if (image.error) {
+            say(`${file.name}: ${image.error}`);
+            return;
+        }
+        lastImage = image;
         convertImage();
     };
     controls.image.addEventListener("change", () => {

@@ -16,6 +16,8 @@ inline constexpr std::string_view Holder = "the page takes";
 
 // The largest image the page decodes, in pixels (four bytes each once decoded): 256 MiB.
 inline constexpr long long MaxImagePixels = 64LL * 1024 * 1024;
+// The most bytes a PNG's image data may inflate to (16-bit RGBA is 8 bytes a pixel).
+inline constexpr std::size_t MaxImageBytes = std::size_t(256) * 1024 * 1024;
 
 // Threshold: a cell darker than it is black.
 inline constexpr int MinThreshold = 0;

@@ -34,10 +34,12 @@ CHROMIUM_FLAGS = ["--headless", "--disable-gpu", "--disable-quic", "--disable-ba
                   "--window-size=1000,1000"] + (["--no-sandbox"] if os.geteuid() == 0 else [])
 
 
-def png(path, width, height, channels, pixel):
-    """Writes a PNG of 8-bit grey (1), RGB (3) or RGBA (4) pixels, pixel(x, y) giving a tuple."""
+def png(path, width, height, channels, pixel, depth=8):
+    """Writes a PNG of 8 or 16-bit grey (1), RGB (3) or RGBA (4) pixels, pixel(x, y) giving a
+    tuple."""
     colour_type = {1: 0, 3: 2, 4: 6}[channels]
-    raw = b"".join(b"\0" + bytes(v for x in range(width) for v in pixel(x, y))
+    sample = (lambda v: bytes((v,))) if depth == 8 else (lambda v: struct.pack(">H", v))
+    raw = b"".join(b"\0" + b"".join(sample(v) for x in range(width) for v in pixel(x, y))
                    for y in range(height))
 
     def chunk(kind, data):
@@ -45,7 +47,7 @@ def png(path, width, height, channels, pixel):
                 struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
     with open(path, "wb") as out:
         out.write(b"\x89PNG\r\n\x1a\n" +
-                  chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)) +
+                  chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, depth, colour_type, 0, 0, 0)) +
                   chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
     return path
 
@@ -538,6 +540,30 @@ class Importing(PageTest):
                 self.page.load_image(image)
                 self.assertEqual(self.page.text(), convert("--layout", "rows", "--fit", "128x64",
                                                            "--prefix", PREFIX, image))
+
+    def test_sixteen_bit_and_translucent_pixels_as_the_command_line_reads_them(self):
+        wide = lambda x, y: ((x * 331 + y * 7919) % 65536, (x * 977 + y * 113) % 65536, (x * y * 61) % 65536)
+        cases = [
+            ("sixteen.png", 1, 1, 3, lambda x, y: (0x8BDF, 0x7AFE, 0x7D04), 16, "none", 128),
+            ("sixteen-photo.png", 200, 150, 3, wide, 16, "floyd-steinberg", 128),
+            ("sixteen-alpha.png", 200, 150, 4, lambda x, y: (*wide(x, y), (x * 419 + y * 37) % 65536),
+             16, "atkinson", 140),
+            ("translucent.png", 1, 1, 4, lambda x, y: (194, 194, 194, 232), 8, "none", 200),
+            ("translucent-photo.png", 200, 150, 4,
+             lambda x, y: ((x * 5) % 256, (y * 3) % 256, (x + y) % 256, 150 + (x * y) % 106), 8,
+             "floyd-steinberg", 128),
+        ]
+        for name, width, height, channels, pixel, depth, dither, threshold in cases:
+            with self.subTest(image=name):
+                image = png(os.path.join(WORKDIR, name), width, height, channels, pixel, depth)
+                self.page.choose("dither", dither)
+                self.page.type_number("threshold", threshold)
+                self.page.load_image(image)
+                self.assertEqual(self.page.text(), convert(
+                    "--layout", "rows", "--dither", dither, "--threshold", str(threshold),
+                    "--prefix", PREFIX, image))
+        self.page.choose("dither", "none")
+        self.page.type_number("threshold", 128)
 
     def test_the_last_image_chosen_wins(self):
         self.page.type_number("width", 128)
