@@ -330,6 +330,27 @@ class SameBytesAsTheCommandLine(PageTest):
                 self.assertEqual(self.page.text(), convert("--layout", layout, "--prefix", PREFIX, path))
 
 
+    def test_another_converters_outputs_pasted(self):
+        values = ", ".join(f"0x{(i * 37) % 256:02x}" for i in range(5 * 8))
+        texts = {
+            "pointer-table.c": "// 'logo', 37x8px\nconst unsigned char epd_bitmap_logo [] PROGMEM = {\n\t" +
+                               values + "\n};\n\nconst int epd_bitmap_allArray_LEN = 1;\n"
+                               "const unsigned char* epd_bitmap_allArray[1] = {\n\tepd_bitmap_logo\n};\n",
+            "plain.txt": values + "\n",
+        }
+        self.page.choose("layout", "rows")
+        self.page.type_number("width", 37)
+        for name, text in texts.items():
+            with self.subTest(name=name):
+                path = os.path.join(WORKDIR, name)
+                with open(path, "w") as out:
+                    out.write(text)
+                self.page.paste(text)
+                self.assertEqual(self.page.message(), "")
+                self.assertEqual(self.page.text(), convert("--layout", "rows", "--width", "37",
+                                                           "--prefix", PREFIX, path))
+
+
 class Editing(PageTest):
     def setUp(self):
         super().setUp()
