@@ -676,6 +676,92 @@ class Controls(PageTest):
         self.assertEqual(self.page.text(), expected(8, 4, ["##.....#", "......##", "..#.....", ".#......"]))
 
 
+class Phone(unittest.TestCase):
+    """The page at a phone's 390 x 844, driven by touch through the DevTools protocol."""
+
+    def setUp(self):
+        self.page = Page()
+        self.driver = self.page.driver
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                    {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+        self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        self.page.open()
+
+    def tearDown(self):
+        self.page.quit()
+
+    def rect(self, element_id):
+        return self.driver.execute_script(
+            "const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+            "return {left: r.left, top: r.top, right: r.right, width: r.width};", element_id)
+
+    def touch(self, kind, points):
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+            "type": kind, "touchPoints": [{"x": x, "y": y, "id": i} for i, (x, y) in enumerate(points)]})
+
+    def gesture(self, paths):
+        """Fingers moved together along their paths, each a list of points; then lifted."""
+        self.touch("touchStart", [path[0] for path in paths])
+        for step in range(1, len(paths[0])):
+            self.touch("touchMove", [path[step] for path in paths])
+        self.touch("touchEnd", [])
+        time.sleep(0.3)
+
+    def cell(self, x, y):
+        grid = self.rect("grid")
+        size = grid["width"] / int(self.page.control("width").get_attribute("value"))
+        return grid["left"] + (x + 0.5) * size, grid["top"] + (y + 0.5) * size
+
+    def test_fits_the_phone_and_one_finger_paints(self):
+        self.assertLessEqual(self.driver.execute_script("return document.documentElement.scrollWidth"), 390)
+        for element in self.driver.find_elements(By.CSS_SELECTOR, "input, select, textarea, button, canvas"):
+            with self.subTest(control=element.get_attribute("id") or element.text):
+                right = self.driver.execute_script("return arguments[0].getBoundingClientRect().right", element)
+                self.assertLessEqual(right, 390)
+        self.driver.execute_script("document.getElementById('gridbox').scrollIntoView()")
+        before = self.page.updates()
+        self.gesture([[self.cell(x, 2) for x in range(1, 6)]])
+        self.page.wait(lambda: self.page.updates() > before)
+        rows = ["." * 24 for _ in range(16)]
+        rows[2] = "." + "#####" + "." * 18
+        self.assertEqual(self.page.text(), expected(24, 16, rows, layout="pages", radix="hex"))
+
+    def test_two_fingers_zoom_and_pan_and_paint_nothing(self):
+        self.driver.execute_script("document.getElementById('gridbox').scrollIntoView()")
+        blank = self.page.text()
+        width = self.rect("grid")["width"]
+        centre = self.cell(12, 8)
+        spread = [[(centre[0] - 20 - 8 * i, centre[1]) for i in range(8)],
+                  [(centre[0] + 20 + 8 * i, centre[1]) for i in range(8)]]
+        self.gesture(spread)
+        zoomed = self.rect("grid")["width"]
+        self.assertGreater(zoomed, width * 2)
+        box = self.rect("gridbox")
+        middle = box["left"] + box["width"] / 2, box["top"] + 100
+        self.gesture([[(middle[0] - 30 - 10 * i, middle[1]) for i in range(8)],
+                      [(middle[0] + 30 - 10 * i, middle[1] + 40) for i in range(8)]])
+        self.assertGreater(self.driver.execute_script("return document.getElementById('gridbox').scrollLeft"), 0)
+        self.assertEqual(self.page.text(), blank)
+        self.assertEqual(self.rect("grid")["width"], zoomed)
+
+    def test_zoom_by_buttons_and_ctrl_wheel(self):
+        width = self.rect("grid")["width"]
+        self.page.button("Zoom in").click()
+        time.sleep(0.2)
+        larger = self.rect("grid")["width"]
+        self.assertGreater(larger, width)
+        box = self.rect("gridbox")
+        self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
+            "type": "mouseWheel", "x": box["left"] + 20, "y": box["top"] + 20, "deltaX": 0, "deltaY": -100,
+            "modifiers": 2})
+        time.sleep(0.2)
+        self.assertGreater(self.rect("grid")["width"], larger)
+        self.page.button("Zoom out").click()
+        self.page.button("Zoom out").click()
+        time.sleep(0.2)
+        self.assertLess(self.rect("grid")["width"], larger)
+
+
 class Size(unittest.TestCase):
     def test_page_is_one_file_of_at_most_400_kb(self):
         self.assertLessEqual(os.path.getsize(PAGE), 400 * 1024)
