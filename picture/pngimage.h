@@ -7,10 +7,9 @@
 
 namespace picture {
 
-// A PNG file read in two halves, for a caller that inflates the image data itself (the page,
-// with the browser's own zlib): readPngChunks() takes the file's chunks apart, and
-// pngPremultipliedRgba() makes the inflated data pixels. The pixels are those the command line's
-// reader gives (Qt's, converted to premultiplied 32 bits):
+// A PNG file read in two halves: readPngChunks() takes the file's chunks apart, and
+// pngPremultipliedRgba() makes the image data, once inflated (inflateZlib()), pixels. The pixels
+// are those the command line's reader gives (Qt's, converted to premultiplied 32 bits):
 //   - every colour type and depth of the format, interlaced or not, with its palette and tRNS;
 //   - 8-bit and smaller samples as they are (1, 2 and 4-bit grey scaled to 0-255 by repeating
 //     the bits), premultiplied as premultiplied() does;

@@ -14,6 +14,7 @@ set(picture_sources
     pictureset.cpp
     packbits.cpp
     pngimage.cpp
+    inflate.cpp
     settext.cpp
 )
 list(TRANSFORM picture_sources PREPEND "${CMAKE_CURRENT_LIST_DIR}/")

@@ -4,6 +4,7 @@
 #include "picture/arrayreader.h"
 #include "picture/arraytext.h"
 #include "picture/commands.h"
+#include "picture/inflate.h"
 #include "picture/layout.h"
 #include "picture/luminance.h"
 #include "picture/packbits.h"
@@ -23,11 +24,21 @@ namespace {
 
 using emscripten::val;
 
-picture::Picture pictureOf(int width, int height, const std::string& cells) {
+// A typed array's bytes, copied by the browser in one go (embind's own conversion to a string
+// copies byte by byte).
+std::vector<std::uint8_t> bytesIn(const val& array) {
+    std::vector<std::uint8_t> bytes(array["length"].as<std::size_t>());
+    val(emscripten::typed_memory_view(bytes.size(), bytes.data())).call<void>("set", array);
+    return bytes;
+}
+
+picture::Picture pictureOf(int width, int height, const val& cells) {
     picture::Picture result(width, height);
-    const std::size_t count = std::min(cells.size(), result.cells.size());
-    for (std::size_t i = 0; i < count; ++i)
-        result.cells[i] = cells[i] != 0 ? 1 : 0;
+    const std::size_t count = std::min(cells["length"].as<std::size_t>(), result.cells.size());
+    val(emscripten::typed_memory_view(count, result.cells.data()))
+        .call<void>("set", cells.call<val>("subarray", 0, static_cast<double>(count)));
+    for (std::uint8_t& cell : result.cells)
+        cell = cell != 0 ? 1 : 0;
     return result;
 }
 
@@ -60,9 +71,8 @@ picture::Layout layoutOf(const std::string& name) {
     return picture::layoutNamed(name).value_or(picture::Layout::Pages);
 }
 
-std::string arrayFileText(int width, int height, const std::string& cells,
-                          const std::string& layout, const std::string& radix,
-                          const std::string& prefix, bool crlf) {
+std::string arrayFileText(int width, int height, const val& cells, const std::string& layout,
+                          const std::string& radix, const std::string& prefix, bool crlf) {
     const picture::LineEnd lineEnd = crlf ? picture::LineEnd::CrLf : picture::LineEnd::Lf;
     return picture::arrayText(pictureOf(width, height, cells), layoutOf(layout), prefix,
                               picture::radixNamed(radix).value_or(picture::Hex), lineEnd) +
@@ -76,7 +86,7 @@ val bytesValue(const std::string& bytes) {
 }
 
 // The array text as the command line writes it for one input: the table, then a line end.
-std::string text(int width, int height, const std::string& cells, const std::string& layout,
+std::string text(int width, int height, const val& cells, const std::string& layout,
                  const std::string& radix, const std::string& prefix, bool crlf) {
     return arrayFileText(width, height, cells, layout, radix, prefix, crlf);
 }
@@ -84,7 +94,7 @@ std::string text(int width, int height, const std::string& cells, const std::str
 // The same text as bytes, for Copy and Download, with how many of them the text box shows: whole
 // lines, at most web::ShownTextBytes, so that the box never holds more than a browser restores or
 // lays out quickly.
-val textBytes(int width, int height, const std::string& cells, const std::string& layout,
+val textBytes(int width, int height, const val& cells, const std::string& layout,
               const std::string& radix, const std::string& prefix) {
     const std::string bytes = arrayFileText(width, height, cells, layout, radix, prefix, false);
     std::size_t shown = bytes.size();
@@ -100,27 +110,27 @@ val textBytes(int width, int height, const std::string& cells, const std::string
 
 // A picture as its rows' bits (the rows layout's bytes), PackBits-coded: what an undo step and
 // the stored state keep of a picture, one bit a cell at most.
-std::string packedCells(int width, int height, const std::string& cells) {
+std::string packedCells(int width, int height, const val& cells) {
     const std::vector<std::uint8_t> rows =
         picture::layoutBytes(pictureOf(width, height, cells), picture::Layout::Rows);
     const std::vector<std::uint8_t> packed = picture::packBits(rows);
     return {packed.begin(), packed.end()};
 }
 
-val packed(int width, int height, const std::string& cells) {
+val packed(int width, int height, const val& cells) {
     return bytesValue(packedCells(width, height, cells));
 }
 
 // The cells of packed(); null when the bytes are not a picture of that size.
-val unpacked(int width, int height, const std::string& bytes) {
+val unpackedCells(int width, int height, const std::vector<std::uint8_t>& bytes) {
     if (width < web::MinSide || width > web::MaxSide || height < web::MinSide ||
         height > web::MaxSide)
         return val::null();
     const picture::TableShape shape = picture::tableShape(picture::Layout::Rows, width, height);
     const std::size_t size = std::size_t(shape.outer) * std::size_t(shape.inner);
     try {
-        const std::vector<std::uint8_t> rows = picture::unpackBits(
-            reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), size);
+        const std::vector<std::uint8_t> rows =
+            picture::unpackBits(bytes.data(), bytes.size(), size);
         if (rows.size() != size)
             return val::null();
         return cellsValue(
@@ -130,11 +140,15 @@ val unpacked(int width, int height, const std::string& bytes) {
     }
 }
 
+val unpacked(int width, int height, const val& bytes) {
+    return unpackedCells(width, height, bytesIn(bytes));
+}
+
 constexpr std::string_view Base64 =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 // packed() as base64 text, the form local storage keeps.
-std::string keptCells(int width, int height, const std::string& cells) {
+std::string keptCells(int width, int height, const val& cells) {
     const std::string bytes = packedCells(width, height, cells);
     std::string text;
     text.reserve((bytes.size() + 2) / 3 * 4);
@@ -151,7 +165,7 @@ std::string keptCells(int width, int height, const std::string& cells) {
 
 // The cells of keptCells(); null for text that is not one.
 val keptPicture(int width, int height, const std::string& text) {
-    std::string bytes;
+    std::vector<std::uint8_t> bytes;
     std::uint32_t group = 0;
     int bits = 0;
     for (const char c : text) {
@@ -164,10 +178,10 @@ val keptPicture(int width, int height, const std::string& text) {
         bits += 6;
         if (bits >= 8) {
             bits -= 8;
-            bytes += char((group >> bits) & 0xFFU);
+            bytes.push_back(std::uint8_t((group >> bits) & 0xFFU));
         }
     }
-    return unpacked(width, height, bytes);
+    return unpackedCells(width, height, bytes);
 }
 
 // Empty when the text is a whole number from least to most, as the command line reads one, else
@@ -205,7 +219,7 @@ val read(const std::string& source, const std::string& layout, int width) {
     }
 }
 
-val command(const std::string& name, int width, int height, const std::string& cells) {
+val command(const std::string& name, int width, int height, const val& cells) {
     picture::Picture picture = pictureOf(width, height, cells);
     if (name == "Invert")
         picture::invert(picture);
@@ -227,7 +241,7 @@ val command(const std::string& name, int width, int height, const std::string& c
 }
 
 // The picture at a new size: the top-left part kept, new cells clear.
-val resized(int width, int height, const std::string& cells, int newWidth, int newHeight) {
+val resized(int width, int height, const val& cells, int newWidth, int newHeight) {
     const picture::Picture old = pictureOf(width, height, cells);
     picture::Picture result(newWidth, newHeight);
     for (int y = 0; y < std::min(height, newHeight); ++y) {
@@ -264,8 +278,8 @@ std::string imageFault(int width, int height, bool fit, int boxWidth, int boxHei
 
 // The picture of an image's RGBA pixels, straight or premultiplied, toned as the command line
 // tones it.
-val image(const std::string& rgba, int width, int height, bool premultiplied, bool fit,
-          int boxWidth, int boxHeight, int threshold, const std::string& dither, bool invert) {
+val image(const val& rgbaArray, int width, int height, bool premultiplied, bool fit, int boxWidth,
+          int boxHeight, int threshold, const std::string& dither, bool invert) {
     if (const std::string fault = imageFault(width, height, fit, boxWidth, boxHeight);
         !fault.empty())
         return errorValue(fault);
@@ -277,55 +291,43 @@ val image(const std::string& rgba, int width, int height, bool premultiplied, bo
     tone.invert = invert;
     const picture::Extent cells = picture::fittedSize(
         {width, height}, fit ? picture::Extent{boxWidth, boxHeight} : picture::Extent{});
-    const auto* pixels = reinterpret_cast<const std::uint8_t*>(rgba.data());
+    const std::vector<std::uint8_t> rgba = bytesIn(rgbaArray);
+    const std::uint8_t* pixels = rgba.data();
     return pictureValue(
         premultiplied
             ? picture::pictureFromPremultipliedRgba(pixels, rgba.size(), width, height, cells, tone)
             : picture::pictureFromRgba(pixels, rgba.size(), width, height, cells, tone));
 }
 
-const std::uint8_t* bytesOf(const std::string& bytes) {
-    return reinterpret_cast<const std::uint8_t*>(bytes.data());
+bool isPng(const val& head) {
+    const std::vector<std::uint8_t> bytes = bytesIn(head);
+    return picture::isPng(bytes.data(), bytes.size());
 }
 
-bool isPng(const std::string& file) {
-    return picture::isPng(bytesOf(file), file.size());
-}
-
-// A PNG file's size and its image data, still deflated, with the size it inflates to: the page
-// inflates it with the browser's zlib and hands it to pngPixels(). An error names what is wrong.
-val pngChunks(const std::string& file) {
+// The pixels of a PNG file as premultiplied RGBA, as the command line's reader gives them, with
+// its size; or an error, the size checked as imageFault() checks it before anything is decoded.
+val png(const val& fileBytes, bool fit, int boxWidth, int boxHeight) {
     try {
-        const picture::PngImage png = picture::readPngChunks(bytesOf(file), file.size());
-        if (static_cast<long long>(png.width) * png.height > web::MaxImagePixels ||
-            png.inflatedSize() > web::MaxImageBytes)
+        const std::vector<std::uint8_t> file = bytesIn(fileBytes);
+        const picture::PngImage png = picture::readPngChunks(file.data(), file.size());
+        if (const std::string fault = imageFault(png.width, png.height, fit, boxWidth, boxHeight);
+            !fault.empty())
+            return errorValue(fault);
+        if (png.inflatedSize() > web::MaxImageBytes)
             return errorValue("the image is " + sizeText(png.width, png.height) +
                               " pixels, more than the page reads (" +
                               std::to_string(web::MaxImageBytes / 1024 / 1024) + " MB)");
+        const std::vector<std::uint8_t> inflated =
+            picture::inflateZlib(png.data.data(), png.data.size(), png.inflatedSize());
+        const std::vector<std::uint8_t> rgba =
+            picture::pngPremultipliedRgba(png, inflated.data(), inflated.size());
         val result = val::object();
         result.set("width", png.width);
         result.set("height", png.height);
-        result.set("inflatedSize", static_cast<double>(png.inflatedSize()));
-        result.set("data", val(emscripten::typed_memory_view(png.data.size(), png.data.data()))
-                               .call<val>("slice"));
+        result.set("rgba",
+                   val(emscripten::typed_memory_view(rgba.size(), rgba.data())).call<val>("slice"));
         return result;
-    } catch (const picture::PngError& error) {
-        return errorValue(std::string("cannot decode the image: ") + error.what());
-    }
-}
-
-// The pixels of a PNG file as premultiplied RGBA, from its image data inflated, as the command
-// line's reader gives them; or an error.
-val pngPixels(const std::string& file, const std::string& inflated) {
-    try {
-        const picture::PngImage png = picture::readPngChunks(bytesOf(file), file.size());
-        if (static_cast<long long>(png.width) * png.height > web::MaxImagePixels)
-            return errorValue("the image is " + sizeText(png.width, png.height) +
-                              " pixels, more than the page reads");
-        const std::vector<std::uint8_t> rgba =
-            picture::pngPremultipliedRgba(png, bytesOf(inflated), inflated.size());
-        return val(emscripten::typed_memory_view(rgba.size(), rgba.data())).call<val>("slice");
-    } catch (const picture::PngError& error) {
+    } catch (const std::runtime_error& error) {
         return errorValue(std::string("cannot decode the image: ") + error.what());
     }
 }
@@ -395,6 +397,5 @@ EMSCRIPTEN_BINDINGS(tessarin) {
     emscripten::function("imageFault", &imageFault);
     emscripten::function("image", &image);
     emscripten::function("isPng", &isPng);
-    emscripten::function("pngChunks", &pngChunks);
-    emscripten::function("pngPixels", &pngPixels);
+    emscripten::function("png", &png);
 }

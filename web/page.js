@@ -68,7 +68,7 @@
     const redo = [];
     const inverse = { Invert: "Invert", FlipLeftRight: "FlipLeftRight", FlipTopBottom: "FlipTopBottom",
                       ShiftLeft: "ShiftRight", ShiftRight: "ShiftLeft", ShiftUp: "ShiftDown", ShiftDown: "ShiftUp" };
-    const stepBytes = (step) => step.indices ? step.indices.byteLength : step.packed ? step.packed.byteLength : 0;
+    const stepBytes = (step) => (step.indices || step.packed || step.cells || { byteLength: 0 }).byteLength;
     const keepStep = (step) => {
         undo.push(step);
         redo.length = 0;
@@ -76,8 +76,22 @@
         while (undo.length > rules.undoSteps || (undo.length > 1 && bytes > rules.undoBytes))
             bytes -= stepBytes(undo.shift());
     };
-    const pictureStep = () => ({ width: state.width, height: state.height,
-                                 packed: core.packed(state.width, state.height, state.cells) });
+    // The picture as it is, to be packed once the page is idle; state.cells is replaced, never
+    // changed in place, after this.
+    const unpackedSteps = new Set();
+    const packSteps = () => {
+        for (const step of unpackedSteps) {
+            step.packed = core.packed(step.width, step.height, step.cells);
+            step.cells = null;
+        }
+        unpackedSteps.clear();
+    };
+    const pictureStep = () => {
+        const step = { width: state.width, height: state.height, cells: state.cells, packed: null };
+        if (!unpackedSteps.size) requestIdleCallback(packSteps, { timeout: 1000 });
+        unpackedSteps.add(step);
+        return step;
+    };
     const sameCells = (a, b) => {
         if (a.length !== b.length) return false;
         for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
@@ -110,7 +124,8 @@
         const back = pictureStep();
         state.width = step.width;
         state.height = step.height;
-        state.cells = core.unpacked(step.width, step.height, step.packed);
+        state.cells = step.cells || core.unpacked(step.width, step.height, step.packed);
+        unpackedSteps.delete(step);
         return back;
     };
     const travel = (from, to, forward) => {
@@ -262,7 +277,12 @@
     const refresh = () => {
         showControls();
         draw();
-        generateSoon();
+        if (textTimer) {
+            clearTimeout(textTimer);
+            textTimer = 0;
+        }
+        generate();
+        saveSoon();
         shown();
     };
 
@@ -419,8 +439,9 @@
             setPicture({ width, height, cells: core.resized(state.width, state.height, state.cells, width, height) });
         });
     }
-    controls.layout.addEventListener("change", () => { state.layout = controls.layout.value; generateSoon(); shown(); });
-    controls.radix.addEventListener("change", () => { state.radix = controls.radix.value; generateSoon(); shown(); });
+    const regenerate = () => { generate(); saveSoon(); shown(); };
+    controls.layout.addEventListener("change", () => { state.layout = controls.layout.value; regenerate(); });
+    controls.radix.addEventListener("change", () => { state.radix = controls.radix.value; regenerate(); });
     controls.declaration.addEventListener("input", () => { state.prefix = controls.declaration.value; generateSoon(); shown(); });
 
     // Commands, as buttons and by the window's keys.
@@ -501,9 +522,8 @@
         setPicture(picture);
     });
 
-    // Images: a PNG decoded by the core, as the command line decodes it (the browser's zlib
-    // inflating its data); other formats by the browser into straight RGBA pixels. The core
-    // makes the picture.
+    // Images: a PNG decoded by the core, as the command line decodes it; other formats by the
+    // browser into straight RGBA pixels. The core makes the picture.
     const convertImage = () => {
         const image = lastImage;
         const picture = core.image(image.rgba, image.width, image.height, image.premultiplied,
@@ -516,44 +536,14 @@
         say("");
         setPicture(picture);
     };
-    // The data inflated, at most size bytes of it.
-    const inflate = async (data, size) => {
-        const reader = new Blob([data]).stream().pipeThrough(new DecompressionStream("deflate")).getReader();
-        const out = new Uint8Array(size);
-        let at = 0;
-        for (;;) {
-            const { done, value } = await reader.read();
-            if (done) break;
-            const take = Math.min(value.length, size - at);
-            out.set(value.subarray(0, take), at);
-            at += take;
-            if (at === size) {
-                reader.cancel();
-                break;
-            }
-        }
-        return out.subarray(0, at);
+    const decodePng = (file, bytes) => {
+        const png = core.png(bytes, controls.fit.checked, state.box.width, state.box.height);
+        return png.error ? png : { name: file.name, rgba: png.rgba, premultiplied: true, width: png.width, height: png.height };
     };
-    const decodePng = async (file, bytes, ticket) => {
-        const png = core.pngChunks(bytes);
-        if (png.error) return png;
-        const fault = core.imageFault(png.width, png.height, controls.fit.checked, state.box.width, state.box.height);
-        if (fault) return { error: fault };
-        let inflated;
-        try {
-            inflated = await inflate(png.data, png.inflatedSize);
-        } catch (error) {
-            return { error: "cannot decode the image: its data does not inflate" };
-        }
-        if (ticket !== choice) return null;
-        const rgba = core.pngPixels(bytes, inflated);
-        if (rgba.error) return rgba;
-        return { name: file.name, rgba, premultiplied: true, width: png.width, height: png.height };
-    };
-    const decodeInBrowser = async (file, ticket) => {
+    const decodeInBrowser = async (file, bytes, ticket) => {
         let bitmap;
         try {
-            bitmap = await createImageBitmap(file, { premultiplyAlpha: "none", colorSpaceConversion: "none" });
+            bitmap = await createImageBitmap(new Blob([bytes]), { premultiplyAlpha: "none", colorSpaceConversion: "none" });
         } catch (error) {
             return { error: "not an image this browser reads" };
         }
@@ -580,10 +570,15 @@
     let choice = 0;
     const readImage = async (file) => {
         const ticket = ++choice;
-        const bytes = new Uint8Array(await file.slice(0, 8).arrayBuffer());
-        const image = core.isPng(bytes)
-            ? await decodePng(file, new Uint8Array(await file.arrayBuffer()), ticket)
-            : await decodeInBrowser(file, ticket);
+        let bytes;
+        try {
+            bytes = new Uint8Array(await file.arrayBuffer());
+        } catch (error) {
+            if (ticket === choice) say(`${file.name}: cannot be read`);
+            return;
+        }
+        if (ticket !== choice) return;
+        const image = core.isPng(bytes.subarray(0, 8)) ? decodePng(file, bytes) : await decodeInBrowser(file, bytes, ticket);
         if (ticket !== choice || !image) return;
         if (image.error) {
             say(`${file.name}: ${image.error}`);

@@ -26,7 +26,7 @@ inline constexpr int DefaultThreshold = 128;
 
 // The text box shows at most this many bytes of the text, in whole lines; Copy and Download take
 // all of it from the core. A browser lays out and restores a box of this size quickly.
-inline constexpr std::size_t ShownTextBytes = 256 * 1024;
+inline constexpr std::size_t ShownTextBytes = 64 * 1024;
 
 // As the window: up to this many picture steps are kept for undo.
 inline constexpr int UndoSteps = 100;

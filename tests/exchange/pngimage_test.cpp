@@ -1,5 +1,7 @@
-// The core's PNG reader (the page's) against the command line's (Qt's), pixel for pixel: files
-// written by Qt's writer and by hand for the kinds Qt does not write.
+// The core's PNG reader and inflater (the page's) against the command line's (Qt's and zlib's),
+// pixel for pixel and byte for byte: files written by Qt's writer and by hand for the kinds Qt
+// does not write.
+#include "picture/inflate.h"
 #include "picture/pngimage.h"
 
 #include <QBuffer>
@@ -152,17 +154,16 @@ void PrintTo(const PngCase& entry, std::ostream* out) {
     *out << entry.name;
 }
 
+std::vector<std::uint8_t> bytesOf(const QByteArray& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
 std::vector<std::uint8_t> coreRgba(const QByteArray& file) {
     const picture::PngImage image = picture::readPngChunks(
         reinterpret_cast<const std::uint8_t*>(file.constData()), std::size_t(file.size()));
-    QByteArray sized(4, '\0');
-    qToBigEndian<quint32>(quint32(image.inflatedSize()), sized.data());
-    const QByteArray inflated =
-        qUncompress(sized + QByteArray(reinterpret_cast<const char*>(image.data.data()),
-                                       qsizetype(image.data.size())));
-    return picture::pngPremultipliedRgba(
-        image, reinterpret_cast<const std::uint8_t*>(inflated.constData()),
-        std::size_t(inflated.size()));
+    const std::vector<std::uint8_t> inflated =
+        picture::inflateZlib(image.data.data(), image.data.size(), image.inflatedSize());
+    return picture::pngPremultipliedRgba(image, inflated.data(), inflated.size());
 }
 
 std::vector<std::uint8_t> qtRgba(const QByteArray& file) {
@@ -226,6 +227,63 @@ INSTANTIATE_TEST_SUITE_P(
                 [] { return handMade(1, 1, 8, 3, 1, true, palette(256)); }},
         PngCase{"InterlacedTiny", [] { return handMade(3, 2, 8, 2, 3, true); }}),
     [](const testing::TestParamInfo<PngCase>& info) { return info.param.name; });
+
+// Text, a fixed pseudo-random sequence and runs, at every zlib level: stored blocks (0), fixed
+// and dynamic Huffman codes, long and overlapping matches.
+TEST(Inflate, GivesZlibsBytes) {
+    QByteArray text;
+    for (int i = 0; i < 3000; ++i)
+        text += QByteArray::number(i * 7919 % 1000) + (i % 13 == 0 ? "\n" : " words, ");
+    QByteArray noise;
+    std::uint32_t seed = 25;
+    for (int i = 0; i < 70000; ++i) {
+        seed = seed * 1103515245U + 12345U;
+        noise += char(seed >> 24);
+    }
+    const QByteArray runs = QByteArray(100000, 'a') + QByteArray(5, 'b') + QByteArray(300, 'a');
+    for (const QByteArray& data : {text, noise, runs, QByteArray("x")}) {
+        for (const int level : {0, 1, 6, 9}) {
+            const QByteArray stream = qCompress(data, level).mid(4);
+            const auto* bytes = reinterpret_cast<const std::uint8_t*>(stream.constData());
+            EXPECT_EQ(
+                picture::inflateZlib(bytes, std::size_t(stream.size()), std::size_t(data.size())),
+                bytesOf(data))
+                << data.size() << " bytes at level " << level;
+            // Made no further than asked.
+            if (data.size() > 10) {
+                EXPECT_EQ(picture::inflateZlib(bytes, std::size_t(stream.size()), 10),
+                          bytesOf(data.left(10)));
+            }
+        }
+    }
+}
+
+TEST(Inflate, RefusesWhatIsNoStream) {
+    const QByteArray good = qCompress(QByteArray(5000, 'q') + "tail", 9).mid(4);
+    const struct {
+        QByteArray stream;
+        std::string message;
+    } cases[] = {
+        {QByteArray("\x78\x9a", 2) + good.mid(2), "the image data is not a zlib stream"},
+        {QByteArray("\x78\xbb", 2) + good.mid(2), "the image data needs a preset dictionary"},
+        {good.left(good.size() / 2), "the image data ends early"},
+        {QByteArray("\x78\x01\x07", 3), "the image data has a block of an unknown kind"},
+        // A fixed block whose first code is a match 1 byte back, with nothing before it.
+        {QByteArray("\x78\x01\x03\x02", 4), "the image data refers to bytes before its start"},
+        {QByteArray("\x78\x01\x01\x05\x00\xfa\xff", 7), "the image data ends early"},
+        {QByteArray("\x78\x01\x01\x05\x00\xfb\xff", 7),
+         "the image data has a stored block of a wrong length"},
+    };
+    for (const auto& entry : cases) {
+        try {
+            picture::inflateZlib(reinterpret_cast<const std::uint8_t*>(entry.stream.constData()),
+                                 std::size_t(entry.stream.size()), 100000);
+            ADD_FAILURE() << "inflated: " << entry.message;
+        } catch (const picture::InflateError& error) {
+            EXPECT_EQ(error.what(), entry.message);
+        }
+    }
+}
 
 std::string refusal(const QByteArray& file) {
     try {

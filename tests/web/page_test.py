@@ -469,7 +469,7 @@ class Restoring(unittest.TestCase):
             wanted = convert("--layout", "pages", "--prefix", PREFIX, cells_png("w1.png", 4096, 1500, rows))
             self.assertEqual(page.download(), wanted)
             # The box holds whole lines of the text, never the megabytes of all of it.
-            self.assertLessEqual(len(page.text()), 256 * 1024)
+            self.assertLessEqual(len(page.text()), 64 * 1024)
             self.assertTrue(wanted.startswith(page.text()))
             page.open()
             self.assertEqual((page.control("width").get_attribute("value"),
