@@ -76,6 +76,7 @@ window.figureImage = async (width, height, type) => {
     const blob = await new Promise((done) => canvas.toBlob(done, type, 0.9));
     return new File([blob], `figure.${type.split("/")[1]}`, { type });
 };
+// Two times: until the code is in the text box, and until the frame that shows it is painted.
 window.figureShown = (action) => new Promise((done) => {
     const root = document.documentElement;
     const before = Number(root.dataset.updates || 0);
@@ -83,7 +84,8 @@ window.figureShown = (action) => new Promise((done) => {
     const observer = new MutationObserver(() => {
         if (Number(root.dataset.updates || 0) <= before) return;
         observer.disconnect();
-        requestAnimationFrame(() => setTimeout(() => done(performance.now() - start), 0));
+        const inBox = performance.now() - start;
+        requestAnimationFrame(() => setTimeout(() => done([inBox, performance.now() - start]), 0));
     });
     observer.observe(root, { attributes: true, attributeFilter: ["data-updates"] });
     action();
@@ -180,12 +182,16 @@ def main():
         choose, settings = image_figures(driver)
     finally:
         driver.quit()
+    def show(name, times):
+        in_box = statistics.median(t[0] for t in times)
+        painted = statistics.median(t[1] for t in times)
+        print(f"  {name}: {in_box:.1f} ms in the text box, {painted:.1f} ms painted")
     print(f"from choosing an image to its code (median of {ROUNDS}):")
     for name, times in choose.items():
-        print(f"  {name}: {statistics.median(times):.1f} ms")
+        show(name, times)
     print(f"a settings change on the 1024 x 768 photo, atkinson (median of {ROUNDS}):")
     for name, times in settings.items():
-        print(f"  {name}: {statistics.median(times):.1f} ms")
+        show(name, times)
 
 
 if __name__ == "__main__":

@@ -30,11 +30,14 @@ public:
 
     // The next count bits (up to 24) without taking them; past the end they are 0.
     std::uint32_t peek(int count) {
-        while (m_held < count) {
-            const std::uint64_t byte = m_at < m_size ? m_data[m_at] : 0;
-            ++m_at;
-            m_buffer |= byte << unsigned(m_held);
-            m_held += 8;
+        if (m_held < count) {
+            // Filled to 56 bits or more at once, for several codes.
+            while (m_held <= 56) {
+                const std::uint64_t byte = m_at < m_size ? m_data[m_at] : 0;
+                ++m_at;
+                m_buffer |= byte << unsigned(m_held);
+                m_held += 8;
+            }
         }
         return std::uint32_t(m_buffer & ((std::uint64_t{1} << unsigned(count)) - 1U));
     }

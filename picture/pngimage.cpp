@@ -22,25 +22,38 @@ std::uint32_t bigEndian(const std::uint8_t* at) {
            std::uint32_t(at[3]);
 }
 
-const std::array<std::uint32_t, 256>& crcTable() {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> result{};
+// The CRC's table, and three more for four bytes at a time (each entry the first's shifted by a
+// byte more).
+const std::array<std::array<std::uint32_t, 256>, 4>& crcTables() {
+    static const std::array<std::array<std::uint32_t, 256>, 4> tables = [] {
+        std::array<std::array<std::uint32_t, 256>, 4> result{};
         for (std::uint32_t n = 0; n < 256; ++n) {
             std::uint32_t c = n;
             for (int k = 0; k < 8; ++k)
                 c = (c & 1U) != 0 ? 0xEDB88320U ^ (c >> 1) : c >> 1;
-            result[n] = c;
+            result[0][n] = c;
+        }
+        for (std::size_t t = 1; t < 4; ++t) {
+            for (std::size_t n = 0; n < 256; ++n)
+                result[t][n] = result[0][result[t - 1][n] & 0xFFU] ^ (result[t - 1][n] >> 8);
         }
         return result;
     }();
-    return table;
+    return tables;
 }
 
 std::uint32_t crc(const std::uint8_t* bytes, std::size_t size) {
-    const auto& table = crcTable();
+    const auto& table = crcTables();
     std::uint32_t c = 0xFFFFFFFFU;
-    for (std::size_t i = 0; i < size; ++i)
-        c = table[(c ^ bytes[i]) & 0xFFU] ^ (c >> 8);
+    std::size_t i = 0;
+    for (; i + 4 <= size; i += 4) {
+        c ^= std::uint32_t(bytes[i]) | std::uint32_t(bytes[i + 1]) << 8 |
+             std::uint32_t(bytes[i + 2]) << 16 | std::uint32_t(bytes[i + 3]) << 24;
+        c = table[3][c & 0xFFU] ^ table[2][(c >> 8) & 0xFFU] ^ table[1][(c >> 16) & 0xFFU] ^
+            table[0][c >> 24];
+    }
+    for (; i < size; ++i)
+        c = table[0][(c ^ bytes[i]) & 0xFFU] ^ (c >> 8);
     return c ^ 0xFFFFFFFFU;
 }
 
@@ -101,10 +114,9 @@ std::size_t rowBytes(const PngImage& image, int width) {
 }
 
 std::uint8_t paeth(int a, int b, int c) {
-    const int p = a + b - c;
-    const int pa = std::abs(p - a);
-    const int pb = std::abs(p - b);
-    const int pc = std::abs(p - c);
+    const int pa = std::abs(b - c);
+    const int pb = std::abs(a - c);
+    const int pc = std::abs(a + b - 2 * c);
     if (pa <= pb && pa <= pc)
         return std::uint8_t(a);
     return std::uint8_t(pb <= pc ? b : c);
@@ -124,19 +136,24 @@ void unfilter(int filter, std::uint8_t* row, const std::uint8_t* above, std::siz
         for (std::size_t i = 0; i < size; ++i)
             row[i] = std::uint8_t(row[i] + above[i]);
         return;
-    case 3:
-        for (std::size_t i = 0; i < size; ++i) {
-            const int left = i >= pixelBytes ? row[i - pixelBytes] : 0;
-            row[i] = std::uint8_t(row[i] + ((left + above[i]) >> 1));
-        }
+    case 3: {
+        const std::size_t first = std::min(pixelBytes, size);
+        for (std::size_t i = 0; i < first; ++i)
+            row[i] = std::uint8_t(row[i] + (above[i] >> 1));
+        for (std::size_t i = first; i < size; ++i)
+            row[i] = std::uint8_t(row[i] + ((row[i - pixelBytes] + above[i]) >> 1));
         return;
-    case 4:
-        for (std::size_t i = 0; i < size; ++i) {
-            const int left = i >= pixelBytes ? row[i - pixelBytes] : 0;
-            const int corner = i >= pixelBytes ? above[i - pixelBytes] : 0;
-            row[i] = std::uint8_t(row[i] + paeth(left, above[i], corner));
-        }
+    }
+    case 4: {
+        // The first pixel has no left neighbour: the predictor is the byte above.
+        const std::size_t first = std::min(pixelBytes, size);
+        for (std::size_t i = 0; i < first; ++i)
+            row[i] = std::uint8_t(row[i] + above[i]);
+        for (std::size_t i = first; i < size; ++i)
+            row[i] =
+                std::uint8_t(row[i] + paeth(row[i - pixelBytes], above[i], above[i - pixelBytes]));
         return;
+    }
     default:
         throw PngError("a row of the image has an unknown filter (" + std::to_string(filter) + ")");
     }
@@ -283,6 +300,41 @@ private:
     const PngImage& m_image;
 };
 
+// A whole row of 8-bit grey, RGB or RGBA samples without tRNS, the common kinds, written in one
+// loop; false for every other kind.
+bool writeEightBitRow(const PngImage& image, const std::uint8_t* row, int columns,
+                      std::uint8_t* out) {
+    if (image.depth != 8 || image.keyed)
+        return false;
+    switch (image.colourType) {
+    case 0:
+        for (int x = 0; x < columns; ++x, out += 4) {
+            out[0] = out[1] = out[2] = row[x];
+            out[3] = 255;
+        }
+        return true;
+    case 2:
+        for (int x = 0; x < columns; ++x, row += 3, out += 4) {
+            out[0] = row[0];
+            out[1] = row[1];
+            out[2] = row[2];
+            out[3] = 255;
+        }
+        return true;
+    case 6:
+        for (int x = 0; x < columns; ++x, row += 4, out += 4) {
+            const std::uint32_t alpha = row[3];
+            out[0] = std::uint8_t(premultiplied(row[0], alpha));
+            out[1] = std::uint8_t(premultiplied(row[1], alpha));
+            out[2] = std::uint8_t(premultiplied(row[2], alpha));
+            out[3] = std::uint8_t(alpha);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 std::size_t PngImage::inflatedSize() const {
@@ -412,6 +464,11 @@ std::vector<std::uint8_t> pngPremultipliedRgba(const PngImage& image, const std:
             next += length;
             unfilter(filter, row.data(), above.data(), length, pixelBytes);
             const std::size_t y = std::size_t(step.y + r * step.dy);
+            if (step.dx == 1 && writeEightBitRow(image, row.data(), columns,
+                                                 rgba.data() + y * std::size_t(image.width) * 4)) {
+                std::swap(row, above);
+                continue;
+            }
             for (int c = 0; c < columns; ++c) {
                 const std::size_t x = std::size_t(step.x + c * step.dx);
                 writer.write(row.data(), c, rgba.data() + (y * std::size_t(image.width) + x) * 4);
