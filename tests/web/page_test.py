@@ -4,6 +4,7 @@ command line's bytes for the same input.
 
     page_test.py PAGE TESSARIN WORKDIR [unittest arguments]
 """
+import base64
 import json
 import math
 import os
@@ -585,6 +586,37 @@ class Importing(PageTest):
                     "--prefix", PREFIX, image))
         self.page.choose("dither", "none")
         self.page.type_number("threshold", 128)
+
+    def test_a_phone_photo_is_turned_as_its_exif_orientation_says(self):
+        # Blocks of black and white, so that no decoder's rounding moves a cell: 40 x 24 stored,
+        # shown turned a quarter clockwise (orientation 6), 24 x 40.
+        stored = ["".join("#" if (x // 8 + y // 8 + (x > 30 and y < 8)) % 2 else "." for x in range(40))
+                  for y in range(24)]
+        jpeg = base64.b64decode(self.page.driver.execute_async_script("""
+            const [rows, done] = arguments;
+            const canvas = document.createElement("canvas");
+            canvas.width = rows[0].length;
+            canvas.height = rows.length;
+            const context = canvas.getContext("2d");
+            rows.forEach((row, y) => [...row].forEach((c, x) => {
+                context.fillStyle = c === "#" ? "#000" : "#fff";
+                context.fillRect(x, y, 1, 1);
+            }));
+            canvas.toBlob((blob) => {
+                const reader = new FileReader();
+                reader.onload = () => done(reader.result.split(",")[1]);
+                reader.readAsDataURL(blob);
+            }, "image/jpeg", 1);""", stored))
+        # An APP1 segment after the start of image: Exif, a little-endian TIFF header and one
+        # entry, Orientation (0x112) = 6.
+        tiff = b"II*\0" + struct.pack("<I", 8) + struct.pack("<H", 1) + struct.pack("<HHIHH", 0x112, 3, 1, 6, 0) + b"\0\0\0\0"
+        app1 = b"Exif\0\0" + tiff
+        path = os.path.join(WORKDIR, "turned.jpg")
+        with open(path, "wb") as out:
+            out.write(jpeg[:2] + b"\xff\xe1" + struct.pack(">H", len(app1) + 2) + app1 + jpeg[2:])
+        self.page.load_image(path)
+        turned = ["".join(stored[23 - x][y] for x in range(24)) for y in range(40)]
+        self.assertEqual(self.page.text(), expected(24, 40, turned, radix="hex", name="turned.png"))
 
     def test_the_last_image_chosen_wins(self):
         self.page.type_number("width", 128)
