@@ -77,24 +77,23 @@ private:
 class Huffman {
 public:
     void build(const std::uint8_t* lengths, int count) {
-        std::array<int, MaxBits + 1> counts{};
+        // Codes of each length, 0 to MaxBits.
+        std::array<int, std::size_t(MaxBits) + 1> counts{};
         for (int symbol = 0; symbol < count; ++symbol)
             ++counts[lengths[symbol]];
         counts[0] = 0;
         m_bits = 0;
-        for (int length = 1; length <= MaxBits; ++length) {
-            if (counts[std::size_t(length)] != 0)
-                m_bits = length;
-        }
-        std::array<int, MaxBits + 2> next{};
+        std::array<int, counts.size()> next{};
         int code = 0;
         int left = 1;
-        for (int length = 1; length <= MaxBits; ++length) {
-            left = left * 2 - counts[std::size_t(length)];
+        for (std::size_t length = 1; length < counts.size(); ++length) {
+            if (counts[length] != 0)
+                m_bits = int(length);
+            left = left * 2 - counts[length];
             if (left < 0)
                 throw InflateError("the image data has a Huffman code of too many codes");
-            code = (code + counts[std::size_t(length) - 1]) << 1;
-            next[std::size_t(length)] = code;
+            code = (code + counts[length - 1]) << 1;
+            next[length] = code;
         }
         m_table.assign(std::size_t(1) << unsigned(m_bits), 0);
         for (int symbol = 0; symbol < count; ++symbol) {
@@ -117,7 +116,7 @@ public:
         const std::uint16_t entry = m_table[bits.peek(m_bits)];
         if (entry == 0)
             throw InflateError("the image data has a code its Huffman code does not hold");
-        bits.skip(entry & 15U);
+        bits.skip(int(entry & 15U));
         return entry >> 4;
     }
 
@@ -203,7 +202,7 @@ private:
         while (at < literals + distances) {
             const int symbol = lengthCode.decode(m_bits);
             int repeat = 1;
-            std::uint8_t value = std::uint8_t(symbol);
+            auto value = std::uint8_t(symbol);
             if (symbol == 16) {
                 if (at == 0)
                     throw InflateError("the image data repeats a code length before the first");

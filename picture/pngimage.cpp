@@ -176,8 +176,8 @@ public:
                       out);
             return;
         }
-        const std::size_t count = std::size_t(channels(m_image.colourType));
-        std::uint32_t samples[4] = {0, 0, 0, 255};
+        const auto count = std::size_t(channels(m_image.colourType));
+        std::array<std::uint32_t, 4> samples = {0, 0, 0, 255};
         for (std::size_t c = 0; c < count; ++c)
             samples[c] = sample(row, std::size_t(index) * count + c, depth);
         std::uint32_t red = 0;
@@ -250,7 +250,7 @@ private:
     }
 
     void writeWide(const std::uint8_t* at, std::uint8_t* out) const {
-        const auto wide = [at](int c) {
+        const auto wide = [at](std::size_t c) {
             return std::uint32_t(at[2 * c]) << 8 | std::uint32_t(at[2 * c + 1]);
         };
         std::uint32_t red = 0;
@@ -463,14 +463,14 @@ std::vector<std::uint8_t> pngPremultipliedRgba(const PngImage& image, const std:
             std::memcpy(row.data(), next, length);
             next += length;
             unfilter(filter, row.data(), above.data(), length, pixelBytes);
-            const std::size_t y = std::size_t(step.y + r * step.dy);
+            const auto y = std::size_t(step.y) + std::size_t(r) * std::size_t(step.dy);
             if (step.dx == 1 && writeEightBitRow(image, row.data(), columns,
                                                  rgba.data() + y * std::size_t(image.width) * 4)) {
                 std::swap(row, above);
                 continue;
             }
             for (int c = 0; c < columns; ++c) {
-                const std::size_t x = std::size_t(step.x + c * step.dx);
+                const auto x = std::size_t(step.x) + std::size_t(c) * std::size_t(step.dx);
                 writer.write(row.data(), c, rgba.data() + (y * std::size_t(image.width) + x) * 4);
             }
             std::swap(row, above);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -33,7 +34,7 @@ struct PngImage {
     std::vector<std::uint8_t> palette;
     // tRNS of a grey or RGB image: the one colour that is transparent, in the samples' depth.
     bool keyed = false;
-    std::uint16_t key[3] = {0, 0, 0};
+    std::array<std::uint16_t, 3> key = {0, 0, 0};
     // The IDAT chunks' data in order: one zlib stream.
     std::vector<std::uint8_t> data;
 
