@@ -525,16 +525,19 @@ class BigPictures(unittest.TestCase):
             page.type_number("width", 4096)
             page.type_number("height", 4096)
             page.choose("layout", "rows")
+            # Two strokes first, which grow the core's memory to the text's size once.
+            page.drag([(2030, 2048)])
+            page.drag([(2031, 2048)])
             before = page.renderer_memory()
             for stroke in range(12):
                 page.drag([(2040 + stroke, 2048), (2041 + stroke, 2049)])
             grown = page.renderer_memory() - before
             # Twelve whole copies of the cells would be 12 x 16 MiB.
-            self.assertLess(grown, 96 * 1024 * 1024)
+            self.assertLess(grown, 64 * 1024 * 1024)
             for _ in range(11):
                 page.keys(Keys.CONTROL, "z")
             rows = ["." * 4096 for _ in range(4096)]
-            rows[2048] = "." * 2040 + "#" + "." * 2055
+            rows[2048] = "." * 2030 + "##" + "." * 8 + "#" + "." * 2055
             rows[2049] = "." * 2041 + "#" + "." * 2054
             self.assertEqual(page.download(), convert("--layout", "rows", "--prefix", PREFIX,
                                                       cells_png("w7.png", 4096, 4096, rows)))
