@@ -71,6 +71,7 @@ picture::Layout layoutOf(const std::string& name) {
     return picture::layoutNamed(name).value_or(picture::Layout::Pages);
 }
 
+// The array text as the command line writes it for one input: the table, then a line end.
 std::string arrayFileText(int width, int height, const val& cells, const std::string& layout,
                           const std::string& radix, const std::string& prefix, bool crlf) {
     const picture::LineEnd lineEnd = crlf ? picture::LineEnd::CrLf : picture::LineEnd::Lf;
@@ -85,13 +86,7 @@ val bytesValue(const std::string& bytes) {
         .call<val>("slice");
 }
 
-// The array text as the command line writes it for one input: the table, then a line end.
-std::string text(int width, int height, const val& cells, const std::string& layout,
-                 const std::string& radix, const std::string& prefix, bool crlf) {
-    return arrayFileText(width, height, cells, layout, radix, prefix, crlf);
-}
-
-// The same text as bytes, for Copy and Download, with how many of them the text box shows: whole
+// The text as bytes, for Copy and Download, with how many of them the text box shows: whole
 // lines, at most web::ShownTextBytes, so that the box never holds more than a browser restores or
 // lays out quickly.
 val textBytes(int width, int height, const val& cells, const std::string& layout,
@@ -383,7 +378,6 @@ val rules() {
 
 EMSCRIPTEN_BINDINGS(tessarin) {
     emscripten::function("rules", &rules);
-    emscripten::function("text", &text);
     emscripten::function("textBytes", &textBytes);
     emscripten::function("packed", &packed);
     emscripten::function("unpacked", &unpacked);
