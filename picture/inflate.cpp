@@ -31,12 +31,24 @@ public:
     // The next count bits (up to 24) without taking them; past the end they are 0.
     std::uint32_t peek(int count) {
         if (m_held < count) {
-            // Filled to 56 bits or more at once, for several codes.
-            while (m_held <= 56) {
-                const std::uint64_t byte = m_at < m_size ? m_data[m_at] : 0;
-                ++m_at;
-                m_buffer |= byte << unsigned(m_held);
-                m_held += 8;
+            // Filled to 56 bits or more at once, for several codes: eight bytes read as one
+            // (least significant first) where the stream has them.
+            if (m_at + 8 <= m_size) {
+                std::uint64_t word = 0;
+                for (unsigned i = 0; i < 8; ++i)
+                    word |= std::uint64_t(m_data[m_at + i]) << (8 * i);
+                const int bytes = (63 - m_held) / 8;
+                m_buffer |= word << unsigned(m_held);
+                m_at += std::size_t(bytes);
+                m_held += 8 * bytes;
+                m_buffer &= (std::uint64_t{1} << unsigned(m_held)) - 1U;
+            } else {
+                while (m_held <= 56) {
+                    const std::uint64_t byte = m_at < m_size ? m_data[m_at] : 0;
+                    ++m_at;
+                    m_buffer |= byte << unsigned(m_held);
+                    m_held += 8;
+                }
             }
         }
         return std::uint32_t(m_buffer & ((std::uint64_t{1} << unsigned(count)) - 1U));
