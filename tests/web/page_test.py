@@ -203,6 +203,21 @@ class Page:
         with open(path, "rb") as saved:
             return saved.read().decode("utf-8")
 
+    def copied(self):
+        """The text the Copy button puts on the clipboard."""
+        self.driver.execute_cdp_cmd("Browser.grantPermissions",
+                                    {"permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        self.driver.execute_async_script(
+            "const done = arguments[0]; navigator.clipboard.writeText('').then(done, done);")
+        self.button("Copy").click()
+        text = ""
+        end = time.monotonic() + 20
+        while not text and time.monotonic() < end:
+            time.sleep(0.1)
+            text = self.driver.execute_async_script(
+                "const done = arguments[0]; navigator.clipboard.readText().then(done, () => done(''));")
+        return text
+
     def renderer_memory(self):
         """The resident memory of the browser's processes, in bytes."""
         children = {}
@@ -469,6 +484,7 @@ class Restoring(unittest.TestCase):
                 rows[750 + i] = "." * (2048 + i) + "#" + "." * (2047 - i)
             wanted = convert("--layout", "pages", "--prefix", PREFIX, cells_png("w1.png", 4096, 1500, rows))
             self.assertEqual(page.download(), wanted)
+            self.assertEqual(page.copied(), wanted)
             # The box holds whole lines of the text, never the megabytes of all of it.
             self.assertLessEqual(len(page.text()), 64 * 1024)
             self.assertTrue(wanted.startswith(page.text()))
