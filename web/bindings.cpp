@@ -18,6 +18,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 #include <exception>
+#include <new>
 #include <string>
 
 namespace {
@@ -62,6 +63,8 @@ val errorValue(const std::string& message, int line = 0, int column = 0) {
     result.set("column", column);
     return result;
 }
+
+constexpr const char* NoMemory = "not enough memory to read the image";
 
 std::string sizeText(int width, int height) {
     return std::to_string(width) + " x " + std::to_string(height);
@@ -286,12 +289,16 @@ val image(const val& rgbaArray, int width, int height, bool premultiplied, bool 
     tone.invert = invert;
     const picture::Extent cells = picture::fittedSize(
         {width, height}, fit ? picture::Extent{boxWidth, boxHeight} : picture::Extent{});
-    const std::vector<std::uint8_t> rgba = bytesIn(rgbaArray);
-    const std::uint8_t* pixels = rgba.data();
-    return pictureValue(
-        premultiplied
-            ? picture::pictureFromPremultipliedRgba(pixels, rgba.size(), width, height, cells, tone)
-            : picture::pictureFromRgba(pixels, rgba.size(), width, height, cells, tone));
+    try {
+        const std::vector<std::uint8_t> rgba = bytesIn(rgbaArray);
+        const std::uint8_t* pixels = rgba.data();
+        return pictureValue(premultiplied ? picture::pictureFromPremultipliedRgba(
+                                                pixels, rgba.size(), width, height, cells, tone)
+                                          : picture::pictureFromRgba(pixels, rgba.size(), width,
+                                                                     height, cells, tone));
+    } catch (const std::bad_alloc&) {
+        return errorValue(NoMemory);
+    }
 }
 
 bool isPng(const val& head) {
@@ -322,6 +329,8 @@ val png(const val& fileBytes, bool fit, int boxWidth, int boxHeight) {
         result.set("rgba",
                    val(emscripten::typed_memory_view(rgba.size(), rgba.data())).call<val>("slice"));
         return result;
+    } catch (const std::bad_alloc&) {
+        return errorValue(NoMemory);
     } catch (const std::runtime_error& error) {
         return errorValue(std::string("cannot decode the image: ") + error.what());
     }

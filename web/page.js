@@ -578,7 +578,12 @@
             return;
         }
         if (ticket !== choice) return;
-        const image = core.isPng(bytes.subarray(0, 8)) ? decodePng(file, bytes) : await decodeInBrowser(file, bytes, ticket);
+        let image;
+        try {
+            image = core.isPng(bytes.subarray(0, 8)) ? decodePng(file, bytes) : await decodeInBrowser(file, bytes, ticket);
+        } catch (error) {
+            image = { error: "not enough memory to read the image" };
+        }
         if (ticket !== choice || !image) return;
         if (image.error) {
             say(`${file.name}: ${image.error}`);
