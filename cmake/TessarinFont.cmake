@@ -21,8 +21,11 @@
 # Needs TessarinGenerated.cmake, which the package configuration includes first.
 include_guard(GLOBAL)
 
-function(tessarin_add_font target name)
-    # One row per checked keyword: the keyword, the program's option, the values it takes.
+# The keywords of tessarin_add_font(), which the man page's CMake section is checked against: in
+# checked_var one row per checked keyword (the keyword, the program's option, the values it
+# takes: see _tessarin_checked_options), in keywords_var every keyword, and in passed_var, when
+# given, those passed to the program as they are, each as the option of its name.
+function(_tessarin_add_font_keywords checked_var keywords_var)
     set(checked
         "FORMAT --format FONT_FORMATS"
         "LAYOUT --layout LAYOUTS"
@@ -35,6 +38,15 @@ function(tessarin_add_font target name)
         string(REGEX MATCH "^[A-Z]+" keyword "${row}")
         list(APPEND keywords ${keyword})
     endforeach()
+    set(${checked_var} "${checked}" PARENT_SCOPE)
+    set(${keywords_var} "${keywords}" PARENT_SCOPE)
+    if(ARGC GREATER 2)
+        set(${ARGV2} "${passed}" PARENT_SCOPE)
+    endif()
+endfunction()
+
+function(tessarin_add_font target name)
+    _tessarin_add_font_keywords(checked keywords passed)
     cmake_parse_arguments(PARSE_ARGV 2 arg "" "${keywords}" "")
     if(NOT TARGET ${target})
         message(FATAL_ERROR "tessarin_add_font: ${target} is no target")
@@ -80,29 +92,26 @@ function(tessarin_add_font target name)
     endforeach()
 
     get_filename_component(font "${arg_FONT}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    _tessarin_given_path("${font}" given_font)
     set(depends "")
     if(DEFINED arg_CHARS_FROM)
         get_filename_component(text "${arg_CHARS_FROM}" ABSOLUTE
             BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
-        list(APPEND options --chars-from "${text}")
+        _tessarin_given_path("${text}" given_text)
+        list(APPEND options --chars-from "${given_text}")
         list(APPEND depends "${text}")
     endif()
 
     _tessarin_header_folder(${target} base)
+    # FORMAT bdf makes a font file, not a header: written as it is, no include guard around it.
+    set(file "${name}.h")
+    set(as_is "")
     if(arg_FORMAT STREQUAL "bdf")
-        # A font file, not a header: written as it is, no include guard around it.
-        _tessarin_claim_header(tessarin_add_font ${target} "${name}.bdf" "${arg_FONT}")
-        set(output "${base}/include/tessarin/${name}.bdf")
-        add_custom_command(OUTPUT "${output}"
-            COMMAND Tessarin::tessarin font --name ${name} ${options} -o "${output}" "${font}"
-            DEPENDS "${font}" ${depends} "$<TARGET_FILE:Tessarin::tessarin>"
-            COMMENT "Generating tessarin/${name}.bdf from ${arg_FONT}"
-            VERBATIM)
-        target_sources(${target} PRIVATE "${output}")
-        return()
+        set(file "${name}.bdf")
+        set(as_is AS_IS)
     endif()
-    _tessarin_claim_header(tessarin_add_font ${target} "${name}.h" "${arg_FONT}")
-    _tessarin_generate_header(${target} "${base}" "${name}.h" "${font}"
-        COMMAND Tessarin::tessarin font --name ${name} ${options} -o <BODY> "${font}"
+    _tessarin_claim_header(tessarin_add_font ${target} "${file}" "${arg_FONT}")
+    _tessarin_generate_header(${target} "${base}" "${file}" "${font}" ${as_is}
+        ARGUMENTS font --name ${name} ${options} "${given_font}"
         DEPENDS ${depends})
 endfunction()

@@ -349,7 +349,7 @@ val rules() {
     result.set("maxSide", web::MaxSide);
     result.set("minThreshold", web::MinThreshold);
     result.set("maxThreshold", web::MaxThreshold);
-    result.set("threshold", web::DefaultThreshold);
+    result.set("threshold", picture::DefaultThreshold);
     result.set("undoSteps", web::UndoSteps);
     result.set("undoBytes", web::UndoBytes);
     result.set("prefix", std::string(web::DefaultPrefix));

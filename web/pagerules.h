@@ -22,7 +22,6 @@ inline constexpr std::size_t MaxImageBytes = std::size_t(256) * 1024 * 1024;
 // Threshold: a cell darker than it is black.
 inline constexpr int MinThreshold = 0;
 inline constexpr int MaxThreshold = 255;
-inline constexpr int DefaultThreshold = 128;
 
 // The text box shows at most this many bytes of the text, in whole lines; Copy and Download take
 // all of it from the core. A browser lays out and restores a box of this size quickly.

@@ -636,6 +636,7 @@ class Importing(PageTest):
         self.page.load_image(path)
         turned = ["".join(stored[23 - x][y] for x in range(24)) for y in range(40)]
         self.assertEqual(self.page.text(), expected(24, 40, turned, radix="hex", name="turned.png"))
+        self.assertEqual(self.page.text(), convert("--layout", "rows", "--prefix", PREFIX, path))
 
     def test_the_last_image_chosen_wins(self):
         self.page.type_number("width", 128)
