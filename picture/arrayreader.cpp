@@ -115,7 +115,7 @@ public:
     // With sets, the reader takes a third dimension in front (the frames) and the companion
     // arrays that follow a set's array.
     Reader(std::string_view text, const ReadOptions& options, bool sets)
-        : m_tokens(text), m_options(options), m_layout(options.layout),
+        : m_text(text), m_tokens(text), m_options(options), m_layout(options.layout),
           m_line(lineName(options.layout)), m_sets(sets) {
         const TableShape largest = tableShape(m_layout, options.limit.width, options.limit.height);
         m_maxValues = std::int64_t{largest.outer} * largest.inner;
@@ -148,7 +148,7 @@ public:
         const Declarator array = m_declarator;
         const Token afterArray = m_opening;
         m_tokens.lenient();
-        std::optional<Companion> next = companion();
+        std::optional<Companion> next = companion(array.name);
         SetReading reading;
         if (!body.nested && !array.framed && array.dimensions <= 1 && next &&
             next->name == std::string(array.name) + "_offsets") {
@@ -160,7 +160,7 @@ public:
             reading.set = unpackSet(body, *next, afterArray);
             reading.framed = true;
             reading.compression = Compression::PackBits;
-            next = companion();
+            next = companion(array.name);
         } else {
             m_declarator = array;
             std::uint64_t frames = 1;
@@ -198,14 +198,19 @@ private:
              " at most " + std::to_string(m_options.maxFrames));
     }
 
-    // The next array after the set's, when there is one, read as a list of numbers up to 2^32.
-    std::optional<Companion> companion() {
+    // The next array after the set's when it is one of the set's own (NAME_offsets or
+    // NAME_delays), read as a list of numbers up to 2^32. Any other array (a table of pointers to
+    // the pictures, another picture) ends the set's text.
+    std::optional<Companion> companion(std::string_view arrayName) {
         m_tokens.lenient();
         const std::optional<Token> opening = findArray(false);
         if (!opening)
             return std::nullopt;
-        m_tokens.strict();
         const std::string_view name = m_declarator.name;
+        const std::string own(arrayName);
+        if (name != own + "_offsets" && name != own + "_delays")
+            return std::nullopt;
+        m_tokens.strict();
         return Companion{name, *opening, readNumbers(*opening)};
     }
 
@@ -469,12 +474,21 @@ private:
         bool afterEquals = false;
         std::int64_t parens = 0;
         Token previous;
+        // A text that starts with a number and holds no brace list is a bare list of values.
+        bool bare = false;
         for (;;) {
             const Token token = m_tokens.next();
+            if (first && token.kind == Kind::Number)
+                bare = true;
             if (token.kind == Kind::End) {
                 if (!required)
                     return std::nullopt;
-                fail("no array found");
+                if (!bare)
+                    fail("no array found");
+                m_tokens = Tokens(m_text);
+                m_bare = true;
+                m_declarator = Declarator{};
+                return Token{Kind::Punctuator, "{", 1, 1};
             }
             if (token.is('{') && (first || (afterEquals && parens == 0)))
                 return token;
@@ -601,8 +615,11 @@ private:
         bool expectItem = true;
         for (;;) {
             const Token token = m_tokens.next();
-            if (token.kind == Kind::End)
+            if (token.kind == Kind::End) {
+                if (m_bare && depth == 0)
+                    return body;
                 fail(openings[std::size_t(depth)], "unclosed brace");
+            }
             const auto level = std::size_t(depth);
             if (token.is('{')) {
                 if (depth == deepest || (depth == 1 && body.lineDepth == 1))
@@ -620,6 +637,8 @@ private:
                 items[level + 1] = 0;
                 expectItem = true;
             } else if (token.is('}')) {
+                if (depth == 0 && m_bare)
+                    failUnexpected(token);
                 if (depth == 0)
                     return body;
                 if (holds[level] == Holds::Lists) {
@@ -804,7 +823,10 @@ private:
         return count / outer;
     }
 
+    std::string_view m_text;
     Tokens m_tokens;
+    // The text is a bare list of values, without braces.
+    bool m_bare = false;
     Declarator m_declarator;
     Token m_opening;
     ReadOptions m_options;

@@ -14,6 +14,8 @@ set(picture_sources
     luminance.cpp
     pictureset.cpp
     packbits.cpp
+    pngimage.cpp
+    inflate.cpp
     settext.cpp
     pixelformat.cpp
     palette.cpp

@@ -232,6 +232,34 @@ TEST(SetText, PackBitsForm) {
     EXPECT_EQ(read.set, expected);
 }
 
+// Another array after the set's that is not one of its own ends the set's text, as the pointer
+// table some converters write after each picture. A bare list of values reads as a set of one.
+TEST(SetText, OtherArraysAfterTheSetAreNotItsOwn) {
+    const std::string picture = arrayText(Example, Layout::Rows, "x", Hex, LineEnd::Lf);
+    const std::string values = picture.substr(picture.find('{') + 1);
+    const std::string bare = values.substr(0, values.rfind('}'));
+    const std::string flatValues = [&] {
+        std::string flat;
+        for (const char c : bare)
+            if (c != '{' && c != '}')
+                flat += c;
+        return flat;
+    }();
+    const std::vector<std::string> texts = {
+        "const unsigned char epd_bitmap_logo [] PROGMEM = {" + flatValues +
+            "};\nconst int epd_bitmap_allArray_LEN = 1;\n"
+            "const unsigned char* epd_bitmap_allArray[1] = {\n\tepd_bitmap_logo\n};\n",
+        "const unsigned char a [] = {" + flatValues + "};\nconst unsigned char* b[] = { a, a };",
+        flatValues,
+    };
+    for (const std::string& text : texts) {
+        const SetReading read =
+            readSetText(text, ReadOptions{Layout::Rows, Example.width, false, {4096, 4096}});
+        EXPECT_FALSE(read.framed) << text;
+        EXPECT_EQ(read.set, PictureSet(Example)) << text;
+    }
+}
+
 // A set's text names its layout in its first comment, and is read in that layout whatever the
 // reader's own: a rows set opened where the layout is pages. A text without the comment is read
 // in the reader's layout.
