@@ -6,6 +6,7 @@
 #include "exchange/content.h"
 #include "exchange/imagefunctions.h"
 #include "exchange/source.h"
+#include "font/antialias.h"
 #include "font/bdfwriter.h"
 #include "font/characterset.h"
 #include "font/encoding.h"
@@ -36,7 +37,8 @@ namespace {
 constexpr std::string_view Usage =
     "Usage: tessarin font [--size PX | --points PT [--dpi DPI]] [--chars SET]\n"
     "                     [--chars-from FILE] [--encoding E]\n"
-    "                     [--format table|gfx|u8g2|u8x8|bdf] [--layout L] [--name N]\n"
+    "                     [--format table|gfx|u8g2|u8x8|bdf] [--bpp 1|2|4|8]\n"
+    "                     [--layout L] [--name N]\n"
     "                     [--prefix TEXT] [--radix R] [--crlf] [--face N] [-o FILE] FONT\n"
     "       tessarin font --help | --version\n";
 
@@ -67,6 +69,7 @@ struct Options {
     QString charsFrom;
     font::Encoding encoding = font::Encoding::Unicode;
     Format format = Format::Table;
+    int bpp = 1;
     int face = 0;
     picture::Layout layout = picture::Layout::Pages;
     QString name;
@@ -125,6 +128,14 @@ struct OptionSet {
                                              "u8x8_SetFont() (codes up to 255); bdf: a BDF 2.1 "
                                              "font of the rendered glyphs (default table)."),
                               QStringLiteral("f")};
+    QCommandLineOption bpp{
+        QStringLiteral("bpp"),
+        QStringLiteral("The bits of each pixel: %1. Above 1 a scalable font is "
+                       "anti-aliased as LVGL's font converter renders it, "
+                       "for --format %2; a bitmap font keeps its full-"
+                       "coverage pixels (default 1).")
+            .arg(text(font::bitsPerPixelList()), text(font::bitsPerPixelFormatList())),
+        QStringLiteral("n")};
     QCommandLineOption layout{QStringLiteral("layout"),
                               QStringLiteral("The bytes of each glyph of a table: %1 (default "
                                              "pages).")
@@ -153,7 +164,7 @@ struct OptionSet {
     QCommandLineOption output =
         outputOption(QStringLiteral("a preview sheet of every glyph, 16 to a row"));
     QList<QCommandLineOption> all() const {
-        return {size, points, dpi,  chars,  charsFrom, encoding, format,
+        return {size, points, dpi,  chars,  charsFrom, encoding, format, bpp,
                 face, layout, name, prefix, radix,     crlf,     output};
     }
 };
@@ -242,6 +253,19 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set, const QStr
                              parser.value(set.face).toStdString() + "'"};
     }
     const std::string formatName(font::fontFormatName(options.format));
+    if (parser.isSet(set.bpp)) {
+        options.bpp = numberNamed("--bpp", parser.value(set.bpp), 1, 8);
+        if (!font::isBitsPerPixel(options.bpp))
+            throw UsageError{"--bpp takes " + font::bitsPerPixelList() + ", not '" +
+                             parser.value(set.bpp).toStdString() + "'"};
+        if (options.bpp > 1 && !font::takesBitsPerPixel(options.format))
+            throw UsageError{"--bpp above 1 is for --format " + font::bitsPerPixelFormatList() +
+                             "; " + formatName + " fonts are of 1 bit a pixel"};
+        if (options.bpp > 1 && parser.isSet(set.layout))
+            throw UsageError{"--layout is for tables of 1 bit; at --bpp " +
+                             std::to_string(options.bpp) + " a table's cells are rows of gray" +
+                             std::to_string(options.bpp)};
+    }
     if (parser.isSet(set.layout)) {
         if (options.format == Format::Gfx)
             throw UsageError{"--layout is for --format table; GFX fonts have their own"};
@@ -461,6 +485,7 @@ int makeFont(const Options& options, const exchange::ImageFunctions& images) {
     if (!face.mapNote().empty())
         report(fontName + ": note: " + face.mapNote());
     setSize(options, face);
+    face.setBitsPerPixel(options.bpp);
     const font::GlyphSet glyphs =
         font::renderGlyphs(face, characters, font::CodeMap(options.encoding));
 

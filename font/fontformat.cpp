@@ -1,9 +1,13 @@
 #include "font/fontformat.h"
 
+#include "font/antialias.h"
+#include "font/fonterror.h"
 #include "font/u8g2writer.h"
 #include "picture/namelist.h"
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace font {
 
@@ -29,7 +33,21 @@ std::string fontFormatNameList() {
     return picture::nameList(FontFormats, fontFormatName);
 }
 
+bool takesBitsPerPixel(FontFormat format) {
+    return format == FontFormat::Table;
+}
+
+std::string bitsPerPixelFormatList() {
+    std::vector<FontFormat> taking;
+    std::copy_if(FontFormats.begin(), FontFormats.end(), std::back_inserter(taking),
+                 takesBitsPerPixel);
+    return picture::nameList(taking, fontFormatName);
+}
+
 std::string fontText(const GlyphSet& glyphs, FontFormat format, const FontTextOptions& options) {
+    if (glyphs.bpp > 1 && !takesBitsPerPixel(format))
+        throw FontError(std::string(fontFormatName(format)) + " fonts are of 1 bit a pixel; " +
+                        bitsPerPixelFormatList() + " take more");
     switch (format) {
     case FontFormat::Gfx:
         return gfxFontText(glyphs, options.header);
@@ -40,6 +58,8 @@ std::string fontText(const GlyphSet& glyphs, FontFormat format, const FontTextOp
     case FontFormat::Bdf:
         return bdfText(glyphs, options.naming);
     case FontFormat::Table:
+        if (glyphs.bpp > 1)
+            return greyTableText(glyphs, options.prefix, options.header);
         break;
     }
     return glyphTableText(glyphs, options.layout, options.prefix, options.header, options.cell);

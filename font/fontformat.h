@@ -24,6 +24,11 @@ std::optional<FontFormat> fontFormatNamed(std::string_view name);
 // "table, gfx, u8g2, u8x8 or bdf".
 std::string fontFormatNameList();
 
+// Whether the format holds glyphs of more than one bit (--bpp above 1), and those that do:
+// "table, lvgl or vlw".
+bool takesBitsPerPixel(FontFormat format);
+std::string bitsPerPixelFormatList();
+
 // A table's declaration in front of its sizes unless told otherwise; {name} stands for the name.
 inline constexpr std::string_view DefaultTablePrefix = "const uint8_t {name}";
 

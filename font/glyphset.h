@@ -15,6 +15,13 @@ struct Glyph {
     int xAdvance = 0;
     int xOffset = 0;
     int yOffset = 0;
+    // An anti-aliased glyph's coverage (font/antialias.h): one level from 0 to 2^bpp - 1 for each
+    // pixel of the bitmap, row after row, where the bitmap holds ink at every level above 0.
+    // Empty for a glyph of one bit, whose ink is full coverage.
+    std::vector<std::uint8_t> levels{};
+    // The advance in 1/16 pixel as the font has it unhinted (LVGL's adv_w); a 1-bit glyph's is
+    // xAdvance * 16.
+    int advance16 = 0;
     friend bool operator==(const Glyph&, const Glyph&) = default;
 };
 
@@ -35,6 +42,12 @@ struct GlyphSet {
     std::vector<GlyphEntry> entries;
     int lineHeight = 0;
     int ascent = 0;
+    // The bits of coverage of each pixel: 1, or the 2, 4 or 8 of an anti-aliased rendering.
+    int bpp = 1;
+    // The underline's top from the baseline (below it when negative) and its thickness, in whole
+    // pixels as the font's post table gives them at the size; 0 and 0 for a font without one.
+    int underlinePosition = 0;
+    int underlineThickness = 0;
 
     std::uint32_t last() const { return first + std::uint32_t(entries.size()) - 1; }
 };

@@ -1,0 +1,114 @@
+// `tessarin font` with more than one bit a pixel and the LVGL and TFT_eSPI formats: the refusals
+// of the built program, each leaving an existing output as it was.
+#include "cli/commandline.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+const QString DejaVu = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+const char* const Usage = "Usage: tessarin font [--size PX | --points PT [--dpi DPI]]";
+
+struct Result {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+class SmoothFontCommand : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_folder.isValid()); }
+    QString path(const QString& name) const { return m_folder.filePath(name); }
+    void write(const QString& name, const QByteArray& bytes) const {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    QByteArray read(const QString& name) const {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    }
+    Result run(const QStringList& arguments) const {
+        QProcess process;
+        process.setWorkingDirectory(m_folder.path());
+        process.start(QStringLiteral(TESSARIN_PROGRAM),
+                      QStringList{QStringLiteral("font")} + arguments);
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            return {};
+        }
+        Result result;
+        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = process.readAllStandardOutput();
+        result.err = process.readAllStandardError();
+        return result;
+    }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+struct RefusalCase {
+    const char* name;
+    QStringList arguments;
+    int status;
+    std::string message; // the first line on standard error
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+QStringList dejavu(QStringList arguments) {
+    return arguments << DejaVu;
+}
+
+} // namespace
+
+class SmoothFontRefusal : public SmoothFontCommand,
+                          public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(SmoothFontRefusal, ExitStatusAndMessageNothingWritten) {
+    const RefusalCase& c = GetParam();
+    write(QStringLiteral("out.h"), "old");
+    const Result result =
+        run(QStringList{QStringLiteral("-o"), QStringLiteral("out.h")} + c.arguments);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.err.left(result.err.indexOf('\n')).toStdString(), c.message);
+    if (c.status == cli::ExitUsage) {
+        EXPECT_TRUE(result.err.contains(Usage)) << result.err.toStdString();
+    }
+    EXPECT_EQ(read(QStringLiteral("out.h")), QByteArray("old"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, SmoothFontRefusal,
+    ::testing::Values(
+        RefusalCase{"BppThree", dejavu({"--size", "8", "--bpp", "3"}), cli::ExitUsage,
+                    "tessarin font: --bpp takes 1, 2, 4 or 8, not '3'"},
+        RefusalCase{"BppWithGfx", dejavu({"--size", "8", "--format", "gfx", "--bpp", "4"}),
+                    cli::ExitUsage,
+                    "tessarin font: --bpp above 1 is for --format table; gfx fonts are of 1 bit "
+                    "a pixel"},
+        RefusalCase{"BppWithBdf", dejavu({"--size", "8", "--format", "bdf", "--bpp", "2"}),
+                    cli::ExitUsage,
+                    "tessarin font: --bpp above 1 is for --format table; bdf fonts are of 1 bit "
+                    "a pixel"},
+        RefusalCase{"LayoutWithBpp", dejavu({"--size", "8", "--bpp", "2", "--layout", "rows"}),
+                    cli::ExitUsage,
+                    "tessarin font: --layout is for tables of 1 bit; at --bpp 2 a table's cells "
+                    "are rows of gray2"}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+// --bpp 1 is today's table, byte for byte.
+TEST_F(SmoothFontCommand, BppOneIsTheOneBitTable) {
+    const Result plain = run(dejavu({"--size", "12", "--name", "F"}));
+    const Result one = run(dejavu({"--size", "12", "--name", "F", "--bpp", "1"}));
+    ASSERT_EQ(plain.status, cli::ExitConverted);
+    EXPECT_EQ(one.out.mid(one.out.indexOf('\n')), plain.out.mid(plain.out.indexOf('\n')));
+}

@@ -1,0 +1,184 @@
+// Anti-aliased glyphs: the rendering against FreeType's own 8-bit coverage under the load flags
+// of LVGL's font converter reduced to the top bits, and the grey rows they are packed in.
+#include "font/antialias.h"
+#include "font/encoding.h"
+#include "font/face.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+picture::Picture inked(int width, int height, const std::vector<std::uint8_t>& levels) {
+    picture::Picture picture(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            picture.set(x, y, levels[std::size_t(y * width + x)] != 0);
+    }
+    return picture;
+}
+
+font::Glyph greyGlyph(int width, int height, std::vector<std::uint8_t> levels) {
+    font::Glyph glyph;
+    glyph.bitmap = inked(width, height, levels);
+    glyph.levels = std::move(levels);
+    return glyph;
+}
+
+} // namespace
+
+TEST(ReducedCoverage, KeepsTheTopBits) {
+    EXPECT_EQ(font::reducedCoverage(255, 2), 3);
+    EXPECT_EQ(font::reducedCoverage(64, 2), 1);
+    EXPECT_EQ(font::reducedCoverage(63, 2), 0);
+    EXPECT_EQ(font::reducedCoverage(0x9F, 4), 9);
+    EXPECT_EQ(font::reducedCoverage(15, 4), 0);
+    EXPECT_EQ(font::reducedCoverage(200, 8), 200);
+}
+
+struct RowsCase {
+    const char* name;
+    int bpp;
+    int width;
+    std::vector<std::uint8_t> levels; // two rows
+    std::vector<std::uint8_t> bytes;
+};
+
+void PrintTo(const RowsCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class GreyRows : public ::testing::TestWithParam<RowsCase> {};
+
+// Each row padded to whole bytes, the first pixel in the highest bits.
+TEST_P(GreyRows, PackedRowByRow) {
+    const RowsCase& c = GetParam();
+    EXPECT_EQ(font::greyRows(greyGlyph(c.width, 2, c.levels), c.bpp), c.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packing, GreyRows,
+    ::testing::Values(
+        RowsCase{"Gray2FivePixels", 2, 5, {3, 2, 1, 0, 3, 1, 1, 1, 1, 2}, {0xE4, 0xC0, 0x55, 0x80}},
+        RowsCase{"Gray4ThreePixels", 4, 3, {0xF, 0x1, 0x8, 0, 0xA, 0x5}, {0xF1, 0x80, 0x0A, 0x50}},
+        RowsCase{"Gray8", 8, 2, {200, 1, 0, 255}, {200, 1, 0, 255}}),
+    [](const ::testing::TestParamInfo<RowsCase>& info) { return std::string(info.param.name); });
+
+// A glyph of one bit (a bitmap font's) is full coverage at any depth.
+TEST(GreyRows, OneBitGlyphIsFullCoverage) {
+    font::Glyph glyph;
+    glyph.bitmap = picture::Picture(3, 1);
+    glyph.bitmap.set(0, 0, true);
+    glyph.bitmap.set(2, 0, true);
+    EXPECT_EQ(font::greyRows(glyph, 2), (std::vector<std::uint8_t>{0xCC}));
+    EXPECT_EQ(font::greyRows(glyph, 4), (std::vector<std::uint8_t>{0xF0, 0xF0}));
+}
+
+// The cell's rows of gray2, the glyph placed at the pen on the baseline.
+TEST(GreyTable, CellsInRowsOfGray) {
+    font::GlyphSet set;
+    set.first = 'A';
+    set.bpp = 2;
+    set.entries.resize(1);
+    set.entries[0].character = U'A';
+    set.entries[0].asked = true;
+    set.entries[0].glyph = greyGlyph(2, 2, {3, 1, 2, 0});
+    set.entries[0].glyph.xAdvance = 3;
+    set.entries[0].glyph.yOffset = -1;
+    font::HeaderOptions options;
+    options.name = "G";
+    const std::string text = font::greyTableText(set, "const uint8_t {name}", options);
+    EXPECT_NE(text.find("    GBpp = 2\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("    GWidth = 3,\n    GHeight = 2,\n    GBaseline = 1,\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("const uint8_t G[1][2][1]={\n{ /* 0x41 'A' (U+0041) */\n{ 0xd0 }, \n"
+                        "{ 0x80 }\n}\n};\n"),
+              std::string::npos)
+        << text;
+}
+
+#ifdef DEJAVU_FONT
+namespace {
+
+class SmoothReference {
+public:
+    explicit SmoothReference(int pixels) {
+        FT_Init_FreeType(&m_library);
+        FT_New_Face(m_library, DEJAVU_FONT, 0, &m_face);
+        FT_Set_Pixel_Sizes(m_face, 0, FT_UInt(pixels));
+    }
+    ~SmoothReference() {
+        FT_Done_Face(m_face);
+        FT_Done_FreeType(m_library);
+    }
+    SmoothReference(const SmoothReference&) = delete;
+    SmoothReference& operator=(const SmoothReference&) = delete;
+    FT_GlyphSlot render(char32_t character) const {
+        EXPECT_EQ(FT_Load_Glyph(m_face, FT_Get_Char_Index(m_face, character),
+                                FT_LOAD_FORCE_AUTOHINT | FT_LOAD_TARGET_LIGHT),
+                  0);
+        EXPECT_EQ(FT_Render_Glyph(m_face->glyph, FT_RENDER_MODE_NORMAL), 0);
+        return m_face->glyph;
+    }
+
+private:
+    FT_Library m_library = nullptr;
+    FT_Face m_face = nullptr;
+};
+
+} // namespace
+
+class SmoothGlyphs : public ::testing::TestWithParam<int> {};
+
+// Every printable ASCII glyph at 12 and 16 pixels: FreeType's bitmap as it is, each pixel its
+// coverage's top bits, the unhinted advance in 1/16 pixel.
+TEST_P(SmoothGlyphs, AreFreeTypesCoverageReducedToTheTopBits) {
+    const int bpp = GetParam();
+    for (const int pixels : {12, 16}) {
+        font::Face face(DEJAVU_FONT, "DejaVuSans.ttf");
+        face.setPixelSize(pixels);
+        face.setBitsPerPixel(bpp);
+        const SmoothReference reference(pixels);
+        for (char32_t c = 33; c <= 126; ++c) {
+            SCOPED_TRACE(std::to_string(pixels) + " px, code " + std::to_string(c));
+            const std::optional<font::Glyph> glyph = face.render(c);
+            ASSERT_TRUE(glyph);
+            const FT_GlyphSlot slot = reference.render(c);
+            ASSERT_EQ(glyph->bitmap.width, int(slot->bitmap.width));
+            ASSERT_EQ(glyph->bitmap.height, int(slot->bitmap.rows));
+            EXPECT_EQ(glyph->xOffset, slot->bitmap_left);
+            EXPECT_EQ(glyph->yOffset, 1 - slot->bitmap_top);
+            EXPECT_EQ(glyph->advance16, (slot->linearHoriAdvance * 16 + 0x8000) >> 16);
+            for (int y = 0; y < glyph->bitmap.height; ++y) {
+                for (int x = 0; x < glyph->bitmap.width; ++x)
+                    ASSERT_EQ(font::levelAt(*glyph, x, y, bpp),
+                              slot->bitmap.buffer[y * slot->bitmap.pitch + x] >> (8 - bpp))
+                        << x << ", " << y;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, SmoothGlyphs, ::testing::Values(2, 4, 8));
+
+// DejaVu Sans' '!' at 16 pixels and 4 bits, as LVGL's converter gives it: a box of 2 x 12 at
+// (2, 0) from the pen on the baseline, advance 103/16.
+TEST(SmoothGlyph, ExclamationMarkAtSixteenPixels) {
+    font::Face face(DEJAVU_FONT, "DejaVuSans.ttf");
+    face.setPixelSize(16);
+    face.setBitsPerPixel(4);
+    const std::optional<font::Glyph> glyph = face.render(U'!');
+    ASSERT_TRUE(glyph);
+    EXPECT_EQ(glyph->advance16, 103);
+    EXPECT_EQ(glyph->xOffset, 2);
+    EXPECT_EQ(glyph->yOffset, 1 - 12);
+    EXPECT_EQ(font::greyRows(*glyph, 4),
+              (std::vector<std::uint8_t>{0x9F, 0x9F, 0x9F, 0x9F, 0x9F, 0x8F, 0x8E, 0x6D, 0x00, 0x00,
+                                         0x9F, 0x9F}));
+}
+#endif
