@@ -37,7 +37,7 @@ namespace {
 constexpr std::string_view Usage =
     "Usage: tessarin font [--size PX | --points PT [--dpi DPI]] [--chars SET]\n"
     "                     [--chars-from FILE] [--encoding E]\n"
-    "                     [--format table|gfx|u8g2|u8x8|bdf] [--bpp 1|2|4|8]\n"
+    "                     [--format table|gfx|u8g2|u8x8|bdf|lvgl] [--bpp 1|2|4|8]\n"
     "                     [--layout L] [--name N]\n"
     "                     [--prefix TEXT] [--radix R] [--crlf] [--face N] [-o FILE] FONT\n"
     "       tessarin font --help | --version\n";
@@ -126,7 +126,8 @@ struct OptionSet {
                                              "an Adafruit GFX font; u8g2: a font for "
                                              "u8g2_SetFont(); u8x8: a tile font for "
                                              "u8x8_SetFont() (codes up to 255); bdf: a BDF 2.1 "
-                                             "font of the rendered glyphs (default table)."),
+                                             "font of the rendered glyphs; lvgl: an LVGL 8 or 9 "
+                                             "font, a C file (default table)."),
                               QStringLiteral("f")};
     QCommandLineOption bpp{
         QStringLiteral("bpp"),

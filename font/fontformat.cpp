@@ -14,7 +14,8 @@ namespace font {
 namespace {
 
 // In the order of FontFormat.
-constexpr std::array<std::string_view, 5> FormatNames = {"table", "gfx", "u8g2", "u8x8", "bdf"};
+constexpr std::array<std::string_view, 6> FormatNames = {"table", "gfx", "u8g2",
+                                                         "u8x8",  "bdf", "lvgl"};
 
 } // namespace
 
@@ -34,7 +35,7 @@ std::string fontFormatNameList() {
 }
 
 bool takesBitsPerPixel(FontFormat format) {
-    return format == FontFormat::Table;
+    return format == FontFormat::Table || format == FontFormat::Lvgl;
 }
 
 std::string bitsPerPixelFormatList() {
@@ -57,6 +58,8 @@ std::string fontText(const GlyphSet& glyphs, FontFormat format, const FontTextOp
         return u8x8FontText(glyphs, options.header);
     case FontFormat::Bdf:
         return bdfText(glyphs, options.naming);
+    case FontFormat::Lvgl:
+        return lvglFontText(glyphs, options.header, options.lvgl);
     case FontFormat::Table:
         if (glyphs.bpp > 1)
             return greyTableText(glyphs, options.prefix, options.header);

@@ -3,6 +3,7 @@
 #include "font/bdfwriter.h"
 #include "font/fontwriter.h"
 #include "font/glyphset.h"
+#include "font/lvglwriter.h"
 #include "picture/layout.h"
 
 #include <array>
@@ -14,11 +15,12 @@
 // them: the command line and the window both ask here.
 namespace font {
 
-enum class FontFormat { Table, Gfx, U8g2, U8x8, Bdf };
-inline constexpr std::array<FontFormat, 5> FontFormats = {
-    FontFormat::Table, FontFormat::Gfx, FontFormat::U8g2, FontFormat::U8x8, FontFormat::Bdf};
+enum class FontFormat { Table, Gfx, U8g2, U8x8, Bdf, Lvgl };
+inline constexpr std::array<FontFormat, 6> FontFormats = {FontFormat::Table, FontFormat::Gfx,
+                                                          FontFormat::U8g2,  FontFormat::U8x8,
+                                                          FontFormat::Bdf,   FontFormat::Lvgl};
 
-// "table", "gfx", "u8g2", "u8x8", "bdf".
+// "table", "gfx", "u8g2", "u8x8", "bdf", "lvgl".
 std::string_view fontFormatName(FontFormat format);
 std::optional<FontFormat> fontFormatNamed(std::string_view name);
 // "table, gfx, u8g2, u8x8 or bdf".
@@ -41,6 +43,7 @@ struct FontTextOptions {
     // A table's cell at the least (glyphTableText's atLeast).
     std::optional<Cell> cell;
     BdfNaming naming;
+    LvglOptions lvgl;
 };
 
 // The font in the format. Throws FontError, naming the glyph and the limit, for what the format

@@ -34,6 +34,15 @@ struct GlyphEntry {
     Glyph glyph;
 };
 
+// Kerning: the left glyph's advance changes by value16 / 16 pixels when the right one follows
+// it (negative: closer). Codes as the set has them.
+struct KerningPair {
+    std::uint32_t left = 0;
+    std::uint32_t right = 0;
+    int value16 = 0;
+    friend bool operator==(const KerningPair&, const KerningPair&) = default;
+};
+
 // Every code from first to first + entries.size() - 1, as the writers need them, the font's
 // line height at the size (GFX's yAdvance) and the pixels of it above the baseline (the face's
 // ascent, BDF's FONT_ASCENT; the rest of the line height is below it).
@@ -48,6 +57,9 @@ struct GlyphSet {
     // pixels as the font's post table gives them at the size; 0 and 0 for a font without one.
     int underlinePosition = 0;
     int underlineThickness = 0;
+    // The font's pair kerning between the glyphs, by left code then right code; empty unless
+    // asked for (font/kerning.h).
+    std::vector<KerningPair> kerning{};
 
     std::uint32_t last() const { return first + std::uint32_t(entries.size()) - 1; }
 };

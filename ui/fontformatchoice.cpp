@@ -18,6 +18,8 @@ QString summaryOf(font::FontFormat format) {
         return QStringLiteral("u8g2_SetFont()");
     case font::FontFormat::U8x8:
         return QStringLiteral("u8x8_SetFont(), codes up to 255");
+    case font::FontFormat::Lvgl:
+        return QStringLiteral("an LVGL font");
     case font::FontFormat::Bdf:
         break;
     }

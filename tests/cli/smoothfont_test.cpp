@@ -91,14 +91,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"BppThree", dejavu({"--size", "8", "--bpp", "3"}), cli::ExitUsage,
                     "tessarin font: --bpp takes 1, 2, 4 or 8, not '3'"},
-        RefusalCase{"BppWithGfx", dejavu({"--size", "8", "--format", "gfx", "--bpp", "4"}),
-                    cli::ExitUsage,
-                    "tessarin font: --bpp above 1 is for --format table; gfx fonts are of 1 bit "
-                    "a pixel"},
-        RefusalCase{"BppWithBdf", dejavu({"--size", "8", "--format", "bdf", "--bpp", "2"}),
-                    cli::ExitUsage,
-                    "tessarin font: --bpp above 1 is for --format table; bdf fonts are of 1 bit "
-                    "a pixel"},
+        RefusalCase{
+            "BppWithGfx", dejavu({"--size", "8", "--format", "gfx", "--bpp", "4"}), cli::ExitUsage,
+            "tessarin font: --bpp above 1 is for --format table or lvgl; gfx fonts are of 1 bit "
+            "a pixel"},
+        RefusalCase{
+            "BppWithBdf", dejavu({"--size", "8", "--format", "bdf", "--bpp", "2"}), cli::ExitUsage,
+            "tessarin font: --bpp above 1 is for --format table or lvgl; bdf fonts are of 1 bit "
+            "a pixel"},
         RefusalCase{"LayoutWithBpp", dejavu({"--size", "8", "--bpp", "2", "--layout", "rows"}),
                     cli::ExitUsage,
                     "tessarin font: --layout is for tables of 1 bit; at --bpp 2 a table's cells "

@@ -3,9 +3,7 @@
 #include "font/antialias.h"
 #include "font/encoding.h"
 #include "font/face.h"
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include "tests/font/smoothreference.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -103,36 +101,6 @@ TEST(GreyTable, CellsInRowsOfGray) {
 }
 
 #ifdef DEJAVU_FONT
-namespace {
-
-class SmoothReference {
-public:
-    explicit SmoothReference(int pixels) {
-        FT_Init_FreeType(&m_library);
-        FT_New_Face(m_library, DEJAVU_FONT, 0, &m_face);
-        FT_Set_Pixel_Sizes(m_face, 0, FT_UInt(pixels));
-    }
-    ~SmoothReference() {
-        FT_Done_Face(m_face);
-        FT_Done_FreeType(m_library);
-    }
-    SmoothReference(const SmoothReference&) = delete;
-    SmoothReference& operator=(const SmoothReference&) = delete;
-    FT_GlyphSlot render(char32_t character) const {
-        EXPECT_EQ(FT_Load_Glyph(m_face, FT_Get_Char_Index(m_face, character),
-                                FT_LOAD_FORCE_AUTOHINT | FT_LOAD_TARGET_LIGHT),
-                  0);
-        EXPECT_EQ(FT_Render_Glyph(m_face->glyph, FT_RENDER_MODE_NORMAL), 0);
-        return m_face->glyph;
-    }
-
-private:
-    FT_Library m_library = nullptr;
-    FT_Face m_face = nullptr;
-};
-
-} // namespace
-
 class SmoothGlyphs : public ::testing::TestWithParam<int> {};
 
 // Every printable ASCII glyph at 12 and 16 pixels: FreeType's bitmap as it is, each pixel its
@@ -143,21 +111,22 @@ TEST_P(SmoothGlyphs, AreFreeTypesCoverageReducedToTheTopBits) {
         font::Face face(DEJAVU_FONT, "DejaVuSans.ttf");
         face.setPixelSize(pixels);
         face.setBitsPerPixel(bpp);
-        const SmoothReference reference(pixels);
+        const reference::SmoothFont reference(DEJAVU_FONT, pixels);
         for (char32_t c = 33; c <= 126; ++c) {
             SCOPED_TRACE(std::to_string(pixels) + " px, code " + std::to_string(c));
             const std::optional<font::Glyph> glyph = face.render(c);
             ASSERT_TRUE(glyph);
             const FT_GlyphSlot slot = reference.render(c);
+            ASSERT_NE(slot, nullptr);
             ASSERT_EQ(glyph->bitmap.width, int(slot->bitmap.width));
             ASSERT_EQ(glyph->bitmap.height, int(slot->bitmap.rows));
             EXPECT_EQ(glyph->xOffset, slot->bitmap_left);
             EXPECT_EQ(glyph->yOffset, 1 - slot->bitmap_top);
-            EXPECT_EQ(glyph->advance16, (slot->linearHoriAdvance * 16 + 0x8000) >> 16);
+            EXPECT_EQ(glyph->advance16, reference::SmoothFont::advance16(slot));
             for (int y = 0; y < glyph->bitmap.height; ++y) {
                 for (int x = 0; x < glyph->bitmap.width; ++x)
                     ASSERT_EQ(font::levelAt(*glyph, x, y, bpp),
-                              slot->bitmap.buffer[y * slot->bitmap.pitch + x] >> (8 - bpp))
+                              reference::SmoothFont::coverage(slot, x, y) >> (8 - bpp))
                         << x << ", " << y;
             }
         }

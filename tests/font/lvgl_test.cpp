@@ -1,0 +1,276 @@
+// LVGL fonts the built program wrote from DejaVu Sans, compiled as C against a stand-in of LVGL 9's
+// headers (lvgl9/lvgl.h), read back by a decoder written here from LVGL's documented layout
+// (lv_font_fmt_txt.h and the converter's font format) and compared with FreeType's own rendering.
+#include "lvgl.h"
+#include "tests/font/freetypereference.h"
+#include "tests/font/smoothreference.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+extern "C" {
+LV_FONT_DECLARE(Lvgl1)
+LV_FONT_DECLARE(Lvgl2)
+LV_FONT_DECLARE(Lvgl4)
+LV_FONT_DECLARE(Lvgl8)
+}
+
+namespace lvgl {
+
+const lv_font_fmt_txt_dsc_t& dscOf(const lv_font_t& font) {
+    return *static_cast<const lv_font_fmt_txt_dsc_t*>(font.dsc);
+}
+
+// The glyph id of a code by the character maps, 0 for none, as lv_font_fmt_txt.h describes them.
+std::uint32_t glyphId(const lv_font_fmt_txt_dsc_t& dsc, std::uint32_t code) {
+    for (unsigned i = 0; i < dsc.cmap_num; ++i) {
+        const lv_font_fmt_txt_cmap_t& cmap = dsc.cmaps[i];
+        if (code < cmap.range_start || code - cmap.range_start >= cmap.range_length)
+            continue;
+        const std::uint32_t rcp = code - cmap.range_start;
+        switch (cmap.type) {
+        case LV_FONT_FMT_TXT_CMAP_FORMAT0_TINY:
+            return cmap.glyph_id_start + rcp;
+        case LV_FONT_FMT_TXT_CMAP_FORMAT0_FULL: {
+            const auto* offsets = static_cast<const std::uint8_t*>(cmap.glyph_id_ofs_list);
+            if (offsets[rcp] == 0 && rcp != 0)
+                return 0;
+            return cmap.glyph_id_start + offsets[rcp];
+        }
+        case LV_FONT_FMT_TXT_CMAP_SPARSE_TINY:
+        case LV_FONT_FMT_TXT_CMAP_SPARSE_FULL:
+            for (std::uint32_t k = 0; k < cmap.list_length; ++k) {
+                if (cmap.unicode_list[k] != rcp)
+                    continue;
+                if (cmap.type == LV_FONT_FMT_TXT_CMAP_SPARSE_TINY)
+                    return cmap.glyph_id_start + k;
+                return cmap.glyph_id_start +
+                       static_cast<const std::uint16_t*>(cmap.glyph_id_ofs_list)[k];
+            }
+            return 0;
+        }
+    }
+    return 0;
+}
+
+class BitReader {
+public:
+    explicit BitReader(const std::uint8_t* bytes) : m_bytes(bytes) {}
+    unsigned get(int bits) {
+        unsigned value = 0;
+        for (int i = 0; i < bits; ++i, ++m_at)
+            value = (value << 1) | ((m_bytes[m_at / 8] >> (7 - m_at % 8)) & 1u);
+        return value;
+    }
+
+private:
+    const std::uint8_t* m_bytes;
+    std::size_t m_at = 0;
+};
+
+// The converter's RLE: a pixel as it is; after two equal pixels, 1 bit each (1: the same; 0: a new
+// pixel follows); the eleventh 1 is followed by a 6-bit counter (0: a new pixel follows; n: n - 1
+// more of the same, then a new pixel). Then each row XORed with the row above, already decoded.
+std::vector<int> decompressed(const std::uint8_t* bytes, int width, int height, int bpp) {
+    BitReader in(bytes);
+    enum class State { Single, Repeat, Counter } state = State::Single;
+    int previous = 0;
+    int count = 0;
+    std::vector<int> pixels;
+    const int total = width * height;
+    for (int i = 0; i < total; ++i) {
+        int pixel = 0;
+        if (state == State::Single) {
+            pixel = int(in.get(bpp));
+            if (i > 0 && pixel == previous) {
+                state = State::Repeat;
+                count = 0;
+            }
+            previous = pixel;
+        } else if (state == State::Repeat) {
+            const unsigned bit = in.get(1);
+            ++count;
+            if (bit == 1) {
+                pixel = previous;
+                if (count == 11) {
+                    count = int(in.get(6));
+                    if (count != 0) {
+                        state = State::Counter;
+                    } else {
+                        pixel = int(in.get(bpp));
+                        previous = pixel;
+                        state = State::Single;
+                    }
+                }
+            } else {
+                pixel = int(in.get(bpp));
+                previous = pixel;
+                state = State::Single;
+            }
+        } else {
+            pixel = previous;
+            if (--count == 0) {
+                pixel = int(in.get(bpp));
+                previous = pixel;
+                state = State::Single;
+            }
+        }
+        pixels.push_back(pixel);
+    }
+    for (int row = 1; row < height; ++row) {
+        for (int column = 0; column < width; ++column)
+            pixels[std::size_t(row * width + column)] ^=
+                pixels[std::size_t((row - 1) * width + column)];
+    }
+    return pixels;
+}
+
+struct Glyph {
+    bool found = false;
+    int advance16 = 0;
+    int width = 0;
+    int height = 0;
+    int x = 0;
+    int y = 0;
+    std::vector<int> levels;
+};
+
+Glyph decoded(const lv_font_t& font, std::uint32_t code) {
+    const lv_font_fmt_txt_dsc_t& dsc = dscOf(font);
+    Glyph glyph;
+    const std::uint32_t id = glyphId(dsc, code);
+    if (id == 0)
+        return glyph;
+    const lv_font_fmt_txt_glyph_dsc_t& g = dsc.glyph_dsc[id];
+    glyph.found = true;
+    glyph.advance16 = int(g.adv_w);
+    glyph.width = g.box_w;
+    glyph.height = g.box_h;
+    glyph.x = g.ofs_x;
+    glyph.y = g.ofs_y;
+    const std::uint8_t* bytes = dsc.glyph_bitmap + g.bitmap_index;
+    if (dsc.bitmap_format == LV_FONT_FMT_TXT_COMPRESSED) {
+        glyph.levels = decompressed(bytes, glyph.width, glyph.height, dsc.bpp);
+        return glyph;
+    }
+    BitReader in(bytes);
+    for (int i = 0; i < glyph.width * glyph.height; ++i)
+        glyph.levels.push_back(int(in.get(dsc.bpp)));
+    return glyph;
+}
+
+} // namespace lvgl
+
+namespace {
+
+bool asked(std::uint32_t code) {
+    return (code >= 32 && code <= 126) || (code >= 0x410 && code <= 0x44F) ||
+           (code >= 0x3B1 && code <= 0x3BB && code % 2 == 1) || code == 0x2022 || code == 0x20AC ||
+           (code >= 0x2190 && code <= 0x2193);
+}
+
+struct FontCase {
+    const char* name;
+    const lv_font_t* font;
+    int bpp;
+    bool compressed;
+};
+
+void PrintTo(const FontCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+} // namespace
+
+class LvglFont : public ::testing::TestWithParam<FontCase> {};
+
+// Every code from 0 to 0x2200: a glyph for each asked for, FreeType's box, offsets, advance and
+// coverage reduced to the font's bits; no glyph for the others.
+TEST_P(LvglFont, EveryGlyphIsFreeTypes) {
+    const FontCase& c = GetParam();
+    const lv_font_fmt_txt_dsc_t& dsc = lvgl::dscOf(*c.font);
+    EXPECT_EQ(dsc.bpp, c.bpp);
+    EXPECT_EQ(dsc.bitmap_format, c.compressed ? 1 : 0);
+    const reference::SmoothFont smooth(DEJAVU_FONT, 16);
+    const reference::FreeTypeFont mono(DEJAVU_FONT, 16);
+    int top = 0;
+    int bottom = 0;
+    for (std::uint32_t code = 0; code < 0x2200; ++code) {
+        SCOPED_TRACE("code " + std::to_string(code));
+        const lvgl::Glyph glyph = lvgl::decoded(*c.font, code);
+        ASSERT_EQ(glyph.found, asked(code));
+        if (!glyph.found)
+            continue;
+        if (glyph.width > 0) {
+            top = std::max(top, glyph.y + glyph.height);
+            bottom = std::min(bottom, glyph.y);
+        }
+        std::vector<int> levels;
+        if (c.bpp == 1) {
+            const reference::Glyph expected = mono.render(code);
+            if (expected.width > 0 && expected.height > 0) {
+                EXPECT_EQ(glyph.width, expected.width);
+                EXPECT_EQ(glyph.height, expected.height);
+                EXPECT_EQ(glyph.x, expected.left);
+                EXPECT_EQ(glyph.y, expected.top - expected.height);
+            }
+            EXPECT_EQ(glyph.advance16, expected.advance * 16);
+            for (const std::string& row : expected.rows) {
+                for (const char pixel : row)
+                    levels.push_back(pixel == '#' ? 1 : 0);
+            }
+        } else {
+            const FT_GlyphSlot slot = smooth.render(code);
+            ASSERT_NE(slot, nullptr);
+            if (slot->bitmap.width > 0 && slot->bitmap.rows > 0) {
+                EXPECT_EQ(glyph.width, int(slot->bitmap.width));
+                EXPECT_EQ(glyph.height, int(slot->bitmap.rows));
+                EXPECT_EQ(glyph.x, slot->bitmap_left);
+                EXPECT_EQ(glyph.y, slot->bitmap_top - int(slot->bitmap.rows));
+                for (int y = 0; y < int(slot->bitmap.rows); ++y) {
+                    for (int x = 0; x < int(slot->bitmap.width); ++x)
+                        levels.push_back(reference::SmoothFont::coverage(slot, x, y) >>
+                                         (8 - c.bpp));
+                }
+            }
+            EXPECT_EQ(glyph.advance16, reference::SmoothFont::advance16(slot));
+        }
+        if (glyph.width > 0) {
+            EXPECT_EQ(glyph.levels, levels);
+        }
+    }
+    EXPECT_EQ(c.font->line_height, top - bottom);
+    EXPECT_EQ(c.font->base_line, -bottom);
+    EXPECT_EQ(c.font->get_glyph_dsc, &lv_font_get_glyph_dsc_fmt_txt);
+    EXPECT_EQ(c.font->get_glyph_bitmap, &lv_font_get_bitmap_fmt_txt);
+    EXPECT_EQ(c.font->subpx, LV_FONT_SUBPX_NONE);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DejaVuSans16, LvglFont,
+    ::testing::Values(FontCase{"Bpp1", &Lvgl1, 1, false}, FontCase{"Bpp2", &Lvgl2, 2, false},
+                      FontCase{"Bpp4", &Lvgl4, 4, false}, FontCase{"Bpp8", &Lvgl8, 8, false}),
+    [](const ::testing::TestParamInfo<FontCase>& info) { return std::string(info.param.name); });
+
+// ASCII and Cyrillic are ranges of their own (tiny: no list); every other Greek letter costs a
+// byte a code in one range, less than a range each; the bullet, the euro and four arrows are
+// far apart: one sparse range of six codes.
+TEST(LvglCharacterMaps, EachRangeInItsSmallestType) {
+    const lv_font_fmt_txt_dsc_t& dsc = lvgl::dscOf(Lvgl4);
+    ASSERT_EQ(dsc.cmap_num, 4u);
+    const auto expect = [&dsc](unsigned i, std::uint32_t start, unsigned length,
+                               lv_font_fmt_txt_cmap_type_t type, unsigned listLength) {
+        SCOPED_TRACE("range " + std::to_string(i));
+        EXPECT_EQ(dsc.cmaps[i].range_start, start);
+        EXPECT_EQ(dsc.cmaps[i].range_length, length);
+        EXPECT_EQ(dsc.cmaps[i].type, type);
+        EXPECT_EQ(dsc.cmaps[i].list_length, listLength);
+    };
+    expect(0, 32, 95, LV_FONT_FMT_TXT_CMAP_FORMAT0_TINY, 0);
+    expect(1, 0x3B1, 11, LV_FONT_FMT_TXT_CMAP_FORMAT0_FULL, 11);
+    expect(2, 0x410, 64, LV_FONT_FMT_TXT_CMAP_FORMAT0_TINY, 0);
+    expect(3, 0x2022, 0x2193 - 0x2022 + 1, LV_FONT_FMT_TXT_CMAP_SPARSE_TINY, 6);
+    EXPECT_EQ(dsc.cmaps[1].glyph_id_start, 96u);
+    EXPECT_EQ(dsc.cmaps[2].glyph_id_start, 102u);
+}
