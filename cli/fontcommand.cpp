@@ -37,8 +37,8 @@ namespace {
 constexpr std::string_view Usage =
     "Usage: tessarin font [--size PX | --points PT [--dpi DPI]] [--chars SET]\n"
     "                     [--chars-from FILE] [--encoding E]\n"
-    "                     [--format table|gfx|u8g2|u8x8|bdf|lvgl] [--bpp 1|2|4|8]\n"
-    "                     [--layout L] [--name N]\n"
+    "                     [--format table|gfx|u8g2|u8x8|bdf|lvgl|vlw] [--bpp 1|2|4|8]\n"
+    "                     [--no-kerning] [--compress rle] [--layout L] [--name N]\n"
     "                     [--prefix TEXT] [--radix R] [--crlf] [--face N] [-o FILE] FONT\n"
     "       tessarin font --help | --version\n";
 
@@ -70,6 +70,7 @@ struct Options {
     font::Encoding encoding = font::Encoding::Unicode;
     Format format = Format::Table;
     int bpp = 1;
+    bool binary = false;
     int face = 0;
     picture::Layout layout = picture::Layout::Pages;
     QString name;
@@ -127,7 +128,9 @@ struct OptionSet {
                                              "u8g2_SetFont(); u8x8: a tile font for "
                                              "u8x8_SetFont() (codes up to 255); bdf: a BDF 2.1 "
                                              "font of the rendered glyphs; lvgl: an LVGL 8 or 9 "
-                                             "font, a C file (default table)."),
+                                             "font, a C file (LVGL's binary font to a .bin); "
+                                             "vlw: a TFT_eSPI smooth font in a PROGMEM array (the "
+                                             ".vlw file itself to a .vlw) (default table)."),
                               QStringLiteral("f")};
     QCommandLineOption bpp{
         QStringLiteral("bpp"),
@@ -310,7 +313,11 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set, const QStr
     options.output = parser.value(set.output);
     if (parser.isSet(set.output) && options.output.isEmpty())
         throw UsageError{"-o takes a file name"};
-    options.imageFormat = imageFormatOf(options.output, images);
+    const std::string_view binary = font::binaryExtension(options.format);
+    options.binary = !binary.empty() &&
+                     options.output.endsWith(QLatin1Char('.') + text(binary), Qt::CaseInsensitive);
+    if (!options.binary)
+        options.imageFormat = imageFormatOf(options.output, images);
     options.commandLine = commandLineOf(arguments);
     return options;
 }
@@ -500,6 +507,7 @@ int makeFont(const Options& options, const exchange::ImageFunctions& images) {
     written.layout = options.layout;
     written.prefix = exchange::toAnsi(options.prefix);
     written.naming = bdfNaming(options, face);
+    written.binary = options.binary;
 
     std::string text;
     std::optional<picture::Picture> sheet;

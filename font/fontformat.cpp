@@ -3,6 +3,7 @@
 #include "font/antialias.h"
 #include "font/fonterror.h"
 #include "font/u8g2writer.h"
+#include "font/vlwwriter.h"
 #include "picture/namelist.h"
 
 #include <algorithm>
@@ -14,8 +15,8 @@ namespace font {
 namespace {
 
 // In the order of FontFormat.
-constexpr std::array<std::string_view, 6> FormatNames = {"table", "gfx", "u8g2",
-                                                         "u8x8",  "bdf", "lvgl"};
+constexpr std::array<std::string_view, FontFormats.size()> FormatNames = {
+    "table", "gfx", "u8g2", "u8x8", "bdf", "lvgl", "vlw"};
 
 } // namespace
 
@@ -34,8 +35,16 @@ std::string fontFormatNameList() {
     return picture::nameList(FontFormats, fontFormatName);
 }
 
+std::string_view binaryExtension(FontFormat format) {
+    if (format == FontFormat::Lvgl)
+        return "bin";
+    if (format == FontFormat::Vlw)
+        return "vlw";
+    return {};
+}
+
 bool takesBitsPerPixel(FontFormat format) {
-    return format == FontFormat::Table || format == FontFormat::Lvgl;
+    return format == FontFormat::Table || format == FontFormat::Lvgl || format == FontFormat::Vlw;
 }
 
 std::string bitsPerPixelFormatList() {
@@ -60,6 +69,12 @@ std::string fontText(const GlyphSet& glyphs, FontFormat format, const FontTextOp
         return bdfText(glyphs, options.naming);
     case FontFormat::Lvgl:
         return lvglFontText(glyphs, options.header, options.lvgl);
+    case FontFormat::Vlw: {
+        if (!options.binary)
+            return vlwFontText(glyphs, options.naming, options.header);
+        const std::vector<std::uint8_t> bytes = vlwFont(glyphs, options.naming);
+        return std::string(bytes.begin(), bytes.end());
+    }
     case FontFormat::Table:
         if (glyphs.bpp > 1)
             return greyTableText(glyphs, options.prefix, options.header);

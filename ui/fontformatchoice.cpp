@@ -20,6 +20,8 @@ QString summaryOf(font::FontFormat format) {
         return QStringLiteral("u8x8_SetFont(), codes up to 255");
     case font::FontFormat::Lvgl:
         return QStringLiteral("an LVGL font");
+    case font::FontFormat::Vlw:
+        return QStringLiteral("a TFT_eSPI smooth font");
     case font::FontFormat::Bdf:
         break;
     }

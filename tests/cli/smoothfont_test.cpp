@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <string>
@@ -91,14 +92,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"BppThree", dejavu({"--size", "8", "--bpp", "3"}), cli::ExitUsage,
                     "tessarin font: --bpp takes 1, 2, 4 or 8, not '3'"},
+        RefusalCase{"BppWithGfx", dejavu({"--size", "8", "--format", "gfx", "--bpp", "4"}),
+                    cli::ExitUsage,
+                    "tessarin font: --bpp above 1 is for --format table, lvgl or vlw; gfx fonts "
+                    "are of 1 bit "
+                    "a pixel"},
+        RefusalCase{"BppWithBdf", dejavu({"--size", "8", "--format", "bdf", "--bpp", "2"}),
+                    cli::ExitUsage,
+                    "tessarin font: --bpp above 1 is for --format table, lvgl or vlw; bdf fonts "
+                    "are of 1 bit "
+                    "a pixel"},
         RefusalCase{
-            "BppWithGfx", dejavu({"--size", "8", "--format", "gfx", "--bpp", "4"}), cli::ExitUsage,
-            "tessarin font: --bpp above 1 is for --format table or lvgl; gfx fonts are of 1 bit "
-            "a pixel"},
-        RefusalCase{
-            "BppWithBdf", dejavu({"--size", "8", "--format", "bdf", "--bpp", "2"}), cli::ExitUsage,
-            "tessarin font: --bpp above 1 is for --format table or lvgl; bdf fonts are of 1 bit "
-            "a pixel"},
+            "VlwCodePast16Bits", dejavu({"--size", "8", "--format", "vlw", "--chars", "0x1F600"}),
+            cli::ExitFailed,
+            DejaVu.toStdString() +
+                ": the glyph of '\xF0\x9F\x98\x80' (U+1F600) at "
+                "0x1F600: the code is past 0xFFFF, the last that TFT_eSPI's smooth fonts hold "
+                "(it reads 16 bits)"},
         RefusalCase{"LayoutWithBpp", dejavu({"--size", "8", "--bpp", "2", "--layout", "rows"}),
                     cli::ExitUsage,
                     "tessarin font: --layout is for tables of 1 bit; at --bpp 2 a table's cells "
@@ -111,4 +121,26 @@ TEST_F(SmoothFontCommand, BppOneIsTheOneBitTable) {
     const Result one = run(dejavu({"--size", "12", "--name", "F", "--bpp", "1"}));
     ASSERT_EQ(plain.status, cli::ExitConverted);
     EXPECT_EQ(one.out.mid(one.out.indexOf('\n')), plain.out.mid(plain.out.indexOf('\n')));
+}
+
+// A .vlw is the file itself; the header holds the same bytes in its PROGMEM array.
+TEST_F(SmoothFontCommand, VlwFileAndArrayHoldTheSameBytes) {
+    const Result file =
+        run(dejavu({"--size", "12", "--bpp", "8", "--format", "vlw", "-o", "f.vlw"}));
+    ASSERT_EQ(file.status, cli::ExitConverted) << file.err.toStdString();
+    const QByteArray bytes = read(QStringLiteral("f.vlw"));
+    const Result header =
+        run(dejavu({"--size", "12", "--bpp", "8", "--format", "vlw", "--name", "F"}));
+    ASSERT_EQ(header.status, cli::ExitConverted);
+    const QString text = QString::fromUtf8(header.out);
+    EXPECT_TRUE(text.contains(QStringLiteral("const uint8_t F[] PROGMEM = {")))
+        << header.out.toStdString();
+    const QString array =
+        text.section(QStringLiteral("PROGMEM = {"), 1).section(QStringLiteral("};"), 0, 0);
+    QByteArray values;
+    const QRegularExpression hex(QStringLiteral("0x([0-9a-f]+)"));
+    for (const QRegularExpressionMatch& match : hex.globalMatch(array))
+        values += char(match.captured(1).toInt(nullptr, 16));
+    EXPECT_EQ(values, bytes);
+    EXPECT_EQ(bytes.left(8), QByteArray("\0\0\0\x5f\0\0\0\x0b", 8));
 }
