@@ -14,6 +14,7 @@
 #include "font/fonterror.h"
 #include "font/fontformat.h"
 #include "font/fontwriter.h"
+#include "font/kerning.h"
 #include "picture/layout.h"
 #include "picture/namelist.h"
 
@@ -70,6 +71,8 @@ struct Options {
     font::Encoding encoding = font::Encoding::Unicode;
     Format format = Format::Table;
     int bpp = 1;
+    bool kerning = true;
+    bool compress = false;
     bool binary = false;
     int face = 0;
     picture::Layout layout = picture::Layout::Pages;
@@ -140,6 +143,15 @@ struct OptionSet {
                        "coverage pixels (default 1).")
             .arg(text(font::bitsPerPixelList()), text(font::bitsPerPixelFormatList())),
         QStringLiteral("n")};
+    QCommandLineOption noKerning{QStringLiteral("no-kerning"),
+                                 QStringLiteral("Leaves the font's pair kerning out of an lvgl "
+                                                "font (default: in, as the font's GPOS or kern "
+                                                "table gives it).")};
+    QCommandLineOption compress{QStringLiteral("compress"),
+                                QStringLiteral("rle: LVGL's compressed bitmaps in an lvgl font "
+                                               "of --bpp 2, 4 or 8 (LVGL needs "
+                                               "LV_USE_FONT_COMPRESSED)."),
+                                QStringLiteral("method")};
     QCommandLineOption layout{QStringLiteral("layout"),
                               QStringLiteral("The bytes of each glyph of a table: %1 (default "
                                              "pages).")
@@ -168,8 +180,8 @@ struct OptionSet {
     QCommandLineOption output =
         outputOption(QStringLiteral("a preview sheet of every glyph, 16 to a row"));
     QList<QCommandLineOption> all() const {
-        return {size, points, dpi,  chars,  charsFrom, encoding, format, bpp,
-                face, layout, name, prefix, radix,     crlf,     output};
+        return {size,     points, dpi,    chars, charsFrom, encoding, format, bpp,   noKerning,
+                compress, face,   layout, name,  prefix,    radix,    crlf,   output};
     }
 };
 
@@ -257,6 +269,10 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set, const QStr
                              parser.value(set.face).toStdString() + "'"};
     }
     const std::string formatName(font::fontFormatName(options.format));
+    if (parser.isSet(set.noKerning) && options.format != Format::Lvgl)
+        throw UsageError{"--no-kerning is for --format lvgl; " + formatName +
+                         " fonts hold no kerning"};
+    options.kerning = !parser.isSet(set.noKerning);
     if (parser.isSet(set.bpp)) {
         options.bpp = numberNamed("--bpp", parser.value(set.bpp), 1, 8);
         if (!font::isBitsPerPixel(options.bpp))
@@ -269,6 +285,18 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set, const QStr
             throw UsageError{"--layout is for tables of 1 bit; at --bpp " +
                              std::to_string(options.bpp) + " a table's cells are rows of gray" +
                              std::to_string(options.bpp)};
+    }
+    if (parser.isSet(set.compress)) {
+        if (options.format != Format::Lvgl)
+            throw UsageError{"--compress is for --format lvgl; " + formatName +
+                             " fonts are not compressed"};
+        if (parser.value(set.compress) != QLatin1String("rle"))
+            throw UsageError{"--compress takes rle, not '" +
+                             parser.value(set.compress).toStdString() + "'"};
+        if (options.bpp == 1)
+            throw UsageError{"--compress rle is for glyphs of --bpp 2, 4 or 8; LVGL does not "
+                             "compress glyphs of 1 bit"};
+        options.compress = true;
     }
     if (parser.isSet(set.layout)) {
         if (options.format == Format::Gfx)
@@ -494,8 +522,13 @@ int makeFont(const Options& options, const exchange::ImageFunctions& images) {
         report(fontName + ": note: " + face.mapNote());
     setSize(options, face);
     face.setBitsPerPixel(options.bpp);
-    const font::GlyphSet glyphs =
-        font::renderGlyphs(face, characters, font::CodeMap(options.encoding));
+    font::GlyphSet glyphs = font::renderGlyphs(face, characters, font::CodeMap(options.encoding));
+    if (options.format == Format::Lvgl && options.kerning) {
+        glyphs.kerning = font::pairKerning(face, glyphs);
+        if (characters.size() > font::MaxKernedGlyphs)
+            report(fontName + ": note: more than " + std::to_string(font::MaxKernedGlyphs) +
+                   " characters are written without kerning");
+    }
 
     font::FontTextOptions written;
     font::HeaderOptions& header = written.header;
@@ -508,6 +541,8 @@ int makeFont(const Options& options, const exchange::ImageFunctions& images) {
     written.prefix = exchange::toAnsi(options.prefix);
     written.naming = bdfNaming(options, face);
     written.binary = options.binary;
+    written.lvgl.kerning = options.kerning;
+    written.lvgl.compress = options.compress;
 
     std::string text;
     std::optional<picture::Picture> sheet;

@@ -137,7 +137,7 @@ std::string pointsText(double points) {
 }
 
 Face::Face(const std::string& path, const std::string& name, int faceIndex)
-    : m_name(name), m_path(path) {
+    : m_name(name), m_path(path), m_faceIndex(faceIndex) {
     // A pipe or a device could block or never end; FreeType gets regular files only.
     std::error_code code;
     if (!std::filesystem::is_regular_file(path, code))
@@ -332,6 +332,11 @@ int scaledUnits(FT_Face face, long units) {
 }
 
 } // namespace
+
+double Face::pixelsPerUnit() const {
+    // x_scale turns font units into 26.6 pixels, itself in 16.16.
+    return double(m_face->size->metrics.x_scale) / 65536.0 / 64.0;
+}
 
 int Face::underlinePosition() const {
     const auto* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(m_face, FT_SFNT_POST));

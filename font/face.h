@@ -44,6 +44,11 @@ public:
     Face& operator=(const Face&) = delete;
 
     const std::string& name() const { return m_name; }
+    // The file and the face of it, as opened.
+    const std::string& path() const { return m_path; }
+    int faceIndex() const { return m_faceIndex; }
+    // Pixels a font unit at the size (horizontally).
+    double pixelsPerUnit() const;
     bool isScalable() const;
     // The pixel sizes of a bitmap font, in the font's order; empty for a scalable one.
     std::vector<int> fixedSizes() const;
@@ -101,6 +106,7 @@ private:
     FT_FaceRec_* m_face = nullptr;
     bool m_sized = false;
     int m_bpp = 1;
+    int m_faceIndex = 0;
 };
 
 // A point size as options and names write it: "9", "9.5", "10.25".

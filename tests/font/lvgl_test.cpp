@@ -274,3 +274,55 @@ TEST(LvglCharacterMaps, EachRangeInItsSmallestType) {
     EXPECT_EQ(dsc.cmaps[1].glyph_id_start, 96u);
     EXPECT_EQ(dsc.cmaps[2].glyph_id_start, 102u);
 }
+
+namespace lvgl {
+
+// The kerning of two glyph ids in 1/16 pixel, as lv_font_fmt_txt.h describes both forms.
+int kerning16(const lv_font_fmt_txt_dsc_t& dsc, std::uint32_t left, std::uint32_t right) {
+    if (dsc.kern_dsc == nullptr)
+        return 0;
+    int value = 0;
+    if (dsc.kern_classes == 1) {
+        const auto& kern = *static_cast<const lv_font_fmt_txt_kern_classes_t*>(dsc.kern_dsc);
+        const int leftClass = kern.left_class_mapping[left];
+        const int rightClass = kern.right_class_mapping[right];
+        if (leftClass > 0 && rightClass > 0)
+            value = kern.class_pair_values[(leftClass - 1) * kern.right_class_cnt + rightClass - 1];
+    } else {
+        const auto& kern = *static_cast<const lv_font_fmt_txt_kern_pair_t*>(dsc.kern_dsc);
+        std::uint32_t previous = 0;
+        for (std::uint32_t i = 0; i < kern.pair_cnt; ++i) {
+            const std::uint32_t l = kern.glyph_ids_size == 0
+                                        ? static_cast<const std::uint8_t*>(kern.glyph_ids)[2 * i]
+                                        : static_cast<const std::uint16_t*>(kern.glyph_ids)[2 * i];
+            const std::uint32_t r =
+                kern.glyph_ids_size == 0
+                    ? static_cast<const std::uint8_t*>(kern.glyph_ids)[2 * i + 1]
+                    : static_cast<const std::uint16_t*>(kern.glyph_ids)[2 * i + 1];
+            // LVGL searches the pairs in halves: they are sorted by left, then right.
+            EXPECT_GE((l << 16) | r, previous);
+            previous = (l << 16) | r;
+            if (l == left && r == right)
+                value = kern.values[i];
+        }
+    }
+    return value * dsc.kern_scale / 16;
+}
+
+} // namespace lvgl
+
+// DejaVu Sans kerns in its GPOS table (font units of 2048 at 16 pixels, in 1/16 pixel rounded):
+// A V -131, T o -348, A A +57; f f not at all. The 1-bit font is kerned alike.
+TEST(LvglKerning, TheFontsGposPairs) {
+    for (const lv_font_t* font : {&Lvgl1, &Lvgl4}) {
+        const lv_font_fmt_txt_dsc_t& dsc = lvgl::dscOf(*font);
+        const auto kerning = [&dsc](std::uint32_t left, std::uint32_t right) {
+            return lvgl::kerning16(dsc, lvgl::glyphId(dsc, left), lvgl::glyphId(dsc, right));
+        };
+        EXPECT_EQ(kerning('A', 'V'), -16);
+        EXPECT_EQ(kerning('T', 'o'), -44);
+        EXPECT_EQ(kerning('A', 'A'), 7);
+        EXPECT_EQ(kerning('f', 'f'), 0);
+        EXPECT_EQ(kerning('V', 'A'), -16);
+    }
+}
