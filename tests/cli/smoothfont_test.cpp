@@ -109,6 +109,21 @@ INSTANTIATE_TEST_SUITE_P(
                 ": the glyph of '\xF0\x9F\x98\x80' (U+1F600) at "
                 "0x1F600: the code is past 0xFFFF, the last that TFT_eSPI's smooth fonts hold "
                 "(it reads 16 bits)"},
+        RefusalCase{"CompressOneBit",
+                    dejavu({"--size", "8", "--format", "lvgl", "--compress", "rle"}),
+                    cli::ExitUsage,
+                    "tessarin font: --compress rle is for glyphs of --bpp 2, 4 or 8; LVGL does "
+                    "not compress glyphs of 1 bit"},
+        RefusalCase{"CompressLz4",
+                    dejavu({"--size", "8", "--format", "lvgl", "--bpp", "4", "--compress", "lz4"}),
+                    cli::ExitUsage, "tessarin font: --compress takes rle, not 'lz4'"},
+        RefusalCase{"CompressWithVlw",
+                    dejavu({"--size", "8", "--format", "vlw", "--bpp", "4", "--compress", "rle"}),
+                    cli::ExitUsage,
+                    "tessarin font: --compress is for --format lvgl; vlw fonts are not compressed"},
+        RefusalCase{"NoKerningWithTable", dejavu({"--size", "8", "--no-kerning"}), cli::ExitUsage,
+                    "tessarin font: --no-kerning is for --format lvgl; table fonts hold no "
+                    "kerning"},
         RefusalCase{"LayoutWithBpp", dejavu({"--size", "8", "--bpp", "2", "--layout", "rows"}),
                     cli::ExitUsage,
                     "tessarin font: --layout is for tables of 1 bit; at --bpp 2 a table's cells "

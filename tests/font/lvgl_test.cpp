@@ -1,6 +1,7 @@
 // LVGL fonts the built program wrote from DejaVu Sans, compiled as C against a stand-in of LVGL 9's
 // headers (lvgl9/lvgl.h), read back by a decoder written here from LVGL's documented layout
 // (lv_font_fmt_txt.h and the converter's font format) and compared with FreeType's own rendering.
+#include "font/lvglwriter.h"
 #include "lvgl.h"
 #include "tests/font/freetypereference.h"
 #include "tests/font/smoothreference.h"
@@ -14,6 +15,9 @@ LV_FONT_DECLARE(Lvgl1)
 LV_FONT_DECLARE(Lvgl2)
 LV_FONT_DECLARE(Lvgl4)
 LV_FONT_DECLARE(Lvgl8)
+LV_FONT_DECLARE(LvglRle2)
+LV_FONT_DECLARE(LvglRle4)
+LV_FONT_DECLARE(LvglRle8)
 }
 
 namespace lvgl {
@@ -250,7 +254,9 @@ TEST_P(LvglFont, EveryGlyphIsFreeTypes) {
 INSTANTIATE_TEST_SUITE_P(
     DejaVuSans16, LvglFont,
     ::testing::Values(FontCase{"Bpp1", &Lvgl1, 1, false}, FontCase{"Bpp2", &Lvgl2, 2, false},
-                      FontCase{"Bpp4", &Lvgl4, 4, false}, FontCase{"Bpp8", &Lvgl8, 8, false}),
+                      FontCase{"Bpp4", &Lvgl4, 4, false}, FontCase{"Bpp8", &Lvgl8, 8, false},
+                      FontCase{"Rle2", &LvglRle2, 2, true}, FontCase{"Rle4", &LvglRle4, 4, true},
+                      FontCase{"Rle8", &LvglRle8, 8, true}),
     [](const ::testing::TestParamInfo<FontCase>& info) { return std::string(info.param.name); });
 
 // ASCII and Cyrillic are ranges of their own (tiny: no list); every other Greek letter costs a
@@ -324,5 +330,39 @@ TEST(LvglKerning, TheFontsGposPairs) {
         EXPECT_EQ(kerning('A', 'A'), 7);
         EXPECT_EQ(kerning('f', 'f'), 0);
         EXPECT_EQ(kerning('V', 'A'), -16);
+    }
+}
+
+// The compressed form of '!' at 4 bits as LVGL's converter writes it: 9, F, then F repeated
+// (a 1 bit each) ... and the decoder's inverse on runs past the counter's 63.
+TEST(LvglRle, ExclamationMarkAndLongRuns) {
+    const std::vector<std::uint8_t> mark = {9, 15, 9, 15, 9, 15, 9, 15, 9, 15, 8, 15,
+                                            8, 14, 6, 13, 0, 0,  0, 0,  9, 15, 9, 15};
+    EXPECT_EQ(font::lvglCompressed(mark, 2, 12, 4),
+              (std::vector<std::uint8_t>{0x9F, 0x00, 0xFC, 0x20, 0x01, 0xE3, 0x6D, 0x00, 0x4F, 0x80,
+                                         0x00}));
+    struct Run {
+        int width;
+        int height;
+        int bpp;
+        std::vector<std::uint8_t> levels;
+    };
+    std::vector<Run> runs;
+    for (const int length : {1, 2, 3, 11, 12, 13, 63, 73, 74, 75, 76, 200}) {
+        runs.push_back({length, 1, 2, std::vector<std::uint8_t>(std::size_t(length), 3)});
+        std::vector<std::uint8_t> mixed(std::size_t(length) + 3, 1);
+        mixed.front() = 0;
+        mixed.back() = 2;
+        mixed[mixed.size() / 2] = 3;
+        runs.push_back({int(mixed.size()), 1, 4, mixed});
+    }
+    runs.push_back({3, 3, 8, {0, 255, 0, 255, 255, 255, 0, 255, 0}});
+    for (const Run& run : runs) {
+        SCOPED_TRACE(std::to_string(run.levels.size()) + " pixels");
+        const std::vector<std::uint8_t> bytes =
+            font::lvglCompressed(run.levels, run.width, run.height, run.bpp);
+        const std::vector<int> back =
+            lvgl::decompressed(bytes.data(), run.width, run.height, run.bpp);
+        EXPECT_EQ(back, std::vector<int>(run.levels.begin(), run.levels.end()));
     }
 }
