@@ -543,6 +543,7 @@ int makeFont(const Options& options, const exchange::ImageFunctions& images) {
     written.binary = options.binary;
     written.lvgl.kerning = options.kerning;
     written.lvgl.compress = options.compress;
+    written.lvgl.size = written.naming.pixelSize;
 
     std::string text;
     std::optional<picture::Picture> sheet;

@@ -67,8 +67,12 @@ std::string fontText(const GlyphSet& glyphs, FontFormat format, const FontTextOp
         return u8x8FontText(glyphs, options.header);
     case FontFormat::Bdf:
         return bdfText(glyphs, options.naming);
-    case FontFormat::Lvgl:
-        return lvglFontText(glyphs, options.header, options.lvgl);
+    case FontFormat::Lvgl: {
+        if (!options.binary)
+            return lvglFontText(glyphs, options.header, options.lvgl);
+        const std::vector<std::uint8_t> bytes = lvglBinaryFont(glyphs, options.lvgl);
+        return std::string(bytes.begin(), bytes.end());
+    }
     case FontFormat::Vlw: {
         if (!options.binary)
             return vlwFontText(glyphs, options.naming, options.header);

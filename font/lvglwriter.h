@@ -18,6 +18,8 @@ struct LvglOptions {
     // LVGL's compressed bitmaps (bitmap_format 1: each glyph's rows XORed with the row above,
     // then run-length coded); LVGL reads them only with LV_USE_FONT_COMPRESSED.
     bool compress = false;
+    // The binary font's size in pixels, as its header records it.
+    int size = 0;
 };
 
 // LVGL's character maps, as lv_font_fmt_txt_cmap_type_t numbers them.
@@ -100,8 +102,12 @@ LvglFont lvglFont(const GlyphSet& glyphs, const LvglOptions& options, int rangeB
 std::string lvglFontText(const GlyphSet& glyphs, const HeaderOptions& header,
                          const LvglOptions& options);
 
-// The binary font: little-endian tables head, cmap, loca, glyf and kern as LVGL's converter's
-// font format describes them.
+// The binary font: little-endian tables head, cmap, loca, glyf and kern (when kerned) as LVGL's
+// converter's font format describes them, each a record of its size, its four-letter tag and
+// its content padded to 4 bytes. A glyph in glyf is one bit stream from its byte: the advance in
+// 1/16 pixel, the box's x and y (signed), width and height, each in the fewest bits that hold
+// every glyph's, then its bitmap as the C file has it, padded to a byte. Offsets in cmap and loca
+// count from their table's first byte. Throws FontError as lvglFontText does.
 std::vector<std::uint8_t> lvglBinaryFont(const GlyphSet& glyphs, const LvglOptions& options);
 
 } // namespace font

@@ -1,12 +1,16 @@
 // LVGL fonts the built program wrote from DejaVu Sans, compiled as C against a stand-in of LVGL 9's
 // headers (lvgl9/lvgl.h), read back by a decoder written here from LVGL's documented layout
 // (lv_font_fmt_txt.h and the converter's font format) and compared with FreeType's own rendering.
+#include "font/encoding.h"
+#include "font/face.h"
+#include "font/kerning.h"
 #include "font/lvglwriter.h"
 #include "lvgl.h"
 #include "tests/font/freetypereference.h"
 #include "tests/font/smoothreference.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -366,3 +370,182 @@ TEST(LvglRle, ExclamationMarkAndLongRuns) {
         EXPECT_EQ(back, std::vector<int>(run.levels.begin(), run.levels.end()));
     }
 }
+
+namespace {
+
+// LVGL's binary font read by its converter's documented layout.
+struct BinaryFont {
+    std::map<std::string, std::pair<std::size_t, std::size_t>> tables; // tag: start, size
+    const std::vector<std::uint8_t>* bytes = nullptr;
+    unsigned u8(std::size_t at) const { return (*bytes)[at]; }
+    unsigned u16(std::size_t at) const { return u8(at) | u8(at + 1) << 8; }
+    std::uint32_t u32(std::size_t at) const { return u16(at) | std::uint32_t(u16(at + 2)) << 16; }
+    std::size_t start(const std::string& tag) const { return tables.at(tag).first; }
+};
+
+BinaryFont tablesOf(const std::vector<std::uint8_t>& bytes) {
+    BinaryFont font;
+    font.bytes = &bytes;
+    for (std::size_t at = 0; at + 8 <= bytes.size();) {
+        const std::uint32_t size = font.u32(at);
+        EXPECT_EQ(size % 4, 0u);
+        if (size < 8)
+            break;
+        font.tables[std::string(bytes.begin() + long(at) + 4, bytes.begin() + long(at) + 8)] = {
+            at, size};
+        at += size;
+    }
+    return font;
+}
+
+std::int32_t signExtended(unsigned value, int bits) {
+    return bits > 0 && ((value >> unsigned(bits - 1)) & 1u) != 0 ? std::int32_t(value) - (1 << bits)
+                                                                 : std::int32_t(value);
+}
+
+} // namespace
+
+class LvglBinary : public ::testing::TestWithParam<bool> {};
+
+// DejaVu Sans at 16 pixels and 4 bits, plain and compressed: every glyph FreeType's, found by the
+// character maps, and the kerning of A V.
+TEST_P(LvglBinary, EveryGlyphIsFreeTypes) {
+    const bool compressed = GetParam();
+    font::Face face(DEJAVU_FONT, "DejaVuSans.ttf");
+    face.setPixelSize(16);
+    face.setBitsPerPixel(4);
+    std::vector<char32_t> characters;
+    for (char32_t c = 32; c <= 126; ++c)
+        characters.push_back(c);
+    for (const char32_t c : {U'Ж', U'€', U'→'})
+        characters.push_back(c);
+    font::GlyphSet set =
+        font::renderGlyphs(face, characters, font::CodeMap(font::Encoding::Unicode));
+    set.kerning = font::pairKerning(face, set);
+    font::LvglOptions options;
+    options.compress = compressed;
+    options.size = 16;
+    const std::vector<std::uint8_t> bytes = font::lvglBinaryFont(set, options);
+    const BinaryFont file = tablesOf(bytes);
+    ASSERT_EQ(file.tables.size(), 5u);
+    const std::size_t head = file.start("head");
+    EXPECT_EQ(head, 0u);
+    EXPECT_EQ(file.u16(head + 12), 4u); // tables
+    EXPECT_EQ(file.u16(head + 14), 16u);
+    const int ascent = std::int16_t(file.u16(head + 16));
+    const int descent = std::int16_t(file.u16(head + 18));
+    EXPECT_EQ(file.u8(head + 37), 4u); // bpp
+    EXPECT_EQ(file.u8(head + 41), compressed ? 1u : 0u);
+    const unsigned locaLong = file.u8(head + 34);
+    const unsigned idsLong = file.u8(head + 35);
+    EXPECT_EQ(file.u8(head + 36), 1u); // advances in 1/16 pixel
+    const int xyBits = int(file.u8(head + 38));
+    const int whBits = int(file.u8(head + 39));
+    const int advanceBits = int(file.u8(head + 40));
+    const unsigned kernScale = file.u16(head + 32);
+
+    const std::size_t cmap = file.start("cmap");
+    const auto glyphId = [&](std::uint32_t code) -> std::uint32_t {
+        for (std::uint32_t k = 0; k < file.u32(cmap + 8); ++k) {
+            const std::size_t at = cmap + 12 + 16 * k;
+            const std::uint32_t start = file.u32(at + 4);
+            const unsigned length = file.u16(at + 8);
+            const unsigned first = file.u16(at + 10);
+            const unsigned entries = file.u16(at + 12);
+            const unsigned type = file.u8(at + 14);
+            if (code < start || code - start >= length)
+                continue;
+            const std::uint32_t rcp = code - start;
+            const std::size_t data = cmap + file.u32(at);
+            if (type == 2)
+                return first + rcp;
+            if (type == 0)
+                return file.u8(data + rcp) == 0 && rcp != 0 ? 0 : first + file.u8(data + rcp);
+            for (unsigned e = 0; e < entries; ++e) {
+                if (file.u16(data + 2 * e) == rcp)
+                    return type == 3 ? first + e : first + file.u16(data + 2 * entries + 2 * e);
+            }
+        }
+        return 0;
+    };
+    const std::size_t loca = file.start("loca");
+    const std::size_t glyf = file.start("glyf");
+    const reference::SmoothFont reference(DEJAVU_FONT, 16);
+    int top = 0;
+    int bottom = 0;
+    for (const char32_t c : characters) {
+        SCOPED_TRACE("code " + std::to_string(c));
+        const std::uint32_t id = glyphId(c);
+        ASSERT_NE(id, 0u);
+        const std::size_t offset =
+            locaLong != 0 ? file.u32(loca + 12 + 4 * id) : file.u16(loca + 12 + 2 * id);
+        lvgl::BitReader in(bytes.data() + glyf + offset);
+        const int advance = int(in.get(advanceBits));
+        const int x = signExtended(in.get(xyBits), xyBits);
+        const int y = signExtended(in.get(xyBits), xyBits);
+        const int width = int(in.get(whBits));
+        const int height = int(in.get(whBits));
+        const FT_GlyphSlot slot = reference.render(c);
+        ASSERT_NE(slot, nullptr);
+        EXPECT_EQ(advance, reference::SmoothFont::advance16(slot));
+        if (slot->bitmap.width == 0)
+            continue;
+        EXPECT_EQ(width, int(slot->bitmap.width));
+        EXPECT_EQ(height, int(slot->bitmap.rows));
+        EXPECT_EQ(x, slot->bitmap_left);
+        EXPECT_EQ(y, slot->bitmap_top - int(slot->bitmap.rows));
+        top = std::max(top, y + height);
+        bottom = std::min(bottom, y);
+        // The bitmap follows the fields in the same stream: copied to bytes of its own.
+        std::vector<std::uint8_t> bitmap;
+        const std::size_t bits =
+            compressed ? std::size_t(width * height * 8 + 64) : std::size_t(width * height * 4);
+        for (std::size_t bit = 0; bit < bits; bit += 8)
+            bitmap.push_back(std::uint8_t(in.get(8)));
+        std::vector<int> levels;
+        if (compressed) {
+            levels = lvgl::decompressed(bitmap.data(), width, height, 4);
+        } else {
+            lvgl::BitReader pixels(bitmap.data());
+            for (int i = 0; i < width * height; ++i)
+                levels.push_back(int(pixels.get(4)));
+        }
+        std::vector<int> expected;
+        for (int row = 0; row < height; ++row) {
+            for (int column = 0; column < width; ++column)
+                expected.push_back(reference::SmoothFont::coverage(slot, column, row) >> 4);
+        }
+        EXPECT_EQ(levels, expected);
+    }
+    EXPECT_EQ(ascent, top);
+    EXPECT_EQ(descent, bottom);
+
+    const std::size_t kern = file.start("kern");
+    const std::uint32_t a = glyphId('A');
+    const std::uint32_t v = glyphId('V');
+    int value = 0;
+    if (file.u8(kern + 8) == 0) {
+        const std::uint32_t pairs = file.u32(kern + 12);
+        const std::size_t ids = kern + 16;
+        for (std::uint32_t i = 0; i < pairs; ++i) {
+            const std::uint32_t left = idsLong != 0 ? file.u16(ids + 4 * i) : file.u8(ids + 2 * i);
+            const std::uint32_t right =
+                idsLong != 0 ? file.u16(ids + 4 * i + 2) : file.u8(ids + 2 * i + 1);
+            if (left == a && right == v)
+                value = std::int8_t(file.u8(ids + (idsLong != 0 ? 4 : 2) * pairs + i));
+        }
+    } else {
+        const unsigned glyphs = file.u16(kern + 12);
+        const unsigned rights = file.u8(kern + 15);
+        const unsigned left = file.u8(kern + 16 + a);
+        const unsigned right = file.u8(kern + 16 + glyphs + v);
+        ASSERT_TRUE(left > 0 && right > 0);
+        value = std::int8_t(file.u8(kern + 16 + 2 * glyphs + (left - 1) * rights + right - 1));
+    }
+    EXPECT_EQ(value * int(kernScale) / 16, -16);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, LvglBinary, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Compressed" : "Plain");
+                         });
