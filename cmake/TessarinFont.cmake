@@ -1,6 +1,7 @@
 # tessarin_add_font(<target> <name> FONT <file> [SIZE <px> | POINTS <pt> [DPI <n>]]
 #                   [CHARS <set>] [CHARS_FROM <file>] [ENCODING <e>]
-#                   [FORMAT table|gfx|u8g2|u8x8|bdf] [FACE <n>]
+#                   [FORMAT table|gfx|u8g2|u8x8|bdf|lvgl|vlw] [FACE <n>]
+#                   [BPP 1|2|4|8] [COMPRESS rle] [NO_KERNING]
 #                   [LAYOUT <layout>] [RADIX hex|bin|dec] [PREFIX <text>])
 #
 # Runs `tessarin font` at build time and gives <target> the header tessarin/<name>.h, with an
@@ -10,12 +11,17 @@
 #
 # FONT and CHARS_FROM are relative to the current source folder. A bitmap font without SIZE
 # takes its first size. FORMAT bdf gives the target no header but the BDF font
-# tessarin/<name>.bdf in the same folder, to edit or to hand to other tools. A u8g2 or u8x8
+# tessarin/<name>.bdf in the same folder, to edit or to hand to other tools. FORMAT lvgl gives
+# the target the C file tessarin/<name>.c to compile (LVGL's headers on its include path, and
+# LV_FONT_DECLARE(<name>) where it is used); FORMAT vlw the header tessarin/<name>.h with the
+# TFT_eSPI smooth font in a PROGMEM array. BPP above 1 (anti-aliased glyphs) is for table, lvgl
+# and vlw; COMPRESS rle and NO_KERNING for lvgl. A u8g2 or u8x8
 # header needs u8g2.h (or u8x8.h) included before it. FORMAT defaults to table, whose PREFIX
 # defaults to
 # "static const uint8_t {name}" so several headers can share one program. FORMAT, LAYOUT, RADIX
 # and ENCODING are checked at configure time, and so are a <name> that is a C or C++ keyword,
-# LAYOUT or PREFIX with a FORMAT other than table, and a ';' in CHARS (give it by its code, 59); the rest is
+# LAYOUT or PREFIX with a FORMAT other than table, BPP, COMPRESS and NO_KERNING with a FORMAT
+# that does not take them, and a ';' in CHARS (give it by its code, 59); the rest is
 # checked by the program (see `man tessarin`).
 #
 # Needs TessarinGenerated.cmake, which the package configuration includes first.
@@ -28,6 +34,8 @@ function(tessarin_add_font target name)
         "LAYOUT --layout LAYOUTS"
         "RADIX --radix RADIXES"
         "ENCODING --encoding ENCODINGS"
+        "BPP --bpp BITS_PER_PIXEL"
+        "COMPRESS --compress rle"
     )
     set(passed SIZE POINTS DPI CHARS PREFIX FACE)
     set(keywords FONT CHARS_FROM ${passed})
@@ -35,7 +43,7 @@ function(tessarin_add_font target name)
         string(REGEX MATCH "^[A-Z]+" keyword "${row}")
         list(APPEND keywords ${keyword})
     endforeach()
-    cmake_parse_arguments(PARSE_ARGV 2 arg "" "${keywords}" "")
+    cmake_parse_arguments(PARSE_ARGV 2 arg "NO_KERNING" "${keywords}" "")
     if(NOT TARGET ${target})
         message(FATAL_ERROR "tessarin_add_font: ${target} is no target")
     endif()
@@ -62,6 +70,31 @@ function(tessarin_add_font target name)
                 "has its own")
         endif()
     endforeach()
+    if(NOT DEFINED arg_FORMAT)
+        set(format table)
+    else()
+        set(format ${arg_FORMAT})
+    endif()
+    if(DEFINED arg_BPP AND NOT arg_BPP STREQUAL "1" AND NOT format MATCHES "^(table|lvgl|vlw)$")
+        message(FATAL_ERROR "tessarin_add_font: BPP above 1 is for FORMAT table, lvgl or vlw; a "
+            "${format} font is of 1 bit a pixel")
+    endif()
+    if(DEFINED arg_BPP AND NOT arg_BPP STREQUAL "1" AND DEFINED arg_LAYOUT)
+        message(FATAL_ERROR "tessarin_add_font: LAYOUT is for tables of 1 bit; at BPP ${arg_BPP} "
+            "a table's cells are rows of gray${arg_BPP}")
+    endif()
+    if(DEFINED arg_COMPRESS AND NOT format STREQUAL "lvgl")
+        message(FATAL_ERROR "tessarin_add_font: COMPRESS is for FORMAT lvgl")
+    endif()
+    if(arg_NO_KERNING AND NOT format STREQUAL "lvgl")
+        message(FATAL_ERROR "tessarin_add_font: NO_KERNING is for FORMAT lvgl")
+    endif()
+    if(DEFINED arg_COMPRESS AND (NOT DEFINED arg_BPP OR arg_BPP STREQUAL "1"))
+        message(FATAL_ERROR "tessarin_add_font: COMPRESS is for glyphs of BPP 2, 4 or 8")
+    endif()
+    if(arg_NO_KERNING)
+        list(APPEND options --no-kerning)
+    endif()
     # CMake splits a value at ';' into two arguments of the program.
     foreach(keyword IN ITEMS CHARS PREFIX)
         if(arg_${keyword} MATCHES ";")
@@ -97,6 +130,18 @@ function(tessarin_add_font target name)
             COMMAND Tessarin::tessarin font --name ${name} ${options} -o "${output}" "${font}"
             DEPENDS "${font}" ${depends} "$<TARGET_FILE:Tessarin::tessarin>"
             COMMENT "Generating tessarin/${name}.bdf from ${arg_FONT}"
+            VERBATIM)
+        target_sources(${target} PRIVATE "${output}")
+        return()
+    endif()
+    if(format STREQUAL "lvgl")
+        # A C file of its own, compiled with the target.
+        _tessarin_claim_header(tessarin_add_font ${target} "${name}.c" "${arg_FONT}")
+        set(output "${base}/include/tessarin/${name}.c")
+        add_custom_command(OUTPUT "${output}"
+            COMMAND Tessarin::tessarin font --name ${name} ${options} -o "${output}" "${font}"
+            DEPENDS "${font}" ${depends} "$<TARGET_FILE:Tessarin::tessarin>"
+            COMMENT "Generating tessarin/${name}.c from ${arg_FONT}"
             VERBATIM)
         target_sources(${target} PRIVATE "${output}")
         return()

@@ -43,6 +43,9 @@ function(_tessarin_enumerator_names file enum out_var)
 endfunction()
 _tessarin_enumerator_names(picture/arraytext.h "Radix" radixes)
 _tessarin_enumerator_names(font/fontformat.h "class FontFormat" font_formats)
+_tessarin_read_rule(font/antialias.h "BitsPerPixel = {([^}]*)}" "the bits a pixel" bits_per_pixel)
+string(REPLACE " " "" bits_per_pixel "${bits_per_pixel}")
+string(REPLACE "," ";" bits_per_pixel "${bits_per_pixel}")
 
 foreach(bound IN ITEMS Min Max)
     _tessarin_read_rule(cli/convert.h "constexpr int ${bound}Side = ([0-9]+)" "${bound}Side"
@@ -54,7 +57,7 @@ _tessarin_read_rule(cli/identifier.cpp "Keywords = {([^}]*)}" "the table of keyw
 string(REGEX MATCHALL "\"[A-Za-z0-9_]+\"" keywords "${keyword_table}")
 string(REPLACE "\"" "" keywords "${keywords}")
 
-foreach(list IN ITEMS layouts encodings radixes font_formats)
+foreach(list IN ITEMS layouts encodings radixes font_formats bits_per_pixel)
     string(REPLACE ";" "|" ${list} "${${list}}")
 endforeach()
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/TessarinChoices.cmake @ONLY CONTENT
@@ -65,6 +68,7 @@ set_property(GLOBAL PROPERTY _TESSARIN_RADIXES \"@radixes@\")
 set_property(GLOBAL PROPERTY _TESSARIN_WIDTHS \"@side_Min@..@side_Max@\")
 set_property(GLOBAL PROPERTY _TESSARIN_ENCODINGS \"@encodings@\")
 set_property(GLOBAL PROPERTY _TESSARIN_FONT_FORMATS \"@font_formats@\")
+set_property(GLOBAL PROPERTY _TESSARIN_BITS_PER_PIXEL \"@bits_per_pixel@\")
 # C's and C++'s keywords, which no generated name may be.
 set_property(GLOBAL PROPERTY _TESSARIN_KEYWORDS \"@keywords@\")
 ")
