@@ -149,7 +149,7 @@ struct OptionSet {
                                                 "table gives it).")};
     QCommandLineOption compress{QStringLiteral("compress"),
                                 QStringLiteral("rle: LVGL's compressed bitmaps in an lvgl font "
-                                               "of --bpp 2, 4 or 8 (LVGL needs "
+                                               "of --bpp 2 or 4 (LVGL needs "
                                                "LV_USE_FONT_COMPRESSED)."),
                                 QStringLiteral("method")};
     QCommandLineOption layout{QStringLiteral("layout"),
@@ -293,9 +293,9 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set, const QStr
         if (parser.value(set.compress) != QLatin1String("rle"))
             throw UsageError{"--compress takes rle, not '" +
                              parser.value(set.compress).toStdString() + "'"};
-        if (options.bpp == 1)
-            throw UsageError{"--compress rle is for glyphs of --bpp 2, 4 or 8; LVGL does not "
-                             "compress glyphs of 1 bit"};
+        if (options.bpp != 2 && options.bpp != 4)
+            throw UsageError{"--compress rle is for glyphs of --bpp 2 or 4; LVGL decompresses "
+                             "no others"};
         options.compress = true;
     }
     if (parser.isSet(set.layout)) {

@@ -325,8 +325,9 @@ LvglFont lvglFont(const GlyphSet& glyphs, const LvglOptions& options, int rangeB
     LvglFont font;
     font.bpp = glyphs.bpp;
     font.compressed = options.compress;
-    if (options.compress && glyphs.bpp == 1)
-        throw FontError("LVGL compresses glyphs of 2, 4 or 8 bits, not of 1");
+    if (options.compress && glyphs.bpp != 2 && glyphs.bpp != 4)
+        throw FontError("LVGL decompresses glyphs of 2 or 4 bits, not of " +
+                        std::to_string(glyphs.bpp));
     font.glyphs.emplace_back();
     std::vector<std::uint32_t> codes;
     int top = 0;

@@ -16,7 +16,8 @@ struct LvglOptions {
     // The font's pair kerning (GlyphSet::kerning), as pairs or classes, whichever is smaller.
     bool kerning = true;
     // LVGL's compressed bitmaps (bitmap_format 1: each glyph's rows XORed with the row above,
-    // then run-length coded); LVGL reads them only with LV_USE_FONT_COMPRESSED.
+    // then run-length coded) of 2 or 4 bits, the only ones LVGL's decompressor takes; LVGL reads
+    // them only with LV_USE_FONT_COMPRESSED.
     bool compress = false;
     // The binary font's size in pixels, as its header records it.
     int size = 0;
@@ -98,7 +99,7 @@ LvglFont lvglFont(const GlyphSet& glyphs, const LvglOptions& options, int rangeB
 
 // The C file, for LVGL 8 and 9 (version guards where they differ), declaring `const lv_font_t
 // <name>` for LV_FONT_DECLARE(<name>). Throws FontError for a set without glyphs, more than
-// 65,535 glyphs, or a compressed font of one bit.
+// 65,535 glyphs, or a compressed font of other than 2 or 4 bits.
 std::string lvglFontText(const GlyphSet& glyphs, const HeaderOptions& header,
                          const LvglOptions& options);
 

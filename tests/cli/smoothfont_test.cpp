@@ -112,8 +112,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"CompressOneBit",
                     dejavu({"--size", "8", "--format", "lvgl", "--compress", "rle"}),
                     cli::ExitUsage,
-                    "tessarin font: --compress rle is for glyphs of --bpp 2, 4 or 8; LVGL does "
-                    "not compress glyphs of 1 bit"},
+                    "tessarin font: --compress rle is for glyphs of --bpp 2 or 4; LVGL "
+                    "decompresses no others"},
+        RefusalCase{"CompressEightBits",
+                    dejavu({"--size", "8", "--format", "lvgl", "--bpp", "8", "--compress", "rle"}),
+                    cli::ExitUsage,
+                    "tessarin font: --compress rle is for glyphs of --bpp 2 or 4; LVGL "
+                    "decompresses no others"},
         RefusalCase{"CompressLz4",
                     dejavu({"--size", "8", "--format", "lvgl", "--bpp", "4", "--compress", "lz4"}),
                     cli::ExitUsage, "tessarin font: --compress takes rle, not 'lz4'"},

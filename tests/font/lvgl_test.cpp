@@ -21,7 +21,6 @@ LV_FONT_DECLARE(Lvgl4)
 LV_FONT_DECLARE(Lvgl8)
 LV_FONT_DECLARE(LvglRle2)
 LV_FONT_DECLARE(LvglRle4)
-LV_FONT_DECLARE(LvglRle8)
 }
 
 namespace lvgl {
@@ -259,8 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
     DejaVuSans16, LvglFont,
     ::testing::Values(FontCase{"Bpp1", &Lvgl1, 1, false}, FontCase{"Bpp2", &Lvgl2, 2, false},
                       FontCase{"Bpp4", &Lvgl4, 4, false}, FontCase{"Bpp8", &Lvgl8, 8, false},
-                      FontCase{"Rle2", &LvglRle2, 2, true}, FontCase{"Rle4", &LvglRle4, 4, true},
-                      FontCase{"Rle8", &LvglRle8, 8, true}),
+                      FontCase{"Rle2", &LvglRle2, 2, true}, FontCase{"Rle4", &LvglRle4, 4, true}),
     [](const ::testing::TestParamInfo<FontCase>& info) { return std::string(info.param.name); });
 
 // ASCII and Cyrillic are ranges of their own (tiny: no list); every other Greek letter costs a
@@ -360,7 +358,7 @@ TEST(LvglRle, ExclamationMarkAndLongRuns) {
         mixed[mixed.size() / 2] = 3;
         runs.push_back({int(mixed.size()), 1, 4, mixed});
     }
-    runs.push_back({3, 3, 8, {0, 255, 0, 255, 255, 255, 0, 255, 0}});
+    runs.push_back({3, 3, 4, {0, 15, 0, 15, 15, 15, 0, 15, 0}});
     for (const Run& run : runs) {
         SCOPED_TRACE(std::to_string(run.levels.size()) + " pixels");
         const std::vector<std::uint8_t> bytes =
