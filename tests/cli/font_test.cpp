@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"NoFont", {}, cli::ExitUsage, "tessarin font: no font file"},
         RefusalCase{"UnknownFormat", dejavu({"--size", "8", "--format", "u8g"}), cli::ExitUsage,
-                    "tessarin font: --format takes table, gfx, u8g2, u8x8 or bdf, not 'u8g'"},
+                    "tessarin font: --format takes table, gfx, u8g2, u8x8, bdf, lvgl or vlw, not 'u8g'"},
         RefusalCase{"LayoutWithU8g2",
                     dejavu({"--size", "8", "--format", "u8g2", "--layout", "rows"}), cli::ExitUsage,
                     "tessarin font: --layout is for --format table; u8g2 fonts have their own"},
@@ -422,5 +422,5 @@ TEST_F(FontCommand, HelpListsEveryOptionAndTheManPageDocumentsIt) {
         EXPECT_TRUE(man.contains(QStringLiteral("\\-\\-") + escaped))
             << "the man page has no --" << match.captured(1).toStdString();
     }
-    EXPECT_EQ(options, 16);
+    EXPECT_EQ(options, 19);
 }
