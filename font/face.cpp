@@ -382,7 +382,6 @@ std::optional<Glyph> Face::render(char32_t character) {
     if (!smooth || slot->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || slot->bitmap.num_grays != 256) {
         glyph.bitmap = pictureOf(m_library, slot->bitmap);
         glyph.xAdvance = int(slot->advance.x >> 6);
-        glyph.advance16 = glyph.xAdvance * 16;
         return glyph;
     }
     const FT_Bitmap& source = slot->bitmap;

@@ -19,11 +19,16 @@ struct Glyph {
     // pixel of the bitmap, row after row, where the bitmap holds ink at every level above 0.
     // Empty for a glyph of one bit, whose ink is full coverage.
     std::vector<std::uint8_t> levels{};
-    // The advance in 1/16 pixel as the font has it unhinted (LVGL's adv_w); a 1-bit glyph's is
-    // xAdvance * 16.
+    // An anti-aliased glyph's advance in 1/16 pixel as the font has it unhinted (LVGL's adv_w);
+    // 0 for a glyph of one bit, whose advance is xAdvance alone (advance16Of).
     int advance16 = 0;
     friend bool operator==(const Glyph&, const Glyph&) = default;
 };
+
+// The advance in 1/16 pixel: advance16, or for a glyph of one bit xAdvance * 16.
+inline int advance16Of(const Glyph& glyph) {
+    return glyph.advance16 != 0 ? glyph.advance16 : glyph.xAdvance * 16;
+}
 
 // One code of a font: its character, whether it was asked for, whether the font lacked it. A
 // code not asked for, and a character the font lacks, hold a blank glyph (no bitmap, no advance).

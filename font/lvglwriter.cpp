@@ -342,7 +342,7 @@ LvglFont lvglFont(const GlyphSet& glyphs, const LvglOptions& options, int rangeB
         out.code = code;
         out.entry = &entry;
         out.bitmapIndex = std::uint32_t(font.bitmaps.size());
-        out.advance16 = std::max(0, glyph.advance16);
+        out.advance16 = std::max(0, advance16Of(glyph));
         out.boxWidth = glyph.bitmap.width;
         out.boxHeight = glyph.bitmap.height;
         out.xOffset = glyph.xOffset;
