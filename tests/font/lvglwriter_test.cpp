@@ -1,7 +1,10 @@
 // The LVGL writer's choices on small sets made here: the kerning's form and the character maps.
 #include "font/lvglwriter.h"
+#include "picture/picture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -97,3 +100,40 @@ INSTANTIATE_TEST_SUITE_P(
                                 3004, 3005, 3006, 3007, 3008, 3009, 3010, 3011, 3012},
                                {T::Format0Tiny, T::Format0Tiny}}),
     [](const ::testing::TestParamInfo<CmapCase>& info) { return std::string(info.param.name); });
+
+// A glyph past the small record's fields: the first comment names it and LVGL's large records,
+// and an #error stops a build without them; a compressed font says LVGL needs its switch.
+TEST(LvglText, LargeRecordsAndCompressionAreSaid) {
+    font::GlyphSet set = letters('A', 2);
+    set.bpp = 2;
+    set.entries[1].glyph.advance16 = 5000;
+    font::HeaderOptions header;
+    header.name = "Big";
+    const std::string text = font::lvglFontText(set, header, {});
+    // The summary is the second line, after the command line.
+    const std::size_t start = text.find('\n') + 1;
+    const std::string first = text.substr(start, text.find('\n', start) - start);
+    EXPECT_NE(first.find("It needs LV_FONT_FMT_TXT_LARGE 1 in lv_conf.h (the glyph of 'B' (U+0042) "
+                         "at 0x42: its advance of 5000/16 pixels is past 4095/16)"),
+              std::string::npos)
+        << first;
+    EXPECT_NE(text.find("#if !LV_FONT_FMT_TXT_LARGE\n#error \"Big needs LV_FONT_FMT_TXT_LARGE 1\""),
+              std::string::npos);
+    EXPECT_NE(text.find(".adv_w = 5000,"), std::string::npos);
+    EXPECT_EQ(text.find("LV_USE_FONT_COMPRESSED"), std::string::npos);
+
+    set.entries[1].glyph.advance16 = 80;
+    set.entries[0].glyph.bitmap = picture::Picture(2, 2);
+    set.entries[0].glyph.levels = {3, 0, 0, 3};
+    set.entries[0].glyph.bitmap.set(0, 0, true);
+    set.entries[0].glyph.bitmap.set(1, 1, true);
+    font::LvglOptions compressed;
+    compressed.compress = true;
+    const std::string small = font::lvglFontText(set, header, compressed);
+    EXPECT_EQ(small.find("LV_FONT_FMT_TXT_LARGE"), std::string::npos);
+    EXPECT_NE(small.find("LVGL needs LV_USE_FONT_COMPRESSED 1 in lv_conf.h"), std::string::npos);
+    EXPECT_NE(small.find("#if !LV_USE_FONT_COMPRESSED\n#error"), std::string::npos);
+    EXPECT_NE(small.find(".bitmap_format = 1,"), std::string::npos);
+    set.bpp = 8;
+    EXPECT_ANY_THROW(font::lvglFontText(set, header, compressed));
+}
