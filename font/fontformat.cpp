@@ -74,9 +74,13 @@ std::string fontText(const GlyphSet& glyphs, FontFormat format, const FontTextOp
         return std::string(bytes.begin(), bytes.end());
     }
     case FontFormat::Vlw: {
+        // A font that names no family is named as its C names are.
+        BdfNaming naming = options.naming;
+        if (naming.family.empty())
+            naming.family = options.header.name;
         if (!options.binary)
-            return vlwFontText(glyphs, options.naming, options.header);
-        const std::vector<std::uint8_t> bytes = vlwFont(glyphs, options.naming);
+            return vlwFontText(glyphs, naming, options.header);
+        const std::vector<std::uint8_t> bytes = vlwFont(glyphs, naming);
         return std::string(bytes.begin(), bytes.end());
     }
     case FontFormat::Table:
