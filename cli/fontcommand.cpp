@@ -46,9 +46,10 @@ constexpr std::string_view Usage =
 constexpr std::string_view Description =
     "Renders a TrueType, OpenType or bitmap font (PCF, also gzipped, or BDF) with FreeType as\n"
     "Adafruit's fontconvert does, and writes the C header of a display font: a fixed-cell glyph\n"
-    "table in any byte layout, an Adafruit GFX font, a u8g2 or u8x8 font; or the glyphs as a BDF\n"
-    "font to edit. A character the font lacks is stored blank (left out of u8g2 and BDF), and a\n"
-    "note on standard error lists every such character.\n";
+    "table in any byte layout, an Adafruit GFX font, a u8g2 or u8x8 font, an LVGL font or a\n"
+    "TFT_eSPI smooth font (anti-aliased with --bpp, as LVGL's converter renders them); or the\n"
+    "glyphs as a BDF font to edit. A character the font lacks is stored blank (left out of u8g2,\n"
+    "BDF, LVGL and vlw fonts), and a note on standard error lists every such character.\n";
 
 constexpr std::string_view Closing =
     "The header goes to standard output unless -o names a file.\n"
