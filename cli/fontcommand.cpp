@@ -526,9 +526,12 @@ int makeFont(const Options& options, const exchange::ImageFunctions& images) {
     font::GlyphSet glyphs = font::renderGlyphs(face, characters, font::CodeMap(options.encoding));
     if (options.format == Format::Lvgl && options.kerning) {
         glyphs.kerning = font::pairKerning(face, glyphs);
-        if (characters.size() > font::MaxKernedGlyphs)
+        const auto drawn = std::count_if(
+            glyphs.entries.begin(), glyphs.entries.end(),
+            [](const font::GlyphEntry& entry) { return entry.asked && !entry.missing; });
+        if (std::size_t(drawn) > font::MaxKernedGlyphs)
             report(fontName + ": note: more than " + std::to_string(font::MaxKernedGlyphs) +
-                   " characters are written without kerning");
+                   " glyphs are written without kerning");
     }
 
     font::FontTextOptions written;
