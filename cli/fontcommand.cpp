@@ -270,6 +270,10 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set, const QStr
                              parser.value(set.face).toStdString() + "'"};
     }
     const std::string formatName(font::fontFormatName(options.format));
+    if ((options.format == Format::Lvgl || options.format == Format::Vlw) &&
+        options.encoding != font::Encoding::Unicode)
+        throw UsageError{"--encoding is for the other formats; " + formatName +
+                         " fonts keep Unicode codes, as the library decodes UTF-8 text"};
     if (parser.isSet(set.noKerning) && options.format != Format::Lvgl)
         throw UsageError{"--no-kerning is for --format lvgl; " + formatName +
                          " fonts hold no kerning"};

@@ -129,6 +129,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"NoKerningWithTable", dejavu({"--size", "8", "--no-kerning"}), cli::ExitUsage,
                     "tessarin font: --no-kerning is for --format lvgl; table fonts hold no "
                     "kerning"},
+        RefusalCase{"CodePageWithLvgl",
+                    dejavu({"--size", "8", "--format", "lvgl", "--encoding", "cp1251"}),
+                    cli::ExitUsage,
+                    "tessarin font: --encoding is for the other formats; lvgl fonts keep Unicode "
+                    "codes, as the library decodes UTF-8 text"},
         RefusalCase{"LayoutWithBpp", dejavu({"--size", "8", "--bpp", "2", "--layout", "rows"}),
                     cli::ExitUsage,
                     "tessarin font: --layout is for tables of 1 bit; at --bpp 2 a table's cells "
