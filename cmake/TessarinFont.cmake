@@ -83,6 +83,10 @@ function(tessarin_add_font target name)
         message(FATAL_ERROR "tessarin_add_font: LAYOUT is for tables of 1 bit; at BPP ${arg_BPP} "
             "a table's cells are rows of gray${arg_BPP}")
     endif()
+    if(format MATCHES "^(lvgl|vlw)$" AND DEFINED arg_ENCODING AND NOT arg_ENCODING STREQUAL "unicode")
+        message(FATAL_ERROR "tessarin_add_font: ENCODING is for the other formats; a ${format} "
+            "font keeps Unicode codes")
+    endif()
     if(DEFINED arg_COMPRESS AND NOT format STREQUAL "lvgl")
         message(FATAL_ERROR "tessarin_add_font: COMPRESS is for FORMAT lvgl")
     endif()

@@ -126,6 +126,7 @@ expect_font("BPP 3" "glyphs,FONT,f.ttf,FORMAT,lvgl,BPP,3" "" "BPP takes 1, 2, 4 
 expect_font("BPP with gfx" "glyphs,FONT,f.ttf,FORMAT,gfx,BPP,4" "" "BPP above 1 is for FORMAT table, lvgl or vlw")
 expect_font("COMPRESS of 1 bit" "glyphs,FONT,f.ttf,FORMAT,lvgl,COMPRESS,rle" "" "COMPRESS is for glyphs of BPP 2 or 4")
 expect_font("COMPRESS of 8 bits" "glyphs,FONT,f.ttf,FORMAT,lvgl,BPP,8,COMPRESS,rle" "" "COMPRESS is for glyphs of BPP 2 or 4")
+expect_font("ENCODING with vlw" "glyphs,FONT,f.ttf,FORMAT,vlw,ENCODING,cp1251" "" "ENCODING is for the other formats")
 expect_font("COMPRESS with vlw" "glyphs,FONT,f.ttf,FORMAT,vlw,BPP,8,COMPRESS,rle" "" "COMPRESS is for FORMAT lvgl")
 
 # What the program is given, recorded by a stand-in: a keyword's option only when the keyword is
