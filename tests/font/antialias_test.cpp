@@ -3,6 +3,7 @@
 #include "font/antialias.h"
 #include "font/encoding.h"
 #include "font/face.h"
+#include "tests/font/greytables.h"
 #include "tests/font/smoothreference.h"
 
 #include <gtest/gtest.h>
@@ -149,5 +150,45 @@ TEST(SmoothGlyph, ExclamationMarkAtSixteenPixels) {
     EXPECT_EQ(font::greyRows(*glyph, 4),
               (std::vector<std::uint8_t>{0x9F, 0x9F, 0x9F, 0x9F, 0x9F, 0x8F, 0x8E, 0x6D, 0x00, 0x00,
                                          0x9F, 0x9F}));
+}
+#endif
+
+#ifdef DEJAVU_FONT
+// The grey tables generated at 16 pixels, compiled as C: each cell FreeType's coverage reduced,
+// placed at the pen on the baseline, in rows of whole bytes with the first pixel highest; the
+// advances rounded from the unhinted ones.
+TEST(GreyTables, EveryCellIsFreeTypesCoverage) {
+    const reference::SmoothFont reference(DEJAVU_FONT, 16);
+    ASSERT_EQ(GreyTableCount, 3);
+    for (int t = 0; t < GreyTableCount; ++t) {
+        const GreyTable& table = GreyTables[t];
+        SCOPED_TRACE("gray" + std::to_string(table.bpp));
+        EXPECT_EQ(table.first, 32);
+        EXPECT_EQ(table.count, 95);
+        EXPECT_EQ(table.rowBytes, (table.width * table.bpp + 7) / 8);
+        for (int i = 0; i < table.count; ++i) {
+            const FT_GlyphSlot slot = reference.render(char32_t(table.first + i));
+            ASSERT_NE(slot, nullptr);
+            EXPECT_EQ(table.advances[i], (reference::SmoothFont::advance16(slot) + 8) / 16);
+            const std::uint8_t* cell =
+                table.cells + std::size_t(i) * std::size_t(table.height * table.rowBytes);
+            for (int y = 0; y < table.height; ++y) {
+                for (int x = 0; x < table.width; ++x) {
+                    const int bit = x * table.bpp;
+                    const int level =
+                        (cell[y * table.rowBytes + bit / 8] >> (8 - table.bpp - bit % 8)) &
+                        ((1 << table.bpp) - 1);
+                    const int gx = x - table.pen - slot->bitmap_left;
+                    const int gy = y - table.baseline + slot->bitmap_top - 1;
+                    const bool inside = gx >= 0 && gx < int(slot->bitmap.width) && gy >= 0 &&
+                                        gy < int(slot->bitmap.rows);
+                    ASSERT_EQ(level, inside ? reference::SmoothFont::coverage(slot, gx, gy) >>
+                                                  (8 - table.bpp)
+                                            : 0)
+                        << "code " << table.first + i << " at " << x << ", " << y;
+                }
+            }
+        }
+    }
 }
 #endif
