@@ -7,9 +7,9 @@
 #include "toolkit/application.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/memo.h"
-#include "ui/fontformatchoice.h"
 #include "ui/main.h"
 #include "ui/pictureactions.h"
+#include "ui/savedchoice.h"
 #include "ui/setdocument.h"
 #include "ui/startup.h"
 
@@ -38,7 +38,7 @@ bool openFont(const QString& characters, font::FontFormat format) {
     toolkit::setTextQuestionHook([&](const toolkit::TextQuestion&) {
         return std::optional<QStringList>(QStringList{QStringLiteral("12"), characters});
     });
-    form.actions().fontFormatChoice().setFormat(format);
+    form.actions().fontFormatChoice().setValue(format);
     form.actions().openPath(QString::fromLatin1(DejaVuSans));
     toolkit::setTextQuestionHook({});
     return form.actions().set().isFont();

@@ -1,7 +1,8 @@
 #include "cli/commandline.h"
 
-#include "cli/identifier.h"
 #include "exchange/imagefunctions.h"
+#include "font/fonterror.h"
+#include "picture/identifier.h"
 #include "picture/namelist.h"
 #include "picture/picture.h"
 
@@ -85,6 +86,10 @@ bool isOtherImageExtension(const QByteArray& suffix, const exchange::ImageFuncti
     return !named(WrittenExtensions) && images.isImageFormat(suffix);
 }
 
+#ifndef _WIN32
+bool writeAll(int descriptor, const QByteArray& content);
+#endif
+
 bool writeAtomically(const QString& output, const QByteArray& content) {
     const std::string name = displayName(output);
     if (!isUtf8(output)) {
@@ -96,13 +101,25 @@ bool writeAtomically(const QString& output, const QByteArray& content) {
         report(name + ": cannot write: " + file.errorString().toStdString());
         return false;
     }
-    if (file.write(content) != content.size()) {
-        report(name + ": cannot write: " + file.errorString().toStdString());
+    // Qt's file device says "Unknown error" when a write fails (a full disk, a file size limit):
+    // the temporary file is written through its descriptor, so that the system's reason is told.
+#ifdef _WIN32
+    const bool written = file.write(content) == content.size();
+    const std::string reason = file.errorString().toStdString();
+#else
+    const bool written = writeAll(file.handle(), content);
+    const std::string reason = systemError(errno);
+#endif
+    if (!written) {
+        report(name + ": cannot write: " + reason);
         file.cancelWriting();
         return false;
     }
+    errno = 0;
     if (!file.commit()) {
-        report(name + ": cannot write: " + file.errorString().toStdString());
+        const int error = errno;
+        report(name + ": cannot write: " +
+               (error != 0 ? systemError(error) : file.errorString().toStdString()));
         return false;
     }
     return true;
@@ -155,16 +172,26 @@ bool writeDirectly(const QByteArray& path, const struct stat& target, const std:
 }
 #endif
 
+// Writes the text to standard output and flushes it; on failure reports it with the system's
+// reason. Text longer than stdio's buffer is written past it, so the error flag is what tells.
+bool writeStandardOutput(std::string_view text, std::string_view command) {
+    errno = 0;
+    write(stdout, text);
+    const bool flushed = std::fflush(stdout) == 0;
+    const int error = errno;
+    if (flushed && std::ferror(stdout) == 0)
+        return true;
+    report("tessarin " + std::string(command) + ": cannot write to standard output" +
+           (error != 0 ? ": " + systemError(error) : std::string()));
+    return false;
+}
+
 bool writeStandardOutput(const QByteArray& content, const std::string& command) {
 #ifdef _WIN32
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
-    write(stdout, std::string_view(content.constData(), std::size_t(content.size())));
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        report("tessarin " + command + ": cannot write to standard output");
-        return false;
-    }
-    return true;
+    return writeStandardOutput(std::string_view(content.constData(), std::size_t(content.size())),
+                               command);
 }
 
 // The option as the user spells it: "-o", "--size".
@@ -204,9 +231,8 @@ int usageFailure(const CommandText& text, const std::string& message) {
     return ExitUsage;
 }
 
-int answer(const std::string& output) {
-    write(stdout, output);
-    return std::fflush(stdout) == 0 ? ExitConverted : ExitFailed;
+int answer(const std::string& output, std::string_view command) {
+    return writeStandardOutput(std::string_view(output), command) ? ExitConverted : ExitFailed;
 }
 
 } // namespace
@@ -216,7 +242,7 @@ QString argumentText(std::string_view bytes) {
     for (std::size_t at = 0; at < bytes.size();) {
         const int length = utf8Length(bytes, at);
         if (length == 0) {
-            text += QChar(char16_t(RawByteBase + std::uint8_t(bytes[at])));
+            text += QChar(char16_t(picture::RawByteBase + std::uint8_t(bytes[at])));
             ++at;
         } else {
             text += QString::fromUtf8(bytes.data() + at, length);
@@ -230,12 +256,12 @@ QByteArray argumentBytes(const QString& text) {
     QByteArray bytes;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
-        const bool raw = i < text.size() && text[i].unicode() >= RawByteBase + 0x80 &&
-                         text[i].unicode() <= RawByteBase + 0xFF;
+        const bool raw = i < text.size() && text[i].unicode() >= picture::RawByteBase + 0x80 &&
+                         text[i].unicode() <= picture::RawByteBase + 0xFF;
         if (i == text.size() || raw) {
             bytes += QStringView(text).sliced(start, i - start).toUtf8();
             if (raw)
-                bytes += char(text[i].unicode() - RawByteBase);
+                bytes += char(text[i].unicode() - picture::RawByteBase);
             start = i + 1;
         }
     }
@@ -257,6 +283,26 @@ void report(const std::string& message) {
 
 std::string systemError(int error) {
     return std::strerror(error);
+}
+
+std::string charactersNamed(const std::vector<char32_t>& characters) {
+    std::vector<std::string> names;
+    for (const char32_t character : characters) {
+        if (character >= picture::RawByteBase + 0x80 && character <= picture::RawByteBase + 0xFF) {
+            constexpr std::string_view Digits = "0123456789ABCDEF";
+            const auto byte = unsigned(character - picture::RawByteBase);
+            names.push_back(std::string("the byte 0x") + Digits[byte >> 4] + Digits[byte & 15]);
+        } else {
+            names.push_back(font::characterName(character));
+        }
+    }
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == names.size() ? " and " : ", ";
+        text += names[i];
+    }
+    return text;
 }
 
 int numberNamed(const char* option, const QString& text, int least, int most) {
@@ -292,7 +338,9 @@ QString imageExtensionList() {
 bool encodeImage(const picture::Picture& picture, const QByteArray& format, const QString& output,
                  const exchange::ImageFunctions& images, QByteArray& content) {
     try {
-        content = images.encodeImage(picture, format, fileIdentifier(output).toLatin1());
+        content = images.encodeImage(
+            picture, format,
+            QString::fromStdU16String(picture::fileIdentifier(output.toStdU16String())).toLatin1());
         return true;
     } catch (const std::runtime_error& error) {
         content.clear();
@@ -358,9 +406,9 @@ int runCommand(const CommandText& text, int argc, char** argv,
             throw UsageError{parser.errorText().toStdString()};
         checkNoneRepeated(parser, options + QList<QCommandLineOption>{help, version});
         if (parser.isSet(help))
-            return answer(helpText(text, parser));
+            return answer(helpText(text, parser), text.name);
         if (parser.isSet(version))
-            return answer("tessarin " TESSARIN_VERSION "\n");
+            return answer("tessarin " TESSARIN_VERSION "\n", text.name);
         return work(parser, arguments);
     } catch (const UsageError& error) {
         return usageFailure(text, error.message);

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QCommandLineParser;
 
@@ -36,7 +37,7 @@ struct UsageError {
 };
 
 // Command-line arguments are bytes. Those that are UTF-8 become their text; a byte that is no
-// part of valid UTF-8 becomes the lone surrogate RawByteBase + byte (cli/identifier.h), as
+// part of valid UTF-8 becomes the lone surrogate RawByteBase + byte (picture/identifier.h), as
 // Python's "surrogateescape" does, so that a file name that is no UTF-8 survives the parser and
 // reaches the system as the bytes it was.
 QString argumentText(std::string_view bytes);
@@ -49,6 +50,10 @@ void write(std::FILE* stream, std::string_view text);
 // One line on standard error.
 void report(const std::string& message);
 std::string systemError(int error);
+
+// Characters of an argument in a message: "'日' (U+65E5) and '本' (U+672C)"; a byte that is no
+// part of valid UTF-8 (argumentText()) as "the byte 0xE9".
+std::string charactersNamed(const std::vector<char32_t>& characters);
 
 // A whole decimal number from least to most, or a usage error naming the option.
 int numberNamed(const char* option, const QString& text, int least, int most);

@@ -1,7 +1,6 @@
 #include "cli/convert.h"
 
 #include "cli/commandline.h"
-#include "cli/identifier.h"
 #include "exchange/codepage.h"
 #include "exchange/content.h"
 #include "exchange/imagefunctions.h"
@@ -9,6 +8,7 @@
 #include "exchange/source.h"
 #include "picture/arrayreader.h"
 #include "picture/arraytext.h"
+#include "picture/identifier.h"
 #include "picture/layout.h"
 #include "picture/pictureset.h"
 #include "picture/settext.h"
@@ -55,7 +55,8 @@ constexpr std::string_view Description =
     "with Qt's image format plugins TIFF, WebP, TGA, ICNS), or an array text; '-' reads standard\n"
     "input to its end. The whole content tells which: what decodes as an image is one, anything\n"
     "else is read as a text, whatever the name. A picture converts at its own size, one cell per\n"
-    "pixel, up to %1 x %1. An image cut short or corrupt, or one whose decoding would need\n"
+    "pixel, up to %1 x %1; an image is turned by its orientation (a JPEG's EXIF orientation)\n"
+    "first, as viewers show it. An image cut short or corrupt, or one whose decoding would need\n"
     "more than %2 MB in all, is refused.\n"
     "\n"
     "With --frames or --tile each input becomes a set of pictures of one size, written as a\n"
@@ -72,6 +73,8 @@ constexpr const char* Holder = "tessarin convert takes";
 
 struct Options {
     picture::Layout layout = picture::Layout::Pages;
+    // Whether --layout was given; else a set's text is written again in the layout it names.
+    bool layoutGiven = false;
     picture::Radix radix = picture::Hex;
     QString prefix;
     int width = 0;
@@ -94,6 +97,7 @@ struct Converted {
     picture::PictureSet set;
     bool framed = false;
     picture::Compression compression = picture::Compression::None;
+    picture::Layout layout = picture::Layout::Pages; // the layout it is written in
 };
 
 std::string sizeText(QSize size) {
@@ -144,7 +148,8 @@ struct OptionSet {
     QCommandLineOption threshold{
         QStringLiteral("threshold"),
         QStringLiteral("An image's pixel whose luminance (0 to 255, transparency over white) is "
-                       "below n is black (default 128)."),
+                       "below n is black (default %1).")
+            .arg(picture::DefaultThreshold),
         QStringLiteral("n")};
     QCommandLineOption invert{QStringLiteral("invert"),
                               QStringLiteral("Swap black and white in an image's picture.")};
@@ -179,7 +184,8 @@ struct OptionSet {
                        "NAME_width, NAME_height, NAME_delays of an animation, and NAME_format, "
                        "the framebuf format that draws the layout (MONO_VLSB for pages, "
                        "MONO_HLSB for rows, MONO_HMSB for xbm, else None); NAME is the "
-                       "identifier that ends the prefix.")
+                       "identifier that ends the prefix, with a _ behind a Python keyword or "
+                       "framebuf.")
             .arg(QString::fromStdString(picture::languageNameList())),
         QStringLiteral("name")};
     QList<QCommandLineOption> all() const {
@@ -237,7 +243,8 @@ void checkNamesDiffer(const Options& options) {
                          " and " + displayName(options.inputs[1]) + " the same name"};
     std::map<QString, QString> seen;
     for (const QString& input : options.inputs) {
-        const auto [at, added] = seen.emplace(fileIdentifier(input), input);
+        const auto [at, added] = seen.emplace(
+            QString::fromStdU16String(picture::fileIdentifier(input.toStdU16String())), input);
         if (!added)
             throw UsageError{displayName(at->second) + " and " + displayName(input) +
                              " would both be named '" + at->first.toStdString() + "'"};
@@ -251,6 +258,7 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set,
         options.radix = choiceNamed("--radix", parser.value(set.radix),
                                     picture::radixNamed(parser.value(set.radix).toStdString()),
                                     picture::radixNameList());
+    options.layoutGiven = parser.isSet(set.layout);
     if (parser.isSet(set.layout))
         options.layout = choiceNamed("--layout", parser.value(set.layout),
                                      picture::layoutNamed(parser.value(set.layout).toStdString()),
@@ -289,9 +297,16 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set,
             throw UsageError{"--language micropython writes a text: not with -o " +
                              displayName(options.output)};
     }
-    if (parser.isSet(set.prefix))
+    if (parser.isSet(set.prefix)) {
         options.prefix = parser.value(set.prefix);
-    else
+        // The declaration is written in the code page, as the window writes it: one encoding
+        // for the whole file.
+        const std::vector<char32_t> lacking = exchange::ansiLacks(options.prefix);
+        if (!lacking.empty())
+            throw UsageError{"--prefix: the declaration is written in " +
+                             std::string(exchange::AnsiName) + ", which has no " +
+                             charactersNamed(lacking)};
+    } else
         options.prefix = options.inputs.size() == 1 ? QStringLiteral("const char out")
                                                     : QStringLiteral("const char {name}");
     checkNamesDiffer(options);
@@ -482,7 +497,9 @@ Converted convertedSet(const QString& input, exchange::ImportedSet imported, con
     if (!options.frames && !imported.framed && imported.inputFrames > 1)
         report(name + ": note: " + std::to_string(imported.inputFrames) +
                " frames, the first converted; --frames all converts them all");
-    Converted converted{input, std::move(imported.set), imported.framed, imported.compression};
+    Converted converted{input, std::move(imported.set), imported.framed, imported.compression,
+                        options.layoutGiven ? options.layout
+                                            : imported.layout.value_or(options.layout)};
     if (options.tile.isValid()) {
         picture::PictureSet tiles(options.tile.width(), options.tile.height());
         for (const picture::Frame& frame : converted.set.frames()) {
@@ -536,14 +553,15 @@ bool readInputs(const Options& options, const exchange::ImageFunctions& images,
 
 std::string arrayTextOf(const Converted& converted, const Options& options) {
     QString prefix = options.prefix;
-    prefix.replace(QLatin1String("{name}"), fileIdentifier(converted.input));
+    prefix.replace(QLatin1String("{name}"), QString::fromStdU16String(picture::fileIdentifier(
+                                                converted.input.toStdU16String())));
     const std::string bytes = exchange::toAnsi(prefix);
     const picture::LineEnd lineEnd = options.crlf ? picture::LineEnd::CrLf : picture::LineEnd::Lf;
     if (options.language == picture::Language::MicroPython)
-        return picture::pythonText(converted.set, picture::setName(bytes), options.layout, lineEnd,
-                                   converted.framed) +
+        return picture::pythonText(converted.set, picture::setName(bytes), converted.layout,
+                                   lineEnd, converted.framed) +
                (options.crlf ? "\r\n" : "\n");
-    const picture::SetForm form{options.layout, options.radix, lineEnd, converted.compression,
+    const picture::SetForm form{converted.layout, options.radix, lineEnd, converted.compression,
                                 converted.framed};
     return picture::setText(converted.set, bytes, form) + (options.crlf ? "\r\n" : "\n");
 }
@@ -566,7 +584,7 @@ int convertInputs(const Options& options, const exchange::ImageFunctions& images
     QByteArray content;
     if (options.raw) {
         const std::vector<std::uint8_t> bytes =
-            picture::setBytes(converted.front().set, options.layout);
+            picture::setBytes(converted.front().set, converted.front().layout);
         content = QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
     } else if (options.imageFormat.isEmpty()) {
         content = QByteArray::fromStdString(textOf(converted, options));

@@ -1,7 +1,6 @@
 #include "cli/fontcommand.h"
 
 #include "cli/commandline.h"
-#include "cli/identifier.h"
 #include "exchange/codepage.h"
 #include "exchange/content.h"
 #include "exchange/imagefunctions.h"
@@ -12,9 +11,12 @@
 #include "font/encoding.h"
 #include "font/face.h"
 #include "font/fonterror.h"
+#include "font/fontfile.h"
 #include "font/fontformat.h"
+#include "font/fontname.h"
 #include "font/fontwriter.h"
 #include "font/kerning.h"
+#include "picture/identifier.h"
 #include "picture/layout.h"
 #include "picture/namelist.h"
 
@@ -35,21 +37,30 @@ namespace cli {
 
 namespace {
 
-constexpr std::string_view Usage =
-    "Usage: tessarin font [--size PX | --points PT [--dpi DPI]] [--chars SET]\n"
-    "                     [--chars-from FILE] [--encoding E]\n"
-    "                     [--format table|gfx|u8g2|u8x8|bdf|lvgl|vlw] [--bpp 1|2|4|8]\n"
-    "                     [--no-kerning] [--compress rle] [--layout L] [--name N]\n"
-    "                     [--prefix TEXT] [--radix R] [--crlf] [--face N] [-o FILE] FONT\n"
-    "       tessarin font --help | --version\n";
+// The usage, its choices from the formats' table.
+const std::string& usage() {
+    static const std::string text =
+        "Usage: tessarin font [--size PX | --points PT [--dpi DPI]] [--chars SET]\n"
+        "                     [--chars-from FILE] [--encoding E]\n"
+        "                     [--format " +
+        picture::nameChoices(font::FontFormats, font::fontFormatName) +
+        "]\n"
+        "                     [--bpp 1|2|4|8] [--no-kerning] [--compress rle] [--layout L]\n"
+        "                     [--name N] [--prefix TEXT] [--radix R] [--crlf] [--face N]\n"
+        "                     [-o FILE] FONT\n"
+        "       tessarin font --help | --version\n";
+    return text;
+}
 
 constexpr std::string_view Description =
     "Renders a TrueType, OpenType or bitmap font (PCF, also gzipped, or BDF) with FreeType as\n"
     "Adafruit's fontconvert does, and writes the C header of a display font: a fixed-cell glyph\n"
     "table in any byte layout, an Adafruit GFX font, a u8g2 or u8x8 font, an LVGL font or a\n"
     "TFT_eSPI smooth font (anti-aliased with --bpp, as LVGL's converter renders them); or the\n"
-    "glyphs as a BDF font to edit. A character the font lacks is stored blank (left out of u8g2,\n"
-    "BDF, LVGL and vlw fonts), and a note on standard error lists every such character.\n";
+    "glyphs as a BDF font to edit. A font header Tessarin wrote (GFX, glyph table, u8g2 or u8x8)\n"
+    "is read as it is, at its one size, and written again in any format. A character the font\n"
+    "lacks is stored blank (left out of u8g2, BDF, LVGL and vlw fonts), and a note on standard\n"
+    "error lists every such character.\n";
 
 constexpr std::string_view Closing =
     "The header goes to standard output unless -o names a file.\n"
@@ -117,8 +128,9 @@ struct OptionSet {
         QStringLiteral("set")};
     QCommandLineOption charsFrom{QStringLiteral("chars-from"),
                                  QStringLiteral("Adds every character of a UTF-8 text (or UTF-16 "
-                                                "with its byte-order mark), line ends excepted; "
-                                                "- reads standard input."),
+                                                "with its byte-order mark), line ends and "
+                                                "control characters excepted; - reads standard "
+                                                "input."),
                                  QStringLiteral("file")};
     QCommandLineOption encoding{QStringLiteral("encoding"),
                                 QStringLiteral("Where each character is stored: %1; unicode at "
@@ -247,20 +259,14 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set, const QStr
     if (parser.isSet(set.charsFrom) && options.charsFrom.isEmpty())
         throw UsageError{"--chars-from takes a file name"};
     if (parser.isSet(set.encoding)) {
-        const std::optional<font::Encoding> encoding =
-            font::encodingNamed(parser.value(set.encoding).toStdString());
-        if (!encoding)
-            throw UsageError{"--encoding takes " + font::encodingNameList() + ", not '" +
-                             parser.value(set.encoding).toStdString() + "'"};
-        options.encoding = *encoding;
+        const QString name = parser.value(set.encoding);
+        options.encoding = choiceNamed("--encoding", name, font::encodingNamed(name.toStdString()),
+                                       font::encodingNameList());
     }
     if (parser.isSet(set.format)) {
-        const std::string format = parser.value(set.format).toStdString();
-        const std::optional<Format> named = font::fontFormatNamed(format);
-        if (!named)
-            throw UsageError{"--format takes " + font::fontFormatNameList() + ", not '" + format +
-                             "'"};
-        options.format = *named;
+        const QString name = parser.value(set.format);
+        options.format = choiceNamed("--format", name, font::fontFormatNamed(name.toStdString()),
+                                     font::fontFormatNameList());
     }
     if (parser.isSet(set.face)) {
         bool ok = false;
@@ -309,12 +315,9 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set, const QStr
         if (options.format != Format::Table)
             throw UsageError{"--layout is for --format table; " + formatName +
                              " fonts have their own"};
-        const std::optional<picture::Layout> layout =
-            picture::layoutNamed(parser.value(set.layout).toStdString());
-        if (!layout)
-            throw UsageError{"--layout takes " + picture::layoutNameList() + ", not '" +
-                             parser.value(set.layout).toStdString() + "'"};
-        options.layout = *layout;
+        const QString name = parser.value(set.layout);
+        options.layout = choiceNamed("--layout", name, picture::layoutNamed(name.toStdString()),
+                                     picture::layoutNameList());
     }
     if (parser.isSet(set.prefix)) {
         if (options.format == Format::Gfx)
@@ -323,10 +326,20 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set, const QStr
             throw UsageError{"--prefix is for --format table; " + formatName +
                              " fonts declare their own names"};
         options.prefix = parser.value(set.prefix);
+        // The header is UTF-8 throughout (its comments name the characters): so is the prefix.
+        std::vector<char32_t> raw;
+        for (const QChar unit : options.prefix) {
+            if (unit.unicode() >= picture::RawByteBase + 0x80 &&
+                unit.unicode() <= picture::RawByteBase + 0xFF)
+                raw.push_back(unit.unicode());
+        }
+        if (!raw.empty())
+            throw UsageError{"--prefix: the header is UTF-8, and " + charactersNamed(raw) +
+                             (raw.size() == 1 ? " is" : " are") + " no part of UTF-8"};
     }
     if (parser.isSet(set.name)) {
         options.name = parser.value(set.name);
-        if (!isCIdentifier(options.name))
+        if (!picture::isCIdentifier(options.name.toStdU16String()))
             throw UsageError{"--name takes a C identifier, not '" + options.name.toStdString() +
                              "'"};
     }
@@ -408,11 +421,19 @@ std::vector<char32_t> charactersOf(const Options& options) {
             throw font::FontError(name + ": more than " +
                                   std::to_string(exchange::MaxTextMegabytes) + " MiB");
         bytes = utf8OfMarkedUtf16(bytes, name);
+        std::vector<char32_t> controls;
         try {
-            set.addText(bytes);
+            controls = set.addText(bytes);
         } catch (const font::CharacterSetError& error) {
             throw font::FontError(name + ": " + error.what() + "; save it as UTF-8");
         }
+        if (set.isEmpty())
+            throw font::FontError(name + ": holds no characters (line ends and control "
+                                         "characters aside)");
+        if (!controls.empty())
+            report(name + ": note: " + std::to_string(controls.size()) +
+                   (controls.size() == 1 ? " control character is" : " control characters are") +
+                   " left out, as no glyph draws one: " + charactersNamed(controls));
     }
     return set.characters();
 }
@@ -452,25 +473,13 @@ void checkEncodingHasAll(const Options& options, const std::vector<char32_t>& ch
     throw font::FontError(message);
 }
 
-// "DejaVuSans16px" from DejaVuSans.ttf at 16 pixels; a .gz is looked through.
+// "DejaVuSans16px" from DejaVuSans.ttf at 16 pixels (font/fontname.h).
 QString defaultName(const Options& options, const font::Face& face) {
-    QString base = QFileInfo(options.fontPath).fileName();
-    if (base.endsWith(QLatin1String(".gz"), Qt::CaseInsensitive))
-        base.chop(3);
-    const qsizetype dot = base.lastIndexOf(QLatin1Char('.'));
-    if (dot > 0)
-        base.truncate(dot);
-    QString size;
-    if (options.points)
-        size = QString::fromStdString(font::pointsText(*options.points)) + QStringLiteral("pt");
-    else if (options.pixels)
-        size = QString::number(*options.pixels) + QStringLiteral("px");
-    else if (!face.fixedSizes().empty())
-        size = QString::number(face.fixedSizes().front()) + QStringLiteral("px");
-    // "6x13-ISO8859-1" at 13 pixels gives _6x13_ISO8859_1_13px, not ..._113px.
-    if (!base.isEmpty() && base.back().isDigit())
-        base += QLatin1Char('_');
-    return cIdentifier(base + size);
+    const int pixels = options.pixels              ? *options.pixels
+                       : face.fixedSizes().empty() ? 0
+                                                   : face.fixedSizes().front();
+    return QString::fromStdU16String(picture::cIdentifier(
+        font::defaultFontName(options.fontPath, options.points, pixels).toStdU16String()));
 }
 
 void setSize(const Options& options, font::Face& face) {
@@ -518,36 +527,70 @@ font::BdfNaming bdfNaming(const Options& options, const font::Face& face) {
     return naming;
 }
 
+// A font header (GFX, glyph table, u8g2, u8x8), read as the window reads it; none for any other
+// file, which FreeType renders (a BDF among them) or refuses.
+std::optional<font::FontFile> headerFontOf(const Options& options, const std::string& fontName) {
+    const QString path = QFile::decodeName(argumentBytes(options.fontPath));
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray content = file.read(exchange::MaxTextBytes + 1);
+    if (content.size() > exchange::MaxTextBytes)
+        return std::nullopt;
+    const std::string_view text(content.constData(), std::size_t(content.size()));
+    const std::optional<font::FontForm> form = font::fontFormOf(text);
+    if (!form || *form == font::FontForm::Bdf)
+        return std::nullopt;
+    return font::readFontFile(text, fontName);
+}
+
 int makeFont(const Options& options, const exchange::ImageFunctions& images) {
     const std::string fontName = displayName(options.fontPath);
     const std::vector<char32_t> characters = charactersOf(options);
     checkEncodingHasAll(options, characters);
-    font::Face face(argumentBytes(options.fontPath).toStdString(), fontName, options.face);
-    if (!face.mapNote().empty())
-        report(fontName + ": note: " + face.mapNote());
-    setSize(options, face);
-    face.setBitsPerPixel(options.bpp);
-    font::GlyphSet glyphs = font::renderGlyphs(face, characters, font::CodeMap(options.encoding));
-    if (options.format == Format::Lvgl && options.kerning) {
-        glyphs.kerning = font::pairKerning(face, glyphs);
-        const auto drawn = std::count_if(
-            glyphs.entries.begin(), glyphs.entries.end(),
-            [](const font::GlyphEntry& entry) { return entry.asked && !entry.missing; });
-        if (std::size_t(drawn) > font::MaxKernedGlyphs)
-            report(fontName + ": note: more than " + std::to_string(font::MaxKernedGlyphs) +
-                   " glyphs are written without kerning");
-    }
-
     font::FontTextOptions written;
     font::HeaderOptions& header = written.header;
-    header.name =
-        (options.name.isEmpty() ? defaultName(options, face) : options.name).toStdString();
+    font::GlyphSet glyphs;
+    if (const std::optional<font::FontFile> read = headerFontOf(options, fontName)) {
+        if (options.pixels || options.points || options.face != 0)
+            throw UsageError{"--size, --points and --face are for fonts FreeType renders; " +
+                             fontName + " is a font header of one size"};
+        glyphs =
+            font::glyphsOfFont(read->glyphs, fontName, characters, font::CodeMap(options.encoding));
+        header.name = options.name.isEmpty() ? read->header.name : options.name.toStdString();
+        written.naming.family = read->header.name;
+        written.naming.pixelSize = read->glyphs.lineHeight;
+        written.naming.points = read->glyphs.lineHeight;
+        written.naming.encoding = options.encoding;
+    } else {
+        font::Face face(argumentBytes(options.fontPath).toStdString(), fontName, options.face);
+        if (!face.mapNote().empty())
+            report(fontName + ": note: " + face.mapNote());
+        setSize(options, face);
+        face.setBitsPerPixel(options.bpp);
+        glyphs = font::renderGlyphs(face, characters, font::CodeMap(options.encoding));
+        if (options.format == Format::Lvgl && options.kerning) {
+            glyphs.kerning = font::pairKerning(face, glyphs);
+            const auto drawn = std::count_if(
+                glyphs.entries.begin(), glyphs.entries.end(),
+                [](const font::GlyphEntry& entry) { return entry.asked && !entry.missing; });
+            if (std::size_t(drawn) > font::MaxKernedGlyphs)
+                report(fontName + ": note: more than " + std::to_string(font::MaxKernedGlyphs) +
+                       " glyphs are written without kerning");
+        }
+        header.name =
+            (options.name.isEmpty() ? defaultName(options, face) : options.name).toStdString();
+        written.naming = bdfNaming(options, face);
+    }
+    // A font of one bit (a bitmap font, a header read) is written at any --bpp as full coverage.
+    glyphs.bpp = options.bpp;
     header.commandLine = options.commandLine;
     header.radix = options.radix;
     header.lineEnd = options.crlf ? picture::LineEnd::CrLf : picture::LineEnd::Lf;
     written.layout = options.layout;
-    written.prefix = exchange::toAnsi(options.prefix);
-    written.naming = bdfNaming(options, face);
+    written.prefix = options.prefix.toStdString();
     written.binary = options.binary;
     written.lvgl.kerning = options.kerning;
     written.lvgl.compress = options.compress;
@@ -555,16 +598,25 @@ int makeFont(const Options& options, const exchange::ImageFunctions& images) {
 
     std::string text;
     std::optional<picture::Picture> sheet;
+    std::vector<std::string> notes;
     // The writers name the glyph and the limit; the message names the font too.
     try {
-        if (!options.imageFormat.isEmpty())
+        if (!options.imageFormat.isEmpty()) {
             sheet = font::previewSheet(glyphs);
-        else
+        } else {
             text = font::fontText(glyphs, options.format, written);
+            notes = font::fontNotes(glyphs, options.format, written);
+        }
     } catch (const font::FontError& error) {
         throw font::FontError(fontName + ": " + error.what());
     }
     noteMissing(fontName, glyphs);
+    for (const std::string& note : notes) {
+        std::string line = fontName;
+        line += ": note: ";
+        line += note;
+        report(line);
+    }
     QByteArray content = QByteArray::fromStdString(text);
     if (sheet && !encodeImage(*sheet, options.imageFormat, options.output, images, content))
         return ExitFailed;
@@ -577,10 +629,10 @@ int fontCommand(int argc, char** argv, const exchange::ImageFunctions& images) {
     const OptionSet set;
     const Operand font{QStringLiteral("FONT"),
                        QStringLiteral("A TrueType, OpenType, PCF (.pcf or .pcf.gz) or BDF font "
-                                      "file."),
+                                      "file, or a font header Tessarin wrote."),
                        QString()};
     return runCommand(
-        {"font", Usage, Description, Closing}, argc, argv, set.all(), font,
+        {"font", usage(), Description, Closing}, argc, argv, set.all(), font,
         [&set, &images](const QCommandLineParser& parser, const QStringList& arguments) {
             return makeFont(parse(parser, set, arguments, images), images);
         });

@@ -1,6 +1,6 @@
-# Documentation installed with the program: the man page, and the copyright file and Debian
-# changelog that /usr/share/doc/tessarin holds in every Debian package. The doc folder is named
-# after the package, lower-case, not after the project as CMAKE_INSTALL_DOCDIR would be.
+# Documentation installed with the program: the man page, docs/, and the copyright file and
+# Debian changelog that /usr/share/doc/tessarin holds in every Debian package. The doc folder is
+# named after the package, lower-case, not after the project as CMAKE_INSTALL_DOCDIR would be.
 set(TESSARIN_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/tessarin)
 
 # gzip -9n, as Debian compresses documentation: the most compression, and no file name or time
@@ -21,6 +21,11 @@ if(UNIX AND NOT APPLE)
 else()
     install(FILES ${PROJECT_BINARY_DIR}/tessarin.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
+# The documentation of docs/, with the pictures it shows: the man page points at keys.md there for
+# the window's keys.
+file(GLOB TESSARIN_DOCS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md
+    ${PROJECT_SOURCE_DIR}/docs/*.png)
+install(FILES ${TESSARIN_DOCS} DESTINATION ${TESSARIN_DOC_DIR})
 
 set(debian_changelog ${CMAKE_CURRENT_LIST_DIR}/debian/changelog)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
@@ -93,7 +98,8 @@ if(UNIX AND NOT APPLE)
     tessarin_gzip(${debian_changelog} ${PROJECT_BINARY_DIR}/changelog.Debian.gz)
     install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.Debian.gz
         DESTINATION ${TESSARIN_DOC_DIR})
-    # Lintian's tags that do not apply to this package, each with the reason; README.md lists them.
+    # Lintian's tags that do not apply to this package, each with the reason; docs/debian.md lists
+    # them.
     install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME tessarin)
 endif()

@@ -20,14 +20,17 @@
 # would be taken for one).
 #
 # Needs TessarinGenerated.cmake, which the package configuration includes first.
-function(tessarin_add_arrays target)
-    # One row per checked keyword: the keyword, the program's option, the values it takes.
+
+# The keywords of tessarin_add_arrays(), which the man page's CMake section is checked against:
+# in checked_var one row per checked keyword (the keyword, the program's option, the values it
+# takes: see _tessarin_checked_options), in keywords_var every keyword.
+function(_tessarin_add_arrays_keywords checked_var keywords_var)
     set(checked
         "RADIX --radix RADIXES"
         "LAYOUT --layout LAYOUTS"
         "WIDTH --width WIDTHS"
-        "FRAMES --frames ~^(all|[0-9]+(-[0-9]+)?(,[0-9]+(-[0-9]+)?)*)$ 'all or a list such as 0-3,7'"
-        "TILE --tile ~^[1-9][0-9]*x[1-9][0-9]*$ 'a tile size such as 16x16'"
+        "FRAMES --frames FRAMES 'all or a list such as 0-3,7'"
+        "TILE --tile TILES 'a tile size such as 16x16'"
         "COMPRESS --compress packbits"
     )
     set(keywords PREFIX)
@@ -35,6 +38,12 @@ function(tessarin_add_arrays target)
         string(REGEX MATCH "^[A-Z]+" keyword "${row}")
         list(APPEND keywords ${keyword})
     endforeach()
+    set(${checked_var} "${checked}" PARENT_SCOPE)
+    set(${keywords_var} "${keywords}" PARENT_SCOPE)
+endfunction()
+
+function(tessarin_add_arrays target)
+    _tessarin_add_arrays_keywords(checked keywords)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "${keywords}" "")
     if(NOT TARGET ${target})
         message(FATAL_ERROR "tessarin_add_arrays: ${target} is no target")
@@ -64,7 +73,8 @@ function(tessarin_add_arrays target)
         get_filename_component(name "${input}" NAME_WLE)
         string(REGEX REPLACE "[] !\"#$%&'()*+,./:;<=>?@[\\^`{|}~-]" "_" name "${name}")
         _tessarin_claim_header(tessarin_add_arrays ${target} "${name}.h" "${input}")
+        _tessarin_given_path("${path}" given)
         _tessarin_generate_header(${target} "${base}" "${name}.h" "${path}"
-            COMMAND Tessarin::tessarin convert ${options} -o <BODY> "${path}")
+            ARGUMENTS convert ${options} "${given}")
     endforeach()
 endfunction()

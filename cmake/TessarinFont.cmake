@@ -15,20 +15,23 @@
 # the target the C file tessarin/<name>.c to compile (LVGL's headers on its include path, and
 # LV_FONT_DECLARE(<name>) where it is used); FORMAT vlw the header tessarin/<name>.h with the
 # TFT_eSPI smooth font in a PROGMEM array. BPP above 1 (anti-aliased glyphs) is for table, lvgl
-# and vlw; COMPRESS rle and NO_KERNING for lvgl. A u8g2 or u8x8
+# and vlw; COMPRESS rle (BPP 2 or 4) and NO_KERNING for lvgl. A u8g2 or u8x8
 # header needs u8g2.h (or u8x8.h) included before it. FORMAT defaults to table, whose PREFIX
 # defaults to
 # "static const uint8_t {name}" so several headers can share one program. FORMAT, LAYOUT, RADIX
 # and ENCODING are checked at configure time, and so are a <name> that is a C or C++ keyword,
-# LAYOUT or PREFIX with a FORMAT other than table, BPP, COMPRESS and NO_KERNING with a FORMAT
-# that does not take them, and a ';' in CHARS (give it by its code, 59); the rest is
+# LAYOUT or PREFIX with a FORMAT other than table, BPP, COMPRESS, NO_KERNING and ENCODING with a
+# FORMAT that does not take them, and a ';' in CHARS (give it by its code, 59); the rest is
 # checked by the program (see `man tessarin`).
 #
 # Needs TessarinGenerated.cmake, which the package configuration includes first.
 include_guard(GLOBAL)
 
-function(tessarin_add_font target name)
-    # One row per checked keyword: the keyword, the program's option, the values it takes.
+# The keywords of tessarin_add_font(), which the man page's CMake section is checked against: in
+# checked_var one row per checked keyword (the keyword, the program's option, the values it
+# takes: see _tessarin_checked_options), in keywords_var every keyword, and in passed_var, when
+# given, those passed to the program as they are, each as the option of its name.
+function(_tessarin_add_font_keywords checked_var keywords_var)
     set(checked
         "FORMAT --format FONT_FORMATS"
         "LAYOUT --layout LAYOUTS"
@@ -43,6 +46,15 @@ function(tessarin_add_font target name)
         string(REGEX MATCH "^[A-Z]+" keyword "${row}")
         list(APPEND keywords ${keyword})
     endforeach()
+    set(${checked_var} "${checked}" PARENT_SCOPE)
+    set(${keywords_var} "${keywords}" PARENT_SCOPE)
+    if(ARGC GREATER 2)
+        set(${ARGV2} "${passed}" PARENT_SCOPE)
+    endif()
+endfunction()
+
+function(tessarin_add_font target name)
+    _tessarin_add_font_keywords(checked keywords passed)
     cmake_parse_arguments(PARSE_ARGV 2 arg "NO_KERNING" "${keywords}" "")
     if(NOT TARGET ${target})
         message(FATAL_ERROR "tessarin_add_font: ${target} is no target")
@@ -118,41 +130,31 @@ function(tessarin_add_font target name)
     endforeach()
 
     get_filename_component(font "${arg_FONT}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    _tessarin_given_path("${font}" given_font)
     set(depends "")
     if(DEFINED arg_CHARS_FROM)
         get_filename_component(text "${arg_CHARS_FROM}" ABSOLUTE
             BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
-        list(APPEND options --chars-from "${text}")
+        _tessarin_given_path("${text}" given_text)
+        list(APPEND options --chars-from "${given_text}")
         list(APPEND depends "${text}")
     endif()
 
     _tessarin_header_folder(${target} base)
+    # FORMAT bdf makes a font file, and lvgl a C file, not a header: written as it is, no include
+    # guard around it.
+    set(file "${name}.h")
+    set(as_is "")
     if(arg_FORMAT STREQUAL "bdf")
-        # A font file, not a header: written as it is, no include guard around it.
-        _tessarin_claim_header(tessarin_add_font ${target} "${name}.bdf" "${arg_FONT}")
-        set(output "${base}/include/tessarin/${name}.bdf")
-        add_custom_command(OUTPUT "${output}"
-            COMMAND Tessarin::tessarin font --name ${name} ${options} -o "${output}" "${font}"
-            DEPENDS "${font}" ${depends} "$<TARGET_FILE:Tessarin::tessarin>"
-            COMMENT "Generating tessarin/${name}.bdf from ${arg_FONT}"
-            VERBATIM)
-        target_sources(${target} PRIVATE "${output}")
-        return()
-    endif()
-    if(format STREQUAL "lvgl")
+        set(file "${name}.bdf")
+        set(as_is AS_IS)
+    elseif(arg_FORMAT STREQUAL "lvgl")
         # A C file of its own, compiled with the target.
-        _tessarin_claim_header(tessarin_add_font ${target} "${name}.c" "${arg_FONT}")
-        set(output "${base}/include/tessarin/${name}.c")
-        add_custom_command(OUTPUT "${output}"
-            COMMAND Tessarin::tessarin font --name ${name} ${options} -o "${output}" "${font}"
-            DEPENDS "${font}" ${depends} "$<TARGET_FILE:Tessarin::tessarin>"
-            COMMENT "Generating tessarin/${name}.c from ${arg_FONT}"
-            VERBATIM)
-        target_sources(${target} PRIVATE "${output}")
-        return()
+        set(file "${name}.c")
+        set(as_is AS_IS)
     endif()
-    _tessarin_claim_header(tessarin_add_font ${target} "${name}.h" "${arg_FONT}")
-    _tessarin_generate_header(${target} "${base}" "${name}.h" "${font}"
-        COMMAND Tessarin::tessarin font --name ${name} ${options} -o <BODY> "${font}"
+    _tessarin_claim_header(tessarin_add_font ${target} "${file}" "${arg_FONT}")
+    _tessarin_generate_header(${target} "${base}" "${file}" "${font}" ${as_is}
+        ARGUMENTS font --name ${name} ${options} "${given_font}"
         DEPENDS ${depends})
 endfunction()

@@ -45,14 +45,29 @@ function(_tessarin_claim_header caller target header input)
     set_property(TARGET ${target} APPEND PROPERTY _TESSARIN_HEADER_INPUTS "${input}")
 endfunction()
 
+# Sets out_var true when the text is a whole number in the inclusive range "LOW..HIGH".
+function(_tessarin_in_range text range out_var)
+    string(REGEX MATCH "^([0-9]+)\\.\\.([0-9]+)$" bounds "${range}")
+    set(low ${CMAKE_MATCH_1})
+    set(high ${CMAKE_MATCH_2})
+    string(LENGTH "${text}" length)
+    set(ok FALSE)
+    if(text MATCHES "^[0-9]+$" AND length LESS_EQUAL 9 AND NOT text LESS low
+       AND NOT text GREATER high)
+        set(ok TRUE)
+    endif()
+    set(${out_var} ${ok} PARENT_SCOPE)
+endfunction()
+
 # Checks the one-value keywords of a function against a table and makes the options of the
-# program from them. Each row of the table is "KEYWORD --option VALUES", VALUES being either
-# choices ("hex|bin|dec"), an inclusive range of whole numbers ("1..100"), the name of a list
-# the program's sources give (LAYOUTS, RADIXES, WIDTHS, ENCODINGS, FONT_FORMATS: see
-# TessarinChoices.cmake), or "~" and a regular expression followed by the words for the message
-# ("~^[0-9]+x[0-9]+$ 'a size such as 16x16'"). A keyword that is not given passes nothing, so the
-# program's own default holds. Reads <prefix>_<KEYWORD> from the caller, as cmake_parse_arguments
-# left it.
+# program from them. Each row of the table is "KEYWORD --option VALUES ['words']", VALUES being
+# either choices ("hex|bin|dec"), an inclusive range of whole numbers ("1..100"), a size whose
+# width and height each lie in a range ("1..100x1..50", written 16x16 or 16X16 as the program's
+# sizes are), "~" and a regular expression, or the name of one of these that the program's
+# tables give (LAYOUTS, RADIXES, WIDTHS, TILES, FRAMES, ENCODINGS, FONT_FORMATS: see
+# TessarinChoices.cmake). A size and a pattern take the words that say them for the message
+# ('a size such as 16x16'). A keyword that is not given passes nothing, so the program's own
+# default holds. Reads <prefix>_<KEYWORD> from the caller, as cmake_parse_arguments left it.
 function(_tessarin_checked_options caller prefix out_var)
     set(options "")
     foreach(row IN LISTS ARGN)
@@ -73,14 +88,25 @@ function(_tessarin_checked_options caller prefix out_var)
             if(NOT value MATCHES "${CMAKE_MATCH_1}")
                 message(FATAL_ERROR "${caller}: ${keyword} takes ${said}, not '${value}'")
             endif()
+        elseif(values MATCHES "^([0-9]+\\.\\.[0-9]+)x([0-9]+\\.\\.[0-9]+)$")
+            set(widths ${CMAKE_MATCH_1})
+            set(heights ${CMAKE_MATCH_2})
+            list(GET row 3 said)
+            if(NOT value MATCHES "^([^xX]*)[xX]([^xX]*)$")
+                message(FATAL_ERROR "${caller}: ${keyword} takes ${said}, not '${value}'")
+            endif()
+            set(width ${CMAKE_MATCH_1})
+            set(height ${CMAKE_MATCH_2})
+            _tessarin_in_range("${width}" ${widths} width_ok)
+            _tessarin_in_range("${height}" ${heights} height_ok)
+            if(NOT width_ok OR NOT height_ok)
+                message(FATAL_ERROR "${caller}: ${keyword} takes ${said}, not '${value}'")
+            endif()
         elseif(values MATCHES "^([0-9]+)\\.\\.([0-9]+)$")
-            set(low ${CMAKE_MATCH_1})
-            set(high ${CMAKE_MATCH_2})
-            string(LENGTH "${value}" length)
-            if(NOT value MATCHES "^[0-9]+$" OR length GREATER 9 OR value LESS low
-               OR value GREATER high)
-                message(FATAL_ERROR "${caller}: ${keyword} takes a number from ${low} to "
-                    "${high}, not '${value}'")
+            _tessarin_in_range("${value}" ${values} ok)
+            if(NOT ok)
+                message(FATAL_ERROR "${caller}: ${keyword} takes a number from "
+                    "${CMAKE_MATCH_1} to ${CMAKE_MATCH_2}, not '${value}'")
             endif()
         else()
             string(REPLACE "|" ";" choices "${values}")
@@ -98,32 +124,66 @@ function(_tessarin_checked_options caller prefix out_var)
     set(${out_var} "${options}" PARENT_SCOPE)
 endfunction()
 
-# Adds to <target> the header <base>/include/tessarin/<header>, made at build time by
-# COMMAND (the program and its arguments, <BODY> standing for the file it writes) from
-# <input>, then wrapped in an include guard. It is made again when the input, any file of
-# DEPENDS or the program changes.
-function(_tessarin_generate_header target base header input)
-    cmake_parse_arguments(PARSE_ARGV 4 arg "" "" "COMMAND;DEPENDS")
-    set(body "${base}/body/${header}")
-    set(output "${base}/include/tessarin/${header}")
-    list(TRANSFORM arg_COMMAND REPLACE "^<BODY>$" "${body}")
-    # The guard names the target and the header, upper-case and made an identifier; the header
-    # claims keep it unique within the target. A name with characters beyond letters, digits,
-    # '.', '_' and '-' (logö, logä) would lose them, so a hash of it keeps such guards apart.
-    string(MAKE_C_IDENTIFIER "TESSARIN_${target}_${header}" guard)
-    if(NOT header MATCHES "^[A-Za-z0-9._-]+$")
-        string(MD5 hash "${header}")
-        string(SUBSTRING "${hash}" 0 8 hash)
-        string(APPEND guard "_${hash}")
+# The path of an input as the program is given it, run in the current source folder (see
+# _tessarin_generate_header): relative to that folder when it lies in the project's source tree
+# outside the build tree, so that the command line a generated file records is the same in every
+# build folder; absolute otherwise. "./" goes in front of a name that would start with '-'.
+function(_tessarin_given_path path out_var)
+    cmake_path(IS_PREFIX CMAKE_SOURCE_DIR "${path}" NORMALIZE in_source)
+    cmake_path(IS_PREFIX CMAKE_BINARY_DIR "${path}" NORMALIZE in_build)
+    if(in_source AND NOT in_build)
+        file(RELATIVE_PATH path "${CMAKE_CURRENT_SOURCE_DIR}" "${path}")
+        if(path MATCHES "^-")
+            set(path "./${path}")
+        endif()
     endif()
-    string(TOUPPER "${guard}" guard)
+    set(${out_var} "${path}" PARENT_SCOPE)
+endfunction()
+
+# Adds to <target> the file <base>/include/tessarin/<header>, the standard output of the program
+# run at build time in the current source folder with ARGUMENTS (each input given to it by
+# _tessarin_given_path), wrapped in an include guard unless AS_IS is given. It is made again when
+# the input, any file of DEPENDS, the arguments or the program changes.
+function(_tessarin_generate_header target base header input)
+    cmake_parse_arguments(PARSE_ARGV 4 arg "AS_IS" "" "ARGUMENTS;DEPENDS")
+    set(output "${base}/include/tessarin/${header}")
+    # The arguments go to the build rule in a file, each as a bracket argument, whatever
+    # characters it holds; the file changes only when they do.
+    set(arguments "")
+    foreach(argument IN LISTS arg_ARGUMENTS)
+        set(equals "=")
+        while(argument MATCHES "]${equals}]")
+            string(APPEND equals "=")
+        endwhile()
+        string(APPEND arguments "\n    [${equals}[${argument}]${equals}]")
+    endforeach()
+    set(arguments_file "${base}/arguments/${header}.cmake")
+    file(CONFIGURE OUTPUT "${arguments_file}" CONTENT "set(TESSARIN_ARGUMENTS@arguments@)\n" @ONLY)
+    set(guard_options "")
+    set(byproducts "")
+    if(NOT arg_AS_IS)
+        # The guard names the target and the header, upper-case and made an identifier; the
+        # header claims keep it unique within the target. A name with characters beyond letters,
+        # digits, '.', '_' and '-' (logö, logä) would lose them, so a hash of it keeps such
+        # guards apart.
+        string(MAKE_C_IDENTIFIER "TESSARIN_${target}_${header}" guard)
+        if(NOT header MATCHES "^[A-Za-z0-9._-]+$")
+            string(MD5 hash "${header}")
+            string(SUBSTRING "${hash}" 0 8 hash)
+            string(APPEND guard "_${hash}")
+        endif()
+        string(TOUPPER "${guard}" guard)
+        set(guard_options -D "GUARD=${guard}" -D "BODY=${base}/body/${header}")
+        set(byproducts BYPRODUCTS "${base}/body/${header}")
+    endif()
     add_custom_command(OUTPUT "${output}"
-        COMMAND ${arg_COMMAND}
-        COMMAND "${CMAKE_COMMAND}" -D "BODY=${body}" -D "HEADER=${output}" -D "GUARD=${guard}"
+        COMMAND "${CMAKE_COMMAND}" -D "PROGRAM=$<TARGET_FILE:Tessarin::tessarin>"
+                -D "ARGUMENTS=${arguments_file}" -D "OUTPUT=${output}" ${guard_options}
                 -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/TessarinHeader.cmake"
-        DEPENDS "${input}" ${arg_DEPENDS} "$<TARGET_FILE:Tessarin::tessarin>"
+        DEPENDS "${input}" ${arg_DEPENDS} "${arguments_file}" "$<TARGET_FILE:Tessarin::tessarin>"
                 "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/TessarinHeader.cmake"
-        BYPRODUCTS "${body}"
+        ${byproducts}
+        WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"
         COMMENT "Generating tessarin/${header} from ${input}"
         VERBATIM)
     target_sources(${target} PRIVATE "${output}")

@@ -2,13 +2,14 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <vector>
 
 namespace exchange {
 
 namespace {
 
-constexpr const char* CodePage = "windows-1251";
+constexpr const char* CodePage = AnsiName.data();
 // What the encoder writes for a character it cannot map.
 constexpr char EncoderSubstitute = '\x1A';
 constexpr char Substitute = '?';
@@ -84,6 +85,25 @@ std::string toAnsi(QStringView text) {
             bytes[i] = Substitute;
     }
     return bytes;
+}
+
+std::vector<char32_t> ansiLacks(QStringView text) {
+    std::vector<char32_t> lacking;
+    if (isAscii(text))
+        return lacking;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        const qsizetype length =
+            ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const QStringView one = text.mid(i, length);
+        const char32_t character =
+            length == 2 ? QChar::surrogateToUcs4(ch, text[i + 1]) : char32_t(ch.unicode());
+        i += length - 1;
+        if (character != char32_t(Substitute) && toAnsi(one) == std::string(1, Substitute) &&
+            std::find(lacking.begin(), lacking.end(), character) == lacking.end())
+            lacking.push_back(character);
+    }
+    return lacking;
 }
 
 QString fromAnsi(std::string_view bytes) {

@@ -4,6 +4,7 @@
 #include <QStringView>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace exchange {
 
@@ -15,5 +16,12 @@ namespace exchange {
 std::string toAnsi(QStringView text);
 
 QString fromAnsi(std::string_view bytes);
+
+// The characters of the text that the code page lacks, each once, in the order of the text (a lone
+// surrogate as its own code); none when toAnsi() writes every one.
+std::vector<char32_t> ansiLacks(QStringView text);
+
+// The code page's name as messages give it.
+inline constexpr std::string_view AnsiName = "windows-1251";
 
 } // namespace exchange

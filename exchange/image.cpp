@@ -2,6 +2,7 @@
 
 #include "exchange/content.h"
 #include "picture/luminance.h"
+#include "picture/picture.h"
 
 #include <QBuffer>
 #include <QIODevice>
@@ -29,8 +30,7 @@ std::string sizeText(QSize size) {
 }
 
 int roundUpToPages(int height) {
-    return std::max(picture::PageRows,
-                    (height + picture::PageRows - 1) / picture::PageRows * picture::PageRows);
+    return std::max(picture::PageRows, picture::pagedHeight(height));
 }
 
 // Sums the luminance of the image composed over white into a cells.width() x cells.height()
@@ -113,6 +113,16 @@ void chooseHandler(QImageReader& reader, QIODevice& device) {
         reader.setFormat(format);
         reader.setAutoDetectImageFormat(false);
     }
+    // An image is read as it is shown: turned and mirrored by its own orientation (a JPEG's
+    // EXIF orientation, a TIFF's), as viewers and browsers show it.
+    reader.setAutoTransform(true);
+}
+
+// The size an image of this stored size is shown at once its orientation is applied.
+QSize shownSize(QSize stored, QImageReader& reader) {
+    return reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)
+               ? stored.transposed()
+               : stored;
 }
 
 // While it lives, the messages Qt's decoders give (libjpeg's "Corrupt JPEG data", libpng's
@@ -147,11 +157,13 @@ bool decodesToFullColour(QImage::Format format) {
            format == QImage::Format_ARGB32_Premultiplied;
 }
 
-// Qt's XBM writer leaves the names empty ("#define _width") when it writes to no file.
+// Qt's XBM writer leaves the names empty ("#define _width") when it writes to no file, and
+// declares the bits char, which C++11 refuses to hold 0x80 and more: unsigned char, as XBM
+// writers declare them today (Qt's reader, and this program's, take both).
 QByteArray namedXbm(QByteArray xbm, const QByteArray& name) {
     xbm.replace("#define _width ", "#define " + name + "_width ");
     xbm.replace("#define _height ", "#define " + name + "_height ");
-    xbm.replace("static char _bits[]", "static char " + name + "_bits[]");
+    xbm.replace("static char _bits[]", "static unsigned char " + name + "_bits[]");
     return xbm;
 }
 
@@ -234,14 +246,16 @@ ImportedImage readImage(const QByteArray& bytes, const ImageRules& rules) {
 
     // JPEG scales while it decodes (through its DCT), and so does a PNG that decodes to 32 bits
     // row by row, unless it is interlaced; then Qt would scale a full-size copy afterwards. The
-    // rest decode in their own compact format and are reduced tile by tile.
-    const QSize fitted = fittedSize(announced, rules.fit);
+    // rest decode in their own compact format and are reduced tile by tile. The fit is of the
+    // image as shown; the decoder scales the image as stored, before it is turned.
+    const QSize shown = shownSize(announced, reader);
+    const QSize fitted = fittedSize(shown, rules.fit);
     if (announced.isValid() && !fits(fitted, rules.limit))
         throw ImageTooLarge(tooLarge(fitted, rules));
-    if (announced.isValid() && fitted != announced &&
+    if (announced.isValid() && fitted != shown &&
         (format == "jpeg" ||
          (format == "png" && known && decodesToFullColour(decodedFormat) && !claim.interlaced)))
-        reader.setScaledSize(fitted);
+        reader.setScaledSize(shown == announced ? fitted : fitted.transposed());
 
     const QImage image = reader.read();
     const std::string& warning = DecoderMessages::warning();
@@ -251,9 +265,9 @@ ImportedImage readImage(const QByteArray& bytes, const ImageRules& rules) {
     // A decoder that scaled gives an image that fits already.
     ImportedImage imported = pictureFromImage(image, rules);
     if (announced.isValid()) {
-        imported.sourceSize = announced;
+        imported.sourceSize = shown;
         imported.fittedSize = fitted;
-        imported.scaled = fitted != announced;
+        imported.scaled = fitted != shown;
     }
     return imported;
 }
@@ -279,10 +293,6 @@ QByteArray imageFormat(QIODevice& device) {
     return format;
 }
 
-bool isImage(QIODevice& device) {
-    return !imageFormat(device).isEmpty();
-}
-
 int imageFrameCount(const QByteArray& bytes) {
     QBuffer device;
     device.setData(bytes);
@@ -291,7 +301,8 @@ int imageFrameCount(const QByteArray& bytes) {
     chooseHandler(reader, device);
     if (!reader.canRead())
         return 0;
-    return std::max(1, reader.imageCount());
+    const ImageClaim claim = inspectImage(bytes, reader.format());
+    return claim.frames > 0 ? claim.frames : std::max(1, reader.imageCount());
 }
 
 ImportedSet readImageFrames(const QByteArray& bytes, const ImageRules& rules,
@@ -309,8 +320,10 @@ ImportedSet readImageFrames(const QByteArray& bytes, const ImageRules& rules,
     const ImageClaim claim = inspectImage(bytes, format);
     if (!claim.fault.empty())
         throw ImageError(claim.fault);
+    // The count is asked before the size: Qt's TIFF handler counts one page once its size was
+    // asked.
+    const int count = claim.frames > 0 ? claim.frames : std::max(1, reader.imageCount());
     const QSize announced = claim.size.isValid() ? claim.size : reader.size();
-    const int count = std::max(1, reader.imageCount());
 
     std::vector<int> indices;
     if (choice) {
@@ -326,6 +339,22 @@ ImportedSet readImageFrames(const QByteArray& bytes, const ImageRules& rules,
     for (const int index : indices)
         picture::checkFrameIndex(index, count);
     const int last = indices.empty() ? -1 : *std::max_element(indices.begin(), indices.end());
+    // A GIF's delays are the file's own; other formats' are their readers'.
+    const bool animated = reader.supportsAnimation();
+    const auto delayOf = [&](int index) -> std::optional<int> {
+        if (claim.frames > 0)
+            return claim.delays[std::size_t(index)];
+        return animated ? std::optional<int>(reader.nextImageDelay()) : std::nullopt;
+    };
+    if (claim.frames > 0) {
+        for (const int index : indices) {
+            const std::optional<int> delay = claim.delays[std::size_t(index)];
+            if (delay && *delay > picture::MaxDelay)
+                throw ImageError("frame " + std::to_string(index) + " is shown for " +
+                                 std::to_string(*delay) + " ms; a set's delays are at most " +
+                                 std::to_string(picture::MaxDelay) + " ms");
+        }
+    }
 
     // Every frame up to the last one chosen is decoded at the image's size.
     const auto budget = [&](QSize size, int frames) {
@@ -343,12 +372,11 @@ ImportedSet readImageFrames(const QByteArray& bytes, const ImageRules& rules,
             throw ImageError("the image is " + sizeText(announced) +
                              " pixels, more than Tessarin reads (" +
                              std::to_string(MaxDecodeMegabytes) + " MB in all)");
-        const QSize fitted = fittedSize(announced, rules.fit);
+        const QSize fitted = fittedSize(shownSize(announced, reader), rules.fit);
         if (!fits(fitted, rules.limit))
             throw ImageError(tooLarge(fitted, rules));
     }
 
-    const bool animated = reader.supportsAnimation();
     std::vector<std::optional<picture::Frame>> decoded(std::size_t(last + 1));
     std::vector<bool> wanted(std::size_t(last + 1), false);
     for (const int index : indices)
@@ -356,9 +384,15 @@ ImportedSet readImageFrames(const QByteArray& bytes, const ImageRules& rules,
     ImportedSet imported;
     imported.inputFrames = count;
     for (int index = 0; index <= last; ++index) {
-        // A count that claimed more frames than the image holds.
+        // Qt's TIFF handler reads its current page again unless told to go on.
+        if (index > 0 && reader.currentImageNumber() == index - 1)
+            reader.jumpToNextImage();
+        // A count that claimed more frames than the image holds: the image is cut short or
+        // corrupt, and the count was never true.
         if (index > 0 && !reader.canRead())
-            picture::checkFrameIndex(last, index);
+            throw ImageError("cannot decode frame " + std::to_string(index) + " of the " +
+                             std::to_string(count) +
+                             " frames the image counts: it is cut short or corrupt");
         const QImage image = reader.read();
         const std::string& warning = DecoderMessages::warning();
         if (image.isNull() || !warning.empty())
@@ -373,8 +407,7 @@ ImportedSet readImageFrames(const QByteArray& bytes, const ImageRules& rules,
         }
         if (!wanted[std::size_t(index)])
             continue;
-        const std::optional<int> delay =
-            animated ? std::optional<int>(reader.nextImageDelay()) : std::nullopt;
+        const std::optional<int> delay = delayOf(index);
         ImportedImage picture = pictureFromImage(image, rules);
         imported.scaled = picture.scaled;
         imported.fittedSize = picture.fittedSize;

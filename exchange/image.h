@@ -41,9 +41,6 @@ QByteArray imageFormat(const QByteArray& bytes);
 // The same for a device's content; the device's position is kept.
 QByteArray imageFormat(QIODevice& device);
 
-// True when the device's content starts like an image Qt can read; the device's position is kept.
-bool isImage(QIODevice& device);
-
 // One pixel per cell, black on white.
 QImage imageOf(const picture::Picture& picture);
 
@@ -63,9 +60,12 @@ const ImageFunctions& imageFunctions();
 
 // The chosen frames of an image, each composed as it is shown (Qt's readers apply a GIF's
 // disposal and partial frames, a WebP's blending; a TIFF's pages are its frames), made into
-// pictures by the rules as readImage() does, with their delays when the format animates (GIF,
-// WebP; a delay beyond picture::MaxDelay is cut to it). Frames are decoded in order up to the
-// last one chosen. Every frame must have the first one's size.
+// pictures by the rules as readImage() does, with their delays when the format animates: a GIF's
+// as its file gives them (0 stays 0, a frame without a Graphic Control Extension has none, and a
+// delay beyond picture::MaxDelay is refused), a WebP's as Qt's reader gives them. Frames are
+// decoded in order up to the last one chosen. Every frame must have the first one's size, and
+// every frame the image counts must decode: a GIF cut short or corrupt in any frame is refused
+// whichever frames are chosen (inspectImage()).
 //
 // Bounded before and while it decodes: the frames decoded times the image's size may hold at most
 // picture::MaxSetCells pixels, the set's pictures as many cells, and the set at most

@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QSize>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace exchange {
 
@@ -36,6 +38,12 @@ struct ImageClaim {
     qint64 decoderBytes = 0;
     // A PNG stored in passes is decoded whole before it can be scaled.
     bool interlaced = false;
+    // The frames of a GIF, every one of them walked to its end and its pixel data checked; 0 when
+    // the format's frames are not inspected.
+    int frames = 0;
+    // A GIF's delay of each frame in milliseconds as its Graphic Control Extension gives it (0
+    // stays 0), none for a frame without one.
+    std::vector<std::optional<int>> delays;
     // Why the data cannot be decoded whole (it ends before its structure says it does, or it
     // breaks a limit above); empty when nothing was found.
     std::string fault;
@@ -44,7 +52,10 @@ struct ImageClaim {
 // Walks the structure of the data as the named format (Qt's name: "png", "jpeg", "bmp", "gif",
 // "ico", "cur", "xbm", "pbm"/"pgm"/"ppm", "tga", "wbmp"; other formats are left to their
 // decoder and give an empty claim). The size is found before the fault, so that a huge claim is
-// reported as such even when the data is cut short. Time is linear in the data's length.
+// reported as such even when the data is cut short. A GIF is walked through every frame to its
+// trailer, each frame's LZW codes checked to give the frame's every pixel, so that a GIF cut
+// short or corrupt anywhere is a fault, whichever frame is asked for (without its trailer too:
+// data cut right after a frame looks the same). Time is linear in the data's length.
 ImageClaim inspectImage(QByteArrayView data, const QByteArray& format);
 
 // True when the data holds a control character other than the blanks (tab, line feed, vertical

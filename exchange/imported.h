@@ -1,5 +1,6 @@
 #pragma once
 
+#include "picture/layout.h"
 #include "picture/picture.h"
 #include "picture/pictureset.h"
 #include "picture/settext.h"
@@ -62,6 +63,8 @@ struct ImportedSet {
     // A text input's form (three-dimensional, PackBits), so that it can be written again alike.
     bool framed = false;
     picture::Compression compression = picture::Compression::None;
+    // The layout a text's first comment names, which it was read in (picture::readSetText()).
+    std::optional<picture::Layout> layout;
 };
 
 } // namespace exchange

@@ -64,6 +64,7 @@ ImportedSet setFromText(const QByteArray& bytes, const picture::ReadOptions& opt
     imported.inputFrames = reading.set.size();
     imported.framed = reading.framed;
     imported.compression = reading.compression;
+    imported.layout = reading.layout;
     imported.set = choice ? picture::selectFrames(reading.set, *choice) : std::move(reading.set);
     return imported;
 }

@@ -5,6 +5,7 @@
 #include "font/writerparts.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <map>
@@ -209,7 +210,23 @@ private:
     std::int64_t m_pixels = 0;
     std::string m_registry;
     std::string m_encoding;
+    // The COMMENT lines placed, and those not yet placed: they stand before the next line that
+    // the writer writes too.
+    std::vector<BdfComment> m_comments;
+    std::vector<std::string> m_pending;
+    void place(BdfComment::Place where, std::string_view before, std::uint32_t code = 0);
 };
+
+// What follows the keyword COMMENT, blanks after it included.
+std::string commentText(const Line& line) {
+    return std::string(trimmed(line.text).substr(std::string_view("COMMENT").size()));
+}
+
+void BdfReader::place(BdfComment::Place where, std::string_view before, std::uint32_t code) {
+    for (std::string& text : m_pending)
+        m_comments.push_back({where, std::string(before), code, std::move(text)});
+    m_pending.clear();
+}
 
 int BdfReader::number(const Line& line, std::string_view word, std::string_view what) const {
     const std::optional<int> value = intOf(word);
@@ -293,11 +310,27 @@ void BdfReader::readGlyph(const Line& start) {
     std::optional<Box> box;
     bool hasBitmap = false;
     bool closed = false;
+    // The comments before the glyph, and those inside it before each of its lines.
+    std::vector<std::string> before = std::move(m_pending);
+    m_pending.clear();
+    std::vector<std::pair<std::string, std::string>> inside;
+    std::vector<std::string> open;
+    constexpr std::array<std::string_view, 6> GlyphLines = {"ENCODING", "SWIDTH", "DWIDTH",
+                                                            "BBX",      "BITMAP", "ENDCHAR"};
     Line line;
     while (!closed && m_lines.next(line)) {
         const std::string_view keyword = line.keyword();
-        if (keyword.empty() || keyword == "COMMENT")
+        if (keyword == "COMMENT") {
+            open.push_back(commentText(line));
             continue;
+        }
+        if (keyword.empty())
+            continue;
+        if (std::find(GlyphLines.begin(), GlyphLines.end(), keyword) != GlyphLines.end()) {
+            for (std::string& text : open)
+                inside.emplace_back(std::string(keyword), std::move(text));
+            open.clear();
+        }
         if (keyword == "ENCODING") {
             const std::vector<std::string_view> words = line.words();
             const std::optional<std::int64_t> value =
@@ -347,8 +380,18 @@ void BdfReader::readGlyph(const Line& start) {
         advance = m_defaultAdvance;
     if (!advance)
         fail(start.number, "the glyph has no DWIDTH");
-    if (*code == NoCode)
+    if (*code == NoCode) {
+        // A glyph without a code is not kept: its comments go with the next one.
+        m_pending = std::move(before);
+        for (auto& [keyword, text] : inside)
+            m_pending.push_back(std::move(text));
         return;
+    }
+    m_pending = std::move(before);
+    place(BdfComment::BeforeGlyph, "", std::uint32_t(*code));
+    for (auto& [keyword, text] : inside)
+        m_comments.push_back(
+            {BdfComment::InGlyph, std::move(keyword), std::uint32_t(*code), std::move(text)});
 
     Glyph& glyph = read.glyph;
     glyph.xAdvance = *advance;
@@ -390,6 +433,13 @@ FontFile BdfReader::read() {
     bool ended = false;
     while (!ended && m_lines.next(line)) {
         const std::string_view keyword = line.keyword();
+        if (keyword == "COMMENT") {
+            m_pending.push_back(commentText(line));
+            continue;
+        }
+        if (keyword == "FONT" || keyword == "SIZE" || keyword == "FONTBOUNDINGBOX" ||
+            keyword == "STARTPROPERTIES" || keyword == "CHARS")
+            place(BdfComment::Head, keyword);
         if (keyword == "FONT") {
             m_fontName = std::string(line.rest());
         } else if (keyword == "SIZE") {
@@ -409,6 +459,7 @@ FontFile BdfReader::read() {
         } else if (keyword == "STARTCHAR") {
             readGlyph(line);
         } else if (keyword == "ENDFONT") {
+            place(BdfComment::End, keyword);
             ended = true;
         }
     }
@@ -452,6 +503,7 @@ FontFile BdfReader::read() {
     }
     font.naming = naming();
     font.verbatim = verbatimOf(font.glyphs, font.naming);
+    font.verbatim.comments = std::move(m_comments);
     return font;
 }
 
@@ -459,10 +511,6 @@ FontFile BdfReader::read() {
 GlyphSet BdfReader::glyphSet() const {
     const std::uint32_t first = m_glyphs.begin()->first;
     const std::uint32_t last = m_glyphs.rbegin()->first;
-    if (last - first >= MaxCodeSpan)
-        fail(m_glyphs.rbegin()->second.line, "the codes span " + hexCode(first) + " to " +
-                                                 hexCode(last) + ", more than " +
-                                                 thousands(MaxCodeSpan));
     // Without the properties, the font's box says how far the glyphs reach.
     const auto metric = [&](std::string_view name, std::int64_t fromBox) {
         const ReadProperty* found = property(name);

@@ -170,9 +170,29 @@ std::string bdfText(const GlyphSet& glyphs, const BdfNaming& naming, const BdfVe
         throw FontError("no glyphs to write");
     const BdfFields fields = fieldsOf(survey, glyphs, naming);
 
+    // The comments where they stood: those of the head before their line; those of the glyphs,
+    // in the order of their codes, each before its glyph or its line there.
+    std::vector<const BdfComment*> ofGlyphs;
+    for (const BdfComment& comment : verbatim.comments) {
+        if (comment.place == BdfComment::BeforeGlyph || comment.place == BdfComment::InGlyph)
+            ofGlyphs.push_back(&comment);
+    }
+    std::stable_sort(ofGlyphs.begin(), ofGlyphs.end(),
+                     [](const BdfComment* a, const BdfComment* b) { return a->code < b->code; });
+    std::size_t nextOfGlyphs = 0;
     std::string text = "STARTFONT 2.1\n";
+    const auto comment = [&text](const BdfComment& one) { text += "COMMENT" + one.text + "\n"; };
+    const auto comments = [&](BdfComment::Place place, std::string_view before) {
+        for (const BdfComment& one : verbatim.comments) {
+            if (one.place == place && one.before == before)
+                comment(one);
+        }
+    };
+    comments(BdfComment::Head, "FONT");
     text += "FONT " + (verbatim.font.empty() ? fields.font : verbatim.font) + "\n";
+    comments(BdfComment::Head, "SIZE");
     text += "SIZE " + (verbatim.size.empty() ? fields.size : verbatim.size) + "\n";
+    comments(BdfComment::Head, "FONTBOUNDINGBOX");
     text += "FONTBOUNDINGBOX " + std::to_string(survey.right - survey.left) + " " +
             std::to_string(survey.top - survey.bottom) + " " + std::to_string(survey.left) + " " +
             std::to_string(survey.bottom) + "\n";
@@ -187,10 +207,12 @@ std::string bdfText(const GlyphSet& glyphs, const BdfNaming& naming, const BdfVe
         if (propertyNamed(fields.properties, property.name) == nullptr)
             properties.push_back(property);
     }
+    comments(BdfComment::Head, "STARTPROPERTIES");
     text += "STARTPROPERTIES " + std::to_string(properties.size()) + "\n";
     for (const BdfProperty& property : properties)
         text += propertyLine(property);
     text += "ENDPROPERTIES\n";
+    comments(BdfComment::Head, "CHARS");
     text += "CHARS " + std::to_string(survey.written.size()) + "\n";
     for (const Written& one : survey.written) {
         const Glyph& glyph = one.entry->glyph;
@@ -206,17 +228,43 @@ std::string bdfText(const GlyphSet& glyphs, const BdfNaming& naming, const BdfVe
             own != nullptr && !own->swidth.empty() && own->advance == glyph.xAdvance
                 ? own->swidth
                 : bdfSwidth(glyph.xAdvance, naming.pixelSize);
+        // Those of glyphs no longer there, and this one's own before it.
+        for (; nextOfGlyphs < ofGlyphs.size(); ++nextOfGlyphs) {
+            const BdfComment& own = *ofGlyphs[nextOfGlyphs];
+            if (own.code > one.code || (own.code == one.code && own.place == BdfComment::InGlyph))
+                break;
+            comment(own);
+        }
+        std::vector<const BdfComment*> inside;
+        for (; nextOfGlyphs < ofGlyphs.size() && ofGlyphs[nextOfGlyphs]->code == one.code;
+             ++nextOfGlyphs)
+            inside.push_back(ofGlyphs[nextOfGlyphs]);
+        const auto before = [&](std::string_view line) {
+            for (const BdfComment* own : inside) {
+                if (own->before == line)
+                    comment(*own);
+            }
+        };
         text += "STARTCHAR " + name + "\n";
+        before("ENCODING");
         text += "ENCODING " + std::to_string(one.code) + "\n";
+        before("SWIDTH");
         text += "SWIDTH " + swidth + "\n";
+        before("DWIDTH");
         text += "DWIDTH " + std::to_string(glyph.xAdvance) + " 0\n";
+        before("BBX");
         text += "BBX " + std::to_string(width) + " " + std::to_string(height) + " " +
                 std::to_string(x) + " " + std::to_string(y) + "\n";
+        before("BITMAP");
         text += "BITMAP\n";
         for (int row = 0; row < height; ++row)
             text += hexRow(glyph.bitmap, row) + "\n";
+        before("ENDCHAR");
         text += "ENDCHAR\n";
     }
+    for (; nextOfGlyphs < ofGlyphs.size(); ++nextOfGlyphs)
+        comment(*ofGlyphs[nextOfGlyphs]);
+    comments(BdfComment::End, "ENDFONT");
     text += "ENDFONT\n";
     return text;
 }

@@ -40,6 +40,21 @@ struct BdfGlyphVerbatim {
     friend bool operator==(const BdfGlyphVerbatim&, const BdfGlyphVerbatim&) = default;
 };
 
+// A COMMENT line of a BDF read (a licence, a note of the font's maker), written again where it
+// stood: before a line of the font's head, before a glyph or inside it before one of its lines,
+// or before ENDFONT. The comments of a glyph that is no longer there go before the next glyph
+// written, or before ENDFONT.
+struct BdfComment {
+    enum Place { Head, BeforeGlyph, InGlyph, End };
+    Place place = Head;
+    // Head: the line it stood before (FONT, SIZE, FONTBOUNDINGBOX, STARTPROPERTIES or CHARS);
+    // InGlyph: the glyph's line (ENCODING, SWIDTH, DWIDTH, BBX, BITMAP or ENDCHAR).
+    std::string before;
+    std::uint32_t code = 0; // BeforeGlyph and InGlyph: the glyph's code
+    std::string text;       // what follows the keyword COMMENT, as the file has it
+    friend bool operator==(const BdfComment&, const BdfComment&) = default;
+};
+
 // What a BDF read says where the writer would say otherwise, written in place of the writer's own
 // so that a font from another tool keeps its names. Empty for a BDF that bdfText wrote. The
 // metrics (FONTBOUNDINGBOX, FONT_ASCENT, FONT_DESCENT, CHARS, DWIDTH, BBX) are always the glyphs'.
@@ -51,6 +66,7 @@ struct BdfVerbatim {
     // the order written: first those of the writer's names, in its order.
     std::vector<BdfProperty> properties;
     std::map<std::uint32_t, BdfGlyphVerbatim> glyphs; // by code
+    std::vector<BdfComment> comments;                 // in the order of the file
     friend bool operator==(const BdfVerbatim&, const BdfVerbatim&) = default;
 };
 

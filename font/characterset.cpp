@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringDecoder>
+#include <array>
 #include <optional>
 
 namespace font {
@@ -91,7 +92,7 @@ void CharacterSet::addList(std::u32string_view list) {
     }
 }
 
-void CharacterSet::addText(const QByteArray& utf8) {
+std::vector<char32_t> CharacterSet::addText(const QByteArray& utf8) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     const QString text = decoder.decode(utf8);
     if (decoder.hasError()) {
@@ -103,13 +104,24 @@ void CharacterSet::addText(const QByteArray& utf8) {
         throw CharacterSetError("not UTF-8 at byte " + std::to_string(offset));
     }
     const QList<uint> characters = text.toUcs4();
+    std::array<bool, 0xA0> controls{};
     for (qsizetype i = 0; i < characters.size(); ++i) {
         const char32_t character = characters[i];
         if (character == LineFeed || character == CarriageReturn ||
             (i == 0 && character == ByteOrderMark))
             continue;
+        if (character < 0x20 || (character >= 0x7F && character <= 0x9F)) {
+            controls[character] = true;
+            continue;
+        }
         add(character);
     }
+    std::vector<char32_t> skipped;
+    for (std::size_t character = 0; character < controls.size(); ++character) {
+        if (controls[character])
+            skipped.push_back(char32_t(character));
+    }
+    return skipped;
 }
 
 std::vector<char32_t> CharacterSet::characters() const {

@@ -31,9 +31,11 @@ public:
     //                  0x410-0x44F, a-z
     // so a digit or a comma is given by its code. Throws CharacterSetError naming the item.
     void addList(std::u32string_view list);
-    // Every character of a UTF-8 text except line ends (LF, CR) and a leading byte order mark.
-    // Throws CharacterSetError at the first byte that is no UTF-8, naming its offset.
-    void addText(const QByteArray& utf8);
+    // Every character of a UTF-8 text except line ends (LF, CR), a leading byte order mark and the
+    // other control characters (below 0x20, 0x7F to 0x9F: no glyph draws them), which it gives
+    // back, each once, in ascending order. Throws CharacterSetError at the first byte that is no
+    // UTF-8, naming its offset.
+    std::vector<char32_t> addText(const QByteArray& utf8);
     void add(char32_t character);
 
     bool isEmpty() const { return m_count == 0; }

@@ -401,9 +401,15 @@ std::optional<Glyph> Face::render(char32_t character) {
     return glyph;
 }
 
-GlyphSet renderGlyphs(Face& face, const std::vector<char32_t>& characters, const CodeMap& codes) {
+namespace {
+
+// The glyphs of the characters, each at its code in the encoding, from `glyphOf` (none for a
+// character the font lacks); `name` names the font in messages.
+template <class GlyphOf>
+GlyphSet glyphsOfCharacters(const std::string& name, const std::vector<char32_t>& characters,
+                            const CodeMap& codes, int lineHeight, int ascent, GlyphOf&& glyphOf) {
     if (characters.empty())
-        throw FontError(face.name() + ": no characters to render");
+        throw FontError(name + ": no characters to render");
     std::map<std::uint32_t, char32_t> byCode;
     for (const char32_t character : characters) {
         const std::optional<std::uint32_t> code = codes.codeOf(character);
@@ -414,35 +420,69 @@ GlyphSet renderGlyphs(Face& face, const std::vector<char32_t>& characters, const
     }
     const std::uint32_t first = byCode.begin()->first;
     const std::uint32_t last = byCode.rbegin()->first;
-    if (last - first >= MaxCodeSpan)
-        throw FontError("the characters span the codes " + std::to_string(first) + " to " +
-                        std::to_string(last) + ", more than " + std::to_string(MaxCodeSpan));
 
     GlyphSet set;
     set.first = first;
-    set.lineHeight = face.lineHeight();
-    set.ascent = face.ascent();
-    set.bpp = face.bitsPerPixel();
-    set.underlinePosition = face.underlinePosition();
-    set.underlineThickness = face.underlineThickness();
+    set.lineHeight = lineHeight;
+    set.ascent = ascent;
     set.entries.resize(std::size_t(last - first) + 1);
     std::int64_t pixels = 0;
+    std::size_t found = 0;
     for (const auto& [code, character] : byCode) {
         GlyphEntry& entry = set.entries[code - first];
         entry.character = character;
         entry.asked = true;
-        std::optional<Glyph> glyph = face.render(character);
+        std::optional<Glyph> glyph = glyphOf(character);
         if (!glyph) {
             entry.missing = true;
             continue;
         }
         pixels += std::int64_t(glyph->bitmap.width) * glyph->bitmap.height;
         if (pixels > MaxGlyphPixels)
-            throw FontError(face.name() + ": the glyphs need more than " +
-                            std::to_string(MaxGlyphPixels) + " pixels");
+            throw FontError(name + ": the glyphs need more than " + std::to_string(MaxGlyphPixels) +
+                            " pixels");
         entry.glyph = std::move(*glyph);
+        ++found;
     }
+    // Every format alike: a font of blanks alone is no font anyone asked for.
+    if (found == 0)
+        throw FontError(
+            name + ": has " +
+            (byCode.size() == 1
+                 ? "no " + characterName(characters.front()) + ", the one character asked for"
+                 : "none of the " + std::to_string(byCode.size()) + " characters asked for, " +
+                       characterName(*std::min_element(characters.begin(), characters.end())) +
+                       " to " +
+                       characterName(*std::max_element(characters.begin(), characters.end()))));
     return set;
+}
+
+} // namespace
+
+GlyphSet renderGlyphs(Face& face, const std::vector<char32_t>& characters, const CodeMap& codes) {
+    GlyphSet set =
+        glyphsOfCharacters(face.name(), characters, codes, face.lineHeight(), face.ascent(),
+                           [&face](char32_t character) { return face.render(character); });
+    set.bpp = face.bitsPerPixel();
+    set.underlinePosition = face.underlinePosition();
+    set.underlineThickness = face.underlineThickness();
+    return set;
+}
+
+GlyphSet glyphsOfFont(const GlyphSet& font, const std::string& name,
+                      const std::vector<char32_t>& characters, const CodeMap& codes) {
+    std::map<char32_t, const Glyph*> byCharacter;
+    for (const GlyphEntry& entry : font.entries) {
+        if (entry.asked && !entry.missing)
+            byCharacter.emplace(entry.character, &entry.glyph);
+    }
+    return glyphsOfCharacters(name, characters, codes, font.lineHeight, font.ascent,
+                              [&byCharacter](char32_t character) -> std::optional<Glyph> {
+                                  const auto found = byCharacter.find(character);
+                                  if (found == byCharacter.end())
+                                      return std::nullopt;
+                                  return *found->second;
+                              });
 }
 
 } // namespace font

@@ -22,8 +22,11 @@ inline constexpr int MinDpi = 1;
 inline constexpr int MaxDpi = 2400;
 // The resolution that --points assumes unless told: the one Adafruit's converter uses.
 inline constexpr int DefaultDpi = 141;
-// The codes one font may span, first to last: GFX's 16-bit codes, and a bound for the table.
-inline constexpr std::uint32_t MaxCodeSpan = 65536;
+// The codes a font's glyphs may have: every code Unicode has, so a font may span them all (the
+// sparse table and BDF hold any; GFX's and u8g2's writers refuse codes past 65,535, u8x8's past
+// 255).
+inline constexpr std::uint32_t LastFontCode = 0x10FFFF;
+inline constexpr std::uint32_t MaxCodeSpan = LastFontCode + 1;
 // The faces of a collection listed by name in a message; past these, only their number.
 inline constexpr int MaxListedFaces = 32;
 // The pixels of all rendered bitmaps together, a bound on memory for hostile fonts.
@@ -113,8 +116,15 @@ private:
 std::string pointsText(double points);
 
 // The glyphs of the characters, each at its code in the encoding, from the lowest code to the
-// highest. Throws FontError for a character the encoding lacks (naming it), for codes that span
-// more than MaxCodeSpan, for an empty set, and when the bitmaps pass MaxGlyphPixels.
+// highest. Throws FontError for a character the encoding lacks (naming it), for an empty set, for
+// a font that has none of the characters (naming the font and the characters' range), and when
+// the bitmaps pass MaxGlyphPixels.
 GlyphSet renderGlyphs(Face& face, const std::vector<char32_t>& characters, const CodeMap& codes);
+
+// The same from a font already read (a font header, font/fontfile.h): each glyph it holds for a
+// character as it is there, a character it lacks missing; its line height and ascent. `name`
+// names the font in messages.
+GlyphSet glyphsOfFont(const GlyphSet& font, const std::string& name,
+                      const std::vector<char32_t>& characters, const CodeMap& codes);
 
 } // namespace font

@@ -3,6 +3,8 @@
 #include "font/bdfreader.h"
 #include "font/fonterror.h"
 #include "font/headerreader.h"
+#include "font/u8g2reader.h"
+#include "font/u8g2writer.h"
 #include "font/writerparts.h"
 #include "picture/ctokens.h"
 
@@ -84,18 +86,21 @@ std::optional<FontForm> fontFormOf(std::string_view text) {
         return FontForm::Gfx;
     if (isTable(text))
         return FontForm::Table;
-    return std::nullopt;
+    return detail::u8g2FormOf(text);
 }
 
 FontFile readFontFile(std::string_view text, const std::string& name) {
     const std::optional<FontForm> form = fontFormOf(text);
     if (!form)
-        throw FontError(name + ": is no BDF font, GFX font header or glyph table");
+        throw FontError(name + ": is no BDF font, GFX font header, glyph table or u8g2 font");
     switch (*form) {
     case FontForm::Bdf:
         return detail::readBdf(text, name);
     case FontForm::Gfx:
         return detail::readGfxHeader(text, name);
+    case FontForm::U8g2:
+    case FontForm::U8x8:
+        return detail::readU8g2Header(text, name);
     case FontForm::Table:
     default:
         return detail::readGlyphTable(text, name);
@@ -108,6 +113,10 @@ std::string fontFileText(const FontFile& font) {
         return bdfText(font.glyphs, font.naming, font.verbatim);
     case FontForm::Gfx:
         return gfxFontText(font.glyphs, font.header);
+    case FontForm::U8g2:
+        return u8g2FontText(font.glyphs, font.header);
+    case FontForm::U8x8:
+        return u8x8FontText(font.glyphs, font.header, font.cell);
     case FontForm::Table:
     default:
         return glyphTableText(font.glyphs, font.layout, font.prefix, font.header, font.cell);

@@ -10,12 +10,13 @@
 #include <string_view>
 
 // The font files Tessarin reads back and writes again in their own form: a BDF, a GFX font
-// header (Tessarin's, and Adafruit's shipped style), a glyph table header made by tessarin font.
+// header (Tessarin's, and Adafruit's shipped style), a glyph table header made by tessarin font, a
+// u8g2 or u8x8 font header (Tessarin's, and the style of u8g2's own font files).
 // Each reader is the inverse of its writer: a font read and written again without a change is the
 // same font (the same glyphs, metrics and names). Pure functions, no Qt.
 namespace font {
 
-enum class FontForm { Bdf, Gfx, Table };
+enum class FontForm { Bdf, Gfx, Table, U8g2, U8x8 };
 
 // A font read from a file, with what writing it again in its own form needs.
 struct FontFile {
@@ -25,13 +26,13 @@ struct FontFile {
     // FONT name, other properties, glyph names and SWIDTHs).
     BdfNaming naming;
     BdfVerbatim verbatim;
-    // Gfx and Table: the identifier the names are made of, the command line of its first comment,
-    // the radix and line end.
+    // Gfx, Table, U8g2 and U8x8: the identifier the names are made of, the command line of its
+    // first comment, the line end; Gfx and Table the radix.
     HeaderOptions header;
     // Table: the layout of its glyphs, the declaration in front of the sizes ({name} standing for
     // the name), and the cell it was read in: written again, the table's cell holds at least this
     // one, so the blank margins of the glyphs it was made from stay (clear it for the glyphs' own
-    // cell).
+    // cell). U8x8: the cell of its tiles, kept alike.
     picture::Layout layout = picture::Layout::Pages;
     std::string prefix;
     std::optional<Cell> cell;
@@ -40,7 +41,8 @@ struct FontFile {
 // The form of a text that holds a font, told by its content in one pass or a few over it: a BDF
 // starts with STARTFONT (after a byte-order mark and blank lines); a GFX header names GFXglyph and
 // GFXfont; a glyph table has <name>Advances[], the constants <name>Count, Width, Height, Baseline
-// and Pen, and its comment's "in the layout". None for any other text.
+// and Pen, and its comment's "in the layout"; a u8g2 or u8x8 font declares an array with
+// U8G2_FONT_SECTION or U8X8_FONT_SECTION. None for any other text.
 std::optional<FontForm> fontFormOf(std::string_view text);
 
 // Reads a font of any of the forms; `name` names the input in messages. Throws FontError, naming
@@ -65,6 +67,8 @@ std::optional<FontForm> fontFormOf(std::string_view text);
 //   in the font" for a missing one, or the code alone for one not asked for) gives its character.
 //   Without it, the code is the character in the encoding that the first comment's command line
 //   names (--encoding), else in Unicode; and a GFX entry of zeros is a code not asked for.
+// - U8g2 and U8x8: see u8g2FontGlyphs and u8x8FontGlyphs (font/u8g2reader.h); the characters are
+//   the codes in the command line's encoding, else in Unicode, as for a header without comments.
 FontFile readFontFile(std::string_view text, const std::string& name);
 
 // The font in its own form. Throws FontError for what the form cannot hold.

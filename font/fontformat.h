@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The formats a font is written in, by name, and the one place that writes a font in any of
 // them: the command line and the window both ask here.
@@ -22,6 +23,8 @@ inline constexpr std::array<FontFormat, 7> FontFormats = {
 
 // "table", "gfx", "u8g2", "u8x8", "bdf", "lvgl", "vlw".
 std::string_view fontFormatName(FontFormat format);
+// A few words on the format, short enough for a menu entry beside its name: "u8g2_SetFont()".
+std::string_view fontFormatSummary(FontFormat format);
 std::optional<FontFormat> fontFormatNamed(std::string_view name);
 // "table, gfx, u8g2, u8x8, bdf, lvgl or vlw".
 std::string fontFormatNameList();
@@ -55,5 +58,18 @@ std::string_view binaryExtension(FontFormat format);
 // The font in the format. Throws FontError, naming the glyph and the limit, for what the format
 // cannot hold.
 std::string fontText(const GlyphSet& glyphs, FontFormat format, const FontTextOptions& options);
+
+// The largest object avr-gcc makes, in bytes: an array past it does not build for AVR.
+inline constexpr std::int64_t MaxAvrObjectBytes = 32767;
+
+// What the font, written in the format, meets in its clients, as notes (it is written all the
+// same), each a sentence without the font's name:
+// - gfx: blank entries between far-apart codes that take more bytes than the glyphs asked for
+//   (GFX cannot skip a code), with the bytes and the ways around them; codes past 255, which
+//   Adafruit GFX's print() and write() cannot reach (they take a byte), with --encoding's advice.
+// - every C form: an array past MaxAvrObjectBytes, named with its bytes.
+// None for a font the format cannot hold (fontText says why).
+std::vector<std::string> fontNotes(const GlyphSet& glyphs, FontFormat format,
+                                   const FontTextOptions& options);
 
 } // namespace font

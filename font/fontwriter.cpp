@@ -2,6 +2,7 @@
 
 #include "font/fonterror.h"
 #include "font/writerparts.h"
+#include "picture/picture.h"
 
 #include <algorithm>
 #include <array>
@@ -12,11 +13,6 @@ namespace font {
 namespace {
 
 constexpr std::string_view Gfx = "GFX's";
-
-// A GFXglyph's fields take 7 bytes. A font whose bitmaps and entries pass this many times those of
-// the glyphs asked for alone (the rest being blank entries between far-apart codes) is refused.
-constexpr int GfxEntryBytes = 7;
-constexpr std::int64_t MaxGfxSpread = 4;
 
 } // namespace
 
@@ -165,28 +161,6 @@ std::string gfxFontText(const GlyphSet& glyphs, const HeaderOptions& options) {
                         thousands(MaxGfxCode) + ", GFX's last");
     }
     checkRange("line height", glyphs.lineHeight, 0, MaxGfxByte, "at this size", Gfx);
-    {
-        std::int64_t bitmapBytes = 0;
-        for (const GlyphEntry& entry : glyphs.entries) {
-            if (entry.asked && !entry.missing)
-                bitmapBytes += (std::int64_t(entry.glyph.bitmap.width) *
-                                    std::int64_t(entry.glyph.bitmap.height) +
-                                7) /
-                               8;
-        }
-        const auto entries = std::int64_t(glyphs.entries.size());
-        const int asked = askedCount(glyphs);
-        const std::int64_t fontBytes = bitmapBytes + GfxEntryBytes * entries;
-        const std::int64_t glyphBytes = bitmapBytes + GfxEntryBytes * std::int64_t(asked);
-        if (fontBytes > MaxGfxSpread * glyphBytes)
-            throw FontError("codes " + hexCode(glyphs.first) + " to " + hexCode(glyphs.last()) +
-                            " need " + thousands(entries) + " GFX entries for " +
-                            countText(glyphs) + " (" + thousands(fontBytes) +
-                            " bytes where the glyphs alone take " + thousands(glyphBytes) +
-                            "): GFX cannot skip codes; split the characters into ranges of "
-                            "nearby codes, one font for each (--chars 32-126, then --chars "
-                            "0x410-0x44F)");
-    }
 
     std::string bitmaps;
     std::string entries;
@@ -304,7 +278,7 @@ Cell cellOf(const GlyphSet& glyphs, picture::Layout layout, const std::optional<
     }
     if (layout == picture::Layout::Pages || layout == picture::Layout::PagesMsb ||
         layout == picture::Layout::Columns)
-        cell.height = (cell.height + picture::PageRows - 1) / picture::PageRows * picture::PageRows;
+        cell.height = picture::pagedHeight(cell.height);
     return cell;
 }
 

@@ -2,6 +2,7 @@
 
 #include "font/face.h"
 #include "font/fonterror.h"
+#include "font/writerparts.h"
 
 #include <algorithm>
 #include <string>
@@ -83,10 +84,11 @@ GlyphSet glyphSetOf(const picture::PictureSet& pictures, const std::vector<CellG
                             characterName(glyphs[i].character));
     }
     const std::uint32_t first = glyphs.front().code;
+    if (glyphs.back().code > LastFontCode)
+        throw FontError(characterName(glyphs.back().character) + " at " +
+                        detail::hexCode(glyphs.back().code) + ": the code is past " +
+                        detail::hexCode(LastFontCode) + ", the last a font holds");
     const std::uint32_t span = glyphs.back().code - first + 1;
-    if (span > MaxCodeSpan)
-        throw FontError("the codes span " + std::to_string(span) + ", more than the " +
-                        std::to_string(MaxCodeSpan) + " a font holds");
     GlyphSet set;
     set.first = first;
     set.lineHeight = lineHeight;

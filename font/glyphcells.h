@@ -46,7 +46,8 @@ CellFont cellFontOf(const GlyphSet& glyphs, const std::optional<Cell>& atLeast =
 Glyph glyphOf(const picture::Picture& picture, const Cell& cell, int advance);
 
 // The glyphs of the pictures, at their codes, as the writers take them: `pictures` and `glyphs`
-// of one length, codes ascending and unique (FontError otherwise); codes between them are not
+// of one length, codes ascending, unique and up to LastFontCode (FontError otherwise); codes
+// between them are not
 // asked for. A glyph left as it was, its box wholly in the cell, is its original.
 GlyphSet glyphSetOf(const picture::PictureSet& pictures, const std::vector<CellGlyph>& glyphs,
                     const Cell& cell, int lineHeight, int ascent);

@@ -726,10 +726,6 @@ FontFile readGlyphTable(std::string_view text, const std::string& input) {
                            " is no code past the one before it, up to " + hexCode(LastCodePoint));
             codes.push_back(std::uint32_t(code));
         }
-        if (codes.back() - codes.front() >= MaxCodeSpan)
-            failAt(input, array->line,
-                   "the codes span " + hexCode(codes.front()) + " to " + hexCode(codes.back()) +
-                       ", more than " + thousands(MaxCodeSpan));
     } else if (c.first != nullptr) {
         const std::int64_t first = inRange(c.first, 0, LastCodePoint - (count - 1));
         for (std::int64_t k = 0; k < count; ++k)

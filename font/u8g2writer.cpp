@@ -514,7 +514,8 @@ std::vector<std::uint8_t> u8g2FontBytes(const GlyphSet& glyphs,
     return bytes;
 }
 
-std::vector<std::uint8_t> u8x8FontBytes(const GlyphSet& glyphs) {
+std::vector<std::uint8_t> u8x8FontBytes(const GlyphSet& glyphs,
+                                        const std::optional<Cell>& atLeast) {
     if (glyphs.entries.empty())
         throw FontError("no glyphs to write");
     if (glyphs.last() > MaxU8x8Code) {
@@ -522,7 +523,7 @@ std::vector<std::uint8_t> u8x8FontBytes(const GlyphSet& glyphs) {
         throw FontError(glyphName(glyphs.last(), entry) + ": the code is past " +
                         std::to_string(MaxU8x8Code) + ", " + std::string(U8x8) + " last");
     }
-    Cell cell = cellOf(glyphs, picture::Layout::Pages);
+    Cell cell = cellOf(glyphs, picture::Layout::Pages, atLeast);
     cell.width = (cell.width + 7) / 8 * 8;
     const int columns = cell.width / 8;
     const int rows = cell.height / 8;
@@ -565,8 +566,9 @@ std::string u8g2FontText(const GlyphSet& glyphs, const HeaderOptions& options) {
                            " bytes. U8G2_FONT_SECTION comes from u8g2.h.");
 }
 
-std::string u8x8FontText(const GlyphSet& glyphs, const HeaderOptions& options) {
-    const std::vector<std::uint8_t> bytes = u8x8FontBytes(glyphs);
+std::string u8x8FontText(const GlyphSet& glyphs, const HeaderOptions& options,
+                         const std::optional<Cell>& atLeast) {
+    const std::vector<std::uint8_t> bytes = u8x8FontBytes(glyphs, atLeast);
     return literalText(bytes, options.name, "U8X8_FONT_SECTION", options,
                        options.name + ": a u8x8 font for u8x8_SetFont(), codes " +
                            hexCode(glyphs.first) + " to " + hexCode(glyphs.last()) + ", " +

@@ -58,8 +58,10 @@ std::vector<std::uint8_t> u8g2FontBytes(const GlyphSet& glyphs,
 // A u8x8 tile font (u8x8_SetFont()): first code, last code, tile columns, tile rows, then for
 // every code from first to last its tiles row by row, each tile 8 bytes of 8 pixels of a column,
 // the top pixel in bit 0. Every glyph sits in one cell (cellOf) just large enough for every
-// glyph's ink and advance, so none is cut.
-std::vector<std::uint8_t> u8x8FontBytes(const GlyphSet& glyphs);
+// glyph's ink and advance, so none is cut, and at least `atLeast` (a u8x8 font's own cell, read
+// back).
+std::vector<std::uint8_t> u8x8FontBytes(const GlyphSet& glyphs,
+                                        const std::optional<Cell>& atLeast = std::nullopt);
 
 // The bytes as u8g2's own font files declare them, so the header compiles wherever u8g2.h (or
 // u8x8.h) is included before it:
@@ -70,6 +72,7 @@ std::vector<std::uint8_t> u8x8FontBytes(const GlyphSet& glyphs);
 // a string literal with octal escapes; a final 0 byte is the literal's own end. The u8x8 form
 // uses U8X8_FONT_SECTION.
 std::string u8g2FontText(const GlyphSet& glyphs, const HeaderOptions& options);
-std::string u8x8FontText(const GlyphSet& glyphs, const HeaderOptions& options);
+std::string u8x8FontText(const GlyphSet& glyphs, const HeaderOptions& options,
+                         const std::optional<Cell>& atLeast = std::nullopt);
 
 } // namespace font

@@ -18,6 +18,8 @@ inline constexpr int MaxGfxByte = 255;
 inline constexpr int MinGfxOffset = -128;
 inline constexpr int MaxGfxOffset = 127;
 inline constexpr std::uint32_t MaxGfxCode = 65535;
+// A GFXglyph's fields take 7 bytes.
+inline constexpr int GfxEntryBytes = 7;
 
 // What the headers spell the same way in every file, and their readers look for: the opening
 // comment, the note beside a glyph the font lacked, the table's note of its layout and its

@@ -1,4 +1,5 @@
-// Feeds any bytes to the font file readers (BDF, GFX header, glyph table header). A read must
+// Feeds any bytes to the font file readers (BDF, GFX header, glyph table header, u8g2 and u8x8
+// headers). A read must
 // return a font or throw FontError, never anything else, and never hang. A font it returns,
 // written in its own form, must read back to a font that is written as the same text: the
 // writers and the readers are each other's inverse.

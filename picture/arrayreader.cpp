@@ -152,6 +152,11 @@ public:
         SetReading reading;
         if (!body.nested && !array.framed && array.dimensions <= 1 && next &&
             next->name == std::string(array.name) + "_offsets") {
+            // The count rule of a plain array holds for the streams' array too.
+            if (const auto declared = array.sizes[0];
+                array.dimensions == 1 && declared && *declared != std::uint64_t(body.count))
+                fail("the array declares " + values(*declared) + " but lists " +
+                     decimal(std::uint64_t(body.count)));
             reading.set = unpackSet(body, *next, afterArray);
             reading.framed = true;
             reading.compression = Compression::PackBits;
@@ -204,6 +209,18 @@ private:
         return Companion{name, *opening, readNumbers(*opening)};
     }
 
+    // What the numbers of a companion array named so may be, said when one is negative.
+    static std::string companionRange(std::string_view name) {
+        const auto endsWith = [name](std::string_view end) {
+            return name.size() >= end.size() && name.substr(name.size() - end.size()) == end;
+        };
+        if (endsWith("_delays"))
+            return "a delay is 0 to " + std::to_string(MaxDelay) + " ms";
+        if (endsWith("_offsets"))
+            return "an offset is 0 or more";
+        return "the numbers are 0 or more";
+    }
+
     // A flat list of numbers.
     std::vector<std::uint64_t> readNumbers(const Token& opening) {
         std::vector<std::uint64_t> numbers;
@@ -221,7 +238,8 @@ private:
             } else if (startsValue(token)) {
                 if (!expectItem)
                     fail(token, "expected a comma or '}'");
-                const std::uint64_t number = readValue(token, opening, UINT32_MAX);
+                const std::uint64_t number =
+                    readValue(token, opening, UINT32_MAX, companionRange(m_declarator.name));
                 // Never more than a set's frames and one: the rest is counted by its failure.
                 if (numbers.size() > std::size_t(m_options.maxFrames) + 1)
                     fail(token, "more numbers than a set has frames");
@@ -679,7 +697,8 @@ private:
 
     // [casts] [sign] number, where a cast is "(" names ")", as in (uint8_t) or (unsigned char).
     // The text ending inside a value is an unclosed brace, the innermost one open.
-    std::uint64_t readValue(Token token, const Token& enclosing, std::uint64_t max) {
+    std::uint64_t readValue(Token token, const Token& enclosing, std::uint64_t max,
+                            std::string_view range = "bytes are 0 to 255") {
         while (token.is('(')) {
             Token word = m_tokens.next();
             if (word.kind == Kind::End)
@@ -717,7 +736,7 @@ private:
         if (!value)
             fail(token, shown(token.text) + " is not a number");
         if (negative && *value != 0)
-            fail(signToken, "-" + shown(token.text) + " is negative; bytes are 0 to 255");
+            fail(signToken, "-" + shown(token.text) + " is negative; " + std::string(range));
         if (*value > max)
             fail(token, max == 255 ? shown(token.text) + " does not fit in a byte"
                                    : shown(token.text) + " is more than " + decimal(max));
@@ -808,7 +827,19 @@ Picture readArrayText(std::string_view text, const ReadOptions& options) {
 }
 
 SetReading readSetText(std::string_view text, const ReadOptions& options) {
-    return Reader(text, options, true).readSet();
+    const SetNote note = setNote(text);
+    if (!note.layout)
+        return Reader(text, options, true).readSet();
+    ReadOptions asNoted = options;
+    asNoted.layout = *note.layout;
+    // The width noted places a row's last cell where the caller gives none of its own.
+    if (note.width > 0 && (options.width == 0 || options.widthIsDefault)) {
+        asNoted.width = note.width;
+        asNoted.widthIsDefault = true;
+    }
+    SetReading reading = Reader(text, asNoted, true).readSet();
+    reading.layout = note.layout;
+    return reading;
 }
 
 } // namespace picture

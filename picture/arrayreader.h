@@ -104,10 +104,14 @@ struct SetReading {
     // set of one picture and leaves this clear.
     bool framed = false;
     Compression compression = Compression::None;
+    // The layout the text's first comment names (layoutNoted()), which it was read in.
+    std::optional<Layout> layout;
 };
 
-// Reads the text of a set (settext.h) in the options' layout: the exact inverse of setText for
-// every layout, radix, line end and compression, and a two-dimensional text as a set of one.
+// Reads the text of a set (settext.h) in the layout its first comment names (setComment(),
+// setNote()), else in the options' layout, and with the comment's width unless the options give
+// one that is not a default: the exact inverse of setText for every layout, radix, line end and
+// compression, and a two-dimensional text as a set of one.
 // Everything readArrayText takes, it takes, by the same rules, and also:
 // - A third bracket pair in front, "[frames][outer][inner]", and a list of frame lists, each
 //   holding its lines as a picture's list does; every frame has the same number of lines. A flat

@@ -35,10 +35,6 @@ const LayoutInfo& infoOf(Layout layout) {
     return Infos[index < Infos.size() ? index : 0];
 }
 
-int pagesOf(int height) {
-    return (std::max(height, 0) + PageRows - 1) / PageRows;
-}
-
 int rowBytesOf(int width) {
     return (std::max(width, 0) + 7) / 8;
 }

@@ -22,4 +22,16 @@ template <typename Range, typename Name> std::string nameList(const Range& items
     return list;
 }
 
+// The names as a usage line offers them: "a|b|c".
+template <typename Range, typename Name>
+std::string nameChoices(const Range& items, Name&& nameOf) {
+    std::string list;
+    for (const auto& item : items) {
+        if (!list.empty())
+            list += '|';
+        list += std::string_view(nameOf(item));
+    }
+    return list;
+}
+
 } // namespace picture

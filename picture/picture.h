@@ -9,6 +9,16 @@ namespace picture {
 // The rows of a page: the page layouts pack this many rows of a column into a byte.
 inline constexpr int PageRows = 8;
 
+// The pages that hold height rows, the last one padded: 0 for no rows, 2 for 9 to 16.
+constexpr int pagesOf(int height) {
+    return height > 0 ? (height + PageRows - 1) / PageRows : 0;
+}
+
+// The height rounded up to whole pages, as the page layouts and the window keep it.
+constexpr int pagedHeight(int height) {
+    return pagesOf(height) * PageRows;
+}
+
 // A picture apart from any raster: width x height cells, row by row from the top, 1 for a set
 // (black) cell and 0 for a clear (white) one. Undo steps, imports and the picture commands pass
 // pictures; the window writes them into its raster.

@@ -156,12 +156,11 @@ Picture sheet(const PictureSet& set) {
 
 std::optional<std::vector<int>> frameList(std::string_view text) {
     std::vector<int> indices;
-    // A number of at most six digits, so that no index overflows.
     const auto number = [&text]() -> std::optional<int> {
         std::size_t digits = 0;
         while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
             ++digits;
-        if (digits == 0 || digits > 6)
+        if (digits == 0 || digits > std::size_t{MaxIndexDigits})
             return std::nullopt;
         int value = 0;
         for (std::size_t i = 0; i < digits; ++i)

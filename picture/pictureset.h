@@ -91,8 +91,10 @@ PictureSet tiles(const Picture& picture, int width, int height);
 Picture sheet(const PictureSet& set);
 
 // The indices of a frame list: indices and ranges separated by commas, counted from 0 ("0-3,7" is
-// 0, 1, 2, 3, 7; "3-1" counts down, 3, 2, 1), in the order given, at most MaxFrames in all. None
-// for anything else (spaces, signs, empty items, more than MaxFrames).
+// 0, 1, 2, 3, 7; "3-1" counts down, 3, 2, 1), in the order given, at most MaxFrames in all, each
+// index of at most MaxIndexDigits digits, so that none overflows. None for anything else (spaces,
+// signs, empty items, longer indices, more than MaxFrames).
+inline constexpr int MaxIndexDigits = 6;
 std::optional<std::vector<int>> frameList(std::string_view text);
 
 // The frames at the indices, in their order, delays kept. Throws std::out_of_range naming the

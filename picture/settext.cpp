@@ -3,9 +3,12 @@
 #include "picture/namelist.h"
 #include "picture/packbits.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <optional>
+#include <system_error>
 #include <utility>
 
 namespace picture {
@@ -26,15 +29,111 @@ void appendDecimal(std::string& text, unsigned long value) {
     text.append(digits.data(), end);
 }
 
-// "<type> NAME_<what>[count]={ v, v, ... v };" with the values in decimal.
+// Where the identifier that ends the prefix starts (setName()), the prefix's size when it ends
+// in none.
+std::size_t nameStart(std::string_view prefix) {
+    std::size_t start = prefix.size();
+    while (start > 0 && isNamePart(prefix[start - 1]))
+        --start;
+    while (start < prefix.size() && prefix[start] >= '0' && prefix[start] <= '9')
+        ++start;
+    return start;
+}
+
+bool isStorageWord(std::string_view word) {
+    constexpr std::array<std::string_view, 11> Words = {
+        "static", "extern",  "const",    "volatile", "constexpr",   "constinit",
+        "inline", "alignas", "_Alignas", "register", "thread_local"};
+    if (std::find(Words.begin(), Words.end(), word) != Words.end() || word == "_Thread_local")
+        return true;
+    // A compiler's own word (__attribute__, __flash, __declspec) or a macro, spelt in capitals
+    // by custom (PROGMEM, DRAM_ATTR, ICACHE_RODATA_ATTR).
+    if (word.substr(0, 2) == "__")
+        return true;
+    constexpr std::array<std::string_view, 6> CapitalTypes = {"BYTE", "UCHAR", "UINT8",
+                                                              "INT8", "CHAR",  "BOOL"};
+    if (std::find(CapitalTypes.begin(), CapitalTypes.end(), word) != CapitalTypes.end())
+        return false;
+    return std::any_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; }) &&
+           std::none_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// The declaration of a companion array of the type: the prefix's words before its name with its
+// type's words replaced by the type, "const" added when the prefix has none, and NAME_<what>.
+// Storage words, attributes and their parenthesised arguments are kept where they stand.
+std::string companionDeclaration(std::string_view prefix, std::string_view type,
+                                 std::string_view name, std::string_view what) {
+    const std::string_view head = prefix.substr(0, nameStart(prefix));
+    std::vector<std::string_view> kept;
+    std::optional<std::size_t> typeAt;
+    bool hasConst = false;
+    for (std::size_t at = 0; at < head.size();) {
+        const char c = head[at];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            ++at;
+            continue;
+        }
+        const std::size_t start = at;
+        bool storage = true;
+        if (isNamePart(c)) {
+            while (at < head.size() && isNamePart(head[at]))
+                ++at;
+            const std::string_view word = head.substr(start, at - start);
+            storage = isStorageWord(word);
+            hasConst = hasConst || word == "const";
+            // Arguments in parentheses belong to the word before them.
+            std::size_t after = at;
+            while (after < head.size() && (head[after] == ' ' || head[after] == '\t'))
+                ++after;
+            if (storage && after < head.size() && head[after] == '(') {
+                int depth = 0;
+                for (at = after; at < head.size(); ++at) {
+                    depth += head[at] == '(' ? 1 : head[at] == ')' ? -1 : 0;
+                    if (depth == 0) {
+                        ++at;
+                        break;
+                    }
+                }
+            }
+        } else if (c == '[' && at + 1 < head.size() && head[at + 1] == '[') {
+            const std::size_t close = head.find("]]", at);
+            at = close == std::string_view::npos ? head.size() : close + 2;
+        } else {
+            // A pointer's star or other punctuation belongs to the array's own type.
+            ++at;
+            storage = false;
+        }
+        if (storage)
+            kept.push_back(head.substr(start, at - start));
+        else if (!typeAt)
+            typeAt = kept.size();
+    }
+    std::string declaration;
+    const auto append = [&declaration](std::string_view word) {
+        if (!declaration.empty())
+            declaration += ' ';
+        declaration += word;
+    };
+    for (std::size_t i = 0; i <= kept.size(); ++i) {
+        if (i == typeAt.value_or(kept.size())) {
+            if (!hasConst)
+                append("const");
+            append(type);
+        }
+        if (i < kept.size())
+            append(kept[i]);
+    }
+    append(name);
+    declaration += what;
+    return declaration;
+}
+
+// "<declaration> NAME_<what>[count]={ v, v, ... v };" with the values in decimal, declared with
+// the prefix's storage words (companionDeclaration()).
 template <class Values>
-void appendCompanion(std::string& text, std::string_view type, std::string_view name,
-                     std::string_view what, const Values& values) {
-    text += "const ";
-    text += type;
-    text += ' ';
-    text += name;
-    text += what;
+void appendCompanion(std::string& text, std::string_view prefix, std::string_view type,
+                     std::string_view name, std::string_view what, const Values& values) {
+    text += companionDeclaration(prefix, type, name, what);
     text += '[';
     appendDecimal(text, values.size());
     text += "]={ ";
@@ -48,8 +147,8 @@ void appendCompanion(std::string& text, std::string_view type, std::string_view 
     text += " };";
 }
 
-void appendDelays(std::string& text, const PictureSet& set, std::string_view name,
-                  LineEnd lineEnd) {
+void appendDelays(std::string& text, const PictureSet& set, std::string_view prefix,
+                  std::string_view name, LineEnd lineEnd) {
     if (!set.hasDelays())
         return;
     std::vector<unsigned> delays;
@@ -57,7 +156,7 @@ void appendDelays(std::string& text, const PictureSet& set, std::string_view nam
     for (const Frame& frame : set.frames())
         delays.push_back(unsigned(frame.delay.value_or(0)));
     appendLineEnd(text, lineEnd);
-    appendCompanion(text, "unsigned short", name, "_delays", delays);
+    appendCompanion(text, prefix, "unsigned short", name, "_delays", delays);
 }
 
 std::string plainText(const PictureSet& set, std::string_view prefix, const SetForm& form) {
@@ -92,7 +191,7 @@ std::string plainText(const PictureSet& set, std::string_view prefix, const SetF
     }
     out = detail::appendClosing(out);
     text.resize(std::size_t(out - text.data()));
-    appendDelays(text, set, setName(prefix), form.lineEnd);
+    appendDelays(text, set, prefix, setName(prefix), form.lineEnd);
     return text;
 }
 
@@ -125,31 +224,78 @@ std::string packedText(const PictureSet& set, std::string_view prefix, const Set
     text += "};";
     appendLineEnd(text, form.lineEnd);
     const std::string name = setName(prefix);
-    appendCompanion(text, offsets.back() < 65536 ? "unsigned short" : "unsigned long", name,
+    appendCompanion(text, prefix, offsets.back() < 65536 ? "unsigned short" : "unsigned long", name,
                     "_offsets", offsets);
-    appendDelays(text, set, name, form.lineEnd);
+    appendDelays(text, set, prefix, name, form.lineEnd);
     return text;
 }
 
 } // namespace
 
 std::string setName(std::string_view prefix) {
-    std::size_t start = prefix.size();
-    while (start > 0 && isNamePart(prefix[start - 1]))
-        --start;
-    while (start < prefix.size() && prefix[start] >= '0' && prefix[start] <= '9')
-        ++start;
+    const std::size_t start = nameStart(prefix);
     if (start == prefix.size())
         return "frames";
     return std::string(prefix.substr(start));
 }
 
+std::string setComment(const PictureSet& set, std::string_view prefix, Layout layout) {
+    std::string text = "/* ";
+    text += setName(prefix);
+    text += ": ";
+    appendDecimal(text, unsigned(set.size()));
+    text += set.size() == 1 ? " frame of " : " frames of ";
+    appendDecimal(text, unsigned(set.width()));
+    text += " x ";
+    appendDecimal(text, unsigned(set.height()));
+    text += " cells ";
+    text += LayoutNote;
+    text += layoutName(layout);
+    text += " */";
+    return text;
+}
+
+SetNote setNote(std::string_view text) {
+    const std::size_t start = text.find_first_not_of(" \t\r\n\f\v");
+    if (start == std::string_view::npos || text.substr(start, 2) != "/*")
+        return {};
+    const std::size_t end = text.find("*/", start + 2);
+    if (end == std::string_view::npos)
+        return {};
+    const std::string_view comment = text.substr(start + 2, end - start - 2);
+    const std::size_t note = comment.find(LayoutNote);
+    if (note == std::string_view::npos)
+        return {};
+    const std::size_t name = note + LayoutNote.size();
+    std::size_t after = name;
+    while (after < comment.size() &&
+           ((comment[after] >= 'a' && comment[after] <= 'z') || comment[after] == '-'))
+        ++after;
+    SetNote found{layoutNamed(comment.substr(name, after - name)), 0};
+    if (!found.layout)
+        return {};
+    // " of W x H cells" before the layout, as setComment() writes it.
+    const std::size_t cells = comment.rfind(" cells ", note);
+    const std::size_t of = comment.rfind(" of ", cells);
+    if (cells != std::string_view::npos && of != std::string_view::npos) {
+        int width = 0;
+        const char* first = comment.data() + of + 4;
+        const auto [parsed, error] = std::from_chars(first, comment.data() + cells, width);
+        if (error == std::errc() && width > 0 && std::string_view(parsed, 3) == " x ")
+            found.width = width;
+    }
+    return found;
+}
+
 std::string setText(const PictureSet& set, std::string_view prefix, const SetForm& form) {
-    if (form.compression == Compression::PackBits)
-        return packedText(set, prefix, form);
-    if (!form.framed && set.size() == 1 && !set.hasDelays())
+    if (!form.framed && form.compression != Compression::PackBits && set.size() == 1 &&
+        !set.hasDelays())
         return arrayText(set.picture(0), form.layout, prefix, form.radix, form.lineEnd);
-    return plainText(set, prefix, form);
+    std::string text = setComment(set, prefix, form.layout);
+    appendLineEnd(text, form.lineEnd);
+    text += form.compression == Compression::PackBits ? packedText(set, prefix, form)
+                                                      : plainText(set, prefix, form);
+    return text;
 }
 
 namespace {
@@ -208,8 +354,25 @@ std::string languageNameList() {
     return nameList(LanguageNames, [](const auto& entry) { return entry.second; });
 }
 
-std::string pythonText(const PictureSet& set, std::string_view name, Layout layout, LineEnd lineEnd,
-                       bool framed) {
+std::string pythonName(std::string_view name) {
+    // Python's keywords, and the module the text imports: binding either is a syntax error or
+    // hides the module from the text's own last line.
+    // clang-format off
+    constexpr std::array<std::string_view, 36> Taken = {
+        "False", "None", "True", "and", "as", "assert", "async", "await", "break", "class",
+        "continue", "def", "del", "elif", "else", "except", "finally", "for", "framebuf", "from",
+        "global", "if", "import", "in", "is", "lambda", "nonlocal", "not", "or", "pass", "raise",
+        "return", "try", "while", "with", "yield"};
+    // clang-format on
+    std::string result(name);
+    if (std::find(Taken.begin(), Taken.end(), name) != Taken.end())
+        result += '_';
+    return result;
+}
+
+std::string pythonText(const PictureSet& set, std::string_view givenName, Layout layout,
+                       LineEnd lineEnd, bool framed) {
+    const std::string name = pythonName(givenName);
     const std::string_view format = framebufFormat(layout);
     std::string text;
     if (!format.empty()) {

@@ -27,8 +27,27 @@ struct SetForm {
 // "const unsigned char PROGMEM anim"; "frames" when the prefix ends in no identifier.
 std::string setName(std::string_view prefix);
 
+// The words of a set text's first comment before the name of its layout.
+inline constexpr std::string_view LayoutNote = "in the layout ";
+
+// The first comment of a set's text: "/* NAME: 3 frames of 16 x 16 cells in the layout rows */",
+// so that the text tells its readers the layout it is in.
+std::string setComment(const PictureSet& set, std::string_view prefix, Layout layout);
+
+// What the first comment of a text says of it, when the text starts (after blanks) with a
+// comment that names a layout after LayoutNote: the layout, and the width of its pictures when
+// the comment gives their size as setComment() does (0 when it does not).
+struct SetNote {
+    std::optional<Layout> layout;
+    int width = 0;
+
+    friend bool operator==(const SetNote&, const SetNote&) = default;
+};
+SetNote setNote(std::string_view text);
+
 // The C source of a set of pictures of at least 1 x 1, each frame's bytes in the layout
-// (layoutBytes()), the prefix written verbatim and NAME being setName(prefix).
+// (layoutBytes()), the prefix written verbatim and NAME being setName(prefix). A framed text
+// starts with setComment() and a line end, then:
 //
 // Plain, a three-dimensional array whose frame blocks hold the frame's lines exactly as
 // arrayText writes one picture's:
@@ -57,6 +76,14 @@ std::string setName(std::string_view prefix);
 //
 //     const unsigned short NAME_delays[frames]={ d, d, ... d };
 //
+// The companion arrays (offsets, delays) are declared with the prefix's storage words, so that
+// they are stored as the set's array is: the prefix's words before its name with its type's
+// words replaced by the companion's type, and "const" added when the prefix has none. Kept are
+// the storage and qualifier words (static, extern, const, volatile, constexpr, alignas, ...), a
+// compiler's own words starting with "__" (__attribute__((section(".art"))), __flash) and macros
+// in capitals (PROGMEM, DRAM_ATTR), each with its arguments in parentheses, and [[attributes]]:
+// "static const uint8_t PROGMEM spin" gives "static const unsigned short PROGMEM spin_delays".
+//
 // Line ends follow each line but the last, which ends in "};". Offsets and delays are decimal.
 std::string setText(const PictureSet& set, std::string_view prefix, const SetForm& form);
 
@@ -65,7 +92,13 @@ enum class Language { C, MicroPython };
 std::optional<Language> languageNamed(std::string_view name);
 std::string languageNameList();
 
-// The MicroPython module of a set, its names beginning with name (an identifier):
+// The name as a Python name of the module: a Python keyword ("del", "None", "lambda"), or
+// "framebuf", the module the text imports, gets a '_' behind it, as C's keywords get in names the
+// command line makes; any other name is kept.
+std::string pythonName(std::string_view name);
+
+// The MicroPython module of a set, its names beginning with pythonName(name) (name an
+// identifier):
 //
 //     import framebuf
 //     NAME = b'\x..\x..'            (the picture's bytes in the layout, layoutBytes())

@@ -7,6 +7,7 @@ set(picture_sources
     picture.cpp
     commands.cpp
     ctokens.cpp
+    identifier.cpp
     arrayreader.cpp
     layout.cpp
     tone.cpp

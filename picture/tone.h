@@ -21,10 +21,13 @@ std::optional<Dither> ditherNamed(std::string_view name);
 // "none, floyd-steinberg, atkinson or bayer".
 std::string ditherNameList();
 
+// The window's rule, darker than half: the threshold of the command line and the page unless told.
+inline constexpr int DefaultThreshold = 128;
+
 struct Tone {
     // A pixel whose luminance (0 to 255, alpha composed over white) is below it is black; 0 makes
-    // every pixel white, 256 every pixel black. The window's rule, darker than half, is 128.
-    int threshold = 128;
+    // every pixel white, 256 every pixel black.
+    int threshold = DefaultThreshold;
     // Black and white swapped after the rest.
     bool invert = false;
     Dither dither = Dither::None;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes docs/font_window.png, the README's picture of a font in the window: DejaVu Sans opened at
-# 12 pixels (its characters 32-126) on a private Xvfb, the strip showing the glyphs, "g" current
+# Makes docs/font_window.png, docs/fonts.md's picture of a font in the window: DejaVu Sans opened
+# at 12 pixels (its characters 32-126) on a private Xvfb, the strip showing the glyphs, "g" current
 # with its baseline and advance drawn over the cells, the window alone captured with
 # ImageMagick's import.
 #

@@ -37,6 +37,8 @@ project_packages=(
     clang-tidy cppcheck imagemagick
     dpkg-dev file desktop-file-utils appstream lintian
     chromium chromium-driver python3-selenium emscripten
+    # the CMake package's firmware test: cross builds for ARM (with newlib) and AVR
+    gcc-arm-none-eabi libnewlib-arm-none-eabi gcc-avr avr-libc
 )
 
 # What the page needs to build (scripts/setup.sh web).

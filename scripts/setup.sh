@@ -6,7 +6,7 @@
 #   scripts/setup.sh run       build and open Tessarin
 #   scripts/setup.sh test      build and run the whole test suite through CTest
 #   scripts/setup.sh lint      build and run clang-tidy and cppcheck over the program's sources
-#   scripts/setup.sh bench     build with the benchmarks (build/bench/, run by hand: see README)
+#   scripts/setup.sh bench     build with the benchmarks (build/bench/; see bench/README.md)
 #   scripts/setup.sh build     build only
 #   scripts/setup.sh package   build and make the Debian package in the build folder
 #   scripts/setup.sh web       build the page, build-web/web/index.html, and print its path

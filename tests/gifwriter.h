@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,11 +21,66 @@ struct Frame {
     int delayCs = 0;                  // hundredths of a second
     int disposal = 1;                 // 1 leave in place, 2 restore to background
     bool transparent = false;         // index 2 leaves the pixel below as it is
+    bool control = true;              // false: no Graphic Control Extension, so no delay
+    bool compressed = false;          // true: LZW codes of growing width, as encoders write
 };
 
 inline void put16(std::string& out, int value) {
     out += char(value & 0xFF);
     out += char((value >> 8) & 0xFF);
+}
+
+// The pixels (colour indices 0 to 3) as LZW codes of 3 to 12 bits, lowest bit first, the table
+// cleared when it is full: what a decoder meets in real files.
+inline void lzw(const std::vector<std::uint8_t>& pixels, std::vector<std::uint8_t>& data) {
+    constexpr unsigned Clear = 4;
+    constexpr unsigned End = 5;
+    constexpr unsigned MostCodes = 4096;
+    unsigned bits = 0;
+    int count = 0;
+    int width = 3;
+    const auto code = [&](unsigned value) {
+        bits |= value << count;
+        count += width;
+        while (count >= 8) {
+            data.push_back(std::uint8_t(bits & 0xFF));
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    // The code of each string followed by each colour, 0 for none yet.
+    std::vector<std::array<unsigned, 4>> next(MostCodes, std::array<unsigned, 4>{});
+    unsigned free = End + 1;
+    code(Clear);
+    if (pixels.empty()) {
+        code(End);
+    } else {
+        unsigned string = pixels[0];
+        for (std::size_t i = 1; i < pixels.size(); ++i) {
+            const unsigned pixel = pixels[i];
+            if (next[string][pixel] != 0) {
+                string = next[string][pixel];
+                continue;
+            }
+            code(string);
+            if (free < MostCodes) {
+                next[string][pixel] = free++;
+                // The decoder adds each entry one code later, and widens once it has.
+                if (free > (1U << width) && width < 12)
+                    ++width;
+            } else {
+                code(Clear);
+                width = 3;
+                free = End + 1;
+                std::fill(next.begin(), next.end(), std::array<unsigned, 4>{});
+            }
+            string = pixel;
+        }
+        code(string);
+        code(End);
+    }
+    if (count > 0)
+        data.push_back(std::uint8_t(bits & 0xFF));
 }
 
 inline std::string gif(int width, int height, const std::vector<Frame>& frames) {
@@ -40,11 +96,13 @@ inline std::string gif(int width, int height, const std::vector<Frame>& frames) 
     out += "\x21\xFF\x0BNETSCAPE2.0\x03\x01";
     out += std::string("\0\0\0", 3);
     for (const Frame& frame : frames) {
-        out += "\x21\xF9\x04";
-        out += char((frame.disposal << 2) | (frame.transparent ? 1 : 0));
-        put16(out, frame.delayCs);
-        out += char(frame.transparent ? 2 : 0);
-        out += char(0);
+        if (frame.control) {
+            out += "\x21\xF9\x04";
+            out += char((frame.disposal << 2) | (frame.transparent ? 1 : 0));
+            put16(out, frame.delayCs);
+            out += char(frame.transparent ? 2 : 0);
+            out += char(0);
+        }
         out += ',';
         put16(out, frame.left);
         put16(out, frame.top);
@@ -64,12 +122,16 @@ inline std::string gif(int width, int height, const std::vector<Frame>& frames) 
                 count -= 8;
             }
         };
-        for (std::size_t i = 0; i < frame.pixels.size(); ++i) {
-            if (i % 2 == 0)
-                code(4);
-            code(frame.pixels[i]);
+        if (frame.compressed) {
+            lzw(frame.pixels, data);
+        } else {
+            for (std::size_t i = 0; i < frame.pixels.size(); ++i) {
+                if (i % 2 == 0)
+                    code(4);
+                code(frame.pixels[i]);
+            }
+            code(5);
         }
-        code(5);
         if (count > 0)
             data.push_back(std::uint8_t(bits & 0xFF));
         for (std::size_t at = 0; at < data.size(); at += 255) {

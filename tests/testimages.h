@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Test pictures and images: written as rows of text ('#' a black pixel or set cell, '.' a white
 // or clear one), and crafted files.
@@ -154,6 +155,56 @@ inline QByteArray icoOf(quint8 width, quint8 height, const QByteArray& image) {
                        QByteArray(2, '\0') + littleEndian16(1) + littleEndian16(32) +
                        littleEndian32(quint32(image.size())) + littleEndian32(6 + 16);
     return QByteArray("\0\0\1\0\1\0", 6) + entry + image;
+}
+
+// The JPEG with an EXIF segment right after its start that gives only its orientation (1 to 8,
+// 6 being a phone held upright: the stored image is turned a quarter clockwise to be shown).
+inline QByteArray withOrientation(const QByteArray& jpeg, quint16 orientation) {
+    const QByteArray tiff = QByteArray("MM\0*", 4) + bigEndian32(8) + bigEndian16(1) +
+                            bigEndian16(0x0112) + bigEndian16(3) + bigEndian32(1) +
+                            bigEndian16(orientation) + bigEndian16(0) + bigEndian32(0);
+    const QByteArray exif = QByteArray("Exif\0\0", 6) + tiff;
+    return jpeg.left(2) + "\xFF\xE1" + bigEndian16(quint16(exif.size() + 2)) + exif + jpeg.mid(2);
+}
+
+// A TIFF of several pages, each a bilevel picture ('#' black) stored without compression in
+// one strip, as tiffcp joins single-page files.
+inline QByteArray tiffPages(const std::vector<std::vector<std::string_view>>& pages) {
+    QByteArray tiff = QByteArray("II*\0", 4) + littleEndian32(0);
+    qsizetype link = 4; // where the offset of the next page's directory goes
+    for (const std::vector<std::string_view>& rows : pages) {
+        const auto height = quint16(rows.size());
+        const auto width = quint16(rows.empty() ? 0 : rows.front().size());
+        const qsizetype rowBytes = (width + 7) / 8;
+        const auto strip = quint32(tiff.size());
+        for (const std::string_view row : rows) {
+            QByteArray bytes(rowBytes, '\0');
+            for (std::size_t x = 0; x < row.size(); ++x) {
+                if (row[x] == '#')
+                    bytes[qsizetype(x / 8)] = char(bytes[qsizetype(x / 8)] | (0x80 >> (x % 8)));
+            }
+            tiff += bytes;
+        }
+        if (tiff.size() % 2 != 0)
+            tiff += '\0';
+        const QByteArray directory = littleEndian32(quint32(tiff.size()));
+        tiff.replace(link, 4, directory);
+        const auto entry = [](quint16 tag, quint16 type, quint32 value) {
+            return littleEndian16(tag) + littleEndian16(type) + littleEndian32(1) +
+                   (type == 3 ? littleEndian16(quint16(value)) + littleEndian16(0)
+                              : littleEndian32(value));
+        };
+        constexpr quint16 Short = 3;
+        constexpr quint16 Long = 4;
+        tiff += littleEndian16(9);
+        tiff += entry(256, Short, width) + entry(257, Short, height) + entry(258, Short, 1) +
+                entry(259, Short, 1) + entry(262, Short, 0) + entry(273, Long, strip) +
+                entry(277, Short, 1) + entry(278, Short, height) +
+                entry(279, Long, quint32(rowBytes * height));
+        link = tiff.size();
+        tiff += littleEndian32(0);
+    }
+    return tiff;
 }
 
 } // namespace testimages

@@ -129,7 +129,13 @@ void setMessageBoxHook(MessageBoxHook hook) {
     messageBoxHook() = std::move(hook);
 }
 
-void showErrorBox(const QString& caption, const QString& text) {
+namespace {
+
+using StandardBox = QMessageBox::StandardButton (*)(QWidget*, const QString&, const QString&,
+                                                    QMessageBox::StandardButtons,
+                                                    QMessageBox::StandardButton);
+
+void showBox(StandardBox show, const QString& caption, const QString& text) {
     // A copy, so that a hook which replaces itself is not destroyed while it runs.
     if (const MessageBoxHook hook = messageBoxHook()) {
         hook(caption, text);
@@ -145,7 +151,17 @@ void showErrorBox(const QString& caption, const QString& text) {
         if (Form* form = app->mainForm(); form && form->window() && form->window()->isVisible())
             parent = form->window();
     }
-    QMessageBox::critical(parent, caption, text, QMessageBox::Ok);
+    show(parent, caption, text, QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+} // namespace
+
+void showErrorBox(const QString& caption, const QString& text) {
+    showBox(&QMessageBox::critical, caption, text);
+}
+
+void showNoteBox(const QString& caption, const QString& text) {
+    showBox(&QMessageBox::information, caption, text);
 }
 
 } // namespace toolkit

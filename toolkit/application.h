@@ -104,5 +104,7 @@ QString exceptionText(const QString& message);
 using MessageBoxHook = std::function<void(const QString& caption, const QString& text)>;
 void setMessageBoxHook(MessageBoxHook hook);
 void showErrorBox(const QString& caption, const QString& text);
+// The same for a note that is no error (an information box), through the same hook.
+void showNoteBox(const QString& caption, const QString& text);
 
 } // namespace toolkit

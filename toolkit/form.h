@@ -66,6 +66,9 @@ public:
     // Shows the window; the first time it is also placed centred on the whole desktop.
     void show();
 
+    // The frame's width and height beyond the client area: measured when known, else assumed.
+    QSize frameExtent() const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -75,8 +78,6 @@ private:
     void applyMinimumSize();
     void centreOnDesktop();
     void updateFrame();
-    // The frame's width and height beyond the client area: measured when known, else assumed.
-    QSize frameExtent() const;
 
     Application* m_owner;
     std::unique_ptr<QWidget> m_window;

@@ -16,8 +16,6 @@
 #include "toolkit/shell.h"
 #include "toolkit/spinedit.h"
 #include "ui/editorrules.h"
-#include "ui/fontformatchoice.h"
-#include "ui/layoutchoice.h"
 #include "ui/pictureactions.h"
 #include "ui/setdocument.h"
 
@@ -93,9 +91,13 @@ Tmainform::Tmainform(toolkit::Application* owner) : Form(owner) {
         [this] { return currentPicture(); },
         [this](const picture::Picture& picture) { setPicture(picture); });
     m_actions->set().setTextSource([this] {
-        return m_actions->set().isFont() ? m_actions->fontHeader(picture::Radix(res->itemIndex()))
-                                         : arrayText();
+        if (m_actions->set().isFont())
+            return m_actions->fontHeader(picture::Radix(res->itemIndex()));
+        // What out shows, typing and all, in the code page and the line ends of the text.
+        return exchange::toAnsi(
+            out->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n")));
     });
+    m_actions->set().setRadixSource([this] { return picture::Radix(res->itemIndex()); });
     bindEvents();
     resizePict();
     generateArray();
@@ -210,9 +212,9 @@ void Tmainform::bindEvents() {
     bind(function, &QLineEdit::textChanged, this, [this](const QString&) { functionChange(); });
     bind(copy, &toolkit::Label::clicked, this, [this] { copyClick(); });
     // Another layout rewrites the text, as another radix does; the picture is unchanged.
-    bind(&m_actions->layoutChoice(), &LayoutChoice::layoutChanged, this,
+    bind(&m_actions->layoutChoice(), &LayoutChoice::changed, this,
          [this] { m_actions->replaceTyping([this] { generateArray(); }); });
-    bind(&m_actions->fontFormatChoice(), &FontFormatChoice::formatChanged, this,
+    bind(&m_actions->fontFormatChoice(), &FontFormatChoice::changed, this,
          [this] { m_actions->replaceTyping([this] { generateArray(); }); });
 }
 
@@ -333,7 +335,7 @@ std::string Tmainform::arrayText() const {
     // With no item selected the index is -1, a radix that writes no values.
     const auto radix = picture::Radix(res->itemIndex());
     const std::string prefix = exchange::toAnsi(function->text());
-    const picture::Layout layout = m_actions->layoutChoice().layout();
+    const picture::Layout layout = m_actions->layoutChoice().value();
     if (const SetDocument& set = m_actions->set(); set.isOpen()) {
         picture::SetForm form;
         form.layout = layout;

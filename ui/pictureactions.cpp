@@ -1,6 +1,5 @@
 #include "ui/pictureactions.h"
 
-#include "cli/identifier.h"
 #include "exchange/clipboard.h"
 #include "exchange/content.h"
 #include "exchange/image.h"
@@ -11,18 +10,19 @@
 #include "font/fonterror.h"
 #include "font/fontfile.h"
 #include "font/fontformat.h"
+#include "font/fontname.h"
 #include "font/glyphcells.h"
 #include "picture/arrayreader.h"
 #include "picture/cells.h"
 #include "picture/commands.h"
+#include "picture/identifier.h"
+#include "picture/picture.h"
 #include "picture/pictureset.h"
 #include "toolkit/application.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/memo.h"
 #include "ui/editorrules.h"
 #include "ui/edittimeline.h"
-#include "ui/fontformatchoice.h"
-#include "ui/layoutchoice.h"
 #include "ui/picturedrop.h"
 #include "ui/picturehistory.h"
 #include "ui/setdocument.h"
@@ -40,10 +40,12 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QWidget>
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -130,7 +132,8 @@ const std::vector<PictureActions::Action>& PictureActions::table() {
         {"Undo",
          {QKeySequence(Qt::CTRL | Qt::Key_Z)},
          "undo the most recent change: typing in `out` or `function`, a stroke, a size change, "
-         "an import or a picture command (up to 100 picture steps)",
+         "an import or a picture command (up to " +
+             std::to_string(PictureHistory::Limit) + " picture steps)",
          [](PictureActions& a) { a.undo(); }},
         {"Redo",
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
@@ -211,8 +214,9 @@ const std::vector<PictureActions::Action>& PictureActions::table() {
          [](PictureActions& a) { a.set().remove(); }},
         {"Play",
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
-         "with a set open: play the pictures on the canvas at their delays (100 ms where a "
-         "picture has none), or stop (not an undo step)",
+         "with a set open: play the pictures on the canvas at their delays (" +
+             std::to_string(SetDocument::DefaultDelay) +
+             " ms where a picture has none), or stop (not an undo step)",
          [](PictureActions& a) { a.set().togglePlaying(); }},
         {"WiderAdvance",
          {QKeySequence(Qt::CTRL | Qt::Key_BracketRight)},
@@ -235,16 +239,21 @@ PictureActions::PictureActions(const Controls& controls, Reader read, Writer wri
       m_set(new SetDocument(*controls.form, *m_history, m_read, m_write)) {
     createShortcuts(controls);
     m_set->strip().setMenuFiller([this](QMenu& menu) { addSetActionsTo(menu); });
-    // The thumbnails follow every regeneration of the text.
-    connect(m_generated, &QPlainTextEdit::textChanged, &m_set->strip(),
-            [this] { m_set->strip().viewport()->update(); });
+    // The thumbnails follow every regeneration of the text, and the title's mark every change
+    // of the text a save may write.
+    connect(m_generated, &QPlainTextEdit::textChanged, &m_set->strip(), [this] {
+        m_set->strip().viewport()->update();
+        Application::guarded([this] { m_set->shownTextChanged(); });
+    });
+    m_set->setShownText([this] { return m_generated->toPlainText(); },
+                        [this] { return m_generated->document()->isUndoAvailable(); });
     m_generated->setMenuExtension([this](QMenu& menu) {
         routeUndoEntries(menu);
         m_layout->addMenuTo(menu);
         if (m_set->isFont())
             m_fontFormat->addMenuTo(menu);
     });
-    m_set->setLayoutSource([this] { return m_layout->layout(); });
+    m_set->setLayoutSource([this] { return m_layout->value(); });
     m_set->setImageEncoder([](const picture::Picture& picture, const QByteArray& format) {
         return exchange::encodeImage(picture, format, QByteArray("sheet"));
     });
@@ -289,7 +298,7 @@ std::string PictureActions::fontText(picture::Radix radix) const {
     try {
         return fontHeader(radix);
     } catch (const font::FontError& error) {
-        const std::string_view name = font::fontFormatName(m_fontFormat->format());
+        const std::string_view name = font::fontFormatName(m_fontFormat->value());
         return "/* The font cannot be written as " + std::string(name) + ": " + error.what() +
                ". Pick another format from the menu's Font format. */\r\n";
     }
@@ -304,12 +313,12 @@ std::string PictureActions::fontHeader(picture::Radix radix) const {
     options.header.commandLine = source->madeBy;
     options.header.radix = radix;
     options.header.lineEnd = picture::LineEnd::CrLf;
-    options.layout = m_layout->layout();
+    options.layout = m_layout->value();
     if (source->file && source->file->form == font::FontForm::Table)
         options.prefix = source->file->prefix;
     options.cell = m_set->tableCell();
     options.naming = source->naming;
-    return font::fontText(m_set->fontGlyphs(), m_fontFormat->format(), options);
+    return font::fontText(m_set->fontGlyphs(), m_fontFormat->value(), options);
 }
 
 QList<toolkit::ImageControl::Guide> PictureActions::fontGuides() const {
@@ -366,6 +375,12 @@ void PictureActions::routeUndoEntries(QMenu& menu) {
 }
 
 void PictureActions::trigger(const Action& action) {
+    // A stroke belongs to the picture where it began: with a set open, whose actions would bring
+    // another picture up under it, a key waits for the stroke's release.
+    if (m_set->isOpen() && m_history->strokeUnderWay()) {
+        m_history->afterStroke([this, &action] { trigger(action); });
+        return;
+    }
     if (!Application::guarded([&] { action.run(*this); }))
         afterErrorBox();
 }
@@ -411,7 +426,8 @@ void PictureActions::transform(const std::function<void(picture::Picture&)>& com
     });
 }
 
-std::optional<picture::PictureSet> PictureActions::readSet(const QByteArray& content) const {
+std::optional<picture::PictureSet>
+PictureActions::readSet(const QByteArray& content, std::optional<picture::Layout>& noted) const {
     if (content.isEmpty())
         return std::nullopt;
     const bool image = !exchange::imageFormat(content).isEmpty();
@@ -419,7 +435,7 @@ std::optional<picture::PictureSet> PictureActions::readSet(const QByteArray& con
     if (image && exchange::imageFrameCount(content) < 2)
         return std::nullopt;
     // The pictures of a set are never scaled: one the window cannot hold is refused by its size.
-    exchange::ReadRules rules = editor::readRules(m_read().width, m_layout->layout());
+    exchange::ReadRules rules = editor::readRules(m_read().width, m_layout->value());
     rules.text.limit.holder = SetHolder;
     rules.text.maxSetCells = editor::MaxSetCells;
     rules.image.fit = QSize();
@@ -428,12 +444,12 @@ std::optional<picture::PictureSet> PictureActions::readSet(const QByteArray& con
         exchange::readPictureSet(content, rules, std::nullopt, exchange::imageFunctions());
     if (!image && !imported.framed)
         return std::nullopt;
+    noted = imported.layout;
     return std::move(imported.set);
 }
 
 picture::Picture PictureActions::paged(const picture::Picture& read) {
-    picture::Picture paged(read.width, (read.height + picture::PageRows - 1) / picture::PageRows *
-                                           picture::PageRows);
+    picture::Picture paged(read.width, picture::pagedHeight(read.height));
     std::copy(read.cells.begin(), read.cells.end(), paged.cells.begin());
     return paged;
 }
@@ -507,7 +523,14 @@ std::optional<std::pair<int, std::vector<char32_t>>> askRendering(QWidget* paren
 std::shared_ptr<PictureActions::OpenedFont>
 PictureActions::readFont(const QByteArray& name, const QByteArray& content, bool& cancelled) const {
     const std::string shown = exchange::shownName(name);
-    const QString identifier = cli::fileIdentifier(QFile::decodeName(name));
+    // The command line's name for the font at its size (font/fontname.h).
+    const auto nameAt = [&name](int pixels) {
+        return QString::fromStdU16String(
+                   picture::cIdentifier(
+                       font::defaultFontName(QFile::decodeName(name), std::nullopt, pixels)
+                           .toStdU16String()))
+            .toStdString();
+    };
     auto source = std::make_shared<SetDocument::FontSource>();
     font::GlyphSet glyphs;
     std::optional<font::Cell> cell;
@@ -518,7 +541,7 @@ PictureActions::readFont(const QByteArray& name, const QByteArray& content, bool
         file.glyphs = {};
         // A table's glyphs stand in its own cell, blank margins and all.
         cell = file.cell;
-        source->name = file.header.name.empty() ? identifier.toStdString() : file.header.name;
+        source->name = file.header.name.empty() ? nameAt(file.naming.pixelSize) : file.header.name;
         source->naming = file.naming;
         if (file.form != font::FontForm::Bdf) {
             source->naming = {};
@@ -562,9 +585,10 @@ PictureActions::readFont(const QByteArray& name, const QByteArray& content, bool
             characters = face.characters();
         }
         glyphs = font::renderGlyphs(face, characters, font::CodeMap(font::Encoding::Unicode));
-        source->name =
-            (identifier + (scalable ? QString::number(pixels) + QStringLiteral("px") : QString()))
-                .toStdString();
+        // As tessarin font notes it: a font without a Unicode map is read in its charset's code
+        // page, or by its own codes.
+        source->note = face.mapNote();
+        source->name = nameAt(pixels);
         source->naming.family = face.family();
         source->naming.bold = face.isBold();
         source->naming.italic = face.isItalic();
@@ -595,7 +619,7 @@ PictureActions::FileContent PictureActions::readNamed(const QByteArray& name) co
         // message is the one to show.
         std::exception_ptr setError;
         try {
-            if (std::optional<picture::PictureSet> set = readSet(content)) {
+            if (std::optional<picture::PictureSet> set = readSet(content, opened.layout)) {
                 opened.set = std::move(set);
                 opened.saveForm = exchange::imageFormat(content).isEmpty()
                                       ? SetDocument::SaveForm::Text
@@ -606,11 +630,10 @@ PictureActions::FileContent PictureActions::readNamed(const QByteArray& name) co
             setError = std::current_exception();
         }
         try {
-            opened.single =
-                paged(exchange::readPicture(content,
-                                            editor::readRules(m_read().width, m_layout->layout()),
-                                            exchange::imageFunctions())
-                          .picture);
+            opened.single = paged(
+                exchange::readPicture(content, editor::readRules(m_read().width, m_layout->value()),
+                                      exchange::imageFunctions())
+                    .picture);
             return opened;
         } catch (...) {
             if (setError)
@@ -625,8 +648,7 @@ PictureActions::FileContent PictureActions::readNamed(const QByteArray& name) co
 void PictureActions::import(const QMimeData& data) {
     const QByteArray name = exchange::fileNamedBy(data);
     if (name.isEmpty()) {
-        take(
-            exchange::pictureFromMime(data, editor::readRules(m_read().width, m_layout->layout())));
+        take(exchange::pictureFromMime(data, editor::readRules(m_read().width, m_layout->value())));
         return;
     }
     // A file named by the data (a drop, a pasted file name) that holds a set opens as the set;
@@ -651,7 +673,16 @@ void PictureActions::openContent(FileContent content, const QByteArray& name) {
             return;
         }
         if (content.set) {
-            m_set->open(std::move(*content.set), file, content.saveForm);
+            // The layout first, so that the set opens as its file: `out` shows the file's text.
+            const picture::Layout before = m_layout->value();
+            if (content.layout)
+                m_layout->setValue(*content.layout);
+            try {
+                m_set->open(std::move(*content.set), file, content.saveForm);
+            } catch (...) {
+                m_layout->setValue(before);
+                throw;
+            }
             return;
         }
     } catch (const std::invalid_argument& error) {
@@ -707,7 +738,7 @@ void PictureActions::importFile(const QString& path) {
 }
 
 void PictureActions::importFile(const QByteArray& name) {
-    take(exchange::readFile(name, editor::readRules(m_read().width, m_layout->layout()),
+    take(exchange::readFile(name, editor::readRules(m_read().width, m_layout->value()),
                             exchange::imageFunctions()));
 }
 

@@ -4,6 +4,7 @@
 #include "picture/picture.h"
 #include "picture/pictureset.h"
 #include "toolkit/imagecontrol.h"
+#include "ui/savedchoice.h"
 #include "ui/setdocument.h"
 
 #include <QByteArray>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace exchange {
@@ -21,8 +23,6 @@ struct ImportedImage;
 }
 
 class EditTimeline;
-class FontFormatChoice;
-class LayoutChoice;
 class PictureHistory;
 class QLineEdit;
 class QMenu;
@@ -60,12 +60,13 @@ public:
         QList<QWidget*> choiceButtons; // the arrow keys stay with them
     };
 
-    // One entry of the one table of keys: the README's key table is checked against it.
+    // One entry of the one table of keys: the key table of docs/keys.md is checked against it.
     struct Action {
         const char* name;
         QList<QKeySequence> keys;
-        // As the README's key table says it; actions that share a row share the description.
-        const char* description;
+        // As the key table of docs/keys.md says it; actions that share a row share the
+        // description.
+        std::string description;
         void (*run)(PictureActions& actions);
     };
     static const std::vector<Action>& table();
@@ -138,7 +139,9 @@ private:
     void take(const exchange::ImportedImage& imported);
     // The set a file's content holds (an animation, a three-dimensional array text in the layout
     // shown); nothing for content that holds anything else.
-    std::optional<picture::PictureSet> readSet(const QByteArray& content) const;
+    // A text's set comes with the layout its first comment names, which it was read in.
+    std::optional<picture::PictureSet> readSet(const QByteArray& content,
+                                               std::optional<picture::Layout>& noted) const;
     // A file's set, or else its single picture (paged); every error names the file.
     struct OpenedFont;
     struct FileContent {
@@ -149,6 +152,8 @@ private:
         // The user cancelled a question the file asked (a TrueType font's size).
         bool cancelled = false;
         picture::Picture single;
+        // The layout a set's text names: the window takes it, so that `out` shows the file.
+        std::optional<picture::Layout> layout;
     };
     // The font a file holds, its glyphs in one cell; none for content that holds no font. A
     // TrueType or OpenType font asks its size and characters first (cancelled when declined).

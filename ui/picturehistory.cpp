@@ -58,6 +58,9 @@ private:
 PictureHistory::PictureHistory(Reader read, Writer write)
     : m_read(std::move(read)), m_write(std::move(write)) {
     m_stack.setUndoLimit(Limit);
+    m_waitingTimer.setSingleShot(true);
+    m_waitingTimer.setInterval(0);
+    QObject::connect(&m_waitingTimer, &QTimer::timeout, &m_stack, [this] { runWaiting(); });
 }
 
 PictureHistory::~PictureHistory() {
@@ -147,6 +150,26 @@ void PictureHistory::endStroke(Qt::MouseButtons buttons) {
         return;
     closeStrokeSoFar();
     m_strokeBefore.reset();
+    // After the handler of the release.
+    if (!m_waiting.empty())
+        m_waitingTimer.start();
+}
+
+void PictureHistory::afterStroke(std::function<void()> run) {
+    if (!strokeUnderWay()) {
+        run();
+        return;
+    }
+    m_waiting.push_back(std::move(run));
+}
+
+// A stroke begun again meanwhile (a press right after the release) keeps the rest waiting.
+void PictureHistory::runWaiting() {
+    while (!m_waiting.empty() && !strokeUnderWay()) {
+        const std::function<void()> run = std::move(m_waiting.front());
+        m_waiting.erase(m_waiting.begin());
+        run();
+    }
 }
 
 void PictureHistory::setStepRecorded(std::function<void()> recorded) {

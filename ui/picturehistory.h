@@ -2,12 +2,14 @@
 
 #include "picture/picture.h"
 
+#include <QTimer>
 #include <QUndoStack>
 #include <Qt>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // The window's undo history. A step holds the picture before and after one change, its size and
 // its cells, never the raster; undoing or redoing a step writes the whole picture back through
@@ -22,6 +24,9 @@
 // A change that leaves the picture as it was is no step. What runs while a step is recorded or
 // applied (the nested change events of the spin boxes) belongs to that step. Any change, undo or
 // redo during a stroke first closes the part of the stroke painted so far as a step of its own.
+//
+// What must not happen to the picture under a stroke (another picture of a set coming up) waits
+// for the stroke's end through afterStroke().
 class PictureHistory {
 public:
     // Steps kept; the oldest are dropped beyond it.
@@ -68,6 +73,12 @@ public:
     bool releasesLost(Qt::MouseButtons down);
     // Records the part of a stroke under way painted so far as a step; the stroke goes on.
     void closeStrokeSoFar();
+    // Whether a painting button pressed for a stroke is still down.
+    bool strokeUnderWay() const { return bool(m_strokeButtons); }
+    // Runs `run` now when no stroke is under way; else once the stroke has ended and the event
+    // that ended it has been handled (the text regenerated after a release), in the order given.
+    // `run` must not throw.
+    void afterStroke(std::function<void()> run);
 
     // Called after each new step is recorded.
     void setStepRecorded(std::function<void()> recorded);
@@ -93,6 +104,7 @@ private:
     void openStroke(Qt::MouseButtons buttons);
     void endStroke(Qt::MouseButtons buttons);
     void reopenStroke();
+    void runWaiting();
     void write(const picture::Picture& picture, int place);
     void restore(const Snapshot& snapshot);
     void rethrowWriteError();
@@ -105,6 +117,8 @@ private:
     bool m_busy = false;
     std::exception_ptr m_writeError;
     std::function<void()> m_stepRecorded;
+    std::vector<std::function<void()>> m_waiting;
+    QTimer m_waitingTimer;
     std::function<int()> m_where;
     std::function<void(int)> m_goTo;
 };

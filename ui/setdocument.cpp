@@ -19,10 +19,12 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <QScreen>
 #include <QTimer>
 #include <QUndoStack>
 #include <QWidget>
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -32,6 +34,8 @@ namespace {
 // The strip's place: under the layout's controls, across the window's width.
 constexpr int StripLeft = 8;
 constexpr int StripMargin = 8;
+// The command that handles a set of pictures of any size.
+constexpr const char* SetWriter = "tessarin convert";
 
 std::optional<char32_t> characterAnswer(const QString& answer) {
     const std::u32string text = answer.trimmed().toStdU32String();
@@ -46,6 +50,17 @@ std::optional<char32_t> characterAnswer(const QString& answer) {
     if (characters.size() != 1)
         throw std::invalid_argument("'" + answer.toStdString() + "' is more than one character");
     return characters.front();
+}
+
+bool sameGlyphs(const font::GlyphSet& one, const font::GlyphSet& other) {
+    return one.first == other.first && one.lineHeight == other.lineHeight &&
+           one.ascent == other.ascent &&
+           std::equal(one.entries.begin(), one.entries.end(), other.entries.begin(),
+                      other.entries.end(),
+                      [](const font::GlyphEntry& a, const font::GlyphEntry& b) {
+                          return a.character == b.character && a.asked == b.asked &&
+                                 a.missing == b.missing && a.glyph == b.glyph;
+                      });
 }
 
 } // namespace
@@ -156,9 +171,20 @@ std::optional<font::Cell> SetDocument::tableCell() const {
     if (!isFont())
         return std::nullopt;
     const font::Cell shown = fontCell();
-    if (shown.width != m_font->cell.width || shown.height != m_font->cell.height)
-        return shown;
-    return m_font->source->file ? m_font->source->file->cell : std::nullopt;
+    const bool widthKept = shown.width == m_font->cell.width;
+    const bool heightKept = shown.height == m_font->cell.height;
+    const std::optional<font::Cell> own =
+        m_font->source->file ? m_font->source->file->cell : std::nullopt;
+    if (!own)
+        return widthKept && heightKept ? std::nullopt : std::optional(shown);
+    // A table keeps its own width or height where the window's is as it came (a height of whole
+    // pages in the window): only ink beyond it grows the table.
+    font::Cell cell = shown;
+    if (widthKept)
+        cell.width = own->width;
+    if (heightKept)
+        cell.height = own->height;
+    return cell;
 }
 
 const font::CellGlyph& SetDocument::glyphAt(int index) const {
@@ -168,9 +194,13 @@ const font::CellGlyph& SetDocument::glyphAt(int index) const {
 void SetDocument::openFont(font::CellFont font, std::shared_ptr<const FontSource> source,
                            const QString& file) {
     const SaveForm form = source->file ? SaveForm::FontFile : SaveForm::None;
+    const std::string note = source->note;
     FontPart part{font.cell, std::move(font.glyphs), font.lineHeight, font.ascent,
                   std::move(source)};
     open(std::move(font.pictures), file, form, std::move(part));
+    if (!note.empty())
+        toolkit::showNoteBox(m_caption,
+                             file + QStringLiteral(": note: ") + QString::fromStdString(note));
 }
 
 void SetDocument::open(picture::PictureSet set, const QString& file, SaveForm form) {
@@ -179,7 +209,7 @@ void SetDocument::open(picture::PictureSet set, const QString& file, SaveForm fo
 
 void SetDocument::checkFits(int width, int height, long long count, const std::string& writer) {
     const std::string handled = writer.empty() ? std::string() : "; " + writer + " handles any ";
-    const int paged = (height + picture::PageRows - 1) / picture::PageRows * picture::PageRows;
+    const int paged = picture::pagedHeight(height);
     if (width < editor::MinWidth || width > editor::MaxWidth || paged < editor::MinHeight ||
         paged > editor::MaxHeight)
         throw std::invalid_argument(
@@ -201,10 +231,18 @@ void SetDocument::open(picture::PictureSet set, const QString& file, SaveForm fo
     if (set.empty())
         throw std::invalid_argument("the set holds no picture");
     checkFits(set.width(), set.height(), set.size(),
-              font ? font->source->writer : std::string("tessarin convert"));
-    const int paged =
-        (set.height() + picture::PageRows - 1) / picture::PageRows * picture::PageRows;
+              font ? font->source->writer : std::string(SetWriter));
+    const int paged = picture::pagedHeight(set.height());
     set.resize(set.width(), paged);
+    // Glyphs that cannot be told apart from their first state are written as the window's.
+    if (font) {
+        try {
+            font->opened = std::make_shared<const font::GlyphSet>(
+                font::glyphSetOf(set, font->glyphs, font->cell, font->lineHeight, font->ascent));
+        } catch (const font::FontError&) {
+            font->opened.reset();
+        }
+    }
     m_player->stop();
     m_history.changeAll(
         [&] {
@@ -218,8 +256,12 @@ void SetDocument::open(picture::PictureSet set, const QString& file, SaveForm fo
         },
         [this] { return take(); });
     if (!file.isEmpty())
-        m_history.setClean();
+        setClean();
     updateTitle();
+}
+
+std::string SetDocument::writerName() const {
+    return m_font ? m_font->source->writer : std::string(SetWriter);
 }
 
 void SetDocument::close() {
@@ -266,14 +308,23 @@ void SetDocument::change(const std::function<void()>& apply) {
             m_history.change(apply);
         return;
     }
+    const picture::Picture before = m_read();
     reshape([&] {
         apply();
         if (!m_open)
             return;
-        // A new size of the picture shown is every picture's.
+        // A new size of the picture shown is every picture's, within the rule of an opening;
+        // refused, the picture shown goes back as it was, the sizes in their boxes with it.
         const picture::Picture shown = m_read();
-        if (shown.width != m_set.width() || shown.height != m_set.height())
+        if (shown.width != m_set.width() || shown.height != m_set.height()) {
+            try {
+                checkFits(shown.width, shown.height, m_set.size(), writerName());
+            } catch (const std::invalid_argument&) {
+                m_write(before);
+                throw;
+            }
             m_set.resize(shown.width, shown.height);
+        }
         showStrip();
     });
 }
@@ -292,8 +343,13 @@ void SetDocument::show(int index) {
 void SetDocument::goTo(int index) {
     if (!m_open || index < 0 || index >= m_set.size() || index == m_current)
         return;
-    // A stroke under way ends with the picture it painted.
-    m_history.closeStrokeSoFar();
+    // The picture under a stroke stays until the stroke's release (a click in the strip with
+    // the right button held on the canvas).
+    if (m_history.strokeUnderWay()) {
+        m_history.afterStroke(
+            [this, index] { toolkit::Application::guarded([&] { goTo(index); }); });
+        return;
+    }
     keepCurrent();
     show(index);
 }
@@ -452,6 +508,10 @@ void SetDocument::changeAdvance(int delta) {
     });
 }
 
+int SetDocument::playedDelay(std::optional<int> delay) {
+    return delay && *delay > FastestDelay ? *delay : DefaultDelay;
+}
+
 void SetDocument::togglePlaying() {
     if (m_player->isActive()) {
         m_player->stop();
@@ -459,7 +519,7 @@ void SetDocument::togglePlaying() {
     }
     if (!m_open || m_set.size() < 2)
         return;
-    m_player->start(delayAt(m_current).value_or(DefaultDelay));
+    m_player->start(playedDelay(delayAt(m_current)));
 }
 
 bool SetDocument::isPlaying() const {
@@ -469,8 +529,13 @@ bool SetDocument::isPlaying() const {
 void SetDocument::step() {
     if (!m_open)
         return;
+    // Playing holds the picture under a stroke and looks again a default delay later.
+    if (m_history.strokeUnderWay()) {
+        m_player->start(DefaultDelay);
+        return;
+    }
     goTo((m_current + 1) % m_set.size());
-    m_player->start(std::max(0, delayAt(m_current).value_or(DefaultDelay)));
+    m_player->start(playedDelay(delayAt(m_current)));
 }
 
 void SetDocument::showStrip() {
@@ -490,12 +555,24 @@ void SetDocument::showStrip() {
             lowest = std::max(lowest, control->geometry().bottom() + 1);
     }
     const int below = lowest > layoutBottom ? lowest - layoutBottom + StripMargin : 0;
+    // The window never grows past its screen's free area: the thumbnails shrink to fit below the
+    // canvas, and where even the lowest strip cannot, it covers the canvas's last rows.
+    const QScreen* screen = window->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const int room = area.isEmpty() ? std::numeric_limits<int>::max() / 2
+                                    : area.height() - m_form.frameExtent().height() - layoutBottom;
+    m_strip->setHeightLimit(room - below - StripMargin);
     const int height = m_strip->stripHeight();
-    m_form.setBottomBand(below + height + StripMargin);
+    m_form.setBottomBand(
+        std::max(height + StripMargin, std::min(below + height + StripMargin, room)));
     m_strip->setGeometry(StripLeft, window->height() - height - StripMargin,
                          window->width() - 2 * StripLeft, height);
     m_form.setAnchors(m_strip, toolkit::AnchorLeft | toolkit::AnchorRight | toolkit::AnchorBottom);
     m_strip->show();
+    // A window shown already moves up as far as its growth needs.
+    if (const QRect outer = window->frameGeometry();
+        window->isVisible() && !area.isEmpty() && outer.bottom() > area.bottom())
+        window->move(outer.left(), std::max(area.top(), area.bottom() + 1 - outer.height()));
 }
 
 void SetDocument::refreshStrip() {
@@ -507,8 +584,46 @@ void SetDocument::refreshStrip() {
     m_strip->setCurrent(m_current);
 }
 
+SetDocument::Written SetDocument::written() const {
+    return {m_shown ? m_shown() : QString(), m_layout ? m_layout() : picture::Layout::Pages,
+            m_radix ? m_radix() : picture::Hex};
+}
+
+void SetDocument::setClean() {
+    m_history.setClean();
+    m_clean = written();
+}
+
 bool SetDocument::isModified() const {
-    return m_open && !m_history.stack().isClean();
+    if (!m_open)
+        return false;
+    if (!m_history.stack().isClean())
+        return true;
+    const Written now = written();
+    const bool fontHeader =
+        m_font && m_font->source->file && m_font->source->file->form != font::FontForm::Bdf;
+    switch (m_place->form) {
+    case SaveForm::Text:
+        return now.shown != m_clean.shown;
+    case SaveForm::Raw:
+        if (now.layout != m_clean.layout)
+            return true;
+        break;
+    case SaveForm::FontFile:
+        if (fontHeader && now.radix != m_clean.radix)
+            return true;
+        break;
+    case SaveForm::None:
+    case SaveForm::Bdf:
+    case SaveForm::Sheet:
+        break;
+    }
+    return m_typed && m_typed() && now.shown != m_clean.shown;
+}
+
+void SetDocument::shownTextChanged() {
+    if (m_open)
+        updateTitle();
 }
 
 void SetDocument::updateTitle() {
@@ -585,9 +700,21 @@ bool SetDocument::saveAs() {
 QByteArray SetDocument::contentFor(SaveForm form, const QString& path) const {
     switch (form) {
     case SaveForm::FontFile: {
-        font::FontFile file = *m_font->source->file;
+        const font::FontFile& read = *m_font->source->file;
+        font::FontFile file = read;
         file.glyphs = fontGlyphs();
         file.cell = tableCell();
+        if (file.form != font::FontForm::Bdf) {
+            // The values in the radix shown; the first comment names what made the file, which
+            // is the window's save unless the font goes back as it came.
+            file.header.radix = m_radix ? m_radix() : read.header.radix;
+            const bool asItCame = !read.header.commandLine.empty() &&
+                                  file.header.radix == read.header.radix &&
+                                  file.cell == read.cell && m_font->opened &&
+                                  sameGlyphs(file.glyphs, *m_font->opened);
+            if (!asItCame)
+                file.header.commandLine = m_font->source->madeBy;
+        }
         return QByteArray::fromStdString(font::fontFileText(file));
     }
     case SaveForm::Bdf:
@@ -607,7 +734,11 @@ QByteArray SetDocument::contentFor(SaveForm form, const QString& path) const {
     case SaveForm::None:
         break;
     }
-    return QByteArray::fromStdString(m_text ? m_text() : std::string());
+    QByteArray text = QByteArray::fromStdString(m_text ? m_text() : std::string());
+    // A file's last line ends, as the command line's files do; `out` shows none after "};".
+    if (!text.isEmpty() && !text.endsWith('\n'))
+        text += "\r\n";
+    return text;
 }
 
 void SetDocument::write(const QString& path, SaveForm form) {
@@ -622,8 +753,14 @@ void SetDocument::write(const QString& path, SaveForm form) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
         throw std::runtime_error(name + ": cannot write: " + file.errorString().toStdString());
-    m_history.setClean();
+    setClean();
     updateTitle();
+    // Only an array's own text is what `out` shows, typing and all.
+    if ((form != SaveForm::Text || isFont()) && m_typed && m_typed())
+        toolkit::showNoteBox(m_caption,
+                             QString::fromStdString(name) + QStringLiteral(" holds the ") +
+                                 (isFont() ? QStringLiteral("font") : QStringLiteral("pictures")) +
+                                 QStringLiteral(": the text typed into out is not saved."));
 }
 
 bool SetDocument::mayLeave() {

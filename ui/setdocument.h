@@ -3,6 +3,7 @@
 #include "font/bdfwriter.h"
 #include "font/fontfile.h"
 #include "font/glyphcells.h"
+#include "picture/arraytext.h"
 #include "picture/layout.h"
 #include "picture/picture.h"
 #include "picture/pictureset.h"
@@ -54,6 +55,8 @@ public:
         // Whether a glyph added takes its code from naming.encoding: false for a font whose codes
         // are in a code page Tessarin has no table of, which takes no new glyph.
         bool codesKnown = true;
+        // How a font without a Unicode map was read (font::Face::mapNote()), shown when it opens.
+        std::string note;
     };
     // How the set is written to its file.
     enum class SaveForm {
@@ -72,6 +75,11 @@ public:
 
     // The delay of a frame that has none, when the set is played.
     static constexpr int DefaultDelay = 100;
+    // The longest delay browsers play as DefaultDelay instead (a GIF's 0 or 10 ms): the file
+    // keeps its own delay, playing shows it as GIFs are seen.
+    static constexpr int FastestDelay = 10;
+    // How long a frame of this delay is shown when the set is played, in milliseconds.
+    static int playedDelay(std::optional<int> delay);
 
     SetDocument(toolkit::Form& form, PictureHistory& history, Reader read, Writer write);
     ~SetDocument() override;
@@ -98,7 +106,8 @@ public:
     // the window edits, in size or in cells. Called before such pictures are made, too.
     static void checkFits(int width, int height, long long count, const std::string& writer);
     void open(picture::PictureSet set, const QString& file = {}, SaveForm form = SaveForm::Text);
-    // Opens a font as the window's set, one picture a glyph in the font's cell, as open() does.
+    // Opens a font as the window's set, one picture a glyph in the font's cell, as open() does,
+    // then shows the source's note, if any, as the command line gives it.
     void openFont(font::CellFont font, std::shared_ptr<const FontSource> source,
                   const QString& file);
     bool isFont() const { return m_open && m_font.has_value(); }
@@ -109,8 +118,9 @@ public:
     // advance; only while a font is open.
     font::Cell fontCell() const;
     const font::CellGlyph& glyphAt(int index) const;
-    // The cell a glyph table of the font is written in at the least: the window's cell once its
-    // size has changed, else the cell of the table it came from (none for another form).
+    // The cell a glyph table of the font is written in at the least: in each dimension the
+    // window's once it has changed, else the one of the table the font came from (none for
+    // another form, where the glyphs' own cell is written while neither has changed).
     std::optional<font::Cell> tableCell() const;
     // A wider (delta > 0) or narrower advance of the current glyph, as one step; narrower stops at
     // 0, and leaves an advance the font had below 0 as it is.
@@ -122,10 +132,12 @@ public:
 
     // Runs `apply`, a change made through the window's controls or to the picture shown, as one
     // step. With a set open the step holds the whole set, and a new size of the picture shown is
-    // given to every picture, kept at the top left.
+    // given to every picture, kept at the top left; a size that checkFits() refuses throws its
+    // std::invalid_argument with the picture shown and the sizes as they were, and no step.
     void change(const std::function<void()>& apply);
 
-    // The actions on the set; without a set they do nothing.
+    // The actions on the set; without a set they do nothing. The picture under a stroke stays:
+    // a move to another waits for the stroke's release.
     void goTo(int index);
     void next();
     void previous();
@@ -135,15 +147,28 @@ public:
     void insertEmpty();
     // A set keeps at least one picture.
     void remove();
-    // Shows the pictures one after the other on the canvas at their delays; again stops.
+    // Shows the pictures one after the other on the canvas at their delays; again stops. A
+    // stroke holds its picture on the canvas until its release.
     void togglePlaying();
     bool isPlaying() const;
 
-    // The file the set came from or was last saved to, and whether the set has changed since.
+    // The file the set came from or was last saved to, and whether what a save writes has
+    // changed since: the pictures, or what the form takes from the window (the text shown for a
+    // text, the layout of raw bytes, the radix of a GFX or table header), or text typed in `out`.
     QString fileName() const { return m_place->file; }
     bool isModified() const;
     // The text the set is saved as, in the window's code page: what `out` shows for it.
     void setTextSource(std::function<std::string()> text) { m_text = std::move(text); }
+    // The text `out` shows, and whether it holds typing over the text generated. A set saved in
+    // any form but its text, or a font, leaves typed text out, and the save says so.
+    void setShownText(std::function<QString()> shown, std::function<bool()> typed) {
+        m_shown = std::move(shown);
+        m_typed = std::move(typed);
+    }
+    // Called whenever `out`'s text changes, so that the title's mark follows.
+    void shownTextChanged();
+    // The radix shown, which a GFX or table header is saved in.
+    void setRadixSource(std::function<picture::Radix()> radix) { m_radix = std::move(radix); }
     // The layout of raw bytes saved (.bin), and the writer of a sprite sheet in an image format
     // ("png" or "bmp"), which throws when it cannot.
     using ImageEncoder =
@@ -183,9 +208,23 @@ private:
         int lineHeight = 0;
         int ascent = 0;
         std::shared_ptr<const FontSource> source;
+        // The glyphs as they were opened, to tell a font written back as it came.
+        std::shared_ptr<const font::GlyphSet> opened;
         friend bool operator==(const FontPart&, const FontPart&) = default;
     };
 
+    // What a save takes from the window besides the pictures, at the point of the history that
+    // matches the file.
+    struct Written {
+        QString shown;
+        picture::Layout layout = picture::Layout::Pages;
+        picture::Radix radix = picture::Hex;
+    };
+    Written written() const;
+    // The history's point and what a save takes from the window now match the file.
+    void setClean();
+    // The command named when the window refuses the set's size.
+    std::string writerName() const;
     void updateTitle();
     void write(const QString& path, SaveForm form);
     // The form a name chosen to save under asks for. Throws for an image format not written.
@@ -227,6 +266,10 @@ private:
     CharacterQuestion m_askCharacter;
     QString m_caption;
     std::function<std::string()> m_text;
+    std::function<QString()> m_shown;
+    std::function<bool()> m_typed;
+    std::function<picture::Radix()> m_radix;
+    Written m_clean;
     std::function<picture::Layout()> m_layout;
     ImageEncoder m_encodeImage;
 };

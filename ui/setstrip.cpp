@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -42,24 +43,46 @@ void SetStrip::setCurrent(int index) {
     viewport()->update();
 }
 
+void SetStrip::setHeightLimit(int pixels) {
+    if (pixels == m_heightLimit)
+        return;
+    m_heightLimit = pixels;
+    updateScrollBar();
+    scrollToCurrent();
+    viewport()->update();
+}
+
+int SetStrip::chromeHeight() const {
+    const int scrollBar = horizontalScrollBar()->sizeHint().height();
+    return Gap + 2 * Frame + fontMetrics().height() + Gap + scrollBar + 2 * frameWidth();
+}
+
+QSize SetStrip::thumbnailSize() const {
+    const QSize natural(m_width * Scale, m_height * Scale);
+    const int room = m_heightLimit - chromeHeight();
+    if (m_height == 0 || room >= natural.height())
+        return natural;
+    const int height = std::max(room, std::min(MinThumbnailHeight, natural.height()));
+    return {std::max(1, int(std::lround(double(m_width) * height / m_height))), height};
+}
+
 int SetStrip::slotWidth() const {
     // Wide enough for the longest label, a glyph's character and a six-digit code, under a narrow
     // glyph.
     const int label = fontMetrics().horizontalAdvance(QStringLiteral("W 10FFFF"));
-    return std::max(m_width * Scale + 2 * Frame, label) + Gap;
+    return std::max(thumbnailSize().width() + 2 * Frame, label) + Gap;
 }
 
 int SetStrip::stripHeight() const {
-    const int scrollBar = horizontalScrollBar()->sizeHint().height();
-    return Gap + m_height * Scale + 2 * Frame + fontMetrics().height() + Gap + scrollBar +
-           2 * frameWidth();
+    return chromeHeight() + thumbnailSize().height();
 }
 
 QRect SetStrip::thumbnailRect(int index) const {
     const int slot = slotWidth();
+    const QSize size = thumbnailSize();
     const int left =
-        Gap + index * slot - horizontalScrollBar()->value() + (slot - Gap - m_width * Scale) / 2;
-    return {left, Gap + Frame, m_width * Scale, m_height * Scale};
+        Gap + index * slot - horizontalScrollBar()->value() + (slot - Gap - size.width()) / 2;
+    return {QPoint(left, Gap + Frame), size};
 }
 
 int SetStrip::indexAt(QPoint point) const {
@@ -98,7 +121,7 @@ void SetStrip::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     const int slot = slotWidth();
     const int first = std::max(0, (horizontalScrollBar()->value() - Gap) / slot);
-    const int labelTop = Gap + m_height * Scale + 2 * Frame;
+    const int labelTop = Gap + thumbnailSize().height() + 2 * Frame;
     const QColor ink = palette().color(QPalette::Text);
     for (int index = first; index < m_count; ++index) {
         const QRect thumbnail = thumbnailRect(index);
@@ -114,7 +137,7 @@ void SetStrip::paintEvent(QPaintEvent*) {
                     line[column] = qRgb(0, 0, 0);
             }
         }
-        // Whole screen pixels per cell, never smoothed.
+        // Whole screen pixels per cell, or fewer in a strip made lower, never smoothed.
         painter.drawImage(thumbnail, image);
         const QRect frame = thumbnail.adjusted(-Frame, -Frame, Frame - 1, Frame - 1);
         if (index == m_current) {

@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QString>
 #include <functional>
+#include <limits>
 
 class QMenu;
 
@@ -17,8 +18,11 @@ class SetStrip : public QAbstractScrollArea {
     Q_OBJECT
 
 public:
-    // Each picture is drawn at this many screen pixels per cell, without smoothing.
+    // Each picture is drawn at this many screen pixels per cell, without smoothing, unless a
+    // height limit makes it smaller.
     static constexpr int Scale = 2;
+    // The least height a thumbnail shrinks to.
+    static constexpr int MinThumbnailHeight = 16;
 
     using Reader = std::function<picture::Picture(int index)>;
     using Labeller = std::function<QString(int index)>;
@@ -35,6 +39,9 @@ public:
 
     // The height that shows a whole row of thumbnails with their labels and the scroll bar.
     int stripHeight() const;
+    // The thumbnails shrink, keeping their shape, so that stripHeight() is at most `pixels`,
+    // as far as MinThumbnailHeight allows; no larger than Scale pixels per cell.
+    void setHeightLimit(int pixels);
     // The picture under a point of the viewport, or -1.
     int indexAt(QPoint point) const;
     // The place of a thumbnail (its picture, without the frame) in the viewport.
@@ -50,6 +57,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Everything of the strip's height but the thumbnail.
+    int chromeHeight() const;
+    QSize thumbnailSize() const;
     int slotWidth() const;
     void updateScrollBar();
     void scrollToCurrent();
@@ -58,6 +68,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_current = 0;
+    int m_heightLimit = std::numeric_limits<int>::max();
     Reader m_read;
     Labeller m_label;
     MenuFiller m_fillMenu;

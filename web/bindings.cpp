@@ -167,7 +167,7 @@ val rules() {
     result.set("maxSide", web::MaxSide);
     result.set("minThreshold", web::MinThreshold);
     result.set("maxThreshold", web::MaxThreshold);
-    result.set("threshold", web::DefaultThreshold);
+    result.set("threshold", picture::DefaultThreshold);
     result.set("undoSteps", web::UndoSteps);
     result.set("prefix", std::string(web::DefaultPrefix));
     result.set("width", web::DefaultWidth);

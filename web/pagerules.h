@@ -19,7 +19,6 @@ inline constexpr long long MaxImagePixels = 64LL * 1024 * 1024;
 // Threshold: a cell darker than it is black.
 inline constexpr int MinThreshold = 0;
 inline constexpr int MaxThreshold = 255;
-inline constexpr int DefaultThreshold = 128;
 
 // As the window: up to this many picture steps are kept for undo.
 inline constexpr int UndoSteps = 100;

@@ -1,12 +1,16 @@
 // What every command of the command line does alike, run for each of them through a shell: -o
-// into pipes, named pipes and names that are bytes, a repeated option, --help and --version.
+// into pipes, named pipes and names that are bytes, a repeated option, --help and --version, and
+// the man page's section of its options.
 #include "cli/commandline.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -31,15 +35,18 @@ const QByteArray Bdf = "STARTFONT 2.1\n"
                        "ENDCHAR\n"
                        "ENDFONT\n";
 
-// A command with the arguments of a run that succeeds in a folder holding a.h and tiny.bdf.
+// A command with the arguments of a run that succeeds in a folder holding a.h and tiny.bdf, the
+// man page's section that documents its options, and how many options its help lists at least.
 struct Command {
     const char* name;
     const char* arguments;
+    const char* manSection;
+    int options;
 };
 
 const Command Commands[] = {
-    {"convert", "a.h"},
-    {"font", "--chars A tiny.bdf"},
+    {"convert", "a.h", "OPTIONS", 16},
+    {"font", "--chars A tiny.bdf", "FONT OPTIONS", 16},
 };
 
 // A script run in the folder; $RUN stands for the command with its arguments.
@@ -239,5 +246,51 @@ INSTANTIATE_TEST_SUITE_P(Formats, SameBytes, ::testing::ValuesIn(imageRuns()),
                          [](const auto& info) {
                              return std::string(info.param.first.name) + "_" + info.param.second;
                          });
+
+void PrintTo(const Command& command, std::ostream* os) {
+    *os << command.name;
+}
+
+class ManPage : public ::testing::TestWithParam<Command> {};
+
+// Every option the command's help lists has an entry (a tag after .TP) in the command's own
+// section of the man page: one documented only for another command does not count.
+TEST_P(ManPage, DocumentsEveryOptionInTheCommandsSection) {
+    const Command& command = GetParam();
+    const QTemporaryDir folder;
+    const Result help =
+        runScript(folder.path(),
+                  QStringLiteral("\"$TESSARIN\" %1 --help").arg(QString::fromLatin1(command.name)));
+    ASSERT_EQ(help.status, cli::ExitConverted) << help.err.constData();
+
+    QFile file(QStringLiteral(TESSARIN_MAN_PAGE));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    const auto start =
+        lines.indexOf(QStringLiteral(".SH ") + QString::fromLatin1(command.manSection));
+    ASSERT_GE(start, 0) << "the man page has no section " << command.manSection;
+    const QRegularExpression documented(QStringLiteral(R"(\\-\\-([a-z](?:[a-z]|\\-)*))"));
+    QSet<QString> entries;
+    for (qsizetype i = start + 1; i < lines.size() && !lines[i].startsWith(QLatin1String(".SH"));
+         ++i) {
+        if (lines[i - 1] != QLatin1String(".TP"))
+            continue;
+        for (const QRegularExpressionMatch& match : documented.globalMatch(lines[i]))
+            entries.insert(match.captured(1).replace(QLatin1String("\\-"), QLatin1String("-")));
+    }
+
+    const QRegularExpression listed(QStringLiteral("^  (?:-\\w, )?--([a-z-]+)"),
+                                    QRegularExpression::MultilineOption);
+    int options = 0;
+    for (const QRegularExpressionMatch& match : listed.globalMatch(QString::fromUtf8(help.out))) {
+        ++options;
+        EXPECT_TRUE(entries.contains(match.captured(1)))
+            << command.manSection << " has no entry for --" << match.captured(1).toStdString();
+    }
+    EXPECT_GE(options, command.options);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ManPage, ::testing::ValuesIn(Commands),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

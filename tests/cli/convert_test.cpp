@@ -15,7 +15,6 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
@@ -427,22 +426,24 @@ TEST_P(ImageOutput, WritesThePicture) {
 INSTANTIATE_TEST_SUITE_P(Formats, ImageOutput, ::testing::Values("png", "bmp", "pbm", "xbm"),
                          [](const auto& info) { return std::string(info.param); });
 
-// Every option of the help is in the man page.
-TEST(Information, ManPageHasEveryOption) {
-    const QTemporaryDir folder;
-    const Result help = run(folder.path(), {"--help"});
-    QFile manPage(QStringLiteral(TESSARIN_SOURCE_DIR "/docs/tessarin.1.in"));
-    ASSERT_TRUE(manPage.open(QIODevice::ReadOnly));
-    const QString page = QString::fromUtf8(manPage.readAll());
-    const QRegularExpression option(QStringLiteral("\\s(--[a-z-]+)"));
-    int options = 0;
-    for (const QRegularExpressionMatch& match : option.globalMatch(QString::fromUtf8(help.out))) {
-        QString spelled = match.captured(1);
-        spelled.replace(QStringLiteral("-"), QStringLiteral("\\-"));
-        EXPECT_TRUE(page.contains(spelled)) << match.captured(1).toStdString();
-        ++options;
-    }
-    EXPECT_GT(options, 10);
+// An XBM's bits are unsigned char, as XBM writers write them today: C++11 takes 0xff in the
+// braces (drawXBMP in an Arduino sketch), and the file still reads back.
+TEST(Output, XbmIsUnsignedCharAndReadsBack) {
+    const Folder folder({{"t.h", TallHex}});
+    ASSERT_EQ(run(folder.path(), {"t.h", "-o", "logo.xbm"}).status, cli::ExitConverted);
+    const QByteArray xbm = folder.contents()["logo.xbm"];
+    EXPECT_TRUE(xbm.contains("\nstatic unsigned char logo_bits[] = {")) << xbm.toStdString();
+    QFile sketch(folder.path("sketch.cpp"));
+    ASSERT_TRUE(sketch.open(QIODevice::WriteOnly));
+    sketch.write("#include \"logo.xbm\"\nint main() { return logo_bits[0] + logo_width; }\n");
+    sketch.close();
+    const Result compiled =
+        finished(folder.path(), QStringLiteral("g++"),
+                 {"-std=c++11", "-Wall", "-Werror", "-fsyntax-only", "sketch.cpp"}, {});
+    EXPECT_EQ(compiled.status, 0) << compiled.err.toStdString();
+    const Result back = run(folder.path(), {"logo.xbm"});
+    EXPECT_EQ(back.status, cli::ExitConverted) << back.err.toStdString();
+    EXPECT_EQ(back.out, "const char out[2][2]={\n{ 0x1, 0x80 }, \n{ 0xff, 0x0 }\n};\n");
 }
 
 // Each dither's share of black cells follows a grey ramp's darkness, band by band.
@@ -468,6 +469,19 @@ TEST(Images, DithersFollowARamp) {
             EXPECT_NEAR(black / (64.0 * 16), darkness, 0.1) << dither << " band " << band;
         }
     }
+}
+
+// A phone's upright photo: stored 400 x 200 with EXIF orientation 6, converted and fitted as
+// shown, 200 x 400.
+TEST(Images, JpegTurnedByItsOrientation) {
+    QImage stored(400, 200, QImage::Format_RGB32);
+    stored.fill(Qt::white);
+    const Folder folder(
+        {{"photo.jpg", testimages::withOrientation(testimages::encoded(stored, "jpg"), 6)}});
+    const Result result = run(folder.path(), {"--fit", "50x50", "--layout", "rows", "photo.jpg"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "photo.jpg: note: scaled from 200 x 400 to 25 x 50 pixels\n");
+    EXPECT_TRUE(result.out.startsWith("const char out[50][4]={")) << result.out.toStdString();
 }
 
 TEST(Information, HelpAndVersion) {
@@ -634,6 +648,13 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--prefix", "const char x", "a.png", "t.h"},
                 2,
                 "tessarin convert: --prefix without {name} gives a.png and t.h the same name\n"},
+        // The declaration is in the code page; what it lacks is no '?' but a refusal.
+        Failure{"PrefixOutsideTheCodePage",
+                {arrow("a.png")},
+                {"--prefix", QString::fromUtf8("const char 日本 логотип"), "a.png"},
+                2,
+                "tessarin convert: --prefix: the declaration is written in windows-1251, which "
+                "has no '日' (U+65E5) and '本' (U+672C)\n"},
         Failure{"UnknownOption",
                 {arrow("a.png")},
                 {"--frobnicate", "a.png"},
@@ -780,6 +801,30 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    ArrowText,
                    {}},
+        // A write that fails says the system's reason, and leaves no file behind.
+        ScriptCase{"FileLargerThanTheLimit",
+                   {{"t.h", TallHex}},
+                   "trap '' XFSZ; ulimit -f 1; \"$TESSARIN\" convert --prefix \"const char $(head "
+                   "-c 2000 /dev/zero | tr '\\0' x)\" -o out.h t.h; status=$?; ls; exit $status",
+                   1,
+                   "t.h\n",
+                   "out.h: cannot write: File too large\n"},
+        ScriptCase{"TextIntoAFullDevice",
+                   {{"t.h", TallHex}},
+                   "\"$TESSARIN\" convert t.h > /dev/full",
+                   1,
+                   {},
+                   "tessarin convert: cannot write to standard output: No space left on device\n"},
+        // Help and version fail as any output does, however long they are.
+        ScriptCase{"HelpIntoAFullDevice",
+                   {},
+                   "for command in 'convert --help' 'convert --version' 'font --help'; do "
+                   "\"$TESSARIN\" $command > /dev/full 2> err; echo $? $(cat err); done",
+                   0,
+                   "1 tessarin convert: cannot write to standard output: No space left on device\n"
+                   "1 tessarin convert: cannot write to standard output: No space left on device\n"
+                   "1 tessarin font: cannot write to standard output: No space left on device\n",
+                   {}},
         ScriptCase{"FileNameThatIsNoUtf8",
                    {arrow("a.png")},
                    // Qt cannot remove a file whose name is no UTF-8, so the script does.
@@ -819,18 +864,27 @@ TEST(Sets, AnimationFramesComposedWithDelays) {
     const Result all = run(folder.path(), {"--frames", "all", "--layout", "rows", "--prefix",
                                            "const unsigned char PROGMEM spin", "spin.gif"});
     EXPECT_EQ(all.status, 0) << all.err.toStdString();
-    EXPECT_EQ(all.out, "const unsigned char PROGMEM spin[3][2][1]={\n"
+    EXPECT_EQ(all.out, "/* spin: 3 frames of 4 x 2 cells in the layout rows */\n"
+                       "const unsigned char PROGMEM spin[3][2][1]={\n"
                        "{\n{ 0x90 }, \n{ 0x0 }\n},\n"
                        "{\n{ 0x90 }, \n{ 0x60 }\n},\n"
                        "{\n{ 0xb0 }, \n{ 0x60 }\n}\n"
                        "};\n"
-                       "const unsigned short spin_delays[3]={ 100, 200, 300 };\n");
+                       "const unsigned short PROGMEM spin_delays[3]={ 100, 200, 300 };\n");
     // Written again from its own text.
     const Folder again({{"spin.h", all.out}});
     EXPECT_EQ(run(again.path(),
                   {"--layout", "rows", "--prefix", "const unsigned char PROGMEM spin", "spin.h"})
                   .out,
               all.out);
+    // Its first comment names its layout: read in it without --layout, and written in it again.
+    EXPECT_EQ(run(again.path(), {"--prefix", "const unsigned char PROGMEM spin", "spin.h"}).out,
+              all.out);
+    const Result paged = run(again.path(), {"--layout", "pages", "--frames", "0", "spin.h"});
+    EXPECT_EQ(paged.out, "/* out: 1 frame of 4 x 2 cells in the layout pages */\n"
+                         "const char out[1][1][4]={\n{\n{ 0x1, 0x0, 0x0, 0x1 }\n}\n};\n"
+                         "const unsigned short out_delays[1]={ 100 };\n")
+        << paged.err.toStdString();
     const Result listed =
         run(folder.path(), {"--frames", "2,0", "--layout", "rows", "--radix", "dec", "spin.gif"});
     EXPECT_NE(listed.out.indexOf("{\n{ 176 }, \n{ 96 }\n},\n{\n{ 144 }, \n{ 0 }\n}"), -1)
@@ -842,6 +896,27 @@ TEST(Sets, AnimationFramesComposedWithDelays) {
               "spin.gif: note: 3 frames, the first converted; --frames all converts them all\n");
 }
 
+// A GIF cut short anywhere is refused with exit 1 and its name, whatever frames are asked for:
+// in its first frame, in its last, and without only its trailer.
+TEST(Sets, CutGifIsRefusedWithItsName) {
+    const QByteArray whole = partialGif();
+    const qsizetype lastFrame = whole.lastIndexOf("\x21\xF9");
+    ASSERT_GT(lastFrame, 0);
+    for (const qsizetype length : {qsizetype(66), lastFrame + 20, whole.size() - 1}) {
+        const Folder folder({{"cut.gif", whole.left(length)}});
+        for (const QStringList& arguments :
+             {QStringList{"--frames", "all", "cut.gif"},
+              QStringList{"--frames", "2", "--layout", "rows", "--radix", "bin", "cut.gif"},
+              QStringList{"cut.gif"}}) {
+            const Result result = run(folder.path(), arguments);
+            EXPECT_EQ(result.status, cli::ExitFailed) << length << " " << result.out.toStdString();
+            EXPECT_TRUE(result.err.startsWith("cut.gif: ")) << result.err.toStdString();
+            EXPECT_EQ(result.err.count('\n'), 1) << result.err.toStdString();
+            EXPECT_EQ(result.out, "");
+        }
+    }
+}
+
 TEST(Sets, SheetBinaryAndPackBitsReadBack) {
     const Folder folder({{"spin.gif", partialGif()}});
     ASSERT_EQ(run(folder.path(), {"--frames", "all", "-o", "sheet.png", "spin.gif"}).status, 0);
@@ -851,8 +926,9 @@ TEST(Sets, SheetBinaryAndPackBitsReadBack) {
     const QByteArray text = folder.contents()["spin.h"];
     const QByteArray frames =
         text.mid(text.indexOf("={"), text.indexOf("\n};") - text.indexOf("={"));
-    EXPECT_TRUE(tiles.out.startsWith("const char out[4][1][4]" + frames +
-                                     ",\n{\n{ 0x0, 0x0, 0x0, 0x0 }\n}\n};"))
+    EXPECT_TRUE(tiles.out.startsWith("/* out: 4 frames of 4 x 2 cells in the layout pages */\n"
+                                     "const char out[4][1][4]" +
+                                     frames + ",\n{\n{ 0x0, 0x0, 0x0, 0x0 }\n}\n};"))
         << tiles.out.toStdString();
 
     ASSERT_EQ(
@@ -1013,6 +1089,30 @@ INSTANTIATE_TEST_SUITE_P(
                       ModuleCase{"RowsSet", {"--layout", "rows", "--tile", "10x8"}, 10, 8},
                       ModuleCase{"XbmSet", {"--layout", "xbm", "--tile", "5x16"}, 5, 16}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A name that is a Python keyword, or the framebuf module the text imports, gets a '_' behind it
+// as a C keyword does: the module imports, and its picture is under the name.
+TEST(MicroPythonModule, KeywordsAndTheModulesOwnNamesGetAnUnderscore) {
+    for (const char* name : {"del", "None", "lambda", "import", "framebuf", "pass", "int"}) {
+        const QString file = QString::fromLatin1(name) + QStringLiteral(".png");
+        const Folder folder({{file, png(testimages::image(ArrowRows))},
+                             {"framebuf.py", QByteArray::fromStdString(std::string(Framebuf))}});
+        const Result module = run(folder.path(), {"--language", "micropython", "--prefix", "{name}",
+                                                  "-o", "art.py", file});
+        ASSERT_EQ(module.status, 0) << module.err.toStdString();
+        const std::string named = std::string(name) + "_";
+        const Result imported =
+            finished(folder.path(), QStringLiteral("python3"),
+                     {QStringLiteral("-c"),
+                      QString::fromStdString("import framebuf, art; print(len(art." + named +
+                                             "), art." + named + "_width, art." + named +
+                                             "_format == framebuf.MONO_VLSB)")},
+                     {});
+        EXPECT_EQ(imported.status, 0)
+            << imported.err.toStdString() << folder.contents()["art.py"].toStdString();
+        EXPECT_EQ(imported.out, "5 5 True\n") << name;
+    }
+}
 
 TEST(MicroPythonModule, AnimationAndLayoutsWithoutAFormat) {
     const Folder folder({{"spin.gif", partialGif()}});

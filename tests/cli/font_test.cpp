@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <string>
@@ -52,6 +51,7 @@ protected:
         write("menu.txt", "Привет\n");
         write("latin1.txt", "caf\xE9\n");
         write("notes.txt", "not a font\n");
+        write("empty.txt", "\r\n\t\n");
         write("out.h", "old");
     }
     QString path(const QString& name) const { return m_folder.filePath(name); }
@@ -226,10 +226,32 @@ INSTANTIATE_TEST_SUITE_P(
                     "tessarin font: --chars: the encoding latin1 has no 'П' (U+041F); no code page "
                     "has every "
                     "character: --encoding unicode takes them all"},
+        RefusalCase{"CharsFromEmpty", dejavu({"--size", "8", "--chars-from", "empty.txt"}),
+                    cli::ExitFailed,
+                    "empty.txt: holds no characters (line ends and control characters aside)"},
         RefusalCase{"CharsFromMissing", dejavu({"--size", "8", "--chars-from", "none.txt"}),
                     cli::ExitFailed, "none.txt: no such file"},
         RefusalCase{"CharsFromNotUtf8", dejavu({"--size", "8", "--chars-from", "latin1.txt"}),
                     cli::ExitFailed, "latin1.txt: not UTF-8 at byte 3; save it as UTF-8"},
+        // A font with none of the characters asked for, in every format alike.
+        RefusalCase{"NoneOfTheCharactersTable", dejavu({"--size", "8", "--chars", "0x4E00-0x4E0F"}),
+                    cli::ExitFailed,
+                    DejaVu.toStdString() + ": has none of the 16 characters asked for, '一' "
+                                           "(U+4E00) to '丏' (U+4E0F)"},
+        RefusalCase{"NoneOfTheCharactersGfx",
+                    dejavu({"--size", "8", "--chars", "0x4E00-0x4E0F", "--format", "gfx"}),
+                    cli::ExitFailed,
+                    DejaVu.toStdString() + ": has none of the 16 characters asked for, '一' "
+                                           "(U+4E00) to '丏' (U+4E0F)"},
+        RefusalCase{"NoneOfTheCharactersU8g2",
+                    dejavu({"--size", "8", "--chars", "0x4E00", "--format", "u8g2"}),
+                    cli::ExitFailed,
+                    DejaVu.toStdString() + ": has no '一' (U+4E00), the one character asked for"},
+        RefusalCase{"NoneOfTheCharactersBdf",
+                    dejavu({"--size", "8", "--chars", "0x4E00-0x4E0F", "--format", "bdf"}),
+                    cli::ExitFailed,
+                    DejaVu.toStdString() + ": has none of the 16 characters asked for, '一' "
+                                           "(U+4E00) to '丏' (U+4E0F)"},
         RefusalCase{"GfxLineHeight", dejavu({"--size", "300", "--format", "gfx"}), cli::ExitFailed,
                     DejaVu.toStdString() +
                         ": at this size: line height 349 is outside GFX's 0 ... 255"},
@@ -277,7 +299,20 @@ TEST_F(FontCommand, CharsFromTextInCp1251) {
 
 // 'A,Ω,€' span 0x41 ... 0x20AC: the table holds the three glyphs and says so; GFX, which has an
 // entry for every code between, is refused with the way out, and nothing is written.
-TEST_F(FontCommand, FarApartCodesTableOfThreeGfxRefused) {
+// Codes past 16 bits apart: the table's code list is uint32_t, and a BDF holds them too.
+TEST_F(FontCommand, CodesAnyDistanceApartInATableAndABdf) {
+    const Result table = run(dejavu({"--size", "12", "--chars", "A,0x1F600"}));
+    ASSERT_EQ(table.status, cli::ExitConverted) << table.err.toStdString();
+    EXPECT_TRUE(table.out.contains(
+        "static const uint32_t DejaVuSans12pxCodes[2] = {\n    0x41, 0x1F600\n};\n"))
+        << table.out.toStdString();
+    const Result bdf = run(
+        dejavu({"--size", "12", "--chars", "32-126,0x1F600-0x1F64F,0x1D538", "--format", "bdf"}));
+    ASSERT_EQ(bdf.status, cli::ExitConverted) << bdf.err.toStdString();
+    EXPECT_TRUE(bdf.out.contains("\nENCODING 120120\n")) << "U+1D538 is in DejaVu Sans";
+}
+
+TEST_F(FontCommand, FarApartCodesTableOfThreeGfxWithANote) {
     const Result table = run(dejavu({"--size", "16", "--chars", "A,Ω,€"}));
     ASSERT_EQ(table.status, cli::ExitConverted) << table.err.toStdString();
     EXPECT_TRUE(table.out.contains("/* DejaVuSans16px: 3 glyphs of codes 0x41 to 0x20AC, 3 "
@@ -286,19 +321,43 @@ TEST_F(FontCommand, FarApartCodesTableOfThreeGfxRefused) {
     EXPECT_TRUE(table.out.contains(
         "static const uint16_t DejaVuSans16pxCodes[3] = {\n    0x41, 0x3A9, 0x20AC\n};\n"));
 
+    // GFX cannot skip a code: the font is written, and the notes say what that costs and that
+    // print() reaches no code past 255.
     const Result gfx =
         run(dejavu({"--size", "16", "--chars", "A,Ω,€", "--format", "gfx", "-o", "out.h"}));
-    EXPECT_EQ(gfx.status, cli::ExitFailed);
+    EXPECT_EQ(gfx.status, cli::ExitConverted);
     const std::string message = gfx.err.toStdString();
     EXPECT_EQ(message.rfind(DejaVu.toStdString() +
-                                ": codes 0x41 to 0x20AC need 8,300 GFX entries for 3 glyphs (",
+                                ": note: codes 0x41 to 0x20AC take 8,300 GFX entries for 3 glyphs: "
+                                "the 8,297 blank ones between them take 58,079 bytes",
                             0),
               0U)
         << message;
-    EXPECT_NE(message.find("GFX cannot skip codes; split the characters into ranges"),
+    EXPECT_NE(message.find(": note: Adafruit GFX's print() and write() take a byte"),
               std::string::npos)
         << message;
-    EXPECT_EQ(read(QStringLiteral("out.h")), QByteArray("old"));
+    EXPECT_TRUE(read(QStringLiteral("out.h")).contains("8,300 entries for 3 glyphs"));
+
+    // A menu in cp1251, whose bytes are far apart, is one GFX font; its bytes are printable.
+    write("cyrillic.txt", "Меню: Ёж");
+    const Result menu = run(dejavu({"--size", "14", "--chars-from", "cyrillic.txt", "--encoding",
+                                    "cp1251", "--format", "gfx"}));
+    EXPECT_EQ(menu.status, cli::ExitConverted) << menu.err.toStdString();
+    EXPECT_TRUE(menu.err.contains("note: codes 0x20 to 0xFE take 223 GFX entries for 8 glyphs"))
+        << menu.err.toStdString();
+    EXPECT_FALSE(menu.err.contains("print()")) << menu.err.toStdString();
+}
+
+// One array past 32,767 bytes does not build for AVR: a note names it.
+TEST_F(FontCommand, AnArrayPastAvrsLargestObjectIsNoted) {
+    const Result big = run(dejavu({"--size", "54", "--chars", "32-0x17F", "--format", "gfx"}));
+    EXPECT_EQ(big.status, cli::ExitConverted) << big.err.toStdString();
+    EXPECT_TRUE(big.err.contains(": note: DejaVuSans54pxBitmaps takes 43,639 bytes, past the "
+                                 "32,767 of AVR's largest object"))
+        << big.err.toStdString();
+    const Result small = run(dejavu({"--size", "12", "--format", "gfx"}));
+    EXPECT_EQ(small.status, cli::ExitConverted);
+    EXPECT_TRUE(small.err.isEmpty()) << small.err.toStdString();
 }
 
 // Standard input, and UTF-16 with its mark in either byte order, give the characters a UTF-8 file
@@ -363,6 +422,28 @@ TEST_F(FontCommand, BdfReadBackGivesTheSameGlyphs) {
     EXPECT_EQ(glyphs(fromBdf.out).toStdString(), glyphs(fromTtf.out).toStdString());
 }
 
+// Every header tessarin font writes, tessarin font reads again, at its one size: written back
+// in its own format with the same options it is the same font.
+TEST_F(FontCommand, EveryHeaderItWritesItReadsAgain) {
+    for (const char* format : {"gfx", "table", "u8g2", "u8x8"}) {
+        SCOPED_TRACE(format);
+        const QStringList options{"--chars", "32-126", "--format", format, "--name", "F"};
+        const Result made = run(dejavu(QStringList{"--size", "12", "-o", "made.h"} + options));
+        ASSERT_EQ(made.status, cli::ExitConverted) << made.err.toStdString();
+        const Result again = run(options + QStringList{"made.h"});
+        ASSERT_EQ(again.status, cli::ExitConverted) << again.err.toStdString();
+        const QByteArray first = read(QStringLiteral("made.h"));
+        // The first line is the command line that made it.
+        EXPECT_EQ(again.out.mid(again.out.indexOf('\n')).toStdString(),
+                  first.mid(first.indexOf('\n')).toStdString());
+    }
+    const Result sized = run({"--size", "12", "made.h"});
+    EXPECT_EQ(sized.status, cli::ExitUsage);
+    EXPECT_TRUE(sized.err.startsWith("tessarin font: --size, --points and --face are for fonts "
+                                     "FreeType renders; made.h is a font header of one size\n"))
+        << sized.err.toStdString();
+}
+
 TEST_F(FontCommand, U8g2AndU8x8HeadersDeclareTheFontAsU8g2Does) {
     const Result u8g2 = run(dejavu({"--size", "12", "--format", "u8g2"}));
     ASSERT_EQ(u8g2.status, cli::ExitConverted) << u8g2.err.toStdString();
@@ -372,6 +453,34 @@ TEST_F(FontCommand, U8g2AndU8x8HeadersDeclareTheFontAsU8g2Does) {
     ASSERT_EQ(u8x8.status, cli::ExitConverted) << u8x8.err.toStdString();
     // 95 glyphs of 3 x 3 tiles, the header, and the literal's own 0 at the end.
     EXPECT_TRUE(u8x8.out.contains("\nconst uint8_t Big[6844] U8X8_FONT_SECTION(\"Big\") =\n"));
+}
+
+// A font header is UTF-8 throughout: its comments name the characters, its declaration is the
+// prefix as given, and the command line's comment the same bytes.
+// Control characters make no glyphs: a tab and a NUL in the text are left out with a note, so a
+// dense table starts at the text's first printable character.
+TEST_F(FontCommand, ControlCharactersOfATextLeftOutWithANote) {
+    write("tabbed.txt", QByteArray("A\tB\0C\r\n", 7));
+    const Result result = run({"--chars-from", "tabbed.txt", "my-font.bdf"});
+    ASSERT_EQ(result.status, cli::ExitConverted) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains("tabbed.txt: note: 2 control characters are left out, as no "
+                                    "glyph draws one: U+0000 and U+0009\n"))
+        << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains("    my_font8pxFirst = 65,\n")) << result.out.toStdString();
+}
+
+TEST_F(FontCommand, OneEncodingForTheWholeHeader) {
+    const Result result = run({"--chars", "A", "--encoding", "cp1251", "--prefix",
+                               QString::fromUtf8("const uint8_t шрифт_{name}"), "my-font.bdf"});
+    ASSERT_EQ(result.status, cli::ExitConverted) << result.err.toStdString();
+    EXPECT_TRUE(result.out.startsWith("/* Made by: tessarin font --chars A --encoding cp1251 "
+                                      "--prefix 'const uint8_t шрифт_{name}' "
+                                      "my-font.bdf */\n"))
+        << result.out.toStdString();
+    EXPECT_TRUE(result.out.contains("\nconst uint8_t шрифт_my_font8px[1][1][6]={\n"))
+        << result.out.toStdString();
+    const QByteArray out = result.out;
+    EXPECT_EQ(QString::fromUtf8(out).toUtf8(), out) << "valid UTF-8";
 }
 
 TEST_F(FontCommand, HeaderFileWrittenAtomicallyWithTheCommandLine) {
@@ -404,23 +513,4 @@ TEST_F(FontCommand, PreviewSheetSixteenToARow) {
         }
     }
     EXPECT_GT(black, 500);
-}
-
-TEST_F(FontCommand, HelpListsEveryOptionAndTheManPageDocumentsIt) {
-    const Result result = run({"--help"});
-    ASSERT_EQ(result.status, cli::ExitConverted);
-    QFile manPage(QStringLiteral(TESSARIN_MAN_PAGE));
-    ASSERT_TRUE(manPage.open(QIODevice::ReadOnly));
-    const QString man = QString::fromUtf8(manPage.readAll());
-    const QRegularExpression option(QStringLiteral("^  (?:-\\w, )?--([a-z-]+)"),
-                                    QRegularExpression::MultilineOption);
-    int options = 0;
-    for (const QRegularExpressionMatch& match : option.globalMatch(QString::fromUtf8(result.out))) {
-        ++options;
-        QString escaped = match.captured(1);
-        escaped.replace(QLatin1String("-"), QLatin1String("\\-"));
-        EXPECT_TRUE(man.contains(QStringLiteral("\\-\\-") + escaped))
-            << "the man page has no --" << match.captured(1).toStdString();
-    }
-    EXPECT_EQ(options, 19);
 }

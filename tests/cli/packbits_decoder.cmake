@@ -1,13 +1,13 @@
-# The README's PackBits decoder, compiled as it stands and run on every stream of a set the
+# The PackBits decoder of docs/sets.md, compiled as it stands and run on every stream of a set the
 # program packed; its bytes must be the set's raw bytes (-o NAME.bin).
-#   cmake -D PROGRAM=... -D README=... -D C_COMPILER=... -D WORK_DIR=... -P packbits_decoder.cmake
+#   cmake -D PROGRAM=... -D DOCUMENT=... -D C_COMPILER=... -D WORK_DIR=... -P packbits_decoder.cmake
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
-file(READ ${README} readme)
+file(READ ${DOCUMENT} document)
 string(REGEX MATCH "<!-- packbits-decoder -->\n```c\n(.*)```\n<!-- end packbits-decoder -->"
-    found "${readme}")
+    found "${document}")
 if(NOT found)
-    message(FATAL_ERROR "no decoder in ${README}")
+    message(FATAL_ERROR "no decoder in ${DOCUMENT}")
 endif()
 set(decoder "${CMAKE_MATCH_1}")
 
@@ -68,5 +68,5 @@ file(SHA256 ${WORK_DIR}/decoded.bin decoded)
 file(SHA256 ${WORK_DIR}/expected.bin expected)
 file(SIZE ${WORK_DIR}/expected.bin size)
 if(NOT status EQUAL 0 OR NOT decoded STREQUAL expected OR NOT size EQUAL 1300)
-    message(FATAL_ERROR "the README's decoder gives other bytes than the set's (${size} expected)")
+    message(FATAL_ERROR "the documented decoder gives other bytes than the set's (${size} expected)")
 endif()

@@ -33,6 +33,33 @@ if(NOT bdf MATCHES "^STARTFONT 2.1\nFONT -[^\n]*-Medium-R-Normal--8-80-72-72-P-.
     message(FATAL_ERROR "FORMAT bdf wrote:\n${bdf}")
 endif()
 
+# Another build folder, elsewhere, makes the same bytes: nothing generated names a folder of
+# either build, nor the source folder's place.
+set(elsewhere ${WORK_DIR}/elsewhere/build)
+file(REMOVE_RECURSE ${WORK_DIR}/elsewhere)
+run(${CMAKE_COMMAND} -S ${WORK_DIR}/project -B ${elsewhere} ${generator}
+    -D CMAKE_PREFIX_PATH=${prefix})
+run(${CMAKE_COMMAND} --build ${elsewhere})
+set(generated tessarin_generated/show_arrays/include/tessarin)
+file(GLOB made RELATIVE ${WORK_DIR}/project/build/${generated}
+    ${WORK_DIR}/project/build/${generated}/*)
+file(GLOB made_elsewhere RELATIVE ${elsewhere}/${generated} ${elsewhere}/${generated}/*)
+if(NOT made STREQUAL made_elsewhere OR NOT made MATCHES "tiny.h")
+    message(FATAL_ERROR "two builds made different files:\n${made}\n${made_elsewhere}")
+endif()
+foreach(file IN LISTS made)
+    file(READ ${WORK_DIR}/project/build/${generated}/${file} here)
+    file(READ ${elsewhere}/${generated}/${file} there)
+    if(NOT here STREQUAL there)
+        message(FATAL_ERROR "${file} differs between two build folders:\n${here}\n${there}")
+    endif()
+endforeach()
+# The command line a font records names its inputs as the project gives them.
+file(STRINGS ${elsewhere}/${generated}/tiny.h made_by REGEX "Made by")
+if(NOT made_by MATCHES " --chars-from art/menu.txt art/tiny.bdf \\*/$")
+    message(FATAL_ERROR "tiny.h: ${made_by}")
+endif()
+
 # A changed input is converted again on the next build, and so is a font's changed text.
 file(WRITE ${art}/font.txt "static const unsigned char font[1][2] = { { 0x7f, 0x80 } };\n")
 file(WRITE ${art}/menu.txt "gAB\n")

@@ -71,10 +71,16 @@ expect_value(FRAMES 0-3,7 --frames "")
 expect_value(FRAMES 3-1 --frames "")
 expect_value(FRAMES 1,,2 --frames "${frames}, not '1,,2'")
 expect_value(FRAMES first --frames "${frames}, not 'first'")
+expect_value(FRAMES 999999 --frames "")
+expect_value(FRAMES 0-1234567 --frames "${frames}, not '0-1234567'")
 set(tile "TILE takes a tile size such as 16x16")
 expect_value(TILE 16x8 --tile "")
 expect_value(TILE 16 --tile "${tile}, not '16'")
 expect_value(TILE 0x8 --tile "${tile}, not '0x8'")
+expect_value(TILE 16X8 --tile "")
+expect_value(TILE 4096x1 --tile "")
+expect_value(TILE 4097x1 --tile "${tile}, not '4097x1'")
+expect_value(TILE 8x16x2 --tile "${tile}, not '8x16x2'")
 expect_value(COMPRESS packbits --compress "")
 expect_value(COMPRESS rle --compress "COMPRESS takes packbits, not 'rle'")
 
@@ -130,7 +136,8 @@ expect_font("ENCODING with vlw" "glyphs,FONT,f.ttf,FORMAT,vlw,ENCODING,cp1251" "
 expect_font("COMPRESS with vlw" "glyphs,FONT,f.ttf,FORMAT,vlw,BPP,8,COMPRESS,rle" "" "COMPRESS is for FORMAT lvgl")
 
 # What the program is given, recorded by a stand-in: a keyword's option only when the keyword is
-# there, and the header wrapped in its guard; two names beyond ASCII get guards of their own.
+# there, the input as the call names it, and the header (the program's standard output) wrapped
+# in its guard; two names beyond ASCII get guards of their own.
 foreach(input IN ITEMS a b logö logä "my icon")
     file(WRITE "${project}/${input}.txt" "")
 endforeach()
@@ -158,7 +165,7 @@ foreach(name IN ITEMS a b)
     else()
         set(given "\\[convert\\]\n\\[--prefix\\]")
     endif()
-    if(NOT text MATCHES "^#ifndef TESSARIN_CHECKED_${upper}_H\n#define TESSARIN_CHECKED_${upper}_H\n\n/\\*\n${given}\n\\[static const unsigned char {name}\\]\n\\[-o\\]\n.*\\[[^]]*/${name}\\.txt\\]\n\\*/\n\n#endif\n$")
+    if(NOT text MATCHES "^#ifndef TESSARIN_CHECKED_${upper}_H\n#define TESSARIN_CHECKED_${upper}_H\n\n/\\*\n${given}\n\\[static const unsigned char {name}\\]\n\\[${name}\\.txt\\]\n\\*/\n\n#endif\n$")
         list(APPEND failures "${name}.h:\n${text}")
     endif()
 endforeach()

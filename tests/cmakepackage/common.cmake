@@ -1,8 +1,13 @@
 # Shared by the scripts of this folder. They run with
 #   -D BUILD_DIR=<Tessarin build> -D WORK_DIR=<scratch> [-D GENERATOR=<generator>]
-# and find the package installed by install.cmake in ${WORK_DIR}/prefix.
+#   [-D PREFIX=<an install>]
+# and find the package installed by install.cmake in ${WORK_DIR}/prefix, or in PREFIX (the
+# Debian package's test gives its unpacked /usr).
 cmake_minimum_required(VERSION 3.25)
 set(prefix ${WORK_DIR}/prefix)
+if(DEFINED PREFIX)
+    set(prefix ${PREFIX})
+endif()
 set(generator "")
 if(GENERATOR)
     set(generator -G ${GENERATOR})

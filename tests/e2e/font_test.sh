@@ -21,7 +21,8 @@ e2e_step "a BDF of DejaVu Sans at 12 px, A to C, written by tessarin font"
 cp "$E2E_WORK/abc.bdf" "$E2E_WORK/original.bdf"
 E2E_TITLE='^abc\.bdf' launch "$E2E_WORK/abc.bdf"
 copy_control "${OUT_AT[@]}" "$E2E_WORK/opened.txt"
-grep -qF 'const GFXfont abc PROGMEM' "$E2E_WORK/opened.txt" ||
+# Named as tessarin font names it: the file's name and the size.
+grep -qF 'const GFXfont abc12px PROGMEM' "$E2E_WORK/opened.txt" ||
     e2e_fail "out does not show the font as a GFX header: $(head -n 3 "$E2E_WORK/opened.txt")"
 
 e2e_step "Ctrl+PgDown: B; a click paints its top-left cell"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `tessarin anim.gif` opens the three frames of an animated GIF as a set: Ctrl+PgDown makes the
 # second one current, a stroke paints it, `out` shows the whole set, and Ctrl+Z takes the stroke
-# back; Ctrl+S writes the set to a three-dimensional array text that opens again as the set.
+# back; Ctrl+S writes the set to a three-dimensional array text that opens again as the set, and
+# what a save writes (a declaration typed, a comment typed in out) marks the title first.
 # shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_init "$@"
@@ -20,8 +21,9 @@ convert -delay 10 -dispose None "$E2E_WORK"/f{0,1,2}.png "$E2E_WORK/anim.gif"
 E2E_TITLE='^anim\.gif' launch "$E2E_WORK/anim.gif"
 wait_cell 0 0 "$BLACK"
 copy_control "${OUT_AT[@]}" "$E2E_WORK/opened.txt"
-head -n 1 "$E2E_WORK/opened.txt" | grep -qxF 'const char out[3][1][10]={' ||
-    e2e_fail "out does not start as a set of 3 frames: $(head -n 1 "$E2E_WORK/opened.txt")"
+head -n 2 "$E2E_WORK/opened.txt" | tr -d '\r' | tr '\n' '|' |
+    grep -qxF '/* out: 3 frames of 10 x 8 cells in the layout pages */|const char out[3][1][10]={|' ||
+    e2e_fail "out does not start as a set of 3 frames: $(head -n 2 "$E2E_WORK/opened.txt")"
 grep -qF 'out_delays[3]={ 100, 100, 100 };' "$E2E_WORK/opened.txt" ||
     e2e_fail "out has no delays of 100 ms"
 
@@ -54,6 +56,37 @@ wait_cell 5 5 "$BLACK"
 wait_until "the title to mark the change" bash -c "xdotool getwindowname $WIN | grep -qF 'anim.h *'"
 keys ctrl+s
 wait_until "the title to lose its mark" bash -c "! xdotool getwindowname $WIN | grep -qF '*'"
-tr -d '\r' <"$E2E_WORK/anim.h" >"$E2E_WORK/saved.txt"
-expect_same "the saved file" "$E2E_WORK/painted.txt" "$E2E_WORK/saved.txt"
+# The file's last line ends, after the "};" that out shows with no line end.
+expect_file_is_out() {
+    printf '\n' >>"$1"
+    tr -d '\r' <"$E2E_WORK/anim.h" >"$E2E_WORK/saved.txt"
+    expect_same "the saved file" "$1" "$E2E_WORK/saved.txt"
+    [[ $(tail -c 2 "$E2E_WORK/anim.h" | od -An -tx1 | tr -d ' ') == 0d0a ]] ||
+        e2e_fail "the saved file does not end with CR LF"
+}
+expect_file_is_out "$E2E_WORK/painted.txt"
+
+title_marked() { xdotool getwindowname "$WIN" | grep -qF 'anim.h *'; }
+title_clean() { ! xdotool getwindowname "$WIN" | grep -qF '*'; }
+
+e2e_step "a declaration typed marks the set; Ctrl+S writes it"
+click_at "${FUNCTION_AT[@]}"
+keys End
+type_text "s"
+wait_until "the title to mark the declaration" title_marked
+keys ctrl+s
+wait_until "the title to lose its mark" title_clean
+sed -n 2p "$E2E_WORK/anim.h" | grep -qF 'const char outs[3][1][10]={' ||
+    e2e_fail "the saved file lacks the declaration typed: $(sed -n 2p "$E2E_WORK/anim.h")"
+
+e2e_step "a comment typed in out marks the set; Ctrl+S writes out as it shows"
+click_at "${OUT_AT[@]}"
+keys ctrl+End Return
+type_text "/* three frames */"
+wait_until "the title to mark the typing" title_marked
+keys ctrl+s
+wait_until "the title to lose its mark" title_clean
+copy_focused "$E2E_WORK/typed.txt"
+grep -qxF '/* three frames */' "$E2E_WORK/typed.txt" || e2e_fail "out lost the comment typed"
+expect_file_is_out "$E2E_WORK/typed.txt"
 stop_app

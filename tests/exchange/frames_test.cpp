@@ -1,4 +1,5 @@
 #include "exchange/image.h"
+#include "exchange/imageclaim.h"
 #include "exchange/source.h"
 #include "tests/gifwriter.h"
 #include "tests/testimages.h"
@@ -42,11 +43,114 @@ QByteArray optimisedGif() {
                            Frame{0, 0, 6, 4, pixels({"#....#", ".#..#.", "..##..", "######"}), 10},
                            Frame{1, 1, 2, 2, pixels({"##", "##"}), 20},
                            Frame{3, 0, 3, 2, pixels({"t#t", "ttt"}), 0, 2, true},
-                           Frame{0, 3, 2, 1, pixels({".."}), 65535},
+                           Frame{0, 3, 2, 1, pixels({".."}), 6553},
                        }));
 }
 
+// Eight frames of 16 x 16, a spinner: a full first frame, then a small wedge each.
+std::vector<gifwriter::Frame> spinnerFrames() {
+    using gifwriter::Frame;
+    std::vector<Frame> frames{Frame{0, 0, 16, 16, std::vector<std::uint8_t>(256, 0), 8}};
+    for (int step = 1; step < 8; ++step) {
+        const int left = step % 4 * 4;
+        const int top = step / 4 * 8;
+        frames.push_back(Frame{left, top, 3, 4, pixels({"#..", "##.", "###", "##."}), 8});
+    }
+    return frames;
+}
+
+QByteArray spinnerGif() {
+    return bytesOf(gifwriter::gif(16, 16, spinnerFrames()));
+}
+
 } // namespace
+
+// A GIF cut at any length is refused, whatever frames are asked for: the whole set, the last
+// frame alone, or the first as one picture. A cut right after a whole frame, the trailer left
+// out with what follows, is refused too: it would read as a GIF of fewer frames.
+TEST(ImageFrames, CutShortAtAnyLengthIsRefused) {
+    const QByteArray whole = spinnerGif();
+    ASSERT_EQ(exchange::readImageFrames(whole, plainRules(), std::nullopt).set.size(), 8);
+    const std::vector<std::pair<const char*, exchange::FrameChoice>> choices = {
+        {"all", std::nullopt}, {"7", std::vector<int>{7}}, {"0", std::vector<int>{0}}};
+    for (qsizetype length = 1; length < whole.size(); ++length) {
+        const QByteArray cut = whole.left(length);
+        for (const auto& [name, choice] : choices) {
+            EXPECT_THROW(exchange::readImageFrames(cut, plainRules(), choice), exchange::ImageError)
+                << "cut at " << length << ", frames " << name;
+        }
+        EXPECT_THROW(exchange::readImage(cut, plainRules()), exchange::ImageError)
+            << "cut at " << length;
+    }
+    EXPECT_EQ(exchange::imageFrameCount(whole), 8);
+}
+
+// Frames compressed as encoders compress them, codes widening to 12 bits and the table cleared
+// when full, are whole: the check follows the codes as the decoder does.
+TEST(ImageFrames, CompressedFramesAreReadWhole) {
+    constexpr int Side = 160;
+    std::vector<gifwriter::Frame> frames;
+    for (int frame = 0; frame < 2; ++frame) {
+        std::vector<std::uint8_t> cells;
+        for (int y = 0; y < Side; ++y) {
+            for (int x = 0; x < Side; ++x)
+                cells.push_back(std::uint8_t((x * x * 7 + y * 13 + x * y * (frame + 3)) % 7 < 3));
+        }
+        gifwriter::Frame written{0, 0, Side, Side, cells, 4};
+        written.compressed = true;
+        frames.push_back(written);
+    }
+    const QByteArray gif = bytesOf(gifwriter::gif(Side, Side, frames));
+    EXPECT_EQ(exchange::inspectImage(gif, "gif").fault, "");
+    const exchange::ImportedSet imported =
+        exchange::readImageFrames(gif, plainRules(), std::nullopt);
+    ASSERT_EQ(imported.set.size(), 2);
+    for (int frame = 0; frame < 2; ++frame) {
+        const picture::Picture& picture = imported.set.picture(frame);
+        int differing = 0;
+        for (int y = 0; y < Side; ++y) {
+            for (int x = 0; x < Side; ++x)
+                differing += picture.at(x, y) !=
+                             (frames[std::size_t(frame)].pixels[std::size_t(y * Side + x)] == 1);
+        }
+        EXPECT_EQ(differing, 0) << "frame " << frame;
+    }
+}
+
+// A frame in the middle whose data ends before its last pixel, or holds a code its table does
+// not hold yet, makes the whole GIF refused, and the frame is named.
+TEST(ImageFrames, CorruptFrameInTheMiddleIsRefused) {
+    std::vector<gifwriter::Frame> short3 = spinnerFrames();
+    short3[3].pixels.resize(5);
+    QByteArray badCode = spinnerGif();
+    // Frame 5 starts where a GIF of frames 0 to 4 would hold its trailer: its Graphic Control
+    // Extension (8 bytes), its descriptor (10), the least code size and the first block's length,
+    // then the codes, 3 bits each from the lowest: clear (4), then 7, an entry that does not
+    // exist yet.
+    const std::vector<gifwriter::Frame> frames = spinnerFrames();
+    const qsizetype frame5 = qsizetype(
+        gifwriter::gif(16, 16, std::vector<gifwriter::Frame>(frames.begin(), frames.begin() + 5))
+            .size() -
+        1);
+    badCode[frame5 + 20] = char(4 | 7 << 3);
+    const std::vector<std::pair<QByteArray, std::string>> cases = {
+        {bytesOf(gifwriter::gif(16, 16, short3)),
+         "frame 3 of the GIF is corrupt: it holds 5 of its 12 pixels"},
+        {badCode, "frame 5 of the GIF is corrupt: a code beyond its table"},
+    };
+    for (const auto& [gif, message] : cases) {
+        for (const exchange::FrameChoice& choice :
+             {exchange::FrameChoice(), exchange::FrameChoice(std::vector<int>{0})}) {
+            try {
+                exchange::readImageFrames(gif, plainRules(), choice);
+                ADD_FAILURE() << message << " read";
+            } catch (const exchange::ImageError& error) {
+                EXPECT_EQ(error.what(), message);
+            }
+        }
+        EXPECT_THROW(exchange::readImage(gif, plainRules()), exchange::ImageError) << message;
+    }
+}
 
 TEST(ImageFrames, PartialFramesAreComposedAsShown) {
     const exchange::ImportedSet imported =
@@ -60,10 +164,43 @@ TEST(ImageFrames, PartialFramesAreComposedAsShown) {
     EXPECT_EQ(rowsOf(imported.set.picture(3)), "#.....\n.##...\n.###..\n..####\n");
     EXPECT_EQ(imported.set.delay(0), 100);
     EXPECT_EQ(imported.set.delay(1), 200);
-    // Qt's reader gives a delay of 0 as 100 ms, as browsers show it.
-    EXPECT_EQ(imported.set.delay(2), 100);
-    EXPECT_EQ(imported.set.delay(3), picture::MaxDelay);
+    EXPECT_EQ(imported.set.delay(3), 65530);
     EXPECT_EQ(exchange::imageFrameCount(optimisedGif()), 4);
+}
+
+// Delays as the file gives them: 0 and 10 ms stay (showing them as 100 ms is a player's choice),
+// a frame without a Graphic Control Extension has none, and a GIF without any has no delays.
+TEST(ImageFrames, DelaysAsTheFileGivesThem) {
+    using gifwriter::Frame;
+    const auto delaysOf = [](const std::vector<Frame>& frames) {
+        const exchange::ImportedSet imported = exchange::readImageFrames(
+            bytesOf(gifwriter::gif(2, 1, frames)), plainRules(), std::nullopt);
+        std::vector<std::optional<int>> delays;
+        for (const picture::Frame& frame : imported.set.frames())
+            delays.push_back(frame.delay);
+        return std::pair(delays, imported.set.hasDelays());
+    };
+    const std::vector<std::uint8_t> dot = pixels({"#."});
+    using Delays = std::vector<std::optional<int>>;
+    EXPECT_EQ(delaysOf({Frame{0, 0, 2, 1, dot, 0}, Frame{0, 0, 2, 1, dot, 1}}),
+              std::pair(Delays{0, 10}, true));
+    Frame still{0, 0, 2, 1, dot, 5};
+    still.control = false;
+    EXPECT_EQ(delaysOf({still, Frame{0, 0, 2, 1, dot, 7}}),
+              std::pair(Delays{std::nullopt, 70}, true));
+    EXPECT_EQ(delaysOf({still, still}), std::pair(Delays{std::nullopt, std::nullopt}, false));
+    // 65,540 ms does not fit the set's unsigned short delays: refused, not cut.
+    const QByteArray longDelay =
+        bytesOf(gifwriter::gif(2, 1, {Frame{0, 0, 2, 1, dot, 5}, Frame{0, 0, 2, 1, dot, 6554}}));
+    try {
+        exchange::readImageFrames(longDelay, plainRules(), std::nullopt);
+        ADD_FAILURE() << "read";
+    } catch (const exchange::ImageError& error) {
+        EXPECT_STREQ(error.what(), "frame 1 is shown for 65540 ms; a set's delays are at most "
+                                   "65535 ms");
+    }
+    EXPECT_EQ(exchange::readImageFrames(longDelay, plainRules(), std::vector<int>{0}).set.delay(0),
+              50);
 }
 
 TEST(ImageFrames, ChosenFramesInTheirOrder) {
@@ -81,6 +218,27 @@ TEST(ImageFrames, ChosenFramesInTheirOrder) {
     } catch (const std::out_of_range& error) {
         EXPECT_STREQ(error.what(), "there is no frame 4: the input has 4 frames, 0 to 3");
     }
+}
+
+// Every page of a TIFF, however the count is asked: Qt's handler counts one page once it was asked
+// for the size.
+TEST(ImageFrames, EveryTiffPageIsRead) {
+    if (!exchange::isImageFormat("tiff"))
+        GTEST_SKIP() << "no TIFF plugin";
+    const QByteArray tiff =
+        testimages::tiffPages({{"#...", "...."}, {".#..", "...."}, {"..#.", "...#"}});
+    EXPECT_EQ(exchange::imageFrameCount(tiff), 3);
+    const exchange::ImportedSet all = exchange::readImageFrames(tiff, plainRules(), std::nullopt);
+    ASSERT_EQ(all.set.size(), 3);
+    EXPECT_EQ(all.inputFrames, 3);
+    EXPECT_FALSE(all.set.hasDelays());
+    EXPECT_EQ(rowsOf(all.set.picture(0)).substr(0, 10), "#...\n....\n");
+    EXPECT_EQ(rowsOf(all.set.picture(1)).substr(0, 10), ".#..\n....\n");
+    EXPECT_EQ(rowsOf(all.set.picture(2)).substr(0, 10), "..#.\n...#\n");
+    const exchange::ImportedSet last =
+        exchange::readImageFrames(tiff, plainRules(), std::vector<int>{2});
+    ASSERT_EQ(last.set.size(), 1);
+    EXPECT_EQ(last.set.picture(0), all.set.picture(2));
 }
 
 TEST(ImageFrames, StillImageIsOneFrameWithoutDelay) {

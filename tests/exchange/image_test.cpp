@@ -199,7 +199,7 @@ TEST_P(Format, ReadsItsOwnImage) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    ASSERT_TRUE(exchange::isImage(buffer));
+    ASSERT_FALSE(exchange::imageFormat(buffer).isEmpty());
     EXPECT_EQ(buffer.pos(), 0);
     const ImportedImage imported = exchange::readImage(buffer, Editor);
     EXPECT_FALSE(imported.scaled);
@@ -211,11 +211,11 @@ INSTANTIATE_TEST_SUITE_P(Formats, Format,
                                            "tiff", "webp", "icns"),
                          [](const auto& info) { return std::string(info.param); });
 
-TEST(IsImage, TextIsNoImage) {
+TEST(ImageFormat, TextIsNoImage) {
     QBuffer buffer;
     buffer.setData("const char out[1][1]={\r\n{ 0x1 }\r\n};");
     buffer.open(QIODevice::ReadOnly);
-    EXPECT_FALSE(exchange::isImage(buffer));
+    EXPECT_TRUE(exchange::imageFormat(buffer).isEmpty());
     EXPECT_EQ(buffer.pos(), 0);
     EXPECT_STREQ(errorOf(buffer.data()).c_str(), "not an image in a format Tessarin reads");
 }
@@ -412,6 +412,44 @@ TEST(ImageClaim, CountsWhatTheDecoderHolds) {
 
 // The run-length coded bitmap that ends properly is read, so the check above refuses only what
 // is cut short.
+// A JPEG is read as it is shown: turned by its EXIF orientation, and fitted and scaled by the
+// size it is shown at.
+TEST(ReadImage, JpegIsTurnedByItsOrientation) {
+    // 8 x 4 stored, the left half black: shown upright (6) it is 4 x 8, the top half black.
+    QImage stored(8, 4, QImage::Format_RGB32);
+    stored.fill(Qt::white);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x)
+            stored.setPixel(x, y, qRgb(0, 0, 0));
+    }
+    const QByteArray jpeg = encoded(stored, "jpg");
+    exchange::ImageRules plain;
+    plain.limit = QSize(4096, 4096);
+    const ImportedImage upright = exchange::readImage(testimages::withOrientation(jpeg, 6), plain);
+    EXPECT_EQ(rowsOf(upright.picture), "####\n####\n####\n####\n....\n....\n....\n....\n");
+    EXPECT_EQ(upright.sourceSize, QSize(4, 8));
+    const ImportedImage asStored = exchange::readImage(testimages::withOrientation(jpeg, 1), plain);
+    EXPECT_EQ(asStored.sourceSize, QSize(8, 4));
+    EXPECT_EQ(rowsOf(asStored.picture), "####....\n####....\n####....\n####....\n");
+
+    // 400 x 200 stored, shown 200 x 400: fitted into 50 x 50 it is 25 x 50, scaled while decoded.
+    QImage large(400, 200, QImage::Format_RGB32);
+    large.fill(Qt::white);
+    exchange::ImageRules fit = plain;
+    fit.fit = QSize(50, 50);
+    const ImportedImage fitted =
+        exchange::readImage(testimages::withOrientation(encoded(large, "jpg"), 6), fit);
+    EXPECT_TRUE(fitted.scaled);
+    EXPECT_EQ(fitted.sourceSize, QSize(200, 400));
+    EXPECT_EQ(fitted.fittedSize, QSize(25, 50));
+    EXPECT_EQ(fitted.picture.width, 25);
+    EXPECT_EQ(fitted.picture.height, 50);
+    const exchange::ImportedSet frames = exchange::readImageFrames(
+        testimages::withOrientation(encoded(large, "jpg"), 6), fit, std::nullopt);
+    EXPECT_EQ(frames.set.width(), 25);
+    EXPECT_EQ(frames.set.height(), 50);
+}
+
 TEST(ReadImage, WholeStructuresAreRead) {
     EXPECT_EQ(rowsOf(decoded(rleBmp(true)).picture), "....\n####\n....\n....\n"
                                                      "....\n....\n....\n....\n");

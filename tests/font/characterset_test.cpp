@@ -59,11 +59,14 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"HugeNumber", U"99999999999999999999", {}}),
     [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
 
-TEST(CharacterText, EveryCharacterButLineEndsAndTheByteOrderMark) {
+TEST(CharacterText, EveryCharacterButLineEndsTheByteOrderMarkAndControls) {
     font::CharacterSet set;
-    set.addText(QByteArray("\xEF\xBB\xBFHi\r\nПривет\n\tHi"));
-    const std::vector<char32_t> expected = {U'\t', U'H', U'i', U'П', U'в', U'е', U'и', U'р', U'т'};
+    const std::vector<char32_t> skipped =
+        set.addText(QByteArray("\xEF\xBB\xBFHi\r\nПривет\n\tH\x00i\x7F\xC2\x9F\xC2\xA0\t", 30));
+    const std::vector<char32_t> expected = {U'H', U'i', U'\u00A0', U'П', U'в',
+                                            U'е', U'и', U'р',      U'т'};
     EXPECT_EQ(set.characters(), expected);
+    EXPECT_EQ(skipped, (std::vector<char32_t>{0, U'\t', 0x7F, 0x9F}));
 }
 
 TEST(CharacterText, AddsToAList) {

@@ -160,14 +160,27 @@ TEST_F(Fonts, GlyphSetRefusals) {
                   font::renderGlyphs(face, {U'A', U'Ä'}, font::CodeMap(font::Encoding::Cp1251));
               }),
               "the encoding cp1251 has no 'Ä' (U+00C4)");
-    EXPECT_EQ(messageOf([&] {
-                  font::renderGlyphs(face, {U'A', char32_t(0x10041)},
-                                     font::CodeMap(font::Encoding::Unicode));
-              }),
-              "the characters span the codes 65 to 65601, more than 65536");
+    // Codes as far apart as Unicode has them make one set.
+    const font::GlyphSet far = font::renderGlyphs(face, {U'A', char32_t(0x10FFFF)},
+                                                  font::CodeMap(font::Encoding::Unicode));
+    EXPECT_EQ(far.first, 0x41u);
+    EXPECT_EQ(far.last(), 0x10FFFFu);
+    EXPECT_FALSE(far.entries.front().missing);
+    EXPECT_TRUE(far.entries.back().missing);
     EXPECT_EQ(
         messageOf([&] { font::renderGlyphs(face, {}, font::CodeMap(font::Encoding::Unicode)); }),
         "tiny.bdf: no characters to render");
+    // A font of blanks alone is refused, whatever the format would be.
+    EXPECT_EQ(messageOf([&] {
+                  font::renderGlyphs(face, {U'\u4E00', U'\u4E0F', U'\u4E05'},
+                                     font::CodeMap(font::Encoding::Unicode));
+              }),
+              "tiny.bdf: has none of the 3 characters asked for, '\u4E00' (U+4E00) to "
+              "'\u4E0F' (U+4E0F)");
+    EXPECT_EQ(messageOf([&] {
+                  font::renderGlyphs(face, {U'\u4E00'}, font::CodeMap(font::Encoding::Unicode));
+              }),
+              "tiny.bdf: has no '\u4E00' (U+4E00), the one character asked for");
 }
 
 TEST(PcfFont, GzippedFromXfontsBase) {

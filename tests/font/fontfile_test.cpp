@@ -5,6 +5,7 @@
 #include "font/fonterror.h"
 #include "font/fontfile.h"
 #include "font/glyphcells.h"
+#include "font/u8g2writer.h"
 
 #ifdef DEJAVU_FONT
 #include "font/face.h"
@@ -425,6 +426,81 @@ TEST(ForeignBdf, ReadWithItsNamesWrittenAndReadAgainToTheSameFont) {
     EXPECT_EQ(font::fontFileText(again), written);
 }
 
+// Codes further apart than 16 bits reach: a BDF and a sparse table (its code list uint32_t) hold
+// them, read back and write again to the same text.
+TEST(FarCodes, ABdfAndASparseTableHoldCodesAnyDistanceApart) {
+    font::FontFile file;
+    file.glyphs.first = 0x41;
+    file.glyphs.lineHeight = 9;
+    file.glyphs.ascent = 6;
+    file.glyphs.entries.resize(0x10FFFF - 0x41 + 1);
+    file.glyphs.entries.front() = entry(U'A', {"#.#", "###", "#.#"}, 4, 0, -2);
+    file.glyphs.entries[0x1F600 - 0x41] = entry(U'\U0001F600', {"##", "##"}, 3, 0, -1);
+    file.glyphs.entries.back() = entry(U'\U0010FFFF', {"#"}, 2, 0, 0);
+    file.header.name = "Far";
+    file.prefix = "const uint8_t {name}";
+    file.naming.family = "Far";
+    file.naming.pixelSize = 9;
+    file.naming.points = 9;
+    for (const font::FontForm form : {font::FontForm::Bdf, font::FontForm::Table}) {
+        file.form = form;
+        const std::string text = font::fontFileText(file);
+        if (form == font::FontForm::Table) {
+            EXPECT_NE(text.find("static const uint32_t FarCodes[3] = {\n    0x41, 0x1F600, "
+                                "0x10FFFF\n};"),
+                      std::string::npos)
+                << text;
+        }
+        const font::FontFile read = font::readFontFile(text, "far");
+        EXPECT_EQ(read.glyphs.first, 0x41u);
+        EXPECT_EQ(read.glyphs.last(), 0x10FFFFu);
+        EXPECT_TRUE(read.glyphs.entries[0x1F600 - 0x41].asked);
+        EXPECT_EQ(font::fontFileText(read), text);
+    }
+}
+
+// A BDF's COMMENT lines (a licence at the top, notes beside glyphs) are written again where they
+// stood; those of a glyph no longer there go before the next glyph.
+TEST(BdfComments, KeptWhereTheyStoodThroughEdits) {
+    font::FontFile file;
+    file.form = font::FontForm::Bdf;
+    file.glyphs = fixture(true);
+    file.naming.family = "Fixture Sans";
+    file.naming.pixelSize = 9;
+    file.naming.points = 9;
+    std::string text = font::fontFileText(file);
+    const auto insert = [&text](const std::string& before, const std::string& lines) {
+        const std::size_t at = text.find("\n" + before);
+        ASSERT_NE(at, std::string::npos) << before;
+        text.insert(at + 1, lines);
+    };
+    insert("FONT ",
+           "COMMENT Copyright 2026 the fixture's makers\nCOMMENT  Licence: public domain\n");
+    insert("STARTPROPERTIES", "COMMENT the properties\n");
+    insert("STARTCHAR U+0021", "COMMENT the exclamation mark\n");
+    insert("DWIDTH 2 0", "COMMENT\n");
+    insert("STARTCHAR U+0023", "COMMENT the number sign\n");
+    insert("ENDFONT", "COMMENT the end\n");
+    const font::FontFile read = font::readFontFile(text, "commented.bdf");
+    EXPECT_EQ(font::fontFileText(read), text);
+
+    // '!' edited, '#' gone: every comment stays, the number sign's before '$'.
+    font::FontFile edited = read;
+    edited.glyphs.entries[1].glyph.bitmap.set(0, 2, true);
+    edited.glyphs.entries[3] = font::GlyphEntry();
+    const std::string written = font::fontFileText(edited);
+    EXPECT_EQ(written.rfind("STARTFONT 2.1\nCOMMENT Copyright 2026 the fixture's makers\nCOMMENT  "
+                            "Licence: public domain\nFONT ",
+                            0),
+              0u)
+        << written;
+    EXPECT_NE(written.find("COMMENT the properties\nSTARTPROPERTIES"), std::string::npos);
+    EXPECT_NE(written.find("COMMENT the exclamation mark\nSTARTCHAR U+0021\n"), std::string::npos);
+    EXPECT_NE(written.find("COMMENT\nDWIDTH 2 0\n"), std::string::npos);
+    EXPECT_NE(written.find("COMMENT the number sign\nSTARTCHAR U+0024\n"), std::string::npos);
+    EXPECT_NE(written.find("COMMENT the end\nENDFONT\n"), std::string::npos);
+}
+
 TEST(ForeignBdf, CrLfLinesReadAsLf) {
     std::string crLf;
     for (const char* at = ForeignBdf; *at != '\0'; ++at)
@@ -610,6 +686,20 @@ TEST_P(Rendered, EveryFormWrittenAndReadBackGivesTheSameGlyphs) {
         expectSameEntries(glyphs, tableRead.glyphs, true);
         EXPECT_EQ(font::fontFileText(tableRead), tableText);
     }
+    // u8g2 and u8x8 keep less than the font had (font/u8g2reader.h), but what they give back is
+    // what they came from: the same u8g2 text, the same u8x8 bytes (a code left blank comes back
+    // as a blank glyph, so the count in the comment may differ).
+    header.form = font::FontForm::U8g2;
+    const std::string u8g2Text = font::fontFileText(header);
+    const font::FontFile u8g2Read = font::readFontFile(u8g2Text, "dejavu.h");
+    EXPECT_EQ(u8g2Read.form, font::FontForm::U8g2);
+    EXPECT_EQ(font::fontFileText(u8g2Read), u8g2Text);
+    if (glyphs.last() <= font::MaxU8x8Code) {
+        header.form = font::FontForm::U8x8;
+        const font::FontFile u8x8Read = font::readFontFile(font::fontFileText(header), "dejavu.h");
+        EXPECT_EQ(u8x8Read.form, font::FontForm::U8x8);
+        EXPECT_EQ(font::u8x8FontBytes(u8x8Read.glyphs, u8x8Read.cell), font::u8x8FontBytes(glyphs));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -731,7 +821,7 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, Hostile,
     ::testing::Values(
         HostileCase{"NoFont", "const char out[1][8]={ { 0 } };", "", "",
-                    "h.txt: is no BDF font, GFX font header or glyph table"},
+                    "h.txt: is no BDF font, GFX font header, glyph table or u8g2 font"},
         HostileCase{"BdfCutInsideTheBitmap", HostileBdf, "F0\nENDCHAR\nENDFONT\n", "",
                     "h.txt:14: the BITMAP ends with the text after 1 of its 2 rows (BBX)"},
         HostileCase{"BdfWithoutEndChar", HostileBdf, "ENDCHAR\nENDFONT\n", "",
@@ -765,10 +855,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "STARTCHAR B\nENCODING 65\nDWIDTH 5 0\nBBX 0 0 0 0\nBITMAP\nENDCHAR\n"
                     "ENDFONT\n",
                     "h.txt:18: the code 65 again; line 10 has it"},
-        HostileCase{"BdfCodesSpanPastTheLimit", HostileBdf, "ENDFONT\n",
-                    "STARTCHAR far\nENCODING 70000\nDWIDTH 5 0\nBBX 0 0 0 0\nBITMAP\nENDCHAR\n"
-                    "ENDFONT\n",
-                    "h.txt:18: the codes span 0x41 to 0x11170, more than 65,536"},
         HostileCase{"GfxOffsetPastTheBitmaps", HostileGfx, "{ 1, 3, 2", "{ 9, 3, 2",
                     "h.txt:5: the glyph at 0x22: its 1 bitmap bytes from offset 9 pass the end "
                     "of the 2 bytes of HBitmaps"},
@@ -851,6 +937,14 @@ INSTANTIATE_TEST_SUITE_P(
                           "TableWithoutItsConstants",
                           "/* in the layout pages */ static const uint8_t TAdvances[1] = { 3 };",
                           std::nullopt},
+                      FormCase{"U8g2", "const uint8_t f[2] U8G2_FONT_SECTION(\"f\") = \"\\1\";",
+                               font::FontForm::U8g2},
+                      FormCase{"U8x8", "const uint8_t f[2] U8X8_FONT_SECTION(\"f\") = \"\\1\";",
+                               font::FontForm::U8x8},
+                      FormCase{"U8g2SectionOnlyMentioned",
+                               "/* U8G2_FONT_SECTION comes from u8g2.h */\n#define "
+                               "U8G2_FONT_SECTION(name)\n",
+                               std::nullopt},
                       FormCase{"PictureArray", "const char out[1][8]={\n{ 0x0 }\n};", std::nullopt},
                       FormCase{"Empty", "", std::nullopt}),
     [](const ::testing::TestParamInfo<FormCase>& info) { return std::string(info.param.name); });

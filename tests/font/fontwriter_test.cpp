@@ -1,6 +1,7 @@
 // The header writers on glyph sets made here: the GFX bit stream and text, GFX's limits, the
 // table's cell, and the preview sheet.
 #include "font/fonterror.h"
+#include "font/fontformat.h"
 #include "font/fontwriter.h"
 #include "tests/font/fontmessage.h"
 #include "tests/font/glyphrows.h"
@@ -259,22 +260,117 @@ TEST(GlyphTable, FarApartCodesStayThreeEntries) {
               std::string::npos);
 }
 
-TEST(GfxText, RefusesCodesSpreadPastFourTimesTheGlyphs) {
+// GFX cannot skip a code: far-apart codes are written with their blank entries between, and a
+// note says what they cost (fontNotes).
+TEST(GfxText, WritesCodesAnyDistanceApartWithTheirBlankEntries) {
     font::GlyphSet set;
     set.first = 0x41;
     set.lineHeight = 5;
     set.entries.resize(0x3042 - 0x41 + 1);
     set.entries.front() = entry(U'A', {"#"}, 1, 0, 0);
     set.entries.back() = entry(U'\u3042', {"##"}, 2, 0, 0);
-    EXPECT_EQ(messageOf([&] { font::gfxFontText(set, options()); }),
-              "codes 0x41 to 0x3042 need 12,290 GFX entries for 2 glyphs (86,032 bytes where the "
-              "glyphs alone take 16): GFX cannot skip codes; split the characters into ranges of "
-              "nearby codes, one font for each (--chars 32-126, then --chars 0x410-0x44F)");
-    // Up to four times is written: 'A' and 'C' of 1 byte each, 3 entries of 7 bytes.
-    set.entries.resize(3);
-    set.entries.back() = entry(U'C', {"#"}, 1, 0, 0);
-    EXPECT_NE(font::gfxFontText(set, options()).find("3 entries for 2 glyphs"), std::string::npos);
+    const std::string text = font::gfxFontText(set, options());
+    EXPECT_NE(text.find("12,290 entries for 2 glyphs (12,288 blank codes between them)"),
+              std::string::npos);
+    EXPECT_NE(text.find("(uint8_t*)SmallBitmaps, (GFXglyph*)SmallGlyphs, 0x41, 0x3042, 5 };"),
+              std::string::npos);
 }
+
+namespace {
+
+struct NoteCase {
+    const char* name;
+    font::FontFormat format;
+    font::GlyphSet glyphs;
+    std::vector<std::string> notes;
+};
+
+void PrintTo(const NoteCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// Glyphs at the codes, each of the one bitmap.
+font::GlyphSet glyphsAt(const std::vector<std::uint32_t>& codes, const picture::Picture& bitmap) {
+    font::GlyphSet set;
+    set.first = codes.front();
+    set.lineHeight = bitmap.height;
+    set.entries.resize(codes.back() - codes.front() + 1);
+    for (const std::uint32_t code : codes) {
+        font::GlyphEntry& one = set.entries[code - set.first];
+        one.character = char32_t(code);
+        one.asked = true;
+        one.glyph.bitmap = bitmap;
+        one.glyph.xAdvance = bitmap.width;
+        one.glyph.yOffset = 1 - bitmap.height;
+    }
+    return set;
+}
+
+std::vector<std::uint32_t> range(std::uint32_t first, std::uint32_t last) {
+    std::vector<std::uint32_t> codes;
+    for (std::uint32_t code = first; code <= last; ++code)
+        codes.push_back(code);
+    return codes;
+}
+
+picture::Picture inked(int width, int height) {
+    picture::Picture picture(width, height);
+    picture.set(0, 0, true);
+    return picture;
+}
+
+class Notes : public ::testing::TestWithParam<NoteCase> {};
+
+} // namespace
+
+TEST_P(Notes, SayWhatTheClientsMeet) {
+    const NoteCase& c = GetParam();
+    font::FontTextOptions written;
+    written.header = options();
+    (void)font::fontText(c.glyphs, c.format, written);
+    EXPECT_EQ(font::fontNotes(c.glyphs, c.format, written), c.notes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, Notes,
+    ::testing::Values(
+        // A cp1251 menu "Меню: Ёж": 8 glyphs over 223 codes.
+        NoteCase{"GfxBlankEntriesPastTheGlyphs",
+                 font::FontFormat::Gfx,
+                 glyphsAt({0x20, 0x3A, 0xA8, 0xCC, 0xE5, 0xE6, 0xED, 0xFE}, inked(8, 8)),
+                 {"codes 0x20 to 0xFE take 223 GFX entries for 8 glyphs: the 215 blank ones "
+                  "between them take 1,505 bytes, more than the glyphs' own 120 (GFX cannot skip a "
+                  "code); --format table or u8g2 stores only the codes asked for, and ranges of "
+                  "nearby codes, one font each, need no blank entries"}},
+        NoteCase{"GfxBlankEntriesFewerThanTheGlyphs",
+                 font::FontFormat::Gfx,
+                 glyphsAt({0x41, 0x43}, inked(2, 2)),
+                 {}},
+        NoteCase{"GfxPast255",
+                 font::FontFormat::Gfx,
+                 glyphsAt(range(0xF0, 0x44F), inked(1, 1)),
+                 {"Adafruit GFX's print() and write() take a byte, so they reach codes up to 255 "
+                  "only, not 0x100 to 0x44F: --encoding with a code page (cp1251, koi8-r, ...) "
+                  "stores the characters at its bytes"}},
+        NoteCase{
+            "U8g2Past255", font::FontFormat::U8g2, glyphsAt(range(0x410, 0x44F), inked(1, 1)), {}},
+        NoteCase{
+            "GfxBitmapsPastAvrsLargestObject",
+            font::FontFormat::Gfx,
+            glyphsAt(range(0x41, 0x49), inked(255, 120)),
+            {"SmallBitmaps takes 34,425 bytes, past the 32,767 of AVR's largest object: avr-gcc "
+             "refuses it (\"size of variable is too large\"); fewer characters or a smaller "
+             "size fit"}},
+        NoteCase{
+            "TablePastAvrsLargestObject",
+            font::FontFormat::Table,
+            glyphsAt(range(0x41, 0x50), inked(128, 128)),
+            {"Small takes 32,768 bytes, past the 32,767 of AVR's largest object: avr-gcc refuses "
+             "it (\"size of variable is too large\"); fewer characters or a smaller size "
+             "fit"}},
+        NoteCase{
+            "BdfNone", font::FontFormat::Bdf, glyphsAt(range(0x41, 0x45), inked(255, 255)), {}}),
+    [](const ::testing::TestParamInfo<NoteCase>& info) { return std::string(info.param.name); });
 
 TEST(GlyphTable, RefusesTablesPastTheLimit) {
     font::GlyphSet set;

@@ -1,3 +1,4 @@
+#include "font/face.h"
 #include "font/fonterror.h"
 #include "font/glyphcells.h"
 #include "font/glyphset.h"
@@ -142,12 +143,15 @@ TEST(GlyphCells, AGlyphCutByASmallerCellIsWrittenAsItsCellShowsIt) {
     expectSame(cut(7, 16), sample());
 }
 
-TEST(GlyphCells, CodesOutOfOrderOrTooFarApartAreRefused) {
+TEST(GlyphCells, CodesOutOfOrderOrPastUnicodeAreRefused) {
     font::CellFont cells = font::cellFontOf(sample());
     std::swap(cells.glyphs[0].code, cells.glyphs[1].code);
     EXPECT_THROW(font::glyphSetOf(cells.pictures, cells.glyphs, cells.cell, 9, 7), font::FontError);
+    // Codes any distance apart make one set; past Unicode's last none.
     cells = font::cellFontOf(sample());
-    cells.glyphs[3].code = 0x30000;
+    cells.glyphs.back().code = 0x30000;
+    EXPECT_EQ(font::glyphSetOf(cells.pictures, cells.glyphs, cells.cell, 9, 7).last(), 0x30000u);
+    cells.glyphs.back().code = font::LastFontCode + 1;
     EXPECT_THROW(font::glyphSetOf(cells.pictures, cells.glyphs, cells.cell, 9, 7), font::FontError);
     cells.glyphs.pop_back();
     EXPECT_THROW(font::glyphSetOf(cells.pictures, cells.glyphs, cells.cell, 9, 7), font::FontError);

@@ -1,6 +1,7 @@
 # Fails when a layer includes a layer above it, so the dependency direction shows in every file:
 #
-#   ui -> toolkit, cli, exchange, picture;  cli -> font, exchange, picture;
+#   ui -> toolkit, exchange, font, picture (the entry points, below, reach the commands' list);
+#   cli -> font, exchange, picture;
 #   exchange -> picture (+ Qt Core, and Qt Gui in its image half);  font -> picture (+ Qt Core);
 #   toolkit -> Qt only;  picture -> nothing, not even Qt;  web -> picture only.
 # Which Qt module a library may use is enforced by what it links (exchange/CMakeLists.txt).
@@ -22,8 +23,12 @@ set(forbidden_toolkit picture exchange font cli ui)
 set(forbidden_exchange toolkit font cli ui)
 set(forbidden_font toolkit exchange cli ui)
 set(forbidden_cli toolkit ui)
+set(forbidden_ui cli)
 set(forbidden_web toolkit exchange font cli ui Qt)
-set(layers picture toolkit exchange font cli web)
+set(layers picture toolkit exchange font cli ui web)
+# What both the command line and the window need lives below them; only the program's entry
+# points, which run the commands, include the list of commands.
+set(allowed "ui/tessarin.cpp: cli/commands.h" "ui/window.cpp: cli/commands.h")
 
 set(include_line "^[ \t]*#[ \t]*include[ \t]*[<\"]")
 set(violations "")
@@ -51,7 +56,7 @@ foreach(layer IN LISTS layers)
                 else()
                     set(pattern "^${higher}/")
                 endif()
-                if(named MATCHES "${pattern}")
+                if(named MATCHES "${pattern}" AND NOT "${file}: ${named}" IN_LIST allowed)
                     string(STRIP "${line}" shown)
                     list(APPEND violations "${file}: ${shown} (${layer} must not include ${higher})")
                 endif()
@@ -65,6 +70,6 @@ if(checked EQUAL 0)
 endif()
 if(violations)
     list(JOIN violations "\n  " shown)
-    message(FATAL_ERROR "layers: a lower layer includes a higher one:\n  ${shown}")
+    message(FATAL_ERROR "layers: a layer includes one it must not:\n  ${shown}")
 endif()
 message(STATUS "layers: ${checked} files include only the layers below them")

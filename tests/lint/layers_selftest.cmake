@@ -20,6 +20,8 @@ set(expected
     "cli/convert.cpp: #include \"ui/main.h\" (cli must not include ui)"
     "font/face.cpp: #include \"exchange/image.h\" (font must not include exchange)"
     "font/face.cpp: #include \"cli/convert.h\" (font must not include cli)"
+    "ui/main.cpp: #include \"cli/convert.h\" (ui must not include cli)"
+    "ui/tessarin.cpp: #include \"cli/convert.h\" (ui must not include cli)"
 )
 foreach(line IN LISTS expected)
     string(FIND "${output}" "${line}" position)

@@ -2,13 +2,14 @@
 # Builds the Debian package from this build tree as scripts/setup.sh package does, then checks it
 # the way a distribution would: its control fields, the files it holds, the licence and changelog
 # files, the desktop entry and the AppStream data as installed, the program's hardening, lintian's
-# verdict, and the unpacked program starting on the offscreen platform.
+# verdict, the unpacked program starting on the offscreen platform, and its CMake package in the
+# ARM and AVR cross builds of tests/cmakepackage/cross.cmake.
 #
 #   package_test.sh CPACK CPACK_CONFIG VERSION DEBIAN_VERSION BUILD_DIR SOURCE_DIR WORK_DIR
 #
 # VERSION is the project's, DEBIAN_VERSION the package's (VERSION-<Debian revision>). Lintian must
 # report no error and no warning; each information tag it reports, and each tag the package
-# overrides, must be named in backquotes in README.md, which says why it is left.
+# overrides, must be named in backquotes in docs/debian.md, which says why it is left.
 #
 # Other install() rules may add files to the package; only the ones listed here are required.
 set -Eeuo pipefail
@@ -28,7 +29,7 @@ cpack=$1 config=$2 version=$3 debian_version=$4 build_dir=$5 source_dir=$6 work=
 [[ $debian_version == "$version"-[0-9]* ]] ||
     fail "the package's version $debian_version is not $version-<Debian revision>"
 for tool in dpkg-deb dpkg-shlibdeps dpkg-architecture file desktop-file-validate appstreamcli \
-    readelf timeout lintian gzip; do
+    readelf timeout lintian gzip cmake; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
 
@@ -47,6 +48,8 @@ required=(
     "usr/share/man/man1/tessarin.1.gz -rw-r--r--"
     "$doc/copyright -rw-r--r--"
     "$doc/changelog.Debian.gz -rw-r--r--"
+    # the man page points here for the window's keys
+    "$doc/keys.md -rw-r--r--"
     "usr/share/icons/hicolor/16x16/apps/tessarin.png -rw-r--r-- 16 x 16"
     "usr/share/icons/hicolor/32x32/apps/tessarin.png -rw-r--r-- 32 x 32"
     "usr/share/icons/hicolor/64x64/apps/tessarin.png -rw-r--r-- 64 x 64"
@@ -196,6 +199,12 @@ env -u LD_LIBRARY_PATH -u QT_PLUGIN_PATH "$program" convert \
     { cat "$work/convert.log" >&2; fail "the unpacked program cannot convert its own icon"; }
 [[ $(head -n1 "$work/icon.h") == 'const char out[2][16]={' ]] ||
     fail "the unpacked program converts its 16 x 16 icon to: $(head -n1 "$work/icon.h")"
+step "the unpacked CMake package in ARM and AVR cross builds"
+# As the README's cross build uses Debian's package, -DTessarin_DIR=/usr/lib/cmake/Tessarin.
+cmake -D WORK_DIR="$work/cmake" -D PREFIX="$root/usr" \
+    -D PROJECT_DIR="$source_dir/tests/cmakepackage/firmware" \
+    -P "$source_dir/tests/cmakepackage/cross.cmake" >"$work/cross.log" 2>&1 ||
+    { cat "$work/cross.log" >&2; fail "a firmware's cross build cannot use the unpacked CMake package"; }
 step "lintian"
 # One run shows every tag, overridden ones too (O:); lintian's own --fail-on takes an overridden
 # warning shown that way for a warning, so the verdict is read from the tags it prints.
@@ -209,8 +218,8 @@ if grep -E '^[EW]: ' "$work/lintian.log" >/dev/null; then
 fi
 # Information tags, and the tags the package overrides (O:), are left on purpose only with a reason.
 for tag in $(sed -n 's/^[IO]: tessarin[^:]*: \([^ ]*\).*/\1/p' "$work/lintian.log" | sort -u); do
-    grep -qF "\`$tag\`" "$source_dir/README.md" ||
-        fail "lintian's tag $tag is left, and README.md does not say why"
+    grep -qF "\`$tag\`" "$source_dir/docs/debian.md" ||
+        fail "lintian's tag $tag is left, and docs/debian.md does not say why"
 done
 
 echo "PASS: $(basename "$deb")"

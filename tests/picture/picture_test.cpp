@@ -17,4 +17,14 @@ TEST(Picture, NegativeSizesCountAsZero) {
     EXPECT_EQ(blank.cells, std::vector<std::uint8_t>(24, 0));
 }
 
+TEST(Pages, HoldEveryRowTheLastOnePadded) {
+    EXPECT_EQ(picture::pagesOf(-1), 0);
+    EXPECT_EQ(picture::pagesOf(0), 0);
+    EXPECT_EQ(picture::pagesOf(1), 1);
+    EXPECT_EQ(picture::pagesOf(8), 1);
+    EXPECT_EQ(picture::pagesOf(9), 2);
+    EXPECT_EQ(picture::pagedHeight(13), 16);
+    EXPECT_EQ(picture::pagedHeight(96), 96);
+}
+
 } // namespace

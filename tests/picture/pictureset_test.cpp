@@ -76,9 +76,11 @@ TEST_P(ThreeFrames, TextIsSpelledOutAndReadsBack) {
               crlf);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, ThreeFrames,
-                         ::testing::Values(SetCase{"Pages", Layout::Pages,
-                                                   R"(const unsigned char PROGMEM anim[3][1][10]={
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, ThreeFrames,
+    ::testing::Values(SetCase{"Pages", Layout::Pages,
+                              R"(/* anim: 3 frames of 10 x 3 cells in the layout pages */
+const unsigned char PROGMEM anim[3][1][10]={
 {
 { 0x5, 0x6, 0x4, 0x4, 0x4, 0x4, 0x4, 0x4, 0x6, 0x5 }
 },
@@ -89,9 +91,10 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ThreeFrames,
 { 0x7, 0x7, 0x7, 0x7, 0x7, 0x7, 0x7, 0x7, 0x7, 0x7 }
 }
 };
-const unsigned short anim_delays[3]={ 100, 0, 250 };)"},
-                                           SetCase{"PagesMsb", Layout::PagesMsb,
-                                                   R"(const unsigned char PROGMEM anim[3][1][10]={
+const unsigned short PROGMEM anim_delays[3]={ 100, 0, 250 };)"},
+                      SetCase{"PagesMsb", Layout::PagesMsb,
+                              R"(/* anim: 3 frames of 10 x 3 cells in the layout pages-msb */
+const unsigned char PROGMEM anim[3][1][10]={
 {
 { 0xa0, 0x60, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x60, 0xa0 }
 },
@@ -102,9 +105,10 @@ const unsigned short anim_delays[3]={ 100, 0, 250 };)"},
 { 0xe0, 0xe0, 0xe0, 0xe0, 0xe0, 0xe0, 0xe0, 0xe0, 0xe0, 0xe0 }
 }
 };
-const unsigned short anim_delays[3]={ 100, 0, 250 };)"},
-                                           SetCase{"Columns", Layout::Columns,
-                                                   R"(const unsigned char PROGMEM anim[3][10][1]={
+const unsigned short PROGMEM anim_delays[3]={ 100, 0, 250 };)"},
+                      SetCase{"Columns", Layout::Columns,
+                              R"(/* anim: 3 frames of 10 x 3 cells in the layout columns */
+const unsigned char PROGMEM anim[3][10][1]={
 {
 { 0x5 }, 
 { 0x6 }, 
@@ -142,9 +146,10 @@ const unsigned short anim_delays[3]={ 100, 0, 250 };)"},
 { 0x7 }
 }
 };
-const unsigned short anim_delays[3]={ 100, 0, 250 };)"},
-                                           SetCase{"Rows", Layout::Rows,
-                                                   R"(const unsigned char PROGMEM anim[3][3][2]={
+const unsigned short PROGMEM anim_delays[3]={ 100, 0, 250 };)"},
+                      SetCase{"Rows", Layout::Rows,
+                              R"(/* anim: 3 frames of 10 x 3 cells in the layout rows */
+const unsigned char PROGMEM anim[3][3][2]={
 {
 { 0x80, 0x40 }, 
 { 0x40, 0x80 }, 
@@ -161,9 +166,10 @@ const unsigned short anim_delays[3]={ 100, 0, 250 };)"},
 { 0xff, 0xc0 }
 }
 };
-const unsigned short anim_delays[3]={ 100, 0, 250 };)"},
-                                           SetCase{"Xbm", Layout::Xbm,
-                                                   R"(const unsigned char PROGMEM anim[3][3][2]={
+const unsigned short PROGMEM anim_delays[3]={ 100, 0, 250 };)"},
+                      SetCase{"Xbm", Layout::Xbm,
+                              R"(/* anim: 3 frames of 10 x 3 cells in the layout xbm */
+const unsigned char PROGMEM anim[3][3][2]={
 {
 { 0x1, 0x2 }, 
 { 0x2, 0x1 }, 
@@ -180,8 +186,8 @@ const unsigned short anim_delays[3]={ 100, 0, 250 };)"},
 { 0xff, 0x3 }
 }
 };
-const unsigned short anim_delays[3]={ 100, 0, 250 };)"}),
-                         [](const auto& info) { return info.param.name; });
+const unsigned short PROGMEM anim_delays[3]={ 100, 0, 250 };)"}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(SetText, OnePictureIsTheTwoDimensionalTextUnlessFramed) {
     const PictureSet one(Example);
@@ -190,7 +196,11 @@ TEST(SetText, OnePictureIsTheTwoDimensionalTextUnlessFramed) {
                   arrayText(Example, layout, "const char out", Bin, LineEnd::Lf));
         const std::string framed =
             setText(one, "const char out", {layout, Bin, LineEnd::Lf, Compression::None, true});
-        EXPECT_EQ(framed.rfind("const char out[1][", 0), 0u) << framed;
+        EXPECT_EQ(framed.rfind("/* out: 1 frame of 10 x 3 cells in the layout " +
+                                   std::string(layoutName(layout)) + " */\nconst char out[1][",
+                               0),
+                  0u)
+            << framed;
         const SetReading read = readSetText(arrayText(Example, layout, "x", Hex, LineEnd::Lf),
                                             ReadOptions{layout, 10, false, {4096, 4096}});
         EXPECT_FALSE(read.framed);
@@ -207,7 +217,8 @@ TEST(SetText, PackBitsForm) {
     set.append(Example, 20);
     const std::string text = setText(set, "const uint8_t anim",
                                      {Layout::Pages, Hex, LineEnd::Lf, Compression::PackBits});
-    EXPECT_EQ(text, "const uint8_t anim[10]={\n"
+    EXPECT_EQ(text, "/* anim: 2 frames of 10 x 3 cells in the layout pages */\n"
+                    "const uint8_t anim[10]={\n"
                     "0xf7, 0x0,\n"
                     "0x1, 0x5, 0x6, 0xfb, 0x4, 0x1, 0x6, 0x5\n"
                     "};\n"
@@ -219,6 +230,75 @@ TEST(SetText, PackBitsForm) {
     PictureSet expected = set;
     expected.resize(10, 8);
     EXPECT_EQ(read.set, expected);
+}
+
+// A set's text names its layout in its first comment, and is read in that layout whatever the
+// reader's own: a rows set opened where the layout is pages. A text without the comment is read
+// in the reader's layout.
+TEST(SetText, FirstCommentNamesTheLayoutItIsReadIn) {
+    const PictureSet set = threeFrames();
+    for (const Layout layout : Layouts) {
+        for (const Compression compression : {Compression::None, Compression::PackBits}) {
+            const std::string text =
+                setText(set, "const char s", {layout, Hex, LineEnd::CrLf, compression, true});
+            for (const Layout reader : Layouts) {
+                const SetReading read =
+                    readSetText(text, ReadOptions{reader, 10, false, {4096, 4096}});
+                EXPECT_EQ(read.layout, layout);
+                PictureSet expected = set;
+                expected.setDelay(1, 0);
+                expected.resize(10, read.set.height());
+                EXPECT_EQ(read.set, expected) << text;
+            }
+        }
+    }
+    // Only a first comment counts, and only a layout it names.
+    EXPECT_EQ(
+        setNote("\r\n /* logo: 1 frame of 13 x 4 cells in the layout xbm */ x[1][2]={{1,2}};"),
+        (SetNote{Layout::Xbm, 13}));
+    EXPECT_EQ(setNote("/* logo in the layout rows, by hand */"), (SetNote{Layout::Rows, 0}));
+    EXPECT_EQ(setNote("x[1][2]={{1,2}}; /* in the layout xbm */"), SetNote{});
+    EXPECT_EQ(setNote("/* a */ /* in the layout xbm */"), SetNote{});
+    EXPECT_EQ(setNote("/* in the layout squares */"), SetNote{});
+    EXPECT_EQ(setNote("/* in the layout rows"), SetNote{});
+    const SetReading plain = readSetText("x[2][1][2]={{{1,2}},{{3,4}}};",
+                                         ReadOptions{Layout::Columns, 1, false, {64, 64}});
+    EXPECT_EQ(plain.layout, std::nullopt);
+    EXPECT_EQ(plain.set.width(), 1);
+}
+
+// The companions are stored as the set's array: its storage words, attributes and sections
+// kept, its type replaced.
+TEST(SetText, CompanionsTakeThePrefixsStorageWords) {
+    PictureSet set;
+    set.append(Clear, 100);
+    const SetForm packed{Layout::Pages, Hex, LineEnd::Lf, Compression::PackBits};
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"const char anim", "const unsigned short anim"},
+        {"anim", "const unsigned short anim"},
+        {"static const unsigned char PROGMEM anim", "static const unsigned short PROGMEM anim"},
+        {"static uint8_t anim", "static const unsigned short anim"},
+        {"const uint8_t PROGMEM anim", "const unsigned short PROGMEM anim"},
+        {"extern const __flash uint8_t anim", "extern const __flash unsigned short anim"},
+        {"static const uint8_t __attribute__ ((section(\".art\"), aligned (4))) anim",
+         "static const unsigned short __attribute__ ((section(\".art\"), aligned (4))) anim"},
+        {"[[gnu::section(\".art\")]] static const char anim",
+         "[[gnu::section(\".art\")]] static const unsigned short anim"},
+        {"alignas(4) static const BYTE DRAM_ATTR anim",
+         "alignas(4) static const unsigned short DRAM_ATTR anim"},
+        {"const unsigned char* anim", "const unsigned short anim"},
+    };
+    for (const auto& [prefix, companion] : cases) {
+        const std::string text = setText(set, prefix, packed);
+        EXPECT_NE(text.find("\n" + companion + "_offsets[2]={ 0, 2 };\n" + companion +
+                            "_delays[1]={ 100 };"),
+                  std::string::npos)
+            << text;
+        // The set's own text reads back with its companions.
+        EXPECT_EQ(readSetText(text, ReadOptions{Layout::Pages, 10, false, {64, 64}}).set.delay(0),
+                  100)
+            << text;
+    }
 }
 
 TEST(SetText, NameIsTheIdentifierThatEndsThePrefix) {
@@ -319,6 +399,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "line 2, column 18: the delays list 1 numbers for 2 frames"},
         RefusalCase{"DelayTooLong", "x[1][1][2]={{{1,2}}};\nshort x_delays[]={65536};",
                     "line 2, column 18: a delay of 65536 ms is longer than 65535"},
+        RefusalCase{"NegativeDelay", "x[1][1][2]={{{1,2}}};\nshort x_delays[]={-5};",
+                    "line 2, column 19: -5 is negative; a delay is 0 to 65535 ms"},
+        RefusalCase{"NegativeOffset", "x[2]={0xff,0};\nshort x_offsets[]={-1,2};",
+                    "line 2, column 20: -1 is negative; an offset is 0 or more"},
+        RefusalCase{"PackBitsDeclaringMoreValues", "x[9]={0xff,0};\nshort x_offsets[]={0,2};",
+                    "the array declares 9 values but lists 2"},
         RefusalCase{"OffsetsPastTheArray", "x[3]={0x1,1,2};\nshort x_offsets[]={0,4};",
                     "line 2, column 19: the offsets run from 0 to 4; the array holds 3 values"},
         RefusalCase{"StreamCutShort", "x[2]={0x5,1};\nshort x_offsets[]={0,2};",

@@ -5,10 +5,10 @@
 #include "toolkit/memo.h"
 #include "toolkit/radiogroup.h"
 #include "toolkit/spinedit.h"
-#include "ui/layoutchoice.h"
 #include "ui/main.h"
 #include "ui/pictureactions.h"
 #include "ui/picturehistory.h"
+#include "ui/savedchoice.h"
 #include "web/pagerules.h"
 #include "windowfixture.h"
 
@@ -283,7 +283,7 @@ TEST_F(NamedFiles, NamesAreBytesAndBarePathsAreFiles) {
 TEST_F(Actions, RowTextsAtTheWidestWidthsReadBack) {
     for (const picture::Layout layout : {picture::Layout::Rows, picture::Layout::Xbm}) {
         SCOPED_TRACE(int(layout));
-        form->actions().layoutChoice().setLayout(layout);
+        form->actions().layoutChoice().setValue(layout);
         form->width->setText(QStringLiteral("98"));
         paint({{97, 0}, {3, 15}});
         const QString written = outText();
@@ -296,7 +296,7 @@ TEST_F(Actions, RowTextsAtTheWidestWidthsReadBack) {
         boxes.clear();
         form->actions().transform(picture::clear);
     }
-    form->actions().layoutChoice().setLayout(picture::Layout::Pages);
+    form->actions().layoutChoice().setValue(picture::Layout::Pages);
 }
 
 TEST_F(Actions, DropTextOnTheCanvas) {
@@ -556,16 +556,16 @@ TEST_F(Actions, KeepsTheLastHundredSteps) {
 
 // --- The one table of keys -----------------------------------------------------------------
 
-// The README's key table lists the window's additions as rows "| window | **key**, **key** |
+// The key table of docs/keys.md lists the window's additions as rows "| window | **key**, **key** |
 // description |"; each row is one description of the table, with every key of the actions that
 // share it, in the table's order.
-TEST(ActionTable, IsTheReadmesKeyTable) {
-    QFile readme(QStringLiteral(TESSARIN_SOURCE_DIR "/README.md"));
-    ASSERT_TRUE(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+TEST(ActionTable, IsTheDocumentedKeyTable) {
+    QFile documentation(QStringLiteral(TESSARIN_SOURCE_DIR "/docs/keys.md"));
+    ASSERT_TRUE(documentation.open(QIODevice::ReadOnly | QIODevice::Text));
     std::vector<std::pair<QStringList, QString>> documented;
     const QRegularExpression row(QStringLiteral(R"(^\| window \| (\*\*.*) \| (.*) \|$)"));
     const QRegularExpression key(QStringLiteral(R"(\*\*([^*]+)\*\*)"));
-    for (const QString& line : QString::fromUtf8(readme.readAll()).split(u'\n')) {
+    for (const QString& line : QString::fromUtf8(documentation.readAll()).split(u'\n')) {
         const QRegularExpressionMatch match = row.match(line);
         if (!match.hasMatch())
             continue;
@@ -577,7 +577,7 @@ TEST(ActionTable, IsTheReadmesKeyTable) {
 
     std::vector<std::pair<QStringList, QString>> table;
     for (const PictureActions::Action& action : PictureActions::table()) {
-        const QString description = QString::fromUtf8(action.description);
+        const QString description = QString::fromStdString(action.description);
         if (table.empty() || table.back().second != description)
             table.emplace_back(QStringList(), description);
         for (const QKeySequence& k : action.keys)
@@ -812,16 +812,16 @@ TEST_F(Actions, TypingInOutThatALayoutReplacedComesBackFirst) {
     QTest::keyClicks(form->out, QStringLiteral(" // kept?"));
     const QString typed = outText();
     ASSERT_TRUE(typed.endsWith(" // kept?"));
-    form->actions().layoutChoice().setLayout(picture::Layout::Rows);
+    form->actions().layoutChoice().setValue(picture::Layout::Rows);
     const QString rows = outText();
     ASSERT_TRUE(rows.startsWith("const char out[16][3]"));
     undoIn(form->out);
     EXPECT_EQ(outText(), typed);
-    EXPECT_EQ(form->actions().layoutChoice().layout(), picture::Layout::Rows);
+    EXPECT_EQ(form->actions().layoutChoice().value(), picture::Layout::Rows);
     EXPECT_EQ(steps(), 0);
     redoIn(form->out);
     EXPECT_EQ(outText(), rows);
-    form->actions().layoutChoice().setLayout(picture::Layout::Pages);
+    form->actions().layoutChoice().setValue(picture::Layout::Pages);
 }
 
 // Typing in out undone before a step of the picture is undone and redone comes back with the

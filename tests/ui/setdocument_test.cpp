@@ -12,10 +12,10 @@
 #include "toolkit/radiogroup.h"
 #include "toolkit/spinedit.h"
 #include "ui/editorrules.h"
-#include "ui/fontformatchoice.h"
 #include "ui/main.h"
 #include "ui/pictureactions.h"
 #include "ui/picturehistory.h"
+#include "ui/savedchoice.h"
 #include "ui/setdocument.h"
 #include "ui/setstrip.h"
 #include "windowfixture.h"
@@ -27,11 +27,15 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
+#include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
@@ -68,6 +72,8 @@ QString setTextOf(const picture::PictureSet& set) {
     form.framed = true;
     return QString::fromLatin1(picture::setText(set, "const char out", form));
 }
+
+constexpr auto CtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
 
 class Sets : public Window {
 protected:
@@ -208,6 +214,55 @@ TEST_F(Sets, UndoingAStrokeBringsItsPictureBack) {
     EXPECT_EQ(setCells(), (Cells{{1, 1}, {5, 3}}));
 }
 
+// A stroke belongs to the picture where it began: what would bring another picture up under it
+// (the page keys, a click in the strip, the play timer) waits for the release, and one undo takes
+// the whole stroke back from that picture alone.
+TEST_F(Sets, AStrokeKeepsItsPictureUntilItsRelease) {
+    const picture::PictureSet opened = setOf({marked(0), marked(1), marked(2)});
+    set().open(opened);
+    const auto cell = [](int column, int row) { return QPoint(column * 8 + 1, row * 8 + 1); };
+    QTest::mousePress(form->pict, Qt::LeftButton, {}, cell(5, 3));
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    QTest::mouseMove(form->pict, cell(6, 3));
+    EXPECT_EQ(set().current(), 0);
+    EXPECT_EQ(setCells(), (Cells{{0, 0}, {5, 3}, {6, 3}}));
+    QTest::mouseRelease(form->pict, Qt::LeftButton, {}, cell(6, 3));
+    QCoreApplication::processEvents();
+    // Both keys, in turn, after the release.
+    EXPECT_EQ(set().current(), 2);
+    EXPECT_EQ(set().pictureAt(1), marked(1));
+    EXPECT_EQ(setCells(), (Cells{{2, 2}}));
+    undo();
+    EXPECT_EQ(set().current(), 0);
+    EXPECT_EQ(set().wholeSet(), opened);
+
+    // A right stroke does not capture the mouse, so the strip takes a click meanwhile.
+    QTest::mousePress(form->pict, Qt::RightButton, {}, cell(0, 0));
+    QTest::mouseClick(strip().viewport(), Qt::LeftButton, {}, strip().thumbnailRect(1).center());
+    EXPECT_EQ(set().current(), 0);
+    QTest::mouseRelease(form->pict, Qt::RightButton, {}, cell(0, 0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(set().current(), 1);
+    // The stroke cleared the cell (0, 0) of its picture, which its undo brings back.
+    undo();
+    EXPECT_EQ(set().current(), 0);
+    EXPECT_EQ(set().wholeSet(), opened);
+
+    // Playing holds the picture under a stroke, and goes on after it.
+    press(Qt::Key_P, CtrlShift);
+    QTest::mousePress(form->pict, Qt::LeftButton, {}, cell(7, 3));
+    QTest::qWait(300);
+    EXPECT_EQ(set().current(), 0);
+    EXPECT_TRUE(set().isPlaying());
+    QTest::mouseRelease(form->pict, Qt::LeftButton, {}, cell(7, 3));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return set().current() != 0; }, 2000));
+    press(Qt::Key_P, CtrlShift);
+    EXPECT_TRUE(set().pictureAt(0).at(7, 3));
+    EXPECT_FALSE(set().pictureAt(1).at(7, 3));
+    EXPECT_FALSE(set().pictureAt(2).at(7, 3));
+}
+
 struct ActionCase {
     const char* name;
     Qt::Key key;
@@ -244,8 +299,6 @@ TEST_P(SetAction, IsOneStepOfTheTimeLine) {
     EXPECT_EQ(marks(), c.after);
     EXPECT_EQ(set().current(), c.current);
 }
-
-constexpr auto CtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
 
 INSTANTIATE_TEST_SUITE_P(
     Sets, SetAction,
@@ -288,27 +341,80 @@ TEST_F(Sets, ASizeChangeChangesEveryPictureAsOneStep) {
     EXPECT_EQ(form->bottomBand(), band);
 }
 
+// The rule of an opening holds for every size the set takes: a width or height that would pass
+// the set's cells is refused with the opening's message, and nothing changes.
+TEST_F(Sets, ASizeChangeKeepsToTheSetsCellLimit) {
+    const picture::PictureSet many = setOf(std::vector<picture::Picture>(600, marked(3, 32, 32)));
+    set().open(many);
+    const int steps = form->actions().history().stack().count();
+    form->width->setValue(100);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("the set holds 600 pictures of 100 x 32; the window "
+                                            "edits at most 1048576 cells in all; tessarin "
+                                            "convert handles any set."));
+    EXPECT_EQ(form->width->text(), "32");
+    EXPECT_EQ(form->canvas().width(), 32 * 8);
+    EXPECT_EQ(set().wholeSet(), many);
+    EXPECT_EQ(form->actions().history().stack().count(), steps);
+    EXPECT_EQ(outText(), setTextOf(many));
+
+    // Within the limit, as ever; past it in height, refused the same way.
+    form->width->setValue(50);
+    EXPECT_EQ(set().wholeSet().width(), 50);
+    form->height->setValue(40);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(boxes[1].text.startsWith(QStringLiteral("the set holds 600 pictures of 50 x 40;")));
+    EXPECT_EQ(form->height->text(), "32");
+    EXPECT_EQ(set().wholeSet().height(), 32);
+    EXPECT_EQ(form->actions().history().stack().count(), steps + 1);
+}
+
 // A tall canvas reaches below the layout: the strip goes below it, the window growing the more,
-// whether the set opens tall, grows tall, or comes back tall by an undo.
+// whether the set opens tall, grows tall, or comes back tall by an undo (while the screen has
+// room).
 TEST_F(Sets, TheStripNeverCoversATallCanvas) {
     const auto clear = [this] {
         EXPECT_GE(strip().geometry().top(), form->pict->geometry().bottom() + 1);
         EXPECT_EQ(strip().geometry().bottom() + 1 + 8, form->window()->height());
         EXPECT_EQ(form->window()->size(), shown + QSize(0, form->bottomBand()));
     };
-    set().open(setOf({marked(0, 10, 96), marked(1, 10, 96)}));
+    set().open(setOf({marked(0, 10, 32), marked(1, 10, 32)}));
     ASSERT_GT(form->pict->geometry().bottom() + 1, shown.height());
     clear();
     form->height->setValue(8);
     clear();
     const int small = form->bottomBand();
-    form->height->setValue(96);
+    form->height->setValue(32);
     clear();
     EXPECT_GT(form->bottomBand(), small);
     undo();
     EXPECT_EQ(form->bottomBand(), small);
     undo();
     clear();
+}
+
+// The window never grows past its screen's free area: the thumbnails shrink to fit below the
+// canvas, and where even the lowest strip cannot, it lies over the canvas's last rows.
+TEST_F(Sets, TheWindowNeverGrowsPastItsScreen) {
+    const QRect area = form->window()->screen()->availableGeometry();
+    const auto within = [&] {
+        EXPECT_LE(form->window()->height() + form->frameExtent().height(), area.height());
+        EXPECT_EQ(strip().geometry().bottom() + 1 + 8, form->window()->height());
+        EXPECT_TRUE(area.contains(form->window()->frameGeometry())) << form->window()->y();
+    };
+    // On the offscreen screen, 800 pixels high, pictures of 64 rows leave room for smaller
+    // thumbnails below the canvas.
+    set().open(setOf({marked(0, 10, 64), marked(1, 10, 64)}));
+    within();
+    EXPECT_LT(strip().thumbnailRect(0).height(), 64 * SetStrip::Scale);
+    EXPECT_GT(strip().thumbnailRect(0).height(), SetStrip::MinThumbnailHeight);
+    EXPECT_GE(strip().geometry().top(), form->pict->geometry().bottom() + 1);
+
+    set().open(setOf({marked(0, 100, 96), marked(1, 100, 96)}));
+    within();
+    EXPECT_EQ(strip().thumbnailRect(0).height(), SetStrip::MinThumbnailHeight);
+    // Thumbnails keep their shape.
+    EXPECT_EQ(strip().thumbnailRect(0).width(), 17);
 }
 
 TEST_F(Sets, TheStripsMenuOffersTheSetActions) {
@@ -324,6 +430,15 @@ TEST_F(Sets, TheStripsMenuOffersTheSetActions) {
     menu.actions().at(4)->trigger();
     EXPECT_EQ(marks(), (std::vector<int>{0, 0, 1, 2}));
     EXPECT_EQ(set().current(), 1);
+}
+
+// A GIF's delay of 0 or 10 ms is kept in the set, and played as browsers play it, at 100 ms.
+TEST(SetPlaying, ShortDelaysPlayAsBrowsersPlayThem) {
+    EXPECT_EQ(SetDocument::playedDelay(std::nullopt), 100);
+    EXPECT_EQ(SetDocument::playedDelay(0), 100);
+    EXPECT_EQ(SetDocument::playedDelay(10), 100);
+    EXPECT_EQ(SetDocument::playedDelay(20), 20);
+    EXPECT_EQ(SetDocument::playedDelay(65535), 65535);
 }
 
 TEST_F(Sets, PlayingStepsThroughThePicturesUntilStopped) {
@@ -378,6 +493,8 @@ protected:
         form.framed = true;
         return QByteArray::fromStdString(picture::setText(set, "const char out", form));
     }
+    // The file Ctrl+S writes for it: the text with its last line ended.
+    static QByteArray savedText(const picture::PictureSet& set) { return fileText(set) + "\r\n"; }
 
     void paintAt(int column, int row) {
         const QPoint at(column * 8 + 1, row * 8 + 1);
@@ -403,6 +520,26 @@ TEST_F(SetFiles, AThreeDimensionalTextOpensAsASetWithItsDelays) {
     EXPECT_EQ(form->window()->windowTitle(), QStringLiteral("anim.h \u2014 Tessarin"));
     EXPECT_EQ(outText(), setTextOf(three));
     EXPECT_TRUE(boxes.empty());
+}
+
+// A rows set saved, then opened where the layout is pages: its first comment names its layout,
+// the window reads it in that layout and takes the layout, so `out` shows the file again.
+TEST_F(SetFiles, ASetOpensInTheLayoutItsTextNames) {
+    picture::SetForm rows;
+    rows.layout = picture::Layout::Rows;
+    rows.lineEnd = picture::LineEnd::CrLf;
+    rows.framed = true;
+    const std::string text = picture::setText(three, "const char out", rows);
+    ASSERT_EQ(form->actions().layoutChoice().value(), picture::Layout::Pages);
+    form->actions().openPath(file("rows.h", QByteArray::fromStdString(text)));
+    ASSERT_TRUE(set().isOpen());
+    EXPECT_EQ(set().wholeSet(), three);
+    EXPECT_EQ(form->actions().layoutChoice().value(), picture::Layout::Rows);
+    EXPECT_FALSE(set().isModified());
+    rows.lineEnd = picture::LineEnd::Lf;
+    EXPECT_EQ(outText(), QString::fromStdString(picture::setText(three, "const char out", rows)));
+    EXPECT_TRUE(boxes.empty());
+    form->actions().layoutChoice().setValue(picture::Layout::Pages);
 }
 
 // Frames of w x h, each black at (i, i) alone.
@@ -525,7 +662,7 @@ TEST_F(SetFiles, SavingWritesTheTextBackAndMarksTheTitle) {
     picture::Picture second = marked(1);
     second.set(9, 7, true);
     painted.setPicture(1, second);
-    EXPECT_EQ(read(path), fileText(painted));
+    EXPECT_EQ(read(path), savedText(painted));
 
     // Undoing past the save is a change again.
     undo();
@@ -541,7 +678,7 @@ TEST_F(SetFiles, SaveAsAsksForANameAndCancelWritesNothing) {
 
     chosen = dir.filePath(QStringLiteral("saved.h"));
     press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(read(chosen), fileText(three));
+    EXPECT_EQ(read(chosen), savedText(three));
     EXPECT_EQ(set().fileName(), chosen);
     EXPECT_FALSE(set().isModified());
 }
@@ -585,6 +722,92 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"Cancel", toolkit::SaveAnswer::Cancel, false, false}),
     [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
 
+struct WrittenCase {
+    const char* name;
+    std::function<void(Tmainform&)> change;
+};
+
+void PrintTo(const WrittenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WrittenChange : public SetFiles, public ::testing::WithParamInterface<WrittenCase> {
+protected:
+    void TearDown() override {
+        form->actions().layoutChoice().setValue(picture::Layout::Pages);
+        SetFiles::TearDown();
+    }
+};
+
+// Every change Ctrl+S would write marks the set unsaved and asks on closing; Ctrl+S then writes
+// what out shows, its last line ended.
+TEST_P(WrittenChange, MarksTheSetAndIsSavedAsOutShowsIt) {
+    const QString path = file("anim.h", fileText(three));
+    form->actions().openPath(path);
+    ASSERT_FALSE(set().isModified());
+    GetParam().change(*form);
+    EXPECT_TRUE(set().isModified());
+    EXPECT_EQ(form->window()->windowTitle(), QStringLiteral("anim.h * \u2014 Tessarin"));
+    EXPECT_FALSE(form->window()->close());
+    EXPECT_EQ(questions.size(), 1);
+
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(set().isModified());
+    EXPECT_EQ(form->window()->windowTitle(), QStringLiteral("anim.h \u2014 Tessarin"));
+    EXPECT_EQ(QString::fromLatin1(read(path)),
+              outText().replace(QLatin1Char('\n'), QLatin1String("\r\n")) + QLatin1String("\r\n"));
+    EXPECT_TRUE(boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, WrittenChange,
+    ::testing::Values(
+        WrittenCase{"Declaration",
+                    [](Tmainform& f) { QTest::keyClicks(f.function, QStringLiteral("s")); }},
+        WrittenCase{"Radix",
+                    [](Tmainform& f) { QTest::mouseClick(f.res->button(2), Qt::LeftButton); }},
+        WrittenCase{
+            "Layout",
+            [](Tmainform& f) { f.actions().layoutChoice().setValue(picture::Layout::Columns); }},
+        WrittenCase{"TypingInOut",
+                    [](Tmainform& f) {
+                        f.out->setFocus();
+                        f.out->moveCursor(QTextCursor::End);
+                        QTest::keyClick(f.out, Qt::Key_Return);
+                        QTest::keyClicks(f.out, QStringLiteral("/* frames */"));
+                    }}),
+    [](const ::testing::TestParamInfo<WrittenCase>& info) { return std::string(info.param.name); });
+
+// What a save does not write leaves the mark alone: typing taken back, a layout beside a sprite
+// sheet; and typing beside a font is no part of its file, which the save says.
+TEST_F(SetFiles, OnlyWhatASaveWritesMarksTheSet) {
+    const QString path = file("anim.h", fileText(three));
+    form->actions().openPath(path);
+    form->function->setFocus();
+    QTest::keyClicks(form->function, QStringLiteral("s"));
+    EXPECT_TRUE(set().isModified());
+    QTest::keyClick(form->function, Qt::Key_Backspace);
+    EXPECT_FALSE(set().isModified());
+    EXPECT_EQ(form->window()->windowTitle(), QStringLiteral("anim.h \u2014 Tessarin"));
+
+    chosen = dir.filePath(QStringLiteral("sheet.png"));
+    press(Qt::Key_S, CtrlShift);
+    ASSERT_FALSE(set().isModified());
+    QTest::mouseClick(form->res->button(2), Qt::LeftButton);
+    EXPECT_FALSE(set().isModified());
+    form->out->setFocus();
+    QTest::keyClicks(form->out, QStringLiteral("x"));
+    EXPECT_TRUE(set().isModified());
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(set().isModified());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(
+        boxes[0].text,
+        QStringLiteral("sheet.png holds the pictures: the text typed into out is not saved."));
+    QTest::mouseClick(form->res->button(0), Qt::LeftButton);
+    EXPECT_FALSE(set().isModified());
+}
+
 TEST_F(SetFiles, NoQuestionWithoutChangesOrWithoutASet) {
     EXPECT_TRUE(form->window()->close());
     form->show();
@@ -615,7 +838,7 @@ protected:
         if (!QFile::exists(QString::fromLatin1(DejaVuSans)))
             GTEST_SKIP() << "no " << DejaVuSans;
         // The format a test picks is remembered; each test starts from the first.
-        form->actions().fontFormatChoice().setFormat(font::FontFormat::Gfx);
+        form->actions().fontFormatChoice().setValue(font::FontFormat::Gfx);
         toolkit::setTextQuestionHook([this](const toolkit::TextQuestion& question) {
             asked.append(question.caption);
             return rendering;
@@ -706,6 +929,20 @@ TEST_F(FontFiles, ABitmapFontOpensAtItsSizeWithEveryCharacterItHas) {
     // A PCF is not written back: Ctrl+S asks for a name.
     press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(dialogs.size(), 1);
+}
+
+// A bitmap font without a Unicode map opens read by its own codes, and the window says so as
+// tessarin font does.
+TEST_F(FontFiles, AFontReadByItsOwnCodesIsNoted) {
+    const QString pcf = QStringLiteral("/usr/share/fonts/X11/misc/7x14-JISX0201.1976-0.pcf.gz");
+    if (!QFile::exists(pcf))
+        GTEST_SKIP() << "no " << pcf.toStdString();
+    form->actions().openPath(pcf);
+    ASSERT_TRUE(set().isFont());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, pcf + QStringLiteral(": note: it has no Unicode map and a charset not "
+                                                  "known here (JISX0201.1976-0); its codes are "
+                                                  "taken as the characters"));
 }
 
 TEST_F(FontFiles, DecliningTheQuestionOrAWrongSizeChangesNothing) {
@@ -872,7 +1109,7 @@ TEST_F(FontFiles, TheFontFormatMenuPicksTheTextAndIsRemembered) {
     ASSERT_TRUE(shown.contains(QStringLiteral("Font format")));
     EXPECT_EQ(shown.last(4), (QStringList{"4", "checked", "", "", ""}.last(4)));
     EXPECT_TRUE(outText().contains(QStringLiteral("DejaVuSans12pxAdvances")));
-    EXPECT_EQ(FontFormatChoice().format(), font::FontFormat::Table);
+    EXPECT_EQ(FontFormatChoice().value(), font::FontFormat::Table);
     menu(2);
     EXPECT_TRUE(outText().contains(QStringLiteral("U8G2_FONT_SECTION")));
     // A format that cannot hold the font says so in out, and the window goes on.
@@ -935,6 +1172,7 @@ TEST_F(FontFiles, SaveAsWritesABdfASheetOrTheBytesAndRefusesOtherImages) {
 // A foreign BDF: names and properties of its own, a space without ink, a "g" below the baseline
 // and an "f" wider than its advance, reaching left of the pen.
 const char* const HandMadeBdf = R"(STARTFONT 2.1
+COMMENT Made by hand for this test; public domain.
 FONT -Hand-Made-Medium-R-Normal--8-80-75-75-P-40-ISO10646-1
 SIZE 8 75 75
 FONTBOUNDINGBOX 5 8 -1 -2
@@ -1019,7 +1257,7 @@ TEST_F(FontFiles, EachFormOpenedAndSavedAsItCameIsTheSameFont) {
         QByteArray content;
     };
     std::vector<Form> forms = {{"made.bdf", HandMadeBdf}, {"made.h", HandMadeGfx}};
-    for (const char* format : {"bdf", "gfx", "table"}) {
+    for (const char* format : {"bdf", "gfx", "table", "u8g2", "u8x8"}) {
         QStringList arguments{QStringLiteral("font"),     QString::fromLatin1(DejaVuSans),
                               QStringLiteral("--size"),   QStringLiteral("9"),
                               QStringLiteral("--chars"),  QStringLiteral("f-j"),
@@ -1051,6 +1289,99 @@ TEST_F(FontFiles, EachFormOpenedAndSavedAsItCameIsTheSameFont) {
     EXPECT_TRUE(boxes.empty());
 }
 
+// The window names a font as tessarin font does: the file's name, its size, a '_' between a
+// digit and the size.
+TEST_F(FontFiles, AFontIsNamedAsTheCommandLineNamesIt) {
+    const QString copy = dir.filePath(QStringLiteral("font2.ttf"));
+    ASSERT_TRUE(QFile::copy(QString::fromLatin1(DejaVuSans), copy));
+    rendering = QStringList{QStringLiteral("16"), QStringLiteral("A")};
+    form->actions().openPath(copy);
+    ASSERT_TRUE(set().isFont());
+    EXPECT_TRUE(outText().contains(QStringLiteral("const GFXfont font2_16px PROGMEM")))
+        << outText().left(300).toStdString();
+    const QString pcf = QStringLiteral("/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz");
+    if (QFile::exists(pcf)) {
+        form->actions().openPath(pcf);
+        ASSERT_TRUE(set().isFont());
+        EXPECT_TRUE(
+            outText().contains(QStringLiteral("const GFXfont _6x13_ISO8859_1_13px PROGMEM")))
+            << outText().left(300).toStdString();
+    }
+}
+
+// Every form the window saves a font in opens again as that font: u8g2 and u8x8 among them.
+TEST_F(FontFiles, AFontSavedInEveryFormatOpensAgain) {
+    openDejaVu(QStringLiteral("A-C"));
+    const std::size_t glyphs = set().fontGlyphs().entries.size();
+    // The Font format menu's four headers, then a BDF.
+    for (int entry = 0; entry <= 4; ++entry) {
+        std::string_view name = "bdf";
+        if (entry < 4) {
+            menuPick(entry);
+            name = font::fontFormatName(FontFormatChoice().value());
+        }
+        SCOPED_TRACE(std::string(name));
+        chosen = dir.filePath(QString::fromLatin1(name.data(), qsizetype(name.size())) +
+                              QString::fromLatin1(entry < 4 ? ".h" : ".bdf"));
+        ASSERT_TRUE(set().saveAs());
+        form->actions().openPath(chosen);
+        ASSERT_TRUE(set().isFont()) << (boxes.empty() ? "" : boxes.back().text.toStdString());
+        EXPECT_EQ(set().fontGlyphs().entries.size(), glyphs);
+        EXPECT_EQ(set().count(), 3);
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+// A header saved from the window says so in its first comment, unless the font goes back as it
+// came, and its values are in the radix shown: a glyph table made by tessarin font, and a GFX
+// header in the style of the shipped fonts.
+TEST_F(FontFiles, AHeaderSavedSaysWhatMadeItInTheRadixShown) {
+    QProcess tessarin;
+    tessarin.start(QStringLiteral(TESSARIN_PROGRAM),
+                   {QStringLiteral("font"), QString::fromLatin1(DejaVuSans),
+                    QStringLiteral("--size"), QStringLiteral("9"), QStringLiteral("--chars"),
+                    QStringLiteral("f-h")});
+    ASSERT_TRUE(tessarin.waitForFinished(30000));
+    const QByteArray made = tessarin.readAllStandardOutput();
+    ASSERT_TRUE(made.startsWith("/* Made by: tessarin font "));
+    const auto firstLine = [](const QByteArray& text) {
+        return text.left(text.indexOf('\n')).trimmed();
+    };
+    const QByteArray window = "/* Made by: the Tessarin window, from gfx.h */";
+
+    const QString path = file("gfx.h", made);
+    form->actions().openPath(path);
+    ASSERT_TRUE(set().isFont());
+    paintAt(0, 0);
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(firstLine(read(path)), window);
+    // Taken back, the font is the one that came, and so is its comment.
+    undo();
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(read(path), made);
+
+    QTest::mouseClick(form->res->button(2), Qt::LeftButton);
+    EXPECT_TRUE(set().isModified());
+    press(Qt::Key_S, Qt::ControlModifier);
+    const QByteArray dec = read(path);
+    EXPECT_EQ(firstLine(dec), window);
+    const font::FontFile decRead = font::readFontFile(dec.toStdString(), "dec");
+    EXPECT_EQ(decRead.header.radix, picture::Dec);
+    expectSameFont(decRead, font::readFontFile(made.toStdString(), "made"));
+    // Back to hex is a change the file does not have.
+    QTest::mouseClick(form->res->button(0), Qt::LeftButton);
+    EXPECT_TRUE(set().isModified());
+
+    // A header in the style of the shipped fonts names nothing that made it.
+    answer = toolkit::SaveAnswer::Discard;
+    const QString shipped = file("made.h", HandMadeGfx);
+    form->actions().openPath(shipped);
+    ASSERT_EQ(set().fileName(), shipped);
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(firstLine(read(shipped)), "/* Made by: the Tessarin window, from made.h */");
+    EXPECT_TRUE(boxes.empty());
+}
+
 // A table saved after the window's cell grew is written in that cell, out shows it so, and the
 // table opened again has it.
 TEST_F(FontFiles, ATableTakesTheWindowsCellOnceItsSizeChanges) {
@@ -1077,6 +1408,38 @@ TEST_F(FontFiles, ATableTakesTheWindowsCellOnceItsSizeChanges) {
 
 // A font whose cell the window cannot hold is refused by the cell's size before a picture of it
 // is made, naming the file, and the command that writes it where there is one.
+// The window shows a table of rows in whole pages, but the table keeps its own height, widened or
+// not, until a glyph's ink reaches below it.
+TEST_F(FontFiles, ATableKeepsItsHeightUntilInkGrowsIt) {
+    QProcess tessarin;
+    tessarin.start(QStringLiteral(TESSARIN_PROGRAM),
+                   {QStringLiteral("font"), QString::fromLatin1(DejaVuSans),
+                    QStringLiteral("--size"), QStringLiteral("9"), QStringLiteral("--chars"),
+                    QStringLiteral("f-h"), QStringLiteral("--format"), QStringLiteral("table"),
+                    QStringLiteral("--layout"), QStringLiteral("xbm")});
+    ASSERT_TRUE(tessarin.waitForFinished(30000));
+    const QByteArray made = tessarin.readAllStandardOutput();
+    const font::Cell own = font::readFontFile(made.toStdString(), "made").cell.value();
+    ASSERT_NE(own.height % 8, 0);
+    const QString path = file("table.h", made);
+    form->actions().openPath(path);
+    ASSERT_TRUE(set().isFont());
+    const int paged = (own.height + 7) / 8 * 8;
+    EXPECT_EQ(form->height->value(), paged);
+
+    form->width->setValue(own.width + 1);
+    press(Qt::Key_S, Qt::ControlModifier);
+    font::Cell saved = font::readFontFile(read(path).toStdString(), "saved").cell.value();
+    EXPECT_EQ(saved.width, own.width + 1);
+    EXPECT_EQ(saved.height, own.height);
+
+    paintAt(0, paged - 1);
+    press(Qt::Key_S, Qt::ControlModifier);
+    saved = font::readFontFile(read(path).toStdString(), "saved").cell.value();
+    EXPECT_EQ(saved.height, paged);
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(FontFiles, AFontTooLargeForTheWindowIsRefusedBeforeItsPicturesAreMade) {
     QByteArray wide(HandMadeBdf);
     wide.replace("DWIDTH 4 0", "DWIDTH 30000 0");
@@ -1153,6 +1516,24 @@ TEST_F(FontFiles, AnArrayBesideGfxNamesIsStillAnArray) {
 }
 
 // A painted glyph goes into the file in the file's own form, with the font's other names.
+// A font is saved from its glyphs: typing in out marks it, and its save says the typing is not
+// in the file.
+TEST_F(FontFiles, TextTypedBesideAFontIsSaidNotToBeSaved) {
+    const QString bdf = file("made.bdf", HandMadeBdf);
+    form->actions().openPath(bdf);
+    ASSERT_TRUE(set().isFont());
+    ASSERT_FALSE(set().isModified());
+    form->out->setFocus();
+    QTest::keyClicks(form->out, QStringLiteral("x"));
+    EXPECT_TRUE(set().isModified());
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(set().isModified());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              QStringLiteral("made.bdf holds the font: the text typed into out is not saved."));
+    EXPECT_FALSE(read(bdf).contains("x"));
+}
+
 TEST_F(FontFiles, SavingAnEditedBdfKeepsItsNames) {
     const QString path = file("made.bdf", HandMadeBdf);
     form->actions().openPath(path);
@@ -1163,18 +1544,22 @@ TEST_F(FontFiles, SavingAnEditedBdfKeepsItsNames) {
     paintAt(cell.pen + 3, cell.baseline);
     press(Qt::Key_S, Qt::ControlModifier);
     const QByteArray saved = read(path);
-    EXPECT_TRUE(saved.contains("FONT -Hand-Made-Medium-R-Normal--8-80-75-75-P-40-ISO10646-1"));
+    EXPECT_TRUE(saved.startsWith("STARTFONT 2.1\nCOMMENT Made by hand for this test; public "
+                                 "domain.\nFONT -Hand-Made-Medium-R-Normal--8-80-75-75-P-40-"
+                                 "ISO10646-1\n"));
     EXPECT_TRUE(saved.contains("COPYRIGHT \"made for this test\""));
     EXPECT_TRUE(saved.contains("STARTCHAR space"));
     const font::FontFile back = font::readFontFile(saved.toStdString(), "made.bdf");
     const font::Glyph& g = back.glyphs.entries.at(U'g' - back.glyphs.first).glyph;
     EXPECT_EQ(g.bitmap.width, 4);
     EXPECT_EQ(g.xAdvance, 4);
-    // What a BDF cannot hold is refused and nothing is written: a glyph past the codes' span.
-    character = char32_t(0x20 + font::MaxCodeSpan);
+    // A BDF holds codes any distance apart; past Unicode's last there is none.
+    character = U'\U0001F600';
     set().insertEmpty();
-    EXPECT_ANY_THROW(set().save());
-    EXPECT_EQ(read(path), saved);
+    EXPECT_NO_THROW(set().save());
+    EXPECT_TRUE(read(path).contains("\nENCODING 128512\n"));
+    character = char32_t(font::LastFontCode + 1);
+    EXPECT_ANY_THROW(set().insertEmpty());
 }
 
 TEST_F(SetFiles, AnAnimationIsNeverWrittenOverAsText) {
@@ -1212,7 +1597,7 @@ TEST_F(FontFiles, UndoingAnOpeningBringsBackItsFile) {
     EXPECT_EQ(set().fileName(), text);
     EXPECT_TRUE(form->window()->windowTitle().startsWith(QStringLiteral("anim.h")));
     press(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(read(text), fileText(three));
+    EXPECT_EQ(read(text), savedText(three));
     EXPECT_EQ(read(bdf), QByteArray(HandMadeBdf));
     redo();
     ASSERT_TRUE(set().isFont());
@@ -1223,7 +1608,7 @@ TEST_F(FontFiles, UndoingAnOpeningBringsBackItsFile) {
     ASSERT_TRUE(set().isFont());
     EXPECT_EQ(set().fileName(), bdf);
     press(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(read(text), fileText(three));
+    EXPECT_EQ(read(text), savedText(three));
     EXPECT_TRUE(read(bdf).contains("COPYRIGHT \"made for this test\""));
     EXPECT_TRUE(boxes.empty()) << boxes.back().text.toStdString();
 

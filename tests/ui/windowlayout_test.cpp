@@ -1,9 +1,9 @@
 #include "tests/ui/windowfixture.h"
 #include "toolkit/radiogroup.h"
 #include "toolkit/spinedit.h"
-#include "ui/layoutchoice.h"
 #include "ui/pictureactions.h"
 #include "ui/picturehistory.h"
+#include "ui/savedchoice.h"
 
 #include <QAction>
 #include <QApplication>
@@ -69,15 +69,15 @@ TEST_F(WindowLayout, PickedFromOutsMenu) {
     EXPECT_EQ(setCells(), (Cells{{0, 0}}));
     EXPECT_EQ(form->actions().history().canUndo(), couldUndo);
     // Pages again: the window's own text.
-    form->actions().layoutChoice().setLayout(picture::Layout::Pages);
+    form->actions().layoutChoice().setValue(picture::Layout::Pages);
     EXPECT_EQ(outText(), expectedText(24, 16, {{0, 0}}));
 }
 
 TEST_F(WindowLayout, RememberedForTheNextStart) {
-    form->actions().layoutChoice().setLayout(picture::Layout::Columns);
+    form->actions().layoutChoice().setValue(picture::Layout::Columns);
     form.reset();
     form = std::make_unique<Tmainform>(Application::instance());
-    EXPECT_EQ(form->actions().layoutChoice().layout(), picture::Layout::Columns);
+    EXPECT_EQ(form->actions().layoutChoice().value(), picture::Layout::Columns);
     EXPECT_TRUE(outText().startsWith(QStringLiteral("const char out[24][2]={\n{ 0x0, 0x0 }, \n")))
         << outText().toStdString();
 }
@@ -85,7 +85,7 @@ TEST_F(WindowLayout, RememberedForTheNextStart) {
 // A paste reads the layout shown: rows 12 high and two bytes wide, in a window 24 wide, give a
 // 16 x 12 picture (the width the bytes hold), shown with whole pages.
 TEST_F(WindowLayout, PasteReadsTheLayoutShown) {
-    form->actions().layoutChoice().setLayout(picture::Layout::Rows);
+    form->actions().layoutChoice().setValue(picture::Layout::Rows);
     QString text = QStringLiteral("const uint8_t logo[12][2] = {\n{ 0x80, 0x01 },\n");
     for (int row = 1; row < 11; ++row)
         text += QStringLiteral("{ 0x00, 0x00 },\n");

@@ -1,4 +1,4 @@
-#include "ui/layoutchoice.h"
+#include "ui/savedchoice.h"
 
 #include <QAction>
 #include <QDir>
@@ -29,25 +29,25 @@ protected:
 TEST_F(LayoutChoiceTest, PagesUntilAnotherIsPickedThenRemembered) {
     {
         LayoutChoice first;
-        EXPECT_EQ(first.layout(), Layout::Pages);
-        QSignalSpy changed(&first, &LayoutChoice::layoutChanged);
-        first.setLayout(Layout::Rows);
-        first.setLayout(Layout::Rows);
+        EXPECT_EQ(first.value(), Layout::Pages);
+        QSignalSpy changed(&first, &LayoutChoice::changed);
+        first.setValue(Layout::Rows);
+        first.setValue(Layout::Rows);
         EXPECT_EQ(changed.count(), 1);
     }
-    EXPECT_EQ(LayoutChoice().layout(), Layout::Rows);
+    EXPECT_EQ(LayoutChoice().value(), Layout::Rows);
 }
 
 TEST_F(LayoutChoiceTest, AnUnknownRememberedNameIsPages) {
     settings().setValue(QStringLiteral("layout"), QStringLiteral("diagonal"));
-    EXPECT_EQ(LayoutChoice().layout(), Layout::Pages);
+    EXPECT_EQ(LayoutChoice().value(), Layout::Pages);
 }
 
 // The submenu lists every layout in order with the calls that draw it, checks the current one,
 // and an entry picks its layout.
 TEST_F(LayoutChoiceTest, MenuEntries) {
     LayoutChoice choice;
-    choice.setLayout(Layout::Columns);
+    choice.setValue(Layout::Columns);
     QMenu menu;
     menu.addAction(QStringLiteral("Select All"));
     QMenu* submenu = choice.addMenuTo(menu);
@@ -74,9 +74,9 @@ TEST_F(LayoutChoiceTest, MenuEntries) {
     EXPECT_LE(submenu->sizeHint().width(), 320)
         << "in " << QFontInfo(submenu->font()).family().toStdString() << ' '
         << QFontInfo(submenu->font()).pixelSize() << " px";
-    QSignalSpy changed(&choice, &LayoutChoice::layoutChanged);
+    QSignalSpy changed(&choice, &LayoutChoice::changed);
     entries[4]->trigger();
-    EXPECT_EQ(choice.layout(), Layout::Xbm);
+    EXPECT_EQ(choice.value(), Layout::Xbm);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_TRUE(entries[4]->isChecked());
     EXPECT_FALSE(entries[2]->isChecked());
@@ -90,14 +90,41 @@ TEST_F(LayoutChoiceTest, APickThatCannotBeSavedIsSaidOnce) {
     ASSERT_TRUE(QDir().mkpath(file));
     LayoutChoice choice;
     ::testing::internal::CaptureStderr();
-    choice.setLayout(Layout::Rows);
-    choice.setLayout(Layout::Xbm);
+    choice.setValue(Layout::Rows);
+    choice.setValue(Layout::Xbm);
     const std::string said = ::testing::internal::GetCapturedStderr();
     QDir(file).removeRecursively();
-    EXPECT_EQ(choice.layout(), Layout::Xbm);
+    EXPECT_EQ(choice.value(), Layout::Xbm);
     EXPECT_NE(said.find(QFile::encodeName(file).toStdString() + ": cannot save"), std::string::npos)
         << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+class FontFormatChoiceTest : public ::testing::Test {
+protected:
+    void SetUp() override { settings().remove(QStringLiteral("font-format")); }
+    void TearDown() override { settings().remove(QStringLiteral("font-format")); }
+};
+
+// The font's menu offers the headers a sketch includes, gfx first, without tooltips; a
+// remembered format it does not offer (bdf) is gfx.
+TEST_F(FontFormatChoiceTest, MenuEntriesAndTheFormatsOffered) {
+    settings().setValue(QStringLiteral("font-format"), QStringLiteral("bdf"));
+    FontFormatChoice choice;
+    EXPECT_EQ(choice.value(), font::FontFormat::Gfx);
+    QMenu menu;
+    QMenu* submenu = choice.addMenuTo(menu);
+    EXPECT_EQ(submenu->title(), QStringLiteral("Font format"));
+    QStringList texts;
+    for (const QAction* entry : submenu->actions())
+        texts.append(entry->text());
+    EXPECT_EQ(texts,
+              (QStringList{"gfx: Adafruit GFX setFont()", "table: a glyph table in the layout",
+                           "u8g2: u8g2_SetFont()", "u8x8: u8x8_SetFont(), codes up to 255"}));
+    EXPECT_FALSE(submenu->toolTipsVisible());
+    EXPECT_TRUE(submenu->actions().first()->isChecked());
+    submenu->actions().at(2)->trigger();
+    EXPECT_EQ(FontFormatChoice().value(), font::FontFormat::U8g2);
 }
 
 } // namespace

@@ -1,0 +1,3 @@
+#include "cli/commands.h"
+#include "cli/convert.h"
+#include "ui/main.h"
