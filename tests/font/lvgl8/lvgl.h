@@ -20,7 +20,7 @@ typedef int16_t lv_coord_t;
 
 struct _lv_font_t;
 typedef struct {
-    const struct _lv_font_t * resolved_font;
+    const struct _lv_font_t* resolved_font;
     uint16_t adv_w;
     uint16_t box_w;
     uint16_t box_h;
@@ -39,17 +39,18 @@ enum {
 typedef uint8_t lv_font_subpx_t;
 
 typedef struct _lv_font_t {
-    bool (*get_glyph_dsc)(const struct _lv_font_t *, lv_font_glyph_dsc_t *, uint32_t letter, uint32_t letter_next);
-    const uint8_t * (*get_glyph_bitmap)(const struct _lv_font_t *, uint32_t);
+    bool (*get_glyph_dsc)(const struct _lv_font_t*, lv_font_glyph_dsc_t*, uint32_t letter,
+                          uint32_t letter_next);
+    const uint8_t* (*get_glyph_bitmap)(const struct _lv_font_t*, uint32_t);
     lv_coord_t line_height;
     lv_coord_t base_line;
     uint8_t subpx : 2;
     int8_t underline_position;
     int8_t underline_thickness;
-    const void * dsc;
-    const struct _lv_font_t * fallback;
+    const void* dsc;
+    const struct _lv_font_t* fallback;
 #if LV_USE_USER_DATA
-    void * user_data;
+    void* user_data;
 #endif
 } lv_font_t;
 
@@ -85,23 +86,23 @@ typedef struct {
     uint32_t range_start;
     uint16_t range_length;
     uint16_t glyph_id_start;
-    const uint16_t * unicode_list;
-    const void * glyph_id_ofs_list;
+    const uint16_t* unicode_list;
+    const void* glyph_id_ofs_list;
     uint16_t list_length;
     lv_font_fmt_txt_cmap_type_t type;
 } lv_font_fmt_txt_cmap_t;
 
 typedef struct {
-    const void * glyph_ids;
-    const int8_t * values;
+    const void* glyph_ids;
+    const int8_t* values;
     uint32_t pair_cnt : 30;
     uint32_t glyph_ids_size : 2;
 } lv_font_fmt_txt_kern_pair_t;
 
 typedef struct {
-    const int8_t * class_pair_values;
-    const uint8_t * left_class_mapping;
-    const uint8_t * right_class_mapping;
+    const int8_t* class_pair_values;
+    const uint8_t* left_class_mapping;
+    const uint8_t* right_class_mapping;
     uint8_t left_class_cnt;
     uint8_t right_class_cnt;
 } lv_font_fmt_txt_kern_classes_t;
@@ -112,20 +113,20 @@ typedef struct {
 } lv_font_fmt_txt_glyph_cache_t;
 
 typedef struct {
-    const uint8_t * glyph_bitmap;
-    const lv_font_fmt_txt_glyph_dsc_t * glyph_dsc;
-    const lv_font_fmt_txt_cmap_t * cmaps;
-    const void * kern_dsc;
+    const uint8_t* glyph_bitmap;
+    const lv_font_fmt_txt_glyph_dsc_t* glyph_dsc;
+    const lv_font_fmt_txt_cmap_t* cmaps;
+    const void* kern_dsc;
     uint16_t kern_scale;
     uint16_t cmap_num : 9;
     uint16_t bpp : 4;
     uint16_t kern_classes : 1;
     uint16_t bitmap_format : 2;
-    lv_font_fmt_txt_glyph_cache_t * cache;
+    lv_font_fmt_txt_glyph_cache_t* cache;
 } lv_font_fmt_txt_dsc_t;
 
-const uint8_t * lv_font_get_bitmap_fmt_txt(const lv_font_t * font, uint32_t letter);
-bool lv_font_get_glyph_dsc_fmt_txt(const lv_font_t * font, lv_font_glyph_dsc_t * dsc_out, uint32_t unicode_letter,
-                                   uint32_t unicode_letter_next);
+const uint8_t* lv_font_get_bitmap_fmt_txt(const lv_font_t* font, uint32_t letter);
+bool lv_font_get_glyph_dsc_fmt_txt(const lv_font_t* font, lv_font_glyph_dsc_t* dsc_out,
+                                   uint32_t unicode_letter, uint32_t unicode_letter_next);
 
 #endif

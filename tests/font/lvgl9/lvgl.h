@@ -38,7 +38,7 @@ typedef enum {
 } lv_font_glyph_format_t;
 
 typedef struct {
-    const lv_font_t * resolved_font;
+    const lv_font_t* resolved_font;
     uint16_t adv_w;
     uint16_t box_w;
     uint16_t box_h;
@@ -51,9 +51,9 @@ typedef struct {
     int32_t outline_stroke_width;
     union {
         uint32_t index;
-        const void * src;
+        const void* src;
     } gid;
-    lv_cache_entry_t * entry;
+    lv_cache_entry_t* entry;
 } lv_font_glyph_dsc_t;
 
 typedef enum {
@@ -69,9 +69,10 @@ typedef enum {
 } lv_font_kerning_t;
 
 struct _lv_font_t {
-    bool (*get_glyph_dsc)(const lv_font_t *, lv_font_glyph_dsc_t *, uint32_t letter, uint32_t letter_next);
-    const void * (*get_glyph_bitmap)(lv_font_glyph_dsc_t *, lv_draw_buf_t *);
-    void (*release_glyph)(const lv_font_t *, lv_font_glyph_dsc_t *);
+    bool (*get_glyph_dsc)(const lv_font_t*, lv_font_glyph_dsc_t*, uint32_t letter,
+                          uint32_t letter_next);
+    const void* (*get_glyph_bitmap)(lv_font_glyph_dsc_t*, lv_draw_buf_t*);
+    void (*release_glyph)(const lv_font_t*, lv_font_glyph_dsc_t*);
     int32_t line_height;
     int32_t base_line;
     uint8_t subpx : 2;
@@ -79,9 +80,9 @@ struct _lv_font_t {
     uint8_t static_bitmap : 1;
     int8_t underline_position;
     int8_t underline_thickness;
-    const void * dsc;
-    const lv_font_t * fallback;
-    void * user_data;
+    const void* dsc;
+    const lv_font_t* fallback;
+    void* user_data;
 };
 
 #define LV_FONT_DECLARE(font_name) LV_ATTRIBUTE_EXTERN_DATA extern const lv_font_t font_name;
@@ -115,23 +116,23 @@ typedef struct {
     uint32_t range_start;
     uint16_t range_length;
     uint16_t glyph_id_start;
-    const uint16_t * unicode_list;
-    const void * glyph_id_ofs_list;
+    const uint16_t* unicode_list;
+    const void* glyph_id_ofs_list;
     uint16_t list_length;
     lv_font_fmt_txt_cmap_type_t type;
 } lv_font_fmt_txt_cmap_t;
 
 typedef struct {
-    const void * glyph_ids;
-    const int8_t * values;
+    const void* glyph_ids;
+    const int8_t* values;
     uint32_t pair_cnt : 30;
     uint32_t glyph_ids_size : 2;
 } lv_font_fmt_txt_kern_pair_t;
 
 typedef struct {
-    const int8_t * class_pair_values;
-    const uint8_t * left_class_mapping;
-    const uint8_t * right_class_mapping;
+    const int8_t* class_pair_values;
+    const uint8_t* left_class_mapping;
+    const uint8_t* right_class_mapping;
     uint8_t left_class_cnt;
     uint8_t right_class_cnt;
 } lv_font_fmt_txt_kern_classes_t;
@@ -143,10 +144,10 @@ typedef enum {
 } lv_font_fmt_txt_bitmap_format_t;
 
 typedef struct {
-    const uint8_t * glyph_bitmap;
-    const lv_font_fmt_txt_glyph_dsc_t * glyph_dsc;
-    const lv_font_fmt_txt_cmap_t * cmaps;
-    const void * kern_dsc;
+    const uint8_t* glyph_bitmap;
+    const lv_font_fmt_txt_glyph_dsc_t* glyph_dsc;
+    const lv_font_fmt_txt_cmap_t* cmaps;
+    const void* kern_dsc;
     uint16_t kern_scale;
     uint16_t cmap_num : 9;
     uint16_t bpp : 4;
@@ -155,9 +156,9 @@ typedef struct {
     uint8_t stride;
 } lv_font_fmt_txt_dsc_t;
 
-const void * lv_font_get_bitmap_fmt_txt(lv_font_glyph_dsc_t * g_dsc, lv_draw_buf_t * draw_buf);
-bool lv_font_get_glyph_dsc_fmt_txt(const lv_font_t * font, lv_font_glyph_dsc_t * dsc_out, uint32_t unicode_letter,
-                                   uint32_t unicode_letter_next);
+const void* lv_font_get_bitmap_fmt_txt(lv_font_glyph_dsc_t* g_dsc, lv_draw_buf_t* draw_buf);
+bool lv_font_get_glyph_dsc_fmt_txt(const lv_font_t* font, lv_font_glyph_dsc_t* dsc_out,
+                                   uint32_t unicode_letter, uint32_t unicode_letter_next);
 
 #ifdef __cplusplus
 }
