@@ -20,15 +20,15 @@ typedef struct {
 #include "tessarin/glyph.h"
 #include "tessarin/logo.h"
 /* Twice: the include guard keeps the second from defining logo again. */
-#include "lvgl.h"
-#include "tessarin/face.h"
 #include "tessarin/logo.h"
+#include "tessarin/face.h"
 #include "tessarin/tiny.h"
 #include "tessarin/tinygfx.h"
+#include "u8g2.h"
 #include "tessarin/tinyu8g2.h"
 #include "tessarin/tinyu8x8.h"
 #include "tessarin/tinyvlw.h"
-#include "u8g2.h"
+#include "lvgl.h"
 
 LV_FONT_DECLARE(tinylvgl)
 
