@@ -9,6 +9,7 @@
 // choices "a|b|c", a range of whole numbers "LOW..HIGH", a size "LOW..HIGHxLOW..HIGH", a regular
 // expression "~<pattern>", or a CMake list "a;b;c". A new table is one more row of tables().
 #include "cli/convert.h"
+#include "font/antialias.h"
 #include "font/encoding.h"
 #include "font/fontformat.h"
 #include "picture/identifier.h"
@@ -97,6 +98,8 @@ std::vector<Table> tables() {
          choices(std::array{picture::Dither::None, picture::Dither::FloydSteinberg,
                             picture::Dither::Atkinson, picture::Dither::Bayer},
                  picture::ditherName)},
+        {"BITS_PER_PIXEL", "a font's bits a pixel, font --bpp",
+         choices(font::BitsPerPixel, [](int bpp) { return std::to_string(bpp); })},
         {"KEYWORDS", "C's and C++'s keywords, which no generated name may be",
          joined(picture::keywords(), itself, ";")},
     };

@@ -131,8 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
     CommandLines, FontRefusal,
     ::testing::Values(
         RefusalCase{"NoFont", {}, cli::ExitUsage, "tessarin font: no font file"},
-        RefusalCase{"UnknownFormat", dejavu({"--size", "8", "--format", "u8g"}), cli::ExitUsage,
-                    "tessarin font: --format takes table, gfx, u8g2, u8x8 or bdf, not 'u8g'"},
+        RefusalCase{
+            "UnknownFormat", dejavu({"--size", "8", "--format", "u8g"}), cli::ExitUsage,
+            "tessarin font: --format takes table, gfx, u8g2, u8x8, bdf, lvgl or vlw, not 'u8g'"},
         RefusalCase{"LayoutWithU8g2",
                     dejavu({"--size", "8", "--format", "u8g2", "--layout", "rows"}), cli::ExitUsage,
                     "tessarin font: --layout is for --format table; u8g2 fonts have their own"},

@@ -22,6 +22,7 @@ set(pixels "colour: f800 7e0 1f ffff\nbadge: 64\nbadge palette: 0000ff ffffff\n"
 set(fonts_a "tiny: count 2 codes 65 103 cell 6x8 baseline 5: ..#... .#.#.. #...#. #####. #...#. #...#. ...... ......\n")
 set(fonts_b "tinygfx g: 4x6 advance 5 offset 0,-3: .### #..# #..# .### ...# ###.\n")
 set(fonts_c "tinyu8g2: 2 glyphs, 49 bytes\ntinyu8x8: codes 65 to 103, 1 x 1 tiles\n")
+string(APPEND fonts_c "tinyvlw: 2 glyphs, version 11, 153 bytes\ntinylvgl: line height 8, character maps 1, bits 4\n")
 expect_output("logo: 1 3 7 15\nglyph: 129 66 36 24\nfont: 16 32 48\nflat: 1 2 3 4\nface: 60 66\n${pixels}${fonts_a}${fonts_b}${fonts_c}")
 file(GLOB_RECURSE bdf_files ${WORK_DIR}/project/build/*/tinybdf.bdf)
 list(LENGTH bdf_files bdf_count)

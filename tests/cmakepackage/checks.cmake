@@ -139,7 +139,14 @@ expect_font("a ';' in CHARS" "glyphs,FONT,f.ttf" "A,;,B" "CHARS cannot hold a ';
 expect_font("LAYOUT with gfx" "glyphs,FONT,f.ttf,FORMAT,gfx,LAYOUT,rows" "" "LAYOUT is for FORMAT table")
 expect_font("PREFIX with gfx" "glyphs,FONT,f.ttf,FORMAT,gfx,PREFIX,x" "" "PREFIX is for FORMAT table")
 expect_font("a keyword for a name" "int,FONT,f.ttf" "" "the name 'int' is no C identifier, or a C or C\\+\\+ keyword")
-expect_font("an unknown format" "glyphs,FONT,f.ttf,FORMAT,bmp" "" "FORMAT takes table, gfx, u8g2, u8x8 or bdf, not 'bmp'")
+expect_font("an unknown format" "glyphs,FONT,f.ttf,FORMAT,bmp" "" "FORMAT takes table, gfx, u8g2, u8x8, bdf, lvgl or vlw, not 'bmp'")
+expect_font("an LVGL font" "glyphs,FONT,f.ttf,FORMAT,lvgl,BPP,4,COMPRESS,rle,NO_KERNING" "" "")
+expect_font("BPP 3" "glyphs,FONT,f.ttf,FORMAT,lvgl,BPP,3" "" "BPP takes 1, 2, 4 or 8, not '3'")
+expect_font("BPP with gfx" "glyphs,FONT,f.ttf,FORMAT,gfx,BPP,4" "" "BPP above 1 is for FORMAT table, lvgl or vlw")
+expect_font("COMPRESS of 1 bit" "glyphs,FONT,f.ttf,FORMAT,lvgl,COMPRESS,rle" "" "COMPRESS is for glyphs of BPP 2 or 4")
+expect_font("COMPRESS of 8 bits" "glyphs,FONT,f.ttf,FORMAT,lvgl,BPP,8,COMPRESS,rle" "" "COMPRESS is for glyphs of BPP 2 or 4")
+expect_font("ENCODING with vlw" "glyphs,FONT,f.ttf,FORMAT,vlw,ENCODING,cp1251" "" "ENCODING is for the other formats")
+expect_font("COMPRESS with vlw" "glyphs,FONT,f.ttf,FORMAT,vlw,BPP,8,COMPRESS,rle" "" "COMPRESS is for FORMAT lvgl")
 
 # What the program is given, recorded by a stand-in: a keyword's option only when the keyword is
 # there, the input as the call names it, and the header (the program's standard output) wrapped

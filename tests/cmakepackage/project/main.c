@@ -29,6 +29,25 @@ typedef struct {
 #include "tessarin/tinyu8x8.h"
 #include "tessarin/colour.h"
 #include "tessarin/badge.h"
+#include "tessarin/tinyvlw.h"
+#include "lvgl.h"
+
+LV_FONT_DECLARE(tinylvgl)
+
+/* LVGL's functions that the font names, never called here. */
+const void* lv_font_get_bitmap_fmt_txt(lv_font_glyph_dsc_t* g_dsc, lv_draw_buf_t* draw_buf) {
+    (void)g_dsc;
+    (void)draw_buf;
+    return NULL;
+}
+bool lv_font_get_glyph_dsc_fmt_txt(const lv_font_t* font, lv_font_glyph_dsc_t* dsc_out,
+                                   uint32_t unicode_letter, uint32_t unicode_letter_next) {
+    (void)font;
+    (void)dsc_out;
+    (void)unicode_letter;
+    (void)unicode_letter_next;
+    return false;
+}
 
 static void print(const char* name, const unsigned char* bytes, size_t size) {
     printf("%s:", name);
@@ -96,5 +115,10 @@ int main(void) {
     printf("tinyu8g2: %u glyphs, %u bytes\n", tinyu8g2[0], (unsigned)sizeof tinyu8g2);
     printf("tinyu8x8: codes %u to %u, %u x %u tiles\n", tinyu8x8[0], tinyu8x8[1], tinyu8x8[2],
            tinyu8x8[3]);
+    printf("tinyvlw: %u glyphs, version %u, %u bytes\n", tinyvlw[3], tinyvlw[7],
+           (unsigned)sizeof tinyvlw);
+    const lv_font_fmt_txt_dsc_t* dsc = tinylvgl.dsc;
+    printf("tinylvgl: line height %d, character maps %u, bits %u\n", (int)tinylvgl.line_height,
+           (unsigned)dsc->cmap_num, (unsigned)dsc->bpp);
     return 0;
 }
