@@ -124,7 +124,8 @@ struct SetReading {
 //   for each frame, each at most MaxDelay.
 // Anything else after the array is ignored. Each picture is refused beyond the options' limit, a
 // set beyond maxFrames frames or maxSetCells cells in all, before the set is built. Throws
-// ArrayTextError.
+// ArrayTextError. The checks of the frames, the PackBits streams and the delays are in
+// setreader.cpp.
 SetReading readSetText(std::string_view text, const ReadOptions& options);
 
 } // namespace picture

@@ -14,6 +14,7 @@ set(picture_sources
     luminance.cpp
     pictureset.cpp
     packbits.cpp
+    setreader.cpp
     settext.cpp
 )
 list(TRANSFORM picture_sources PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
