@@ -344,36 +344,6 @@ PixelJob pixelJob(const QCommandLineParser& parser, const OptionSet& set, const 
     return job;
 }
 
-// Whether standard input was closed when the program started. Its descriptor is then taken by
-// /dev/null at once, so that no file opened later becomes "standard input" by its number.
-bool& standardInputClosed() {
-    static bool closed = false;
-    return closed;
-}
-
-void holdStandardInput() {
-#ifndef _WIN32
-    if (fcntl(STDIN_FILENO, F_GETFD) == -1 && errno == EBADF) {
-        standardInputClosed() = true;
-        const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (null != STDIN_FILENO && null >= 0)
-            ::close(null);
-    }
-#endif
-}
-
-QByteArray readStandardInput() {
-#ifdef _WIN32
-    _setmode(_fileno(stdin), _O_BINARY);
-#endif
-    if (standardInputClosed())
-        throw std::runtime_error("cannot read: standard input is closed");
-    QFile in;
-    if (!in.open(0, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
-        throw std::runtime_error("cannot read: " + in.errorString().toStdString());
-    return exchange::readContent(in);
-}
-
 // Opens the input by the bytes it was named with, so that a name that is no UTF-8 is found.
 QByteArray readFile(const QString& input) {
 #ifdef _WIN32
@@ -422,71 +392,6 @@ exchange::ImportedSet readInput(const QString& input, const Options& options,
         return exchange::readPictureSet(bytes, rules, *options.frames, images);
     return exchange::readPictureOrSet(bytes, rules, images);
 }
-
-// While it lives, what the decoders' C libraries print on standard error themselves (libpng's
-// errors do not pass through Qt's message handler) goes to a temporary file instead; lines()
-// gives it back, so that each line can be printed with the name of the input it is about.
-class StandardErrorCapture {
-public:
-    StandardErrorCapture() {
-#ifndef _WIN32
-        std::fflush(stderr);
-        m_file = std::tmpfile();
-        m_saved = m_file ? ::dup(STDERR_FILENO) : -1;
-        if (m_saved < 0 || ::dup2(::fileno(m_file), STDERR_FILENO) < 0)
-            restore();
-#endif
-    }
-    ~StandardErrorCapture() {
-        restore();
-    }
-    StandardErrorCapture(const StandardErrorCapture&) = delete;
-    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
-
-    // Ends the capture and returns the lines printed meanwhile.
-    std::vector<std::string> lines() {
-        std::vector<std::string> lines;
-#ifndef _WIN32
-        if (m_file == nullptr)
-            return lines;
-        std::fflush(stderr);
-        std::rewind(m_file);
-        std::string line;
-        for (int ch = std::fgetc(m_file); ch != EOF; ch = std::fgetc(m_file)) {
-            if (ch == '\n') {
-                if (!line.empty())
-                    lines.push_back(line);
-                line.clear();
-            } else {
-                line += char(ch);
-            }
-        }
-        if (!line.empty())
-            lines.push_back(line);
-#endif
-        restore();
-        return lines;
-    }
-
-private:
-    void restore() {
-#ifndef _WIN32
-        if (m_saved >= 0) {
-            std::fflush(stderr);
-            ::dup2(m_saved, STDERR_FILENO);
-            ::close(m_saved);
-            m_saved = -1;
-        }
-        if (m_file != nullptr) {
-            std::fclose(m_file);
-            m_file = nullptr;
-        }
-#endif
-    }
-
-    std::FILE* m_file = nullptr;
-    int m_saved = -1;
-};
 
 exchange::ImportedSet readNamingMessages(const QString& input, const Options& options,
                                          const exchange::ImageFunctions& images,

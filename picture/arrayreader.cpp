@@ -1,31 +1,23 @@
 #include "picture/arrayreader.h"
 
 #include "picture/ctokens.h"
-#include "picture/packbits.h"
+#include "picture/readerparts.h"
+#include "picture/setreader.h"
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
-namespace picture {
+namespace picture::detail {
 
 namespace {
 
 // A value's spelling in a message is cut after this many characters.
 constexpr std::size_t MaxShownSpelling = 24;
-
-std::uint64_t saturatingMultiply(std::uint64_t a, std::uint64_t b) {
-    return b != 0 && a > Saturated / b ? Saturated : a * b;
-}
-
-int clampToInt(std::int64_t value) {
-    return int(std::min<std::int64_t>(value, INT_MAX));
-}
 
 // A token's spelling for a message: cut short, and with a "?" for each control byte, so that a
 // message is one line of text whatever the token held (a quoted constant may hold anything).
@@ -39,15 +31,6 @@ std::string shown(std::string_view spelling) {
     return spelling.size() <= MaxShownSpelling ? text : text + "...";
 }
 
-std::string decimal(std::uint64_t value) {
-    return std::to_string(value);
-}
-
-// "1 value" or "24 values".
-std::string values(std::uint64_t count) {
-    return decimal(count) + (count == 1 ? " value" : " values");
-}
-
 // "1 page" or "2 pages", "1 row" or "2 rows": count lines of the table.
 std::string linesText(std::uint64_t count, std::string_view line) {
     return decimal(count) + " " + std::string(line) + (count == 1 ? "" : "s");
@@ -56,18 +39,6 @@ std::string linesText(std::uint64_t count, std::string_view line) {
 // "1 value does not" or "24 values do not".
 std::string valuesDoNot(std::uint64_t count) {
     return values(count) + (count == 1 ? " does not" : " do not");
-}
-
-[[noreturn]] void fail(std::int64_t line, std::int64_t column, const std::string& message) {
-    throw ArrayTextError(clampToInt(line), clampToInt(column), message);
-}
-
-[[noreturn]] void fail(const Token& at, const std::string& message) {
-    fail(at.line, at.column, message);
-}
-
-[[noreturn]] void fail(const std::string& message) {
-    throw ArrayTextError(0, 0, message);
 }
 
 // The declarator of the array: how many bracket pairs, and the sizes written in the first two.
@@ -95,13 +66,6 @@ struct Body {
     int lineDepth = 0;            // 1 for a picture's lines, 2 for lines inside frames
     std::int64_t frames = 0;      // frame lists, when lineDepth is 2
     std::int64_t frameLines = -1; // lines in each frame list
-};
-
-// A list of numbers after the array (a set's offsets or delays), and where it opens.
-struct Companion {
-    std::string_view name;
-    Token opening;
-    std::vector<std::uint64_t> values;
 };
 
 // A picture's size in cells, wide enough for any table's.
@@ -194,8 +158,7 @@ private:
     }
 
     [[noreturn]] void refuseFrames(std::uint64_t frames) const {
-        fail("the set has " + decimal(frames) + " frames; " + std::string(m_options.limit.holder) +
-             " at most " + std::to_string(m_options.maxFrames));
+        detail::refuseFrames(frames, m_options);
     }
 
     // The next array after the set's when it is one of the set's own (NAME_offsets or
@@ -212,18 +175,6 @@ private:
             return std::nullopt;
         m_tokens.strict();
         return Companion{name, *opening, readNumbers(*opening)};
-    }
-
-    // What the numbers of a companion array named so may be, said when one is negative.
-    static std::string companionRange(std::string_view name) {
-        const auto endsWith = [name](std::string_view end) {
-            return name.size() >= end.size() && name.substr(name.size() - end.size()) == end;
-        };
-        if (endsWith("_delays"))
-            return "a delay is 0 to " + std::to_string(MaxDelay) + " ms";
-        if (endsWith("_offsets"))
-            return "an offset is 0 or more";
-        return "the numbers are 0 or more";
     }
 
     // A flat list of numbers.
@@ -316,88 +267,11 @@ private:
                  decimal(std::uint64_t(m_options.maxSetCells)) + " cells in all");
     }
 
-    // The PackBits form: the array holds the frames' streams one after the other, the offsets
-    // where each starts and, last, the total. The caller's width gives the table's shape.
+    // The PackBits form (setreader.h), unpacked into a set.
     PictureSet unpackSet(const Body& body, const Companion& offsets, const Token& opening) const {
-        const std::vector<std::uint64_t>& starts = offsets.values;
-        if (starts.size() < 2)
-            fail(offsets.opening, "the offsets list no frame");
-        const std::uint64_t frames = starts.size() - 1;
-        if (frames > std::uint64_t(m_options.maxFrames))
-            refuseFrames(frames);
-        if (starts.front() != 0 || starts.back() != std::uint64_t(body.count))
-            fail(offsets.opening, "the offsets run from " + decimal(starts.front()) + " to " +
-                                      decimal(starts.back()) + "; the array holds " +
-                                      values(std::uint64_t(body.count)));
-        for (std::size_t i = 1; i < starts.size(); ++i) {
-            if (starts[i] < starts[i - 1])
-                fail(offsets.opening, "the offsets fall at frame " + decimal(i - 1));
-        }
-        const auto width = std::uint64_t(std::max(m_options.width, 0));
-        if (width == 0)
-            fail(opening, "a PackBits array needs a width");
-        const TableShape largest =
-            tableShape(m_layout, m_options.limit.width, m_options.limit.height);
-        const auto maxFrameBytes = std::size_t(largest.outer) * std::size_t(largest.inner);
-        std::vector<std::uint8_t> bytes;
-        std::size_t frameBytes = 0;
-        for (std::uint64_t frame = 0; frame < frames; ++frame) {
-            std::vector<std::uint8_t> unpacked;
-            try {
-                unpacked =
-                    unpackBits(body.values.data() + starts[frame],
-                               std::size_t(starts[frame + 1] - starts[frame]), maxFrameBytes);
-            } catch (const std::runtime_error& error) {
-                fail("frame " + decimal(frame) + ": " + error.what());
-            }
-            if (frame == 0) {
-                frameBytes = unpacked.size();
-                if (frameBytes == 0)
-                    fail("frame 0 is empty");
-                const std::uint64_t cells = saturatingMultiply(frames, frameBytes);
-                if (cells > std::uint64_t(m_options.maxSetCells))
-                    fail("the set is " + decimal(frames) + " frames of " + values(frameBytes) +
-                         "; " + std::string(m_options.limit.holder) + " at most " +
-                         decimal(std::uint64_t(m_options.maxSetCells)) + " cells in all");
-                bytes.reserve(std::size_t(frames) * frameBytes);
-            } else if (unpacked.size() != frameBytes) {
-                fail("frame " + decimal(frame) + " holds " + values(unpacked.size()) +
-                     "; frame 0 holds " + decimal(frameBytes));
-            }
-            bytes.insert(bytes.end(), unpacked.begin(), unpacked.end());
-        }
-        std::uint64_t inner = 0;
-        switch (m_layout) {
-        case Layout::Rows:
-        case Layout::Xbm:
-            inner = (width + 7) / 8;
-            break;
-        case Layout::Columns:
-            inner = frameBytes % width == 0 ? frameBytes / width : 0;
-            break;
-        default:
-            inner = width;
-            break;
-        }
-        const std::uint64_t outer =
-            m_layout == Layout::Columns ? width : (inner > 0 ? frameBytes / inner : 0);
-        if (inner == 0 || outer * inner != frameBytes)
-            fail("a frame of " + values(frameBytes) + " does not fill " + std::string(m_line) +
-                 "s of width " + decimal(width));
-        return setOfBytes(bytes.data(), frames, outer, inner);
-    }
-
-    void setDelays(PictureSet& set, const Companion& delays) const {
-        if (delays.values.size() != std::size_t(set.size()))
-            fail(delays.opening, "the delays list " + decimal(delays.values.size()) +
-                                     " numbers for " + decimal(std::uint64_t(set.size())) +
-                                     " frames");
-        for (std::size_t frame = 0; frame < delays.values.size(); ++frame) {
-            if (delays.values[frame] > std::uint64_t(MaxDelay))
-                fail(delays.opening, "a delay of " + decimal(delays.values[frame]) +
-                                         " ms is longer than " + std::to_string(MaxDelay));
-            set.setDelay(int(frame), int(delays.values[frame]));
-        }
+        const UnpackedFrames unpacked =
+            unpackFrames(body.values, body.count, offsets, opening, m_options);
+        return setOfBytes(unpacked.bytes.data(), unpacked.frames, unpacked.outer, unpacked.inner);
     }
 
     bool isRowLayout() const { return m_layout == Layout::Rows || m_layout == Layout::Xbm; }
@@ -838,6 +712,10 @@ private:
 
 } // namespace
 
+} // namespace picture::detail
+
+namespace picture {
+
 ArrayTextError::ArrayTextError(int line, int column, const std::string& message)
     : std::runtime_error(line > 0 ? "line " + std::to_string(line) + ", column " +
                                         std::to_string(column) + ": " + message
@@ -845,13 +723,13 @@ ArrayTextError::ArrayTextError(int line, int column, const std::string& message)
       m_line(line), m_column(column), m_message(message) {}
 
 Picture readArrayText(std::string_view text, const ReadOptions& options) {
-    return Reader(text, options, false).read();
+    return detail::Reader(text, options, false).read();
 }
 
 SetReading readSetText(std::string_view text, const ReadOptions& options) {
     const SetNote note = setNote(text);
     if (!note.layout)
-        return Reader(text, options, true).readSet();
+        return detail::Reader(text, options, true).readSet();
     ReadOptions asNoted = options;
     asNoted.layout = *note.layout;
     // The width noted places a row's last cell where the caller gives none of its own.
@@ -859,7 +737,7 @@ SetReading readSetText(std::string_view text, const ReadOptions& options) {
         asNoted.width = note.width;
         asNoted.widthIsDefault = true;
     }
-    SetReading reading = Reader(text, asNoted, true).readSet();
+    SetReading reading = detail::Reader(text, asNoted, true).readSet();
     reading.layout = note.layout;
     return reading;
 }

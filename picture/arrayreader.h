@@ -127,7 +127,8 @@ struct SetReading {
 // Anything else after the array is ignored: another array (a table of pointers to the pictures,
 // as some converters write after each picture) ends the set's text. Each picture is refused beyond
 // the options' limit, a set beyond maxFrames frames or maxSetCells cells in all, before the set is
-// built. Throws ArrayTextError.
+// built. Throws ArrayTextError. The checks of the frames, the PackBits streams and the delays are
+// in setreader.cpp.
 SetReading readSetText(std::string_view text, const ReadOptions& options);
 
 } // namespace picture

@@ -16,6 +16,7 @@ set(picture_sources
     packbits.cpp
     pngimage.cpp
     inflate.cpp
+    setreader.cpp
     settext.cpp
     pixelformat.cpp
     palette.cpp
