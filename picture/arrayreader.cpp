@@ -148,7 +148,7 @@ public:
         const Declarator array = m_declarator;
         const Token afterArray = m_opening;
         m_tokens.lenient();
-        std::optional<Companion> next = companion();
+        std::optional<Companion> next = companion(array.name);
         SetReading reading;
         if (!body.nested && !array.framed && array.dimensions <= 1 && next &&
             next->name == std::string(array.name) + "_offsets") {
@@ -160,7 +160,7 @@ public:
             reading.set = unpackSet(body, *next, afterArray);
             reading.framed = true;
             reading.compression = Compression::PackBits;
-            next = companion();
+            next = companion(array.name);
         } else {
             m_declarator = array;
             std::uint64_t frames = 1;
@@ -198,14 +198,19 @@ private:
              " at most " + std::to_string(m_options.maxFrames));
     }
 
-    // The next array after the set's, when there is one, read as a list of numbers up to 2^32.
-    std::optional<Companion> companion() {
+    // The next array after the set's, when it is one of the set's companions (SET_offsets or
+    // SET_delays), read as a list of numbers up to 2^32. Any other array is no concern of the
+    // set's, so it is left unread, as the text after the array is.
+    std::optional<Companion> companion(std::string_view setName) {
         m_tokens.lenient();
         const std::optional<Token> opening = findArray(false);
         if (!opening)
             return std::nullopt;
-        m_tokens.strict();
         const std::string_view name = m_declarator.name;
+        const std::string set(setName);
+        if (name != set + "_offsets" && name != set + "_delays")
+            return std::nullopt;
+        m_tokens.strict();
         return Companion{name, *opening, readNumbers(*opening)};
     }
 
