@@ -230,6 +230,10 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set, const QStr
     if (positional.size() > 1)
         throw UsageError{"one font file at a time, not " + std::to_string(positional.size())};
     options.fontPath = positional.front();
+    // FreeType reads a font by seeking in it, so the font is a file; "-" is standard input
+    // everywhere else on this command line (--chars-from -), never a font's name.
+    if (options.fontPath == QLatin1String("-"))
+        throw UsageError{"the font is read from a file, not from standard input ('-')"};
 
     if (parser.isSet(set.size) && parser.isSet(set.points))
         throw UsageError{"--size and --points exclude each other"};

@@ -551,9 +551,9 @@ private:
 
     // A frame list closed: it holds lines as the first frame does.
     void closeFrame(Body& body, const Token& frameOpening, std::int64_t lines) {
+        // Frames past the limit are counted on, as values are, so the refusal (setOfBytes) names
+        // the set's real count.
         ++body.frames;
-        if (body.frames > std::int64_t(m_options.maxFrames))
-            refuseFrames(std::uint64_t(body.frames));
         if (body.frameLines < 0)
             body.frameLines = lines;
         else if (lines != body.frameLines)

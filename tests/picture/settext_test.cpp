@@ -305,6 +305,32 @@ TEST(SetText, CompanionsTakeThePrefixsStorageWords) {
     }
 }
 
+// A header of several pictures is read as its first, whatever arrays follow it; only the set's
+// own companions, SET_offsets and SET_delays, are read after it.
+TEST(SetText, ArraysAfterTheSetAreIgnoredUnlessTheyAreItsCompanions) {
+    const ReadOptions options{Layout::Pages, 3, false, {64, 64}};
+    for (const std::string after : {
+             "const char icon[1][3]={{4,5,6}};",
+             "const char icon[2][1][3]={{{4,5,6}},{{7,8,9}}};",
+             "const char icon_delays[2]={{1},{2}};",
+             "const char logo_offsets_delays[1]={'a'};",
+         }) {
+        const std::string text = "const char logo[1][3]={{1,2,3}};\n" + after;
+        SetReading read;
+        ASSERT_NO_THROW(read = readSetText(text, options)) << text;
+        EXPECT_EQ(read.set.size(), 1) << text;
+        EXPECT_EQ(read.set.width(), 3) << text;
+        EXPECT_FALSE(read.set.delay(0)) << text;
+    }
+    // Its own delays are still read, and checked.
+    EXPECT_EQ(readSetText("const char logo[1][3]={{1,2,3}};\nshort logo_delays[1]={7};", options)
+                  .set.delay(0),
+              7);
+    EXPECT_THROW(
+        readSetText("const char logo[1][3]={{1,2,3}};\nshort logo_delays[2]={7,8};", options),
+        ArrayTextError);
+}
+
 TEST(SetText, NameIsTheIdentifierThatEndsThePrefix) {
     EXPECT_EQ(setName("const unsigned char PROGMEM anim"), "anim");
     EXPECT_EQ(setName("static const uint8_t walk_2"), "walk_2");
