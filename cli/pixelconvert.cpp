@@ -139,6 +139,19 @@ Read readOne(const QString& input, const PixelJob& job, const PixelChoice& choic
         isRaw(input) ||
         (input == QLatin1String("-") && choice.formatGiven && format != PixelFormat::Mono &&
          job.width > 0 && !startsWithHeader(bytes) && images.imageFormat(bytes).isEmpty());
+    const auto lvgl =
+        choice.target != nullptr ? picture::lvglVersionOf(choice.target->name) : std::nullopt;
+    if (isRaw(input) && lvgl) {
+        try {
+            read.picture = picture::readLvglFile(
+                std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                          std::size_t(bytes.size())),
+                picture::LvglForm{*lvgl, choice.packing.bytes}, format, MaxSide);
+        } catch (const picture::LvglError& error) {
+            throw std::runtime_error(error.what());
+        }
+        return read;
+    }
     if (rawInput) {
         if (job.width <= 0)
             throw std::runtime_error("raw bytes need --width");
@@ -228,6 +241,10 @@ std::string textOf(const QString& input, const Read& read, const PixelJob& job,
     const picture::PixelPicture& picture = read.picture;
     const picture::LineEnd lineEnd = job.crlf ? picture::LineEnd::CrLf : picture::LineEnd::Lf;
     const picture::Target* target = choice.target;
+    // An LVGL image's text read back is written as the image it is.
+    if (target == nullptr && read.header && !choice.formatGiven &&
+        picture::lvglVersionOf(read.header->target))
+        target = picture::targetNamed(read.header->target);
     const bool python = job.language ? *job.language == picture::Language::MicroPython
                                      : target != nullptr &&
                                            target->language == picture::TargetLanguage::MicroPython;
@@ -237,7 +254,13 @@ std::string textOf(const QString& input, const Read& read, const PixelJob& job,
     else if (read.header && !choice.bytesGiven && !choice.formatGiven)
         words = read.header->words;
     words = words && picture::isWordFormat(picture.format);
-    const std::string prefix = prefixFor(input, job, choice, words, picture.format);
+    PixelChoice named = choice;
+    named.target = target;
+    const std::string prefix = prefixFor(input, job, named, words, picture.format);
+    if (const auto lvgl = target != nullptr ? picture::lvglVersionOf(target->name) : std::nullopt)
+        return picture::lvglText(picture, prefix,
+                                 picture::LvglForm{*lvgl, packing.bytes, job.lvglCompression},
+                                 job.radix, lineEnd);
     if (python)
         return picture::pixelPythonText(picture, picture::setName(prefix), packing, lineEnd);
     picture::PixelTextForm form;
@@ -349,7 +372,10 @@ std::optional<PixelChoice> pixelChoice(const QCommandLineParser& parser, const P
                              std::string(picture::pixelOrderName(fixed.order)) +
                              " pixel first: not with --pixel-order " +
                              std::string(picture::pixelOrderName(*order))};
-        if (bytes && (target->words || *bytes != fixed.bytes))
+        const auto lvgl = picture::lvglVersionOf(target->name);
+        if (bytes && lvgl && picture::lvglSwaps(*lvgl, choice.format))
+            choice.packing.bytes = *bytes;
+        else if (bytes && (target->words || *bytes != fixed.bytes))
             throw UsageError{targetName + " writes " +
                              (target->words ? std::string(target->type) + " words"
                                             : std::string(picture::byteOrderName(fixed.bytes)) +
@@ -372,7 +398,7 @@ std::optional<PixelChoice> pixelChoice(const QCommandLineParser& parser, const P
                                  " layout: not with --pixel-order " +
                                  std::string(picture::pixelOrderName(*order))};
         }
-        if (!paletteName.empty() && target->palette.empty())
+        if (!paletteName.empty() && target->palette.empty() && !lvgl)
             throw UsageError{targetName + " takes no palette: not with --palette " + paletteName};
         if (paletteName.empty() && !target->palette.empty())
             choice.palette = *picture::paletteNamed(target->palette);
@@ -389,6 +415,12 @@ std::optional<PixelChoice> pixelChoice(const QCommandLineParser& parser, const P
         if (setBit)
             choice.packing.setBit = *setBit;
     }
+    const auto lvglTarget = target != nullptr ? picture::lvglVersionOf(target->name) : std::nullopt;
+    if (job.lvglCompression != picture::LvglCompression::None &&
+        (!lvglTarget || *lvglTarget != picture::LvglVersion::V9))
+        throw UsageError{"--compress " +
+                         std::string(picture::lvglCompressionName(job.lvglCompression)) +
+                         " compresses LVGL 9's images: give --target lvgl9"};
     const PixelFormat format = choice.format;
     const std::string pixels = "--pixels " + formatName(format);
     if (format != PixelFormat::Mono && job.layout && *job.layout != picture::Layout::Rows)
@@ -476,7 +508,20 @@ int convertPixels(const PixelJob& job, const PixelChoice& choice,
             packing = read.header->packing;
         return packing;
     };
-    if (job.raw) {
+    const auto lvgl =
+        choice.target != nullptr ? picture::lvglVersionOf(choice.target->name) : std::nullopt;
+    if (job.raw && lvgl) {
+        const Read& read = converted.front().second;
+        try {
+            const std::vector<std::uint8_t> bytes = picture::lvglFile(
+                read.picture, picture::LvglForm{*lvgl, choice.packing.bytes, job.lvglCompression});
+            content =
+                QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+        } catch (const picture::LvglError& error) {
+            report(displayName(converted.front().first) + ": " + error.what());
+            return ExitFailed;
+        }
+    } else if (job.raw) {
         const Read& read = converted.front().second;
         const std::vector<std::uint8_t> bytes = picture::pixelBytes(read.picture, packingOf(read));
         content = QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
@@ -494,7 +539,12 @@ int convertPixels(const PixelJob& job, const PixelChoice& choice,
         for (const auto& [input, read] : converted) {
             if (!text.empty())
                 text += job.crlf ? "\r\n" : "\n";
-            text += textOf(input, read, job, choice, packingOf(read));
+            try {
+                text += textOf(input, read, job, choice, packingOf(read));
+            } catch (const picture::LvglError& error) {
+                report(displayName(input) + ": " + error.what());
+                return ExitFailed;
+            }
             text += job.crlf ? "\r\n" : "\n";
         }
         content = QByteArray::fromStdString(text);

@@ -5,6 +5,7 @@
 // format's C text, bytes, MicroPython module or preview image. convert.cpp parses the options it
 // shares and hands over here when a picture is not today's mono one.
 #include "picture/layout.h"
+#include "picture/lvglimage.h"
 #include "picture/pixelformat.h"
 #include "picture/settext.h"
 #include "picture/targets.h"
@@ -54,7 +55,9 @@ struct PixelJob {
     picture::Tone tone;
     std::optional<picture::Layout> layout; // when given
     std::optional<picture::Language> language;
-    bool sets = false; // --frames, --tile or --compress
+    bool sets = false; // --frames, --tile or --compress packbits
+    // --compress rle or lz4, for LVGL 9's images.
+    picture::LvglCompression lvglCompression = picture::LvglCompression::None;
 };
 
 // The pixel options, checked against each other and the job.
