@@ -615,12 +615,14 @@ std::string lvglText(const PixelPicture& picture, std::string_view prefix, const
     text += lineEnd == LineEnd::CrLf ? "\r\n" : "\n";
     appendLine(text, "};", lineEnd);
     appendLine(text, "", lineEnd);
+    // A static array (a header included by several files) gets a static descriptor.
+    const std::string storage = prefix.substr(0, 7) == "static " ? "static " : "";
     const std::string cf(lvglColorFormatName(form.version, picture.format));
     const std::string size = std::to_string(data.size());
     const std::string width = std::to_string(picture.width);
     const std::string height = std::to_string(picture.height);
     if (v9) {
-        appendLine(text, "const lv_image_dsc_t " + name + " = {", lineEnd);
+        appendLine(text, storage + "const lv_image_dsc_t " + name + " = {", lineEnd);
         appendLine(text, "    .header.magic = LV_IMAGE_HEADER_MAGIC,", lineEnd);
         appendLine(text, "    .header.cf = " + cf + ",", lineEnd);
         appendLine(text,
@@ -635,7 +637,7 @@ std::string lvglText(const PixelPicture& picture, std::string_view prefix, const
                        ",",
                    lineEnd);
     } else {
-        appendLine(text, "const lv_img_dsc_t " + name + " = {", lineEnd);
+        appendLine(text, storage + "const lv_img_dsc_t " + name + " = {", lineEnd);
         appendLine(text, "    .header.cf = " + cf + ",", lineEnd);
         appendLine(text, "    .header.always_zero = 0,", lineEnd);
         appendLine(text, "    .header.reserved = 0,", lineEnd);

@@ -119,7 +119,8 @@ PixelPicture readLvglFile(std::span<const std::uint8_t> bytes, const LvglForm& f
 // The C source: Tessarin's first comment (target lvgl9 or lvgl8, with the configuration LVGL
 // needs in its note), LVGL's include, the data as `<prefix>_map[N]={ ... };` with
 // LV_ATTRIBUTE_MEM_ALIGN defined empty where LVGL does not define it, and the descriptor NAME
-// (setName(prefix)) initialised field by field as LVGL's documentation shows it.
+// (setName(prefix)) initialised field by field as LVGL's documentation shows it, static when the
+// prefix starts with "static ".
 std::string lvglText(const PixelPicture& picture, std::string_view prefix, const LvglForm& form,
                      Radix radix, LineEnd lineEnd);
 
