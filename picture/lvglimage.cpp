@@ -105,7 +105,7 @@ std::size_t pixelBytesOf(LvglVersion version, PixelFormat format) {
 }
 
 std::size_t dataSize(LvglVersion version, PixelFormat format, int width, int height) {
-    const std::size_t rows = std::size_t(height);
+    const auto rows = std::size_t(height);
     std::size_t size = paletteEntries(format) * 4 + lvglStride(version, format, width) * rows;
     if (version == LvglVersion::V9 && format == PixelFormat::Rgb565A8)
         size += std::size_t(width) * rows;
