@@ -476,9 +476,16 @@ int convertPixels(const PixelJob& job, const PixelChoice& choice,
         const std::string name = displayName(input);
         try {
             Read read = readOne(input, job, choice, images, name);
-            const PixelFormat wanted = choice.formatGiven || choice.target != nullptr
-                                           ? choice.format
-                                           : read.picture.format;
+            // An LVGL .bin says its own format (but for LVGL 8's TRUE_COLOR depth, which
+            // --pixels gives).
+            const bool ownFormat = choice.target != nullptr && !choice.formatGiven &&
+                                   isRaw(input) && picture::lvglVersionOf(choice.target->name) &&
+                                   picture::lvglTakes(*picture::lvglVersionOf(choice.target->name),
+                                                      read.picture.format);
+            const PixelFormat wanted =
+                (choice.formatGiven || choice.target != nullptr) && !ownFormat
+                    ? choice.format
+                    : read.picture.format;
             if (read.picture.format != wanted) {
                 const std::vector<std::uint8_t> rgba = picture::rgbaOf(read.picture);
                 read.picture =

@@ -72,8 +72,7 @@ void checkForm(const PixelPicture& picture, const LvglForm& form) {
         refuse("LVGL 8 holds images of at most " + std::to_string(Lvgl8MaxSide) + " x " +
                std::to_string(Lvgl8MaxSide) + " pixels, not " + std::to_string(picture.width) +
                " x " + std::to_string(picture.height));
-    if (form.version == LvglVersion::V9 && form.compression == LvglCompression::None &&
-        form.bytes != ByteOrder::Little)
+    if (form.version == LvglVersion::V9 && form.bytes != ByteOrder::Little)
         refuse("LVGL 9 holds its 16-bit colours little-endian");
 }
 

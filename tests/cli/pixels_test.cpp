@@ -193,6 +193,10 @@ TEST_F(Pixels, LvglImagesReadBack) {
     EXPECT_EQ(QImage(m_folder.filePath("s.png")), QImage(m_folder.filePath("plain.png")));
     const Result swapped = run({"--target", "lvgl8", "--bytes", "big", "c.png"});
     EXPECT_TRUE(swapped.out.contains("#if LV_COLOR_DEPTH != 16 || LV_COLOR_16_SWAP != 1\n"));
+    // A .bin read without --pixels keeps the format its header gives.
+    ASSERT_EQ(run({"--target", "lvgl9", "--pixels", "index4", "-o", "i.bin", "c.png"}).status, 0);
+    const Result own = run({"--target", "lvgl9", "i.bin"});
+    EXPECT_TRUE(own.out.contains(" * format: index4\n")) << own.out.toStdString();
     // A palette of one's own for LVGL's indices.
     const Result palette = run(
         {"--target", "lvgl9", "--pixels", "index2", "--palette", "bwr", "-o", "p.bin", "c.png"});
