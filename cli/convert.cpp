@@ -43,7 +43,7 @@ namespace {
 constexpr std::string_view Usage =
     "Usage: tessarin convert [--layout NAME] [--radix hex|bin|dec] [--prefix TEXT] [--width N]\n"
     "                        [--fit WxH] [--threshold N] [--invert] [--dither NAME] [--crlf]\n"
-    "                        [--frames all|LIST] [--tile WxH] [--compress packbits]\n"
+    "                        [--frames all|LIST] [--tile WxH] [--compress packbits|rle|lz4]\n"
     "                        [--language c|micropython]\n"
     "                        [--pixels FORMAT] [--palette NAME|FILE] [--pixel-order msb|lsb]\n"
     "                        [--set-bit ink|paper] [--bytes little|big] [--target NAME]\n"
@@ -92,6 +92,7 @@ struct Options {
     std::optional<exchange::FrameChoice> frames;
     QSize tile;
     std::optional<picture::Compression> compression;
+    picture::LvglCompression lvglCompression = picture::LvglCompression::None;
     bool raw = false;
     picture::Language language = picture::Language::C;
 };
@@ -179,7 +180,9 @@ struct OptionSet {
     QCommandLineOption compress{
         QStringLiteral("compress"),
         QStringLiteral("packbits: each picture's bytes as one PackBits stream, in one array "
-                       "with NAME_offsets[frames + 1] giving where each starts."),
+                       "with NAME_offsets[frames + 1] giving where each starts. rle or lz4: "
+                       "an LVGL 9 image (--target lvgl9) compressed as LVGL decompresses it "
+                       "with LV_USE_RLE or LV_USE_LZ4."),
         QStringLiteral("name")};
     QCommandLineOption language{
         QStringLiteral("language"),
@@ -218,11 +221,15 @@ void parseSetOptions(const QCommandLineParser& parser, const OptionSet& set, Opt
         options.tile = sizeNamed(parser.value(set.tile), "--tile");
     if (parser.isSet(set.compress)) {
         const QString value = parser.value(set.compress);
-        options.compression = choiceNamed("--compress", value,
-                                          value == QLatin1String("packbits")
-                                              ? std::optional(picture::Compression::PackBits)
-                                              : std::nullopt,
-                                          "packbits");
+        const auto lvgl = picture::lvglCompressionNamed(argumentBytes(value).toStdString());
+        if (lvgl)
+            options.lvglCompression = *lvgl;
+        else
+            options.compression = choiceNamed("--compress", value,
+                                              value == QLatin1String("packbits")
+                                                  ? std::optional(picture::Compression::PackBits)
+                                                  : std::nullopt,
+                                              "packbits, " + picture::lvglCompressionNameList());
     }
     if (parser.isSet(set.language))
         options.language =
@@ -341,6 +348,7 @@ PixelJob pixelJob(const QCommandLineParser& parser, const OptionSet& set, const 
     job.frames = options.frames;
     job.tile = options.tile;
     job.packBits = options.compression == picture::Compression::PackBits;
+    job.lvglCompression = options.lvglCompression;
     return job;
 }
 

@@ -142,6 +142,20 @@ Read readOne(const QString& input, const PixelJob& job, const PixelChoice& choic
         isRaw(input) ||
         (input == QLatin1String("-") && choice.formatGiven && format != PixelFormat::Mono &&
          job.width > 0 && !startsWithHeader(bytes) && images.imageFormat(bytes).isEmpty());
+    const auto lvgl =
+        choice.target != nullptr ? picture::lvglVersionOf(choice.target->name) : std::nullopt;
+    if (isRaw(input) && lvgl) {
+        try {
+            read.picture = picture::readLvglFile(
+                std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                          std::size_t(bytes.size())),
+                picture::LvglForm{*lvgl, choice.packing.bytes}, format, MaxSide);
+        } catch (const picture::LvglError& error) {
+            throw std::runtime_error(error.what());
+        }
+        read.frames = {read.picture};
+        return read;
+    }
     if (rawInput) {
         if (job.width <= 0)
             throw std::runtime_error("raw bytes need --width");
@@ -264,6 +278,10 @@ std::string textOf(const QString& input, const Read& read, const PixelJob& job,
     const picture::PixelPicture& picture = read.picture;
     const picture::LineEnd lineEnd = job.crlf ? picture::LineEnd::CrLf : picture::LineEnd::Lf;
     const picture::Target* target = choice.target;
+    // An LVGL image's text read back is written as the image it is.
+    if (target == nullptr && read.header && !choice.formatGiven &&
+        picture::lvglVersionOf(read.header->target))
+        target = picture::targetNamed(read.header->target);
     const bool python = job.language ? *job.language == picture::Language::MicroPython
                                      : target != nullptr &&
                                            target->language == picture::TargetLanguage::MicroPython;
@@ -273,7 +291,13 @@ std::string textOf(const QString& input, const Read& read, const PixelJob& job,
     else if (read.header && !choice.bytesGiven && !choice.formatGiven)
         words = read.header->words;
     words = words && picture::isWordFormat(picture.format);
-    const std::string prefix = prefixFor(input, job, choice, words, picture.format);
+    PixelChoice named = choice;
+    named.target = target;
+    const std::string prefix = prefixFor(input, job, named, words, picture.format);
+    if (const auto lvgl = target != nullptr ? picture::lvglVersionOf(target->name) : std::nullopt)
+        return picture::lvglText(picture, prefix,
+                                 picture::LvglForm{*lvgl, packing.bytes, job.lvglCompression},
+                                 job.radix, lineEnd);
     if (python)
         return picture::pixelPythonText(picture, picture::setName(prefix), packing, lineEnd);
     picture::PixelTextForm form;
@@ -390,7 +414,10 @@ std::optional<PixelChoice> pixelChoice(const QCommandLineParser& parser, const P
                              std::string(picture::pixelOrderName(fixed.order)) +
                              " pixel first: not with --pixel-order " +
                              std::string(picture::pixelOrderName(*order))};
-        if (bytes && (target->words || *bytes != fixed.bytes))
+        const auto lvgl = picture::lvglVersionOf(target->name);
+        if (bytes && lvgl && picture::lvglSwaps(*lvgl, choice.format))
+            choice.packing.bytes = *bytes;
+        else if (bytes && (target->words || *bytes != fixed.bytes))
             throw UsageError{targetName + " writes " +
                              (target->words ? std::string(target->type) + " words"
                                             : std::string(picture::byteOrderName(fixed.bytes)) +
@@ -413,7 +440,7 @@ std::optional<PixelChoice> pixelChoice(const QCommandLineParser& parser, const P
                                  " layout: not with --pixel-order " +
                                  std::string(picture::pixelOrderName(*order))};
         }
-        if (!paletteName.empty() && target->palette.empty())
+        if (!paletteName.empty() && target->palette.empty() && !lvgl)
             throw UsageError{targetName + " takes no palette: not with --palette " + paletteName};
         if (paletteName.empty() && !target->palette.empty())
             choice.palette = *picture::paletteNamed(target->palette);
@@ -430,6 +457,12 @@ std::optional<PixelChoice> pixelChoice(const QCommandLineParser& parser, const P
         if (setBit)
             choice.packing.setBit = *setBit;
     }
+    const auto lvglTarget = target != nullptr ? picture::lvglVersionOf(target->name) : std::nullopt;
+    if (job.lvglCompression != picture::LvglCompression::None &&
+        (!lvglTarget || *lvglTarget != picture::LvglVersion::V9))
+        throw UsageError{"--compress " +
+                         std::string(picture::lvglCompressionName(job.lvglCompression)) +
+                         " compresses LVGL 9's images: give --target lvgl9"};
     const PixelFormat format = choice.format;
     const std::string pixels = "--pixels " + formatName(format);
     if (format != PixelFormat::Mono && job.layout && *job.layout != picture::Layout::Rows)
@@ -493,9 +526,16 @@ int convertPixels(const PixelJob& job, const PixelChoice& choice,
         const std::string name = displayName(input);
         try {
             Read read = readOne(input, job, choice, images, name);
-            const PixelFormat wanted = choice.formatGiven || choice.target != nullptr
-                                           ? choice.format
-                                           : read.picture.format;
+            // An LVGL .bin says its own format (but for LVGL 8's TRUE_COLOR depth, which
+            // --pixels gives).
+            const bool ownFormat = choice.target != nullptr && !choice.formatGiven &&
+                                   isRaw(input) && picture::lvglVersionOf(choice.target->name) &&
+                                   picture::lvglTakes(*picture::lvglVersionOf(choice.target->name),
+                                                      read.picture.format);
+            const PixelFormat wanted =
+                (choice.formatGiven || choice.target != nullptr) && !ownFormat
+                    ? choice.format
+                    : read.picture.format;
             for (picture::PixelPicture& frame : read.frames) {
                 if (frame.format == wanted)
                     continue;
@@ -549,7 +589,20 @@ int convertPixels(const PixelJob& job, const PixelChoice& choice,
             packing = read.header->packing;
         return packing;
     };
-    if (job.raw) {
+    const auto lvgl =
+        choice.target != nullptr ? picture::lvglVersionOf(choice.target->name) : std::nullopt;
+    if (job.raw && lvgl) {
+        const Read& read = converted.front().second;
+        try {
+            const std::vector<std::uint8_t> bytes = picture::lvglFile(
+                read.picture, picture::LvglForm{*lvgl, choice.packing.bytes, job.lvglCompression});
+            content =
+                QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+        } catch (const picture::LvglError& error) {
+            report(displayName(converted.front().first) + ": " + error.what());
+            return ExitFailed;
+        }
+    } else if (job.raw) {
         const Read& read = converted.front().second;
         for (const picture::PixelPicture& frame : read.frames) {
             const std::vector<std::uint8_t> bytes = picture::pixelBytes(frame, packingOf(read));
@@ -576,7 +629,12 @@ int convertPixels(const PixelJob& job, const PixelChoice& choice,
         for (const auto& [input, read] : converted) {
             if (!text.empty())
                 text += job.crlf ? "\r\n" : "\n";
-            text += textOf(input, read, job, choice, packingOf(read));
+            try {
+                text += textOf(input, read, job, choice, packingOf(read));
+            } catch (const picture::LvglError& error) {
+                report(displayName(input) + ": " + error.what());
+                return ExitFailed;
+            }
             text += job.crlf ? "\r\n" : "\n";
         }
         content = QByteArray::fromStdString(text);

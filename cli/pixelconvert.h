@@ -6,6 +6,7 @@
 // shares and hands over here when a picture is not today's mono one.
 #include "exchange/imported.h"
 #include "picture/layout.h"
+#include "picture/lvglimage.h"
 #include "picture/pixelformat.h"
 #include "picture/settext.h"
 #include "picture/targets.h"
@@ -59,6 +60,8 @@ struct PixelJob {
     std::optional<exchange::FrameChoice> frames;
     QSize tile;
     bool packBits = false;
+    // --compress rle or lz4, for LVGL 9's images.
+    picture::LvglCompression lvglCompression = picture::LvglCompression::None;
 };
 
 // The pixel options, checked against each other and the job.

@@ -1,5 +1,5 @@
 # tessarin_add_arrays(<target> [RADIX hex|bin|dec] [LAYOUT <layout>] [PREFIX <text>] [WIDTH <n>]
-#                     [FRAMES all|<list>] [TILE <w>x<h>] [COMPRESS packbits]
+#                     [FRAMES all|<list>] [TILE <w>x<h>] [COMPRESS packbits|rle|lz4]
 #                     [PIXELS <format>] [PALETTE <name>|<file>] [TARGET <target>]
 #                     [BYTES little|big] [PIXEL_ORDER msb|lsb] [SET_BIT ink|paper]
 #                     [DITHER <dither>] <input>...)
@@ -18,7 +18,7 @@
 # default when not given) are passed to the program; WIDTH is the width of an array text that is a
 # flat list. FRAMES (all, or indices and ranges such as 0-3,7) and TILE (such as 16x16) make each
 # input a set of pictures, a three-dimensional array with its delays; COMPRESS packbits writes
-# the set's PackBits form. PIXELS, PALETTE, TARGET, BYTES, PIXEL_ORDER, SET_BIT and DITHER are
+# the set's PackBits form, and COMPRESS rle or lz4 an LVGL 9 image's (TARGET lvgl9). PIXELS, PALETTE, TARGET, BYTES, PIXEL_ORDER, SET_BIT and DITHER are
 # the program's --pixels, --palette, --target, --bytes, --pixel-order, --set-bit and --dither,
 # checked against the names the program's tables give; a PALETTE that is no palette's name is a
 # file (relative to the current source folder), and the headers are made again when it changes.
@@ -40,7 +40,7 @@ function(_tessarin_add_arrays_keywords checked_var keywords_var)
         "WIDTH --width WIDTHS"
         "FRAMES --frames FRAMES 'all or a list such as 0-3,7'"
         "TILE --tile TILES 'a tile size such as 16x16'"
-        "COMPRESS --compress packbits"
+        "COMPRESS --compress packbits|rle|lz4"
         "PIXELS --pixels PIXEL_FORMATS"
         "TARGET --target TARGETS"
         "BYTES --bytes BYTE_ORDERS"
@@ -71,6 +71,10 @@ function(tessarin_add_arrays target)
         message(FATAL_ERROR "tessarin_add_arrays: no input for ${target}")
     endif()
     _tessarin_checked_options(tessarin_add_arrays arg options ${checked})
+    if(arg_COMPRESS MATCHES "^(rle|lz4)$" AND NOT arg_TARGET STREQUAL "lvgl9")
+        message(FATAL_ERROR "tessarin_add_arrays: COMPRESS ${arg_COMPRESS} compresses LVGL 9's "
+            "images: give TARGET lvgl9")
+    endif()
     set(depends "")
     if(DEFINED arg_PALETTE)
         get_property(palettes GLOBAL PROPERTY _TESSARIN_PALETTES)

@@ -4,6 +4,7 @@
 #include "picture/ctokens.h"
 #include "picture/packbits.h"
 #include "picture/pictureset.h"
+#include "picture/lvglimage.h"
 #include "picture/settext.h"
 
 #include <algorithm>
@@ -168,6 +169,28 @@ std::vector<std::uint8_t> bytesOf(const std::vector<std::uint32_t>& values, int 
             bytes.push_back(std::uint8_t(value >> (8 * i)));
     }
     return bytes;
+}
+
+// An LVGL image's text: the data array before the descriptor, as lvglText() wrote it.
+PixelReading readLvglText(std::string_view text, const PixelHeader& header, LvglVersion version,
+                          std::size_t most) {
+    const std::vector<ArrayValues> arrays =
+        arraysOf(text.substr(0, lvglDescriptorStart(text)), most);
+    if (arrays.empty())
+        refuse("no array");
+    const std::vector<std::uint8_t> bytes = bytesOf(arrays.front().values, 1, arrays.front().name);
+    PixelReading reading;
+    try {
+        reading.picture =
+            lvglPictureOfStored(bytes, lvglTextCompressed(text), header.format, header.width,
+                                header.height, LvglForm{version, header.packing.bytes});
+    } catch (const LvglError& error) {
+        refuse(arrays.front().name + ": " + error.what());
+    }
+    if (header.paletteSize > 0 && std::size_t(header.paletteSize) < reading.picture.palette.size())
+        reading.picture.palette.resize(std::size_t(header.paletteSize));
+    reading.header = header;
+    return reading;
 }
 
 } // namespace
@@ -394,6 +417,11 @@ PixelReading readPixelText(std::string_view text, const PixelTextRules& rules) {
     }
     const PixelFormat format = header.format;
     const std::size_t side = std::size_t(std::max(rules.maxSide, 1));
+    if (const auto version = found ? lvglVersionOf(header.target) : std::nullopt) {
+        PixelReading reading = readLvglText(text, header, *version, side * side * 4 + 1024);
+        reading.frames = {reading.picture};
+        return reading;
+    }
     constexpr std::size_t MostValues = std::size_t{64} * 1024 * 1024;
     const std::vector<ArrayValues> arrays =
         arraysOf(text, std::min(MostValues, side * side * 4 * std::size_t(header.frames) + 1024));

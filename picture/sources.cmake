@@ -23,5 +23,7 @@ set(picture_sources
     reduction.cpp
     targets.cpp
     pixeltext.cpp
+    lvglimage.cpp
+    lz4block.cpp
 )
 list(TRANSFORM picture_sources PREPEND "${CMAKE_CURRENT_LIST_DIR}/")

@@ -44,12 +44,23 @@ constexpr std::array<PixelFormat, 1> Rgb565 = {PixelFormat::Rgb565};
 constexpr std::array<PixelFormat, 1> Planes = {PixelFormat::Planes};
 constexpr std::array<PixelFormat, 1> Index4 = {PixelFormat::Index4};
 
+constexpr std::array<PixelFormat, 11> Lvgl9 = {
+    PixelFormat::Rgb565,   PixelFormat::Rgb565A8, PixelFormat::Rgb888, PixelFormat::Argb8888,
+    PixelFormat::Xrgb8888, PixelFormat::Gray8,    PixelFormat::Alpha8, PixelFormat::Index1,
+    PixelFormat::Index2,   PixelFormat::Index4,   PixelFormat::Index8,
+};
+constexpr std::array<PixelFormat, 10> Lvgl8 = {
+    PixelFormat::Rgb565,   PixelFormat::Rgb565A8, PixelFormat::Rgb332, PixelFormat::Xrgb8888,
+    PixelFormat::Argb8888, PixelFormat::Alpha8,   PixelFormat::Index1, PixelFormat::Index2,
+    PixelFormat::Index4,   PixelFormat::Index8,
+};
+
 constexpr std::string_view Progmem8 = "const uint8_t PROGMEM";
 constexpr std::string_view Progmem16 = "const uint16_t PROGMEM";
 
 using Language = TargetLanguage;
 
-const std::array<Target, 20> Targets = {{
+const std::array<Target, 22> Targets = {{
     {"adafruit-gfx-bitmap", "Adafruit GFX", PixelFormat::Mono, Mono, withLayout(Layout::Rows),
      false, false, "", "uint8_t", Progmem8,
      "display.drawBitmap(x, y, {name}, {width}, {height}, color);", "", Language::C, ""},
@@ -127,6 +138,13 @@ const std::array<Target, 20> Targets = {{
      false, "", "", "",
      "framebuf.FrameBuffer(bytearray({name}), {width}, {height}, framebuf.RGB565)",
      "little-endian words, as the boards hold them", Language::MicroPython, "RGB565"},
+    {"lvgl9", "LVGL 9", PixelFormat::Rgb565, Lvgl9, rowsMsb(), false, false, "", "uint8_t",
+     "const LV_ATTRIBUTE_MEM_ALIGN uint8_t", "lv_image_set_src(img, &{name});",
+     "an lv_image_dsc_t {name} over the bytes {name}_map, in LVGL's byte order", Language::C, ""},
+    {"lvgl8", "LVGL 8", PixelFormat::Rgb565, Lvgl8, rowsMsb(), false, false, "", "uint8_t",
+     "const LV_ATTRIBUTE_MEM_ALIGN uint8_t", "lv_img_set_src(img, &{name});",
+     "an lv_img_dsc_t {name} over the bytes {name}_map; rgb565 --bytes big for LV_COLOR_16_SWAP",
+     Language::C, ""},
 }};
 
 } // namespace

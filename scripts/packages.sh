@@ -32,7 +32,7 @@ ensure_packages() {
 project_packages=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-image-formats-plugins libgl-dev libxcb1-dev libfreetype-dev libharfbuzz-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev liblz4-dev
     xvfb xauth xdotool xclip x11-utils fonts-wine fonts-dejavu-core xfonts-base
     clang-tidy cppcheck imagemagick
     dpkg-dev file desktop-file-utils appstream lintian

@@ -1,5 +1,6 @@
 // `tessarin convert` with pixels of more than one bit, run as a build would run it: every format's
 // text and bytes read back, decoded here from the formats' descriptions, and the usage errors.
+#include "picture/lz4block.h"
 #include "picture/pixelformat.h"
 #include "picture/targets.h"
 #include "tests/gifwriter.h"
@@ -143,6 +144,88 @@ TEST_F(Pixels, EveryFormatReadsBack) {
     }
 }
 
+// Every LVGL image, C and .bin, plain and compressed, shows the picture it was made from when
+// read back; the C text converted to .bin gives the .bin, and read back without options it is
+// written again as it was.
+TEST_F(Pixels, LvglImagesReadBack) {
+    write("c.png", testimages::png(colours()));
+    for (const char* name : {"lvgl9", "lvgl8"}) {
+        const picture::Target* target = picture::targetNamed(name);
+        ASSERT_NE(target, nullptr);
+        for (const picture::PixelFormat format : target->formats) {
+            const QString formatName = QString::fromLatin1(picture::pixelFormatName(format).data());
+            QStringList compressions = {QString()};
+            if (QLatin1String(name) == QLatin1String("lvgl9"))
+                compressions << "rle";
+            if (QLatin1String(name) == QLatin1String("lvgl9") && picture::lz4Available())
+                compressions << "lz4";
+            for (const QString& compression : compressions) {
+                SCOPED_TRACE(std::string(name) + " " + formatName.toStdString() + " " +
+                             compression.toStdString());
+                QStringList options = {"--target", name, "--pixels", formatName};
+                if (!compression.isEmpty())
+                    options << "--compress" << compression;
+                ASSERT_EQ(run(options + QStringList{"-o", "direct.png", "c.png"}).status, 0);
+                const Result c = run(options + QStringList{"-o", "a.c", "c.png"});
+                ASSERT_EQ(c.status, 0) << c.err.toStdString();
+                const Result bin = run(options + QStringList{"-o", "a.bin", "c.png"});
+                ASSERT_EQ(bin.status, 0) << bin.err.toStdString();
+                ASSERT_EQ(run({"-o", "c.png.png", "a.c"}).status, 0);
+                EXPECT_EQ(QImage(m_folder.filePath("c.png.png")),
+                          QImage(m_folder.filePath("direct.png")));
+                const Result fromBin = run(options + QStringList{"-o", "bin.png", "a.bin"});
+                ASSERT_EQ(fromBin.status, 0) << fromBin.err.toStdString();
+                EXPECT_EQ(QImage(m_folder.filePath("bin.png")),
+                          QImage(m_folder.filePath("direct.png")));
+                ASSERT_EQ(run(options + QStringList{"-o", "c.bin", "a.c"}).status, 0);
+                EXPECT_EQ(read("c.bin"), read("a.bin"));
+                if (compression.isEmpty()) {
+                    const Result again = run({"a.c"});
+                    EXPECT_EQ(again.out, read("a.c"));
+                }
+            }
+        }
+    }
+    // LV_COLOR_16_SWAP: the colour's bytes swapped, and read back so.
+    ASSERT_EQ(run({"--target", "lvgl8", "--bytes", "big", "-o", "s.bin", "c.png"}).status, 0);
+    EXPECT_EQ(read("s.bin").mid(4, 2), QByteArray("\xF8\x00", 2));
+    ASSERT_EQ(run({"--target", "lvgl8", "--bytes", "big", "-o", "s.png", "s.bin"}).status, 0);
+    ASSERT_EQ(run({"--target", "lvgl8", "-o", "plain.png", "c.png"}).status, 0);
+    EXPECT_EQ(QImage(m_folder.filePath("s.png")), QImage(m_folder.filePath("plain.png")));
+    const Result swapped = run({"--target", "lvgl8", "--bytes", "big", "c.png"});
+    EXPECT_TRUE(swapped.out.contains("#if LV_COLOR_DEPTH != 16 || LV_COLOR_16_SWAP != 1\n"));
+    // A .bin read without --pixels keeps the format its header gives.
+    ASSERT_EQ(run({"--target", "lvgl9", "--pixels", "index4", "-o", "i.bin", "c.png"}).status, 0);
+    const Result own = run({"--target", "lvgl9", "i.bin"});
+    EXPECT_TRUE(own.out.contains(" * format: index4\n")) << own.out.toStdString();
+    // A palette of one's own for LVGL's indices.
+    const Result palette = run(
+        {"--target", "lvgl9", "--pixels", "index2", "--palette", "bwr", "-o", "p.bin", "c.png"});
+    ASSERT_EQ(palette.status, 0) << palette.err.toStdString();
+    EXPECT_EQ(read("p.bin").mid(12, 12), QByteArray("\x00\x00\x00\xFF\xFF\xFF\xFF\xFF"
+                                                    "\x00\x00\xFF\xFF",
+                                                    12));
+}
+
+// LVGL 8 holds 11-bit sides; a file that is no LVGL image is named.
+TEST_F(Pixels, LvglRefusals) {
+    QImage wide(2048, 1, QImage::Format_RGB32);
+    wide.fill(Qt::white);
+    write("wide.png", testimages::png(wide));
+    const Result tooWide = run({"--target", "lvgl8", "wide.png"});
+    EXPECT_EQ(tooWide.status, 1);
+    EXPECT_TRUE(tooWide.err.contains("wide.png: LVGL 8 holds images of at most 2047 x 2047 "
+                                     "pixels, not 2048 x 1"))
+        << tooWide.err.toStdString();
+    EXPECT_EQ(run({"--target", "lvgl9", "wide.png", "-o", "w.bin"}).status, 0);
+    write("junk.bin", QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C", 12));
+    const Result junk = run({"--target", "lvgl9", "junk.bin", "-o", "j.c"});
+    EXPECT_EQ(junk.status, 1);
+    EXPECT_TRUE(junk.err.contains("junk.bin: no LVGL 9 image: its first byte is not 0x19"))
+        << junk.err.toStdString();
+    EXPECT_FALSE(QFile::exists(m_folder.filePath("j.c")));
+}
+
 // Asking for nothing new gives today's bytes; rows with the lsb order is xbm, one thing.
 TEST_F(Pixels, MonoStaysAsItIs) {
     write("c.png", testimages::png(colours()));
@@ -234,6 +317,12 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--pixels", "index4", "--palette", "nosuch"},
                 "--palette takes bw, bwr, bwy, acep7 or spectra6 or a palette file, not "
                 "'nosuch'"},
+        Refusal{"Lvgl9Swapped",
+                {"--target", "lvgl9", "--bytes", "big"},
+                "--target lvgl9 writes little-endian bytes: not with --bytes big"},
+        Refusal{"LvglFormat",
+                {"--target", "lvgl9", "--pixels", "rgb332"},
+                "--target lvgl9 writes rgb565: not with --pixels rgb332"},
         Refusal{"MaskOfASet",
                 {"--target", "adafruit-gfx-rgb-mask", "--tile", "2x2"},
                 "--target adafruit-gfx-rgb-mask writes one picture and its mask: not with "

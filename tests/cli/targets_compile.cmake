@@ -44,6 +44,9 @@ foreach(name IN LISTS names)
     if(header MATCHES "_mask\\[")
         set(mask "#define WITH_MASK\n")
     endif()
+    if(name STREQUAL "lvgl8")
+        string(APPEND mask "#define TESSARIN_LVGL8\n")
+    endif()
     file(WRITE ${WORK_DIR}/${name}.c
         "${mask}#include \"${STANDIN}\"\n#include \"${name}.h\"\n"
         "void draw(int16_t x, int16_t y, uint16_t color);\n"
@@ -54,11 +57,18 @@ foreach(name IN LISTS names)
         separate_arguments(command UNIX_COMMAND "${compiler}")
         list(GET command 0 program)
         if(program MATCHES "\\+\\+$")
+            # LVGL's images initialise their header with nested designators (.header.w), which
+            # are C's: they are compiled as C, as LVGL's own image files are.
+            if(name MATCHES "^lvgl")
+                continue()
+            endif()
             set(source ${WORK_DIR}/${name}.cpp)
         else()
             set(source ${WORK_DIR}/${name}.c)
         endif()
-        execute_process(COMMAND ${command} -Wall -Wextra -Werror -c ${source} -o ${source}.o
+        get_filename_component(standin_dir ${STANDIN} DIRECTORY)
+        execute_process(COMMAND ${command} -Wall -Wextra -Werror -I${standin_dir} -c ${source}
+                            -o ${source}.o
                         WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE status
                         ERROR_VARIABLE error OUTPUT_VARIABLE error)
         if(NOT status EQUAL 0)
