@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(Headers, HugeClaim,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A small file that decodes large: 1-bit and truecolour PNGs of millions of pixels are read in
-// their own format or scaled while decoding, then reduced.
+// their own format, then reduced.
 TEST(ReadImage, ScalesALargeImageToFit) {
     for (const QImage::Format format : {QImage::Format_Mono, QImage::Format_RGB32}) {
         QImage image(4000, 3000, QImage::Format_RGB32);
@@ -432,7 +432,7 @@ TEST(ReadImage, JpegIsTurnedByItsOrientation) {
     EXPECT_EQ(asStored.sourceSize, QSize(8, 4));
     EXPECT_EQ(rowsOf(asStored.picture), "####....\n####....\n####....\n####....\n");
 
-    // 400 x 200 stored, shown 200 x 400: fitted into 50 x 50 it is 25 x 50, scaled while decoded.
+    // 400 x 200 stored, shown 200 x 400: fitted into 50 x 50 it is 25 x 50.
     QImage large(400, 200, QImage::Format_RGB32);
     large.fill(Qt::white);
     exchange::ImageRules fit = plain;
