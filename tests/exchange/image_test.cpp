@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QImageWriter>
 #include <QPainter>
+#include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -267,6 +268,36 @@ TEST(ReadImage, ScalesALargeImageToFit) {
             EXPECT_EQ(imported.picture.at(x, 74), x < 50) << format << " column " << x;
             EXPECT_FALSE(imported.picture.at(x, 75)) << format << " column " << x;
         }
+    }
+}
+
+// A fitted JPEG or colour PNG is decoded whole and its boxes averaged, not scaled by its decoder
+// (libjpeg's DCT, Qt's scaled PNG reading): its cells are those of the whole image's, as the page
+// makes them, a dither included.
+TEST(ReadImage, FitsAJpegOrColourPngByAveragingTheWholeImage) {
+    QImage photo(400, 300, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+        for (int x = 0; x < photo.width(); ++x) {
+            const int grain = (x * 7919 + y * 104729) % 61 - 30;
+            const int base =
+                (x - 250) * (x - 250) + (y - 120) * (y - 120) < 8100 ? 220 - y / 2 : 30 + x / 2;
+            photo.setPixel(x, y,
+                           qRgb(std::clamp(base + grain, 0, 255),
+                                std::clamp(base + grain - 25, 0, 255),
+                                std::clamp(base + grain + 20, 0, 255)));
+        }
+    }
+    exchange::ImageRules rules;
+    rules.fit = QSize(128, 64);
+    rules.limit = QSize(4096, 4096);
+    rules.tone.dither = picture::Dither::FloydSteinberg;
+    for (const char* format : {"jpg", "png"}) {
+        const QByteArray bytes = encoded(photo, format);
+        const ImportedImage read = exchange::readImage(bytes, rules);
+        EXPECT_TRUE(read.scaled) << format;
+        EXPECT_EQ(read.fittedSize, QSize(85, 64)) << format;
+        const ImportedImage whole = exchange::pictureFromImage(QImage::fromData(bytes), rules);
+        EXPECT_EQ(rowsOf(read.picture), rowsOf(whole.picture)) << format;
     }
 }
 
