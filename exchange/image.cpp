@@ -249,18 +249,24 @@ ImportedImage readImage(const QByteArray& bytes, const ImageRules& rules) {
     if (!claim.fault.empty())
         throw ImageError(claim.fault);
 
-    // JPEG scales while it decodes (through its DCT), and so does a PNG that decodes to 32 bits
-    // row by row, unless it is interlaced; then Qt would scale a full-size copy afterwards. The
-    // rest decode in their own compact format and are reduced tile by tile. The fit is of the
-    // image as shown; the decoder scales the image as stored, before it is turned.
+    // Every image is decoded whole and its boxes of pixels averaged (reduce()), as the page does,
+    // so that a fitted image gives the same cells everywhere. A quarter turn needs a turned copy
+    // beside the decoded image, though: when both would not fit the room a JPEG or a PNG that
+    // decodes to 32 bits row by row (not interlaced) is scaled while it decodes instead (JPEG
+    // through its DCT), which Qt does its own way, so its cells may differ from the page's. The
+    // fit is of the image as shown; the decoder scales the image as stored, before it is turned.
     const QSize shown = shownSize(announced, reader);
     const QSize fitted = fittedSize(shown, rules.fit);
     if (announced.isValid() && !fits(fitted, rules.limit))
         throw ImageTooLarge(tooLarge(fitted, rules));
-    if (announced.isValid() && fitted != shown &&
+    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+    if (announced.isValid() && fitted != shown && turned &&
+        qint64(bytes.size()) + 2 * qint64(announced.width()) * announced.height() * bytesPerPixel +
+                claim.decoderBytes >
+            MaxDecodeBytes &&
         (format == "jpeg" ||
          (format == "png" && known && decodesToFullColour(decodedFormat) && !claim.interlaced)))
-        reader.setScaledSize(shown == announced ? fitted : fitted.transposed());
+        reader.setScaledSize(fitted.transposed());
 
     const QImage image = reader.read();
     const std::string& warning = DecoderMessages::warning();

@@ -638,6 +638,52 @@ class Importing(PageTest):
         self.assertEqual(self.page.text(), expected(24, 40, turned, radix="hex", name="turned.png"))
         self.assertEqual(self.page.text(), convert("--layout", "rows", "--prefix", PREFIX, path))
 
+    def test_fitted_photos_with_each_dither(self):
+        # A 400 x 300 colour photo as a PNG and as the JPEG the browser encodes of it, fitted into
+        # 128 x 64: both sides decode the whole image and average the same boxes of its pixels.
+        noise = random.Random(31)
+        values = {}
+        for y in range(300):
+            for x in range(400):
+                disc = (x - 250) ** 2 + (y - 120) ** 2 < 90 ** 2
+                base = 30 + x // 2 if not disc else 220 - y // 2
+                values[x, y] = tuple(max(0, min(255, base + noise.randint(-40, 40) + d))
+                                     for d in (0, -25, 20))
+        colour = png(os.path.join(WORKDIR, "fitted-photo.png"), 400, 300, 3, lambda x, y: values[x, y])
+        with open(colour, "rb") as source:
+            encoded = base64.b64encode(source.read()).decode("ascii")
+        jpeg = base64.b64decode(self.page.driver.execute_async_script("""
+            const [png, done] = arguments;
+            const image = new Image();
+            image.onload = () => {
+                const canvas = document.createElement("canvas");
+                canvas.width = image.width;
+                canvas.height = image.height;
+                canvas.getContext("2d").drawImage(image, 0, 0);
+                canvas.toBlob((blob) => {
+                    const reader = new FileReader();
+                    reader.onload = () => done(reader.result.split(",")[1]);
+                    reader.readAsDataURL(blob);
+                }, "image/jpeg", 0.9);
+            };
+            image.src = "data:image/png;base64," + png;""", encoded))
+        photo_jpeg = os.path.join(WORKDIR, "fitted-photo.jpg")
+        with open(photo_jpeg, "wb") as out:
+            out.write(jpeg)
+        self.page.type_number("width", 128)
+        self.page.type_number("height", 64)
+        self.page.check("fit", True)
+        for image in (photo_jpeg, colour):
+            self.page.choose("dither", "none")
+            self.page.load_image(image)
+            for dither in DITHERS:
+                with self.subTest(image=os.path.basename(image), dither=dither):
+                    self.page.choose("dither", dither)
+                    self.assertEqual(self.page.text(), convert(
+                        "--layout", "rows", "--dither", dither, "--fit", "128x64",
+                        "--prefix", PREFIX, image))
+        self.page.choose("dither", "none")
+
     def test_the_last_image_chosen_wins(self):
         self.page.type_number("width", 128)
         self.page.type_number("height", 64)
