@@ -1,7 +1,7 @@
 #pragma once
 
-#include "drawn.h"
 #include "picture/pictureset.h"
+#include "tests/support/drawn.h"
 
 #include <ostream>
 #include <string>
