@@ -33,7 +33,21 @@ inline constexpr int UndoSteps = 100;
 inline constexpr int UndoBytes = 96 * 1024 * 1024;
 
 inline constexpr std::string_view DefaultPrefix = "const unsigned char out";
+// The prefix of a pixel format's text until the person writes another: the format's or target's
+// declaration and the name, as the command line's default for one input.
+inline constexpr std::string_view PixelPrefix = "{declaration} out";
+// The byte order of a 16- or 32-bit format written as C words, the first of the page's byte
+// orders (the command line's text without --bytes).
+inline constexpr std::string_view WordsOrder = "words";
 inline constexpr int DefaultWidth = 24;
+
+// Common displays' sizes, one click each.
+struct DisplaySize {
+    int width;
+    int height;
+};
+inline constexpr std::array<DisplaySize, 6> DisplaySizes = {{
+    {16, 16}, {32, 32}, {128, 32}, {128, 64}, {296, 128}, {320, 240}}};
 inline constexpr int DefaultHeight = 16;
 
 // A picture command of the window: its name, its button's label and its keys, spelt as the
