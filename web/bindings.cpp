@@ -597,6 +597,37 @@ val colours(const val& rgbaArray, int width, int height, bool premultiplied, boo
     }
 }
 
+// The preview's pixels in a look of web::PreviewLooks: each pixel composed over white, then lit by
+// its darkness (an OLED) or mixed from ink to paper channel by channel; opaque.
+val lookPixels(const val& rgbaArray, int width, const std::string& name) {
+    const auto* found =
+        std::find_if(web::PreviewLooks.begin(), web::PreviewLooks.end(),
+                     [&name](const web::PreviewLook& look) { return look.name == name; });
+    const web::PreviewLook& look = found != web::PreviewLooks.end() ? *found : web::PreviewLooks[0];
+    std::vector<std::uint8_t> rgba = bytesIn(rgbaArray);
+    const auto channel = [](std::uint32_t colour, int shift) {
+        return int(colour >> shift & 0xFFU);
+    };
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const int alpha = rgba[i + 3];
+        int over[3];
+        for (std::size_t c = 0; c < 3; ++c)
+            over[c] = (rgba[i + c] * alpha + 255 * (255 - alpha) + 127) / 255;
+        const int row = width > 0 ? int(i / 4 / std::size_t(width)) : 0;
+        const std::uint32_t on = look.topRows > 0 && row < look.topRows ? look.top : look.on;
+        const int luminance = (299 * over[0] + 587 * over[1] + 114 * over[2] + 500) / 1000;
+        for (std::size_t c = 0; c < 3; ++c) {
+            const int shift = 16 - 8 * int(c);
+            const int amount = look.lit ? 255 - luminance : over[c];
+            rgba[i + c] = std::uint8_t(
+                channel(look.off, shift) +
+                ((channel(on, shift) - channel(look.off, shift)) * amount + 127) / 255);
+        }
+        rgba[i + 3] = 255;
+    }
+    return val(emscripten::typed_memory_view(rgba.size(), rgba.data())).call<val>("slice");
+}
+
 // The targets, formats and palettes, for the page's choosers.
 val pixelRules() {
     val result = val::object();
@@ -627,6 +658,8 @@ val pixelRules() {
     }
     result.set("targets", targets);
     result.set("prefix", std::string(web::PixelPrefix));
+    result.set("looks",
+               names(web::PreviewLooks, [](const web::PreviewLook& look) { return look.name; }));
     val sizes = val::array();
     for (const web::DisplaySize& size : web::DisplaySizes) {
         val entry = val::object();
@@ -669,4 +702,5 @@ EMSCRIPTEN_BINDINGS(tessarin) {
     emscripten::function("pixelRules", &pixelRules);
     emscripten::function("pixelOutput", &pixelOutput);
     emscripten::function("colours", &colours);
+    emscripten::function("lookPixels", &lookPixels);
 }

@@ -20,7 +20,7 @@
         target: $("target"), pixels: $("pixels"), palette: $("palette"), pixelOrder: $("pixelorder"),
         byteOrder: $("byteorder"), targetNote: $("targetnote"), downloadBin: $("downloadbin"),
         downloadPreview: $("downloadpreview"), preview: $("preview"), previewBox: $("previewbox"),
-        sizes: $("sizes"),
+        sizes: $("sizes"), look: $("look"),
     };
     const pixelRules = core.pixelRules();
 
@@ -34,6 +34,7 @@
         threshold: String(rules.threshold),
         // The output's pixels: a target ("" for none), a format, a palette ("" for the format's
         // own), the orders; every name from the core's tables.
+        look: pixelRules.looks[0],
         pixel: { target: "", format: pixelRules.formats[0].name, palette: "",
                  pixelOrder: pixelRules.pixelOrders[0], byteOrder: pixelRules.byteOrders[0] },
     };
@@ -83,6 +84,7 @@
     fillNamed(controls.palette, [["", "default"], ...pixelRules.palettes.map((name) => [name, name])]);
     fillNamed(controls.pixelOrder, [["", "\u2014"], ...pixelRules.pixelOrders.map((name) => [name, name])]);
     fillNamed(controls.byteOrder, [["", "\u2014"], ...pixelRules.byteOrders.map((name) => [name, name])]);
+    fillNamed(controls.look, pixelRules.looks.map((name) => [name, name]));
     const pixelMode = () => state.pixel.target !== "" || state.pixel.format !== pixelRules.formats[0].name;
     for (const box of [controls.width, controls.height]) {
         box.min = rules.minSide;
@@ -260,7 +262,10 @@
         const canvas = controls.preview;
         canvas.width = state.width;
         canvas.height = state.height;
-        canvas.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(out.preview.buffer), state.width, state.height), 0, 0);
+        const pixels = controls.look.value === pixelRules.looks[0] ? out.preview
+                     : core.lookPixels(out.preview, state.width, controls.look.value);
+        canvas.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(pixels.buffer), state.width, state.height), 0, 0);
+        canvas.classList.toggle("panel", controls.look.value !== pixelRules.looks[0]);
         const scale = Math.max(1, Math.min(8, Math.floor(320 / Math.max(state.width, state.height))));
         canvas.style.width = `${state.width * scale}px`;
     };
@@ -305,6 +310,7 @@
                          radix: state.radix, prefix: state.prefix, box: state.box,
                          threshold: state.threshold, dither: controls.dither.value,
                          fit: controls.fit.checked, invert: controls.invert.checked, pixel: state.pixel,
+                         look: state.look,
                          cells: core.keptCells(state.width, state.height, state.cells) };
         try {
             localStorage.setItem(storageKey, JSON.stringify(stored));
@@ -333,6 +339,7 @@
         if (rules.layouts.some((l) => l.name === stored.layout)) state.layout = stored.layout;
         if (rules.radixes.includes(stored.radix)) state.radix = stored.radix;
         if (typeof stored.prefix === "string") state.prefix = stored.prefix;
+        if (pixelRules.looks.includes(stored.look)) state.look = stored.look;
         const pixel = stored.pixel;
         if (pixel && typeof pixel === "object") {
             if (pixel.target === "" || targetOf(pixel.target)) state.pixel.target = pixel.target;
@@ -368,6 +375,7 @@
         controls.radix.value = state.radix;
         controls.declaration.value = state.prefix;
         controls.threshold.value = state.threshold;
+        controls.look.value = state.look;
     };
     const refresh = () => {
         showControls();
@@ -555,6 +563,7 @@
         choosePixels(target ? { target: target.name, format: target.format, palette: target.palette }
                             : { target: "" });
     });
+    controls.look.addEventListener("change", () => { state.look = controls.look.value; drawPreview(pixelResult); saveSoon(); shown(); });
     controls.pixels.addEventListener("change", () => choosePixels({ format: controls.pixels.value }));
     controls.palette.addEventListener("change", () => choosePixels({ palette: controls.palette.value }));
     controls.pixelOrder.addEventListener("change", () => choosePixels({ pixelOrder: controls.pixelOrder.value }));

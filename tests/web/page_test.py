@@ -415,6 +415,7 @@ class Pixels(PageTest):
     def setUp(self):
         super().setUp()
         # Every order and palette back to the command line's default, each where it applies.
+        self.page.choose("look", "as written")
         self.page.choose("target", "")
         for format, label, value in (("rgb565", "byte order", "words"), ("gray4", "pixel order", "msb"),
                                      ("index4", "palette", "")):
@@ -510,6 +511,23 @@ class Pixels(PageTest):
         self.page.choose("pixels", "index1")
         self.page.choose("palette", "acep7")
         self.assertIn("acep7 holds 7 colours", self.page.message())
+
+    def test_the_preview_in_a_displays_look(self):
+        rows = ["#." * 4] * 20
+        image = cells_png("stripes.png", 8, 20, rows)
+        self.page.load_image(image)
+        self.page.choose("target", "ssd1306-buffer")
+        self.page.choose("look", "yellow-and-blue OLED")
+        pixel = lambda x, y: self.page.driver.execute_script(
+            "return Array.from(document.getElementById('preview').getContext('2d')"
+            ".getImageData(arguments[0], arguments[1], 1, 1).data)", x, y)
+        self.assertEqual(pixel(0, 0), [0xFF, 0xD2, 0x1E, 255])   # lit in the yellow rows
+        self.assertEqual(pixel(0, 19), [0x3C, 0xB4, 0xFF, 255])  # lit in the blue ones
+        self.assertEqual(pixel(1, 19), [0x0C, 0x0E, 0x12, 255])  # unlit
+        # The preview downloaded is the picture's own colours, as the command line writes it.
+        self.assertEqual(png_pixels(self.page.download("Download preview", "preview.png")),
+                         png_pixels(self.written(["--target", "ssd1306-buffer"], image, "oled.png")))
+        self.page.choose("look", "as written")
 
     def test_display_sizes_are_one_click(self):
         for width, height in ((16, 16), (32, 32), (128, 32), (128, 64), (296, 128), (320, 240)):
