@@ -993,16 +993,27 @@ class Size(unittest.TestCase):
 
 
 class Screenshot(unittest.TestCase):
+    """The page at a desktop's and a phone's size (docs/web.png, docs/web-phone.png)."""
+
     def test_screenshot(self):
         page = Page()
         try:
+            page.driver.set_window_size(1280, 1500)
             page.choose("layout", "pages")
             page.choose("dither", "atkinson")
             page.type_number("width", 96)
             page.type_number("height", 64)
             page.load_image(photo())
-            page.driver.set_window_size(1000, 1000)
+            page.choose("target", "gxepd2-3c")
+            page.choose("look", "e-paper")
             self.assertTrue(page.driver.save_screenshot(os.path.join(WORKDIR, "page.png")))
+            page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                        {"width": 390, "height": 844, "deviceScaleFactor": 2, "mobile": True})
+            page.driver.execute_script("window.scrollTo(0, 0)")
+            time.sleep(0.5)
+            width = page.driver.execute_script("return document.documentElement.scrollWidth")
+            self.assertLessEqual(width, 390, "nothing is wider than the phone")
+            self.assertTrue(page.driver.save_screenshot(os.path.join(WORKDIR, "page-phone.png")))
         finally:
             page.quit()
 
