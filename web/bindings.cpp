@@ -339,6 +339,12 @@ val png(const val& fileBytes, bool fit, int boxWidth, int boxHeight) {
         result.set("height", png.height);
         result.set("rgba",
                    val(emscripten::typed_memory_view(rgba.size(), rgba.data())).call<val>("slice"));
+        // The straight pixels too, which the pixel formats reduce, as the command line's reader
+        // gives them.
+        const std::vector<std::uint8_t> straight =
+            picture::pngRgba(png, inflated.data(), inflated.size());
+        result.set("straight", val(emscripten::typed_memory_view(straight.size(), straight.data()))
+                                   .call<val>("slice"));
         return result;
     } catch (const std::bad_alloc&) {
         return errorValue(NoMemory);
@@ -572,20 +578,10 @@ val pixelOutput(int width, int height, const val& cells, const val& rgba, const 
 }
 
 // An image's colours at the picture's size, straight RGBA as the pixel formats take them: the
-// pixels themselves, or boxes averaged as the command line's --fit averages them. Premultiplied
-// pixels (the core's PNG reader's) are divided back by their alpha, rounded.
-val colours(const val& rgbaArray, int width, int height, bool premultiplied, bool fit, int boxWidth,
-            int boxHeight) {
+// pixels themselves, or boxes averaged as the command line's --fit averages them.
+val colours(const val& rgbaArray, int width, int height, bool fit, int boxWidth, int boxHeight) {
     try {
         std::vector<std::uint8_t> rgba = bytesIn(rgbaArray);
-        if (premultiplied) {
-            for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-                const unsigned alpha = rgba[i + 3];
-                for (std::size_t c = 0; c < 3 && alpha != 0 && alpha != 255; ++c)
-                    rgba[i + c] =
-                        std::uint8_t(std::min(255U, (rgba[i + c] * 255U + alpha / 2) / alpha));
-            }
-        }
         const picture::Extent cells = picture::fittedSize(
             {width, height}, fit ? picture::Extent{boxWidth, boxHeight} : picture::Extent{});
         if (cells.width != width || cells.height != height)

@@ -42,7 +42,7 @@
     // a pixel format takes them while the picture is still those cells, else the cells.
     let imageColours = null;
     let pixelResult = null; // the core's pixel output of the picture, when a format or target is chosen
-    let lastImage = null; // {name, rgba, premultiplied, width, height} of the image read last
+    let lastImage = null; // {name, rgba, straight, premultiplied, width, height} of the image read last
     let text = { bytes: new Uint8Array(0), shown: 0 }; // the text of the picture, from the core
 
     // Counts what the page has shown, so that a driver can wait for the next change: raised once
@@ -701,14 +701,14 @@
             return;
         }
         say("");
-        const rgba = core.colours(image.rgba, image.width, image.height, image.premultiplied,
+        const rgba = core.colours(image.straight || image.rgba, image.width, image.height,
                                   controls.fit.checked, state.box.width, state.box.height);
         imageColours = rgba ? { width: picture.width, height: picture.height, cells: picture.cells.slice(), rgba } : null;
         setPicture(picture);
     };
     const decodePng = (file, bytes) => {
         const png = core.png(bytes, controls.fit.checked, state.box.width, state.box.height);
-        return png.error ? png : { name: file.name, rgba: png.rgba, premultiplied: true, width: png.width, height: png.height };
+        return png.error ? png : { name: file.name, rgba: png.rgba, straight: png.straight, premultiplied: true, width: png.width, height: png.height };
     };
     const decodeInBrowser = async (file, bytes, ticket) => {
         let bitmap;

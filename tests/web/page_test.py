@@ -483,6 +483,24 @@ class Pixels(PageTest):
         self.assertEqual(png_pixels(self.page.download("Download preview", "preview.png")), shown)
         return shown
 
+    def test_fitted_and_translucent_images(self):
+        self.page.choose("pixels", "gray8")
+        self.page.type_number("width", 40)
+        self.page.type_number("height", 30)
+        self.page.check("fit", True)
+        # Grey, which the command line's decoder does not scale (see docs/page.md): the same boxes.
+        image = grey_png("fitted.png", 90, 70, lambda x, y: (x * 5 + y * 3) % 256)
+        self.page.load_image(image)
+        self.assertEqual(self.page.download(), convert("--pixels", "gray8", "--fit", "40x30", image))
+        self.page.check("fit", False)
+        # Straight colours at every alpha: kept as they are, or composed over white.
+        image = translucent()
+        self.page.load_image(image)
+        for format in ("argb8888", "rgb565a8", "rgb332", "index4"):
+            with self.subTest(format=format):
+                self.page.choose("pixels", format)
+                self.assertEqual(self.page.download(), convert("--pixels", format, image))
+
     def test_a_target_sets_everything_and_shows_its_call(self):
         self.page.load_image(photo())
         self.page.choose("target", "gxepd2-3c")
