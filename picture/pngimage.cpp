@@ -221,6 +221,9 @@ public:
             alpha = samples[3];
             break;
         }
+        // Qt reads grey of fewer than 8 bits as a palette whose keyed entry is clear black.
+        if (m_straight && alpha == 0 && m_image.colourType == 0 && depth < 8)
+            red = green = blue = 0;
         if (!m_straight) {
             red = premultiplied(red, alpha);
             green = premultiplied(green, alpha);
