@@ -255,14 +255,8 @@ Read readOne(const QString& input, const PixelJob& job, const PixelChoice& choic
 
 std::string prefixFor(const QString& input, const PixelJob& job, const PixelChoice& choice,
                       bool words, PixelFormat format) {
-    QString declaration;
-    if (choice.target != nullptr && !choice.target->declaration.empty())
-        declaration = QString::fromLatin1(choice.target->declaration.data(),
-                                          qsizetype(choice.target->declaration.size()));
-    else
-        declaration = words && picture::wordBytes(format) == 4   ? QStringLiteral("const uint32_t")
-                      : words && picture::wordBytes(format) == 2 ? QStringLiteral("const uint16_t")
-                                                                 : QStringLiteral("const uint8_t");
+    const QString declaration =
+        QString::fromStdString(picture::pixelDeclaration(choice.target, format, words));
     QString prefix = job.prefix;
     if (!job.prefixGiven)
         prefix = QStringLiteral("{declaration}") +

@@ -350,6 +350,16 @@ std::string filledCall(std::string_view call, std::string_view name, const Pixel
     return text;
 }
 
+std::string pixelDeclaration(const Target* target, PixelFormat format, bool words) {
+    if (target != nullptr && !target->declaration.empty())
+        return std::string(target->declaration);
+    if (words && wordBytes(format) == 4)
+        return "const uint32_t";
+    if (words && wordBytes(format) == 2)
+        return "const uint16_t";
+    return "const uint8_t";
+}
+
 std::string pixelText(const PixelPicture& picture, std::string_view prefix,
                       const PixelTextForm& form, const Picture* mask) {
     const PixelFormat format = picture.format;

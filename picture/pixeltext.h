@@ -81,6 +81,10 @@ std::optional<PixelHeader> readPixelHeader(std::string_view text, int maxSide);
 std::string pixelText(const PixelPicture& picture, std::string_view prefix,
                       const PixelTextForm& form, const Picture* mask = nullptr);
 
+// The C declaration of a picture's array: the target's own when it has one, else const uint8_t,
+// or the word's type (const uint16_t, const uint32_t) for a word format written as words.
+std::string pixelDeclaration(const Target* target, PixelFormat format, bool words);
+
 // The drawing call or note of a target with its names filled in.
 std::string filledCall(std::string_view call, std::string_view name, const PixelPicture& picture,
                        const Packing& packing);

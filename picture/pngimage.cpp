@@ -164,10 +164,10 @@ std::uint32_t eightBits(std::uint32_t value) {
     return (value + 128 - ((value + 128) >> 8)) >> 8;
 }
 
-// One pixel from its samples, written as premultiplied RGBA.
+// One pixel from its samples, written as premultiplied RGBA, or straight.
 class PixelWriter {
 public:
-    explicit PixelWriter(const PngImage& image) : m_image(image) {}
+    PixelWriter(const PngImage& image, bool straight) : m_image(image), m_straight(straight) {}
 
     void write(const std::uint8_t* row, int index, std::uint8_t* out) const {
         const int depth = m_image.depth;
@@ -221,9 +221,17 @@ public:
             alpha = samples[3];
             break;
         }
-        out[0] = std::uint8_t(premultiplied(red, alpha));
-        out[1] = std::uint8_t(premultiplied(green, alpha));
-        out[2] = std::uint8_t(premultiplied(blue, alpha));
+        // Qt reads grey of fewer than 8 bits as a palette whose keyed entry is clear black.
+        if (m_straight && alpha == 0 && m_image.colourType == 0 && depth < 8)
+            red = green = blue = 0;
+        if (!m_straight) {
+            red = premultiplied(red, alpha);
+            green = premultiplied(green, alpha);
+            blue = premultiplied(blue, alpha);
+        }
+        out[0] = std::uint8_t(red);
+        out[1] = std::uint8_t(green);
+        out[2] = std::uint8_t(blue);
         out[3] = std::uint8_t(alpha);
     }
 
@@ -282,7 +290,7 @@ private:
             alpha = wide(3);
             break;
         }
-        if (alpha != 0xFFFF) {
+        if (alpha != 0xFFFF && !m_straight) {
             const auto times = [alpha](std::uint32_t channel) {
                 const std::uint32_t product = channel * alpha;
                 return (product + (product >> 16) + 0x8000U) >> 16;
@@ -298,12 +306,13 @@ private:
     }
 
     const PngImage& m_image;
+    bool m_straight;
 };
 
 // A whole row of 8-bit grey, RGB or RGBA samples without tRNS, the common kinds, written in one
 // loop; false for every other kind.
 bool writeEightBitRow(const PngImage& image, const std::uint8_t* row, int columns,
-                      std::uint8_t* out) {
+                      std::uint8_t* out, bool straight) {
     if (image.depth != 8 || image.keyed)
         return false;
     switch (image.colourType) {
@@ -323,11 +332,11 @@ bool writeEightBitRow(const PngImage& image, const std::uint8_t* row, int column
         return true;
     case 6:
         for (int x = 0; x < columns; ++x, row += 4, out += 4) {
-            const std::uint32_t alpha = row[3];
+            const std::uint32_t alpha = straight ? 255 : row[3];
             out[0] = std::uint8_t(premultiplied(row[0], alpha));
             out[1] = std::uint8_t(premultiplied(row[1], alpha));
             out[2] = std::uint8_t(premultiplied(row[2], alpha));
-            out[3] = std::uint8_t(alpha);
+            out[3] = row[3];
         }
         return true;
     default:
@@ -437,8 +446,10 @@ PngImage readPngChunks(const std::uint8_t* bytes, std::size_t size) {
     return image;
 }
 
-std::vector<std::uint8_t> pngPremultipliedRgba(const PngImage& image, const std::uint8_t* inflated,
-                                               std::size_t size) {
+namespace {
+
+std::vector<std::uint8_t> decodedRgba(const PngImage& image, const std::uint8_t* inflated,
+                                      std::size_t size, bool straight) {
     if (image.width <= 0 || image.height <= 0)
         throw PngError("the image is empty");
     if (inflated == nullptr || size < image.inflatedSize())
@@ -446,7 +457,7 @@ std::vector<std::uint8_t> pngPremultipliedRgba(const PngImage& image, const std:
     std::vector<std::uint8_t> rgba(std::size_t(image.width) * std::size_t(image.height) * 4);
     const std::size_t pixelBytes = std::max<std::size_t>(
         1, std::size_t(channels(image.colourType)) * std::size_t(image.depth) / 8);
-    const PixelWriter writer(image);
+    const PixelWriter writer(image, straight);
     std::vector<std::uint8_t> above;
     std::vector<std::uint8_t> row;
     const std::uint8_t* next = inflated;
@@ -464,8 +475,9 @@ std::vector<std::uint8_t> pngPremultipliedRgba(const PngImage& image, const std:
             next += length;
             unfilter(filter, row.data(), above.data(), length, pixelBytes);
             const auto y = std::size_t(step.y) + std::size_t(r) * std::size_t(step.dy);
-            if (step.dx == 1 && writeEightBitRow(image, row.data(), columns,
-                                                 rgba.data() + y * std::size_t(image.width) * 4)) {
+            if (step.dx == 1 &&
+                writeEightBitRow(image, row.data(), columns,
+                                 rgba.data() + y * std::size_t(image.width) * 4, straight)) {
                 std::swap(row, above);
                 continue;
             }
@@ -483,6 +495,18 @@ std::vector<std::uint8_t> pngPremultipliedRgba(const PngImage& image, const std:
         pass(Whole);
     }
     return rgba;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> pngPremultipliedRgba(const PngImage& image, const std::uint8_t* inflated,
+                                               std::size_t size) {
+    return decodedRgba(image, inflated, size, false);
+}
+
+std::vector<std::uint8_t> pngRgba(const PngImage& image, const std::uint8_t* inflated,
+                                  std::size_t size) {
+    return decodedRgba(image, inflated, size, true);
 }
 
 } // namespace picture

@@ -55,5 +55,9 @@ PngImage readPngChunks(const std::uint8_t* bytes, std::size_t size);
 // unknown; bytes past inflatedSize() are ignored.
 std::vector<std::uint8_t> pngPremultipliedRgba(const PngImage& image, const std::uint8_t* inflated,
                                                std::size_t size);
+// The same pixels as straight (not premultiplied) 8-bit RGBA, as the pixel formats take them; a
+// 16-bit sample is value / 257 to the nearest.
+std::vector<std::uint8_t> pngRgba(const PngImage& image, const std::uint8_t* inflated,
+                                  std::size_t size);
 
 } // namespace picture

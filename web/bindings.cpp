@@ -8,8 +8,14 @@
 #include "picture/layout.h"
 #include "picture/luminance.h"
 #include "picture/packbits.h"
+#include "picture/palette.h"
 #include "picture/picture.h"
+#include "picture/pixelformat.h"
+#include "picture/pixeltext.h"
 #include "picture/pngimage.h"
+#include "picture/reduction.h"
+#include "picture/settext.h"
+#include "picture/targets.h"
 #include "picture/tone.h"
 #include "web/pagerules.h"
 
@@ -19,6 +25,8 @@
 #include <emscripten/val.h>
 #include <exception>
 #include <new>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -92,9 +100,7 @@ val bytesValue(const std::string& bytes) {
 // The text as bytes, for Copy and Download, with how many of them the text box shows: whole
 // lines, at most web::ShownTextBytes, so that the box never holds more than a browser restores or
 // lays out quickly.
-val textBytes(int width, int height, const val& cells, const std::string& layout,
-              const std::string& radix, const std::string& prefix) {
-    const std::string bytes = arrayFileText(width, height, cells, layout, radix, prefix, false);
+val textValue(const std::string& bytes) {
     std::size_t shown = bytes.size();
     if (shown > web::ShownTextBytes) {
         const std::size_t end = bytes.rfind('\n', web::ShownTextBytes - 1);
@@ -104,6 +110,11 @@ val textBytes(int width, int height, const val& cells, const std::string& layout
     result.set("bytes", bytesValue(bytes));
     result.set("shown", static_cast<double>(shown));
     return result;
+}
+
+val textBytes(int width, int height, const val& cells, const std::string& layout,
+              const std::string& radix, const std::string& prefix) {
+    return textValue(arrayFileText(width, height, cells, layout, radix, prefix, false));
 }
 
 // A picture as its rows' bits (the rows layout's bytes), PackBits-coded: what an undo step and
@@ -328,6 +339,12 @@ val png(const val& fileBytes, bool fit, int boxWidth, int boxHeight) {
         result.set("height", png.height);
         result.set("rgba",
                    val(emscripten::typed_memory_view(rgba.size(), rgba.data())).call<val>("slice"));
+        // The straight pixels too, which the pixel formats reduce, as the command line's reader
+        // gives them.
+        const std::vector<std::uint8_t> straight =
+            picture::pngRgba(png, inflated.data(), inflated.size());
+        result.set("straight", val(emscripten::typed_memory_view(straight.size(), straight.data()))
+                                   .call<val>("slice"));
         return result;
     } catch (const std::bad_alloc&) {
         return errorValue(NoMemory);
@@ -383,6 +400,283 @@ val rules() {
     return result;
 }
 
+// A pixel format's output, as `tessarin convert` writes it for one input with --target, --pixels,
+// --palette, --pixel-order and --bytes. The options name everything from the tables rules()
+// gives; an empty name is the option not given. The colours are the image's own (straight RGBA at
+// the picture's size) when the page has them, else the picture's cells, black and white.
+struct PixelJob {
+    const picture::Target* target = nullptr;
+    picture::PixelFormat format = picture::PixelFormat::Mono;
+    picture::Packing packing;
+    std::vector<picture::Rgb> palette;
+    std::string paletteName;
+    bool words = true;
+};
+
+std::string stringOption(const val& options, const char* name) {
+    const val value = options[name];
+    return value.isString() ? value.as<std::string>() : std::string();
+}
+
+// The job of the options, each fixed by the target where it has one: what the command line
+// takes for the same options, or the message of its refusal.
+PixelJob pixelJob(const val& options) {
+    PixelJob job;
+    const std::string targetName = stringOption(options, "target");
+    if (!targetName.empty()) {
+        job.target = picture::targetNamed(targetName);
+        if (job.target == nullptr)
+            throw std::invalid_argument("no target " + targetName);
+    }
+    const std::string formatName = stringOption(options, "format");
+    std::optional<picture::PixelFormat> format;
+    if (!formatName.empty())
+        format = picture::pixelFormatNamed(formatName);
+    const picture::Target* target = job.target;
+    if (target != nullptr) {
+        job.format = format && picture::takesFormat(*target, *format) ? *format : target->format;
+        job.packing = target->packing;
+        job.words = target->words;
+        job.paletteName = std::string(target->palette);
+    } else {
+        job.format = format.value_or(picture::PixelFormat::Mono);
+        if (picture::hasPixelOrder(job.format))
+            job.packing.order = picture::pixelOrderNamed(stringOption(options, "pixelOrder"))
+                                    .value_or(picture::PixelOrder::Msb);
+        const auto bytes = picture::byteOrderNamed(stringOption(options, "byteOrder"));
+        job.words = !bytes.has_value() || picture::wordBytes(job.format) == 1;
+        job.packing.bytes = bytes.value_or(picture::ByteOrder::Little);
+        if (job.format == picture::PixelFormat::Planes)
+            job.packing.setBit = picture::setBitNamed(stringOption(options, "setBit"))
+                                     .value_or(picture::SetBit::Ink);
+    }
+    if (job.format == picture::PixelFormat::Mono)
+        job.packing.layout = target != nullptr ? target->packing.layout
+                             : job.packing.order == picture::PixelOrder::Lsb
+                                 ? picture::Layout::Xbm
+                                 : layoutOf(stringOption(options, "layout"));
+    const std::string paletteName = stringOption(options, "palette");
+    if (!paletteName.empty() && picture::paletteCapacity(job.format) > 0 &&
+        (target == nullptr || !target->palette.empty()))
+        job.paletteName = paletteName;
+    if (!job.paletteName.empty())
+        job.palette = picture::paletteNamed(job.paletteName).value_or(std::vector<picture::Rgb>{});
+    if (job.palette.size() > std::size_t(picture::paletteCapacity(job.format)))
+        throw std::invalid_argument(
+            "the palette " + job.paletteName + " holds " + std::to_string(job.palette.size()) +
+            " colours; " + std::string(picture::pixelFormatName(job.format)) + " holds at most " +
+            std::to_string(picture::paletteCapacity(job.format)));
+    job.words = job.words && picture::isWordFormat(job.format);
+    return job;
+}
+
+// The reduced picture of the colours or the cells, as the command line reduces an image's.
+picture::PixelPicture pixelPicture(const PixelJob& job, const val& options, int width, int height,
+                                   const val& cells, const val& rgbaArray) {
+    picture::Reduction reduction;
+    reduction.format = job.format;
+    reduction.dither =
+        picture::ditherNamed(stringOption(options, "dither")).value_or(picture::Dither::None);
+    reduction.invert = options["invert"].isTrue();
+    reduction.threshold = options["threshold"].isNumber() ? options["threshold"].as<int>()
+                                                          : picture::DefaultThreshold;
+    reduction.palette = job.palette;
+    std::vector<std::uint8_t> rgba;
+    if (rgbaArray.isNull() || rgbaArray.isUndefined()) {
+        const picture::PixelPicture mono = picture::pixelPictureOf(pictureOf(width, height, cells));
+        if (job.format == picture::PixelFormat::Mono)
+            return mono;
+        rgba = picture::rgbaOf(mono);
+    } else {
+        rgba = bytesIn(rgbaArray);
+    }
+    return picture::reduced(rgba.data(), rgba.size(), width, height, reduction);
+}
+
+// The output of a picture in a pixel format: the text (as textBytes()), its file's extension,
+// the bytes of `-o NAME.bin`, the picture as the display shows it (RGBA at its size, `-o
+// preview.png`), and what the job came to, for the controls: the format, palette, orders and
+// the target's drawing call filled in.
+val pixelOutput(int width, int height, const val& cells, const val& rgba, const val& options) {
+    try {
+        const PixelJob job = pixelJob(options);
+        const picture::PixelPicture picture =
+            pixelPicture(job, options, width, height, cells, rgba);
+        const picture::LineEnd lineEnd = picture::LineEnd::Lf;
+        std::string prefix = stringOption(options, "prefix");
+        const std::string declaration =
+            picture::pixelDeclaration(job.target, job.format, job.words);
+        for (std::size_t at = prefix.find("{declaration}"); at != std::string::npos;
+             at = prefix.find("{declaration}", at + declaration.size()))
+            prefix.replace(at, std::string_view("{declaration}").size(), declaration);
+        const bool python =
+            job.target != nullptr && job.target->language == picture::TargetLanguage::MicroPython;
+        std::string text;
+        if (python) {
+            text =
+                picture::pixelPythonText(picture, picture::setName(prefix), job.packing, lineEnd);
+        } else {
+            picture::PixelTextForm form;
+            form.packing = job.packing;
+            form.radix = picture::radixNamed(stringOption(options, "radix")).value_or(picture::Hex);
+            form.lineEnd = lineEnd;
+            form.words = job.words;
+            form.target = job.target;
+            std::optional<picture::Picture> mask;
+            if (job.target != nullptr && job.target->mask) {
+                mask = picture::Picture(width, height);
+                const std::vector<std::uint8_t> colours = rgba.isNull() || rgba.isUndefined()
+                                                              ? std::vector<std::uint8_t>{}
+                                                              : bytesIn(rgba);
+                for (std::size_t i = 0; i < mask->cells.size(); ++i)
+                    mask->cells[i] = 4 * i + 3 < colours.size() ? colours[4 * i + 3] >= 128 : 1;
+            }
+            text = picture::pixelText(picture, prefix, form, mask ? &*mask : nullptr);
+        }
+        text += "\n";
+        val result = textValue(text);
+        result.set("extension", std::string(python ? ".py" : ".h"));
+        const std::vector<std::uint8_t> bytes = picture::pixelBytes(picture, job.packing);
+        result.set(
+            "bin",
+            val(emscripten::typed_memory_view(bytes.size(), bytes.data())).call<val>("slice"));
+        const std::vector<std::uint8_t> shown = picture::rgbaOf(picture);
+        result.set(
+            "preview",
+            val(emscripten::typed_memory_view(shown.size(), shown.data())).call<val>("slice"));
+        result.set("format", std::string(picture::pixelFormatName(job.format)));
+        result.set("palette", job.paletteName);
+        val colours = val::array();
+        for (const picture::Rgb colour : picture.palette)
+            colours.call<void>("push", colour);
+        result.set("colours", colours);
+        result.set("pixelOrder",
+                   picture::hasPixelOrder(job.format) && job.format != picture::PixelFormat::Mono
+                       ? std::string(picture::pixelOrderName(job.packing.order))
+                       : std::string());
+        result.set("byteOrder",
+                   picture::wordBytes(job.format) > 1
+                       ? (job.words ? std::string(web::WordsOrder)
+                                    : std::string(picture::byteOrderName(job.packing.bytes)))
+                       : std::string());
+        result.set("layout", job.format == picture::PixelFormat::Mono
+                                 ? std::string(picture::layoutName(job.packing.layout))
+                                 : std::string("rows"));
+        if (job.target != nullptr) {
+            result.set("packing", picture::targetPacking(*job.target));
+            result.set("draw", picture::filledCall(job.target->call, picture::setName(prefix),
+                                                   picture, job.packing));
+            result.set("note", picture::filledCall(job.target->note, picture::setName(prefix),
+                                                   picture, job.packing));
+        }
+        return result;
+    } catch (const std::bad_alloc&) {
+        return errorValue("not enough memory");
+    } catch (const std::exception& error) {
+        return errorValue(error.what());
+    }
+}
+
+// An image's colours at the picture's size, straight RGBA as the pixel formats take them: the
+// pixels themselves, or boxes averaged as the command line's --fit averages them.
+val colours(const val& rgbaArray, int width, int height, bool fit, int boxWidth, int boxHeight) {
+    try {
+        std::vector<std::uint8_t> rgba = bytesIn(rgbaArray);
+        const picture::Extent cells = picture::fittedSize(
+            {width, height}, fit ? picture::Extent{boxWidth, boxHeight} : picture::Extent{});
+        if (cells.width != width || cells.height != height)
+            rgba = picture::averagedRgba(rgba.data(), rgba.size(), width, height, cells.width,
+                                         cells.height);
+        return val(emscripten::typed_memory_view(rgba.size(), rgba.data())).call<val>("slice");
+    } catch (const std::bad_alloc&) {
+        return val::null();
+    }
+}
+
+// The preview's pixels in a look of web::PreviewLooks: each pixel composed over white, then lit by
+// its darkness (an OLED) or mixed from ink to paper channel by channel; opaque.
+val lookPixels(const val& rgbaArray, int width, const std::string& name) {
+    const auto* found =
+        std::find_if(web::PreviewLooks.begin(), web::PreviewLooks.end(),
+                     [&name](const web::PreviewLook& look) { return look.name == name; });
+    const web::PreviewLook& look = found != web::PreviewLooks.end() ? *found : web::PreviewLooks[0];
+    std::vector<std::uint8_t> rgba = bytesIn(rgbaArray);
+    const auto channel = [](std::uint32_t colour, int shift) {
+        return int(colour >> shift & 0xFFU);
+    };
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const int alpha = rgba[i + 3];
+        int over[3];
+        for (std::size_t c = 0; c < 3; ++c)
+            over[c] = (rgba[i + c] * alpha + 255 * (255 - alpha) + 127) / 255;
+        const int row = width > 0 ? int(i / 4 / std::size_t(width)) : 0;
+        const std::uint32_t on = look.topRows > 0 && row < look.topRows ? look.top : look.on;
+        const int luminance = (299 * over[0] + 587 * over[1] + 114 * over[2] + 500) / 1000;
+        for (std::size_t c = 0; c < 3; ++c) {
+            const int shift = 16 - 8 * int(c);
+            const int amount = look.lit ? 255 - luminance : over[c];
+            rgba[i + c] = std::uint8_t(
+                channel(look.off, shift) +
+                ((channel(on, shift) - channel(look.off, shift)) * amount + 127) / 255);
+        }
+        rgba[i + 3] = 255;
+    }
+    return val(emscripten::typed_memory_view(rgba.size(), rgba.data())).call<val>("slice");
+}
+
+// The targets, formats and palettes, for the page's choosers.
+val pixelRules() {
+    val result = val::object();
+    val formats = val::array();
+    for (const picture::PixelFormat format : picture::PixelFormats) {
+        val entry = val::object();
+        entry.set("name", std::string(picture::pixelFormatName(format)));
+        entry.set("summary", std::string(picture::pixelFormatSummary(format)));
+        entry.set("pixelOrder",
+                  picture::hasPixelOrder(format) && format != picture::PixelFormat::Mono);
+        entry.set("byteOrder", picture::wordBytes(format) > 1);
+        entry.set("palette", picture::paletteCapacity(format) > 0);
+        formats.call<void>("push", entry);
+    }
+    result.set("formats", formats);
+    val targets = val::array();
+    for (const picture::Target& target : picture::targets()) {
+        val entry = val::object();
+        entry.set("name", std::string(target.name));
+        entry.set("library", std::string(target.library));
+        entry.set("format", std::string(picture::pixelFormatName(target.format)));
+        entry.set("formats", names(target.formats, [](picture::PixelFormat format) {
+                      return picture::pixelFormatName(format);
+                  }));
+        entry.set("palette", std::string(target.palette));
+        entry.set("call", std::string(target.call));
+        targets.call<void>("push", entry);
+    }
+    result.set("targets", targets);
+    result.set("prefix", std::string(web::PixelPrefix));
+    result.set("looks",
+               names(web::PreviewLooks, [](const web::PreviewLook& look) { return look.name; }));
+    val sizes = val::array();
+    for (const web::DisplaySize& size : web::DisplaySizes) {
+        val entry = val::object();
+        entry.set("width", size.width);
+        entry.set("height", size.height);
+        sizes.call<void>("push", entry);
+    }
+    result.set("sizes", sizes);
+    result.set("palettes",
+               names(picture::namedPalettes(),
+                     [](const picture::NamedPalette& palette) { return palette.name; }));
+    result.set("pixelOrders",
+               names(std::array{picture::PixelOrder::Msb, picture::PixelOrder::Lsb},
+                     [](picture::PixelOrder order) { return picture::pixelOrderName(order); }));
+    val byteOrders = names(std::array{picture::ByteOrder::Little, picture::ByteOrder::Big},
+                           [](picture::ByteOrder order) { return picture::byteOrderName(order); });
+    byteOrders.call<void>("unshift", std::string(web::WordsOrder));
+    result.set("byteOrders", byteOrders);
+    return result;
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(tessarin) {
@@ -401,4 +695,8 @@ EMSCRIPTEN_BINDINGS(tessarin) {
     emscripten::function("image", &image);
     emscripten::function("isPng", &isPng);
     emscripten::function("png", &png);
+    emscripten::function("pixelRules", &pixelRules);
+    emscripten::function("pixelOutput", &pixelOutput);
+    emscripten::function("colours", &colours);
+    emscripten::function("lookPixels", &lookPixels);
 }

@@ -17,7 +17,12 @@
         white: $("white"), grid: $("grid"), sheet: $("sheet"), gridbox: $("gridbox"),
         gridnote: $("gridnote"), message: $("message"), commands: $("commands"),
         zoomIn: $("zoomin"), zoomOut: $("zoomout"),
+        target: $("target"), pixels: $("pixels"), palette: $("palette"), pixelOrder: $("pixelorder"),
+        byteOrder: $("byteorder"), targetNote: $("targetnote"), downloadBin: $("downloadbin"),
+        downloadPreview: $("downloadpreview"), preview: $("preview"), previewBox: $("previewbox"),
+        sizes: $("sizes"), look: $("look"),
     };
+    const pixelRules = core.pixelRules();
 
     // The one object the page keeps in local storage, with the picture as width, height and
     // one byte per cell. The box is the size the person set, which a fitted image fits into.
@@ -27,8 +32,17 @@
         cells: new Uint8Array(rules.width * rules.height),
         box: { width: rules.width, height: rules.height },
         threshold: String(rules.threshold),
+        // The output's pixels: a target ("" for none), a format, a palette ("" for the format's
+        // own), the orders; every name from the core's tables.
+        look: pixelRules.looks[0],
+        pixel: { target: "", format: pixelRules.formats[0].name, palette: "",
+                 pixelOrder: pixelRules.pixelOrders[0], byteOrder: pixelRules.byteOrders[0] },
     };
-    let lastImage = null; // {name, rgba, premultiplied, width, height} of the image read last
+    // The colours of the image read last at the picture's size, and the cells they came with:
+    // a pixel format takes them while the picture is still those cells, else the cells.
+    let imageColours = null;
+    let pixelResult = null; // the core's pixel output of the picture, when a format or target is chosen
+    let lastImage = null; // {name, rgba, straight, premultiplied, width, height} of the image read last
     let text = { bytes: new Uint8Array(0), shown: 0 }; // the text of the picture, from the core
 
     // Counts what the page has shown, so that a driver can wait for the next change: raised once
@@ -54,6 +68,24 @@
     fill(controls.layout, rules.layouts);
     fill(controls.radix, rules.radixes.map((name) => ({ name })));
     fill(controls.dither, rules.dithers.map((name) => ({ name })));
+    const fillNamed = (select, items) => {
+        for (const [value, text, title] of items) {
+            const option = document.createElement("option");
+            option.value = value;
+            option.textContent = text;
+            if (title) option.title = title;
+            select.append(option);
+        }
+    };
+    const formatOf = (name) => pixelRules.formats.find((f) => f.name === name);
+    const targetOf = (name) => pixelRules.targets.find((t) => t.name === name);
+    fillNamed(controls.target, [["", "none"], ...pixelRules.targets.map((t) => [t.name, `${t.name} \u2014 ${t.library}`, t.call])]);
+    fillNamed(controls.pixels, pixelRules.formats.map((f) => [f.name, f.name, f.summary]));
+    fillNamed(controls.palette, [["", "default"], ...pixelRules.palettes.map((name) => [name, name])]);
+    fillNamed(controls.pixelOrder, [["", "\u2014"], ...pixelRules.pixelOrders.map((name) => [name, name])]);
+    fillNamed(controls.byteOrder, [["", "\u2014"], ...pixelRules.byteOrders.map((name) => [name, name])]);
+    fillNamed(controls.look, pixelRules.looks.map((name) => [name, name]));
+    const pixelMode = () => state.pixel.target !== "" || state.pixel.format !== pixelRules.formats[0].name;
     for (const box of [controls.width, controls.height]) {
         box.min = rules.minSide;
         box.max = rules.maxSide;
@@ -191,8 +223,68 @@
     // The text, off the pointer's path: regenerated once the changes of a moment are done. The
     // box shows what the core says it may; Copy and Download take the core's bytes.
     const decoder = new TextDecoder();
+    const pixelOptions = () => ({ ...state.pixel, dither: controls.dither.value, invert: controls.invert.checked,
+                                  threshold: Number(state.threshold), radix: state.radix, prefix: state.prefix,
+                                  layout: state.layout });
+    const pixelOutput = () => {
+        const colours = imageColours && imageColours.width === state.width && imageColours.height === state.height &&
+                        sameCells(imageColours.cells, state.cells) ? imageColours.rgba : null;
+        return core.pixelOutput(state.width, state.height, state.cells, colours, pixelOptions());
+    };
+    // The controls as the core's output says they came to: what a target fixes is shown and
+    // cannot be changed.
+    const showPixels = (out) => {
+        const target = targetOf(state.pixel.target);
+        const format = formatOf(out ? out.format : state.pixel.format);
+        controls.target.value = state.pixel.target;
+        controls.pixels.value = format.name;
+        controls.pixels.disabled = !!target && target.formats.length < 2;
+        controls.palette.value = out ? out.palette : state.pixel.palette;
+        controls.palette.disabled = !format.palette || (!!target && !target.palette);
+        controls.pixelOrder.value = out ? out.pixelOrder : format.pixelOrder ? state.pixel.pixelOrder : "";
+        controls.pixelOrder.disabled = !!target || !format.pixelOrder;
+        controls.byteOrder.value = out ? out.byteOrder : format.byteOrder ? state.pixel.byteOrder : "";
+        controls.byteOrder.disabled = !!target || !format.byteOrder;
+        controls.layout.disabled = !!target || format.name !== pixelRules.formats[0].name;
+        controls.layout.value = out ? out.layout : state.layout;
+        const lines = [];
+        if (out && out.draw) lines.push(`draw: ${out.draw}`);
+        if (out) lines.push(`format: ${out.format}${out.packing ? ` (${out.packing})` : ""}` +
+                            (out.palette || out.colours.length ? `; palette: ${out.palette || "its own"} (${out.colours.map((c) => "#" + c.toString(16).padStart(6, "0").toUpperCase()).join(" ")})` : "") +
+                            (out.pixelOrder ? `; pixel order: ${out.pixelOrder}` : "") +
+                            (out.byteOrder ? `; byte order: ${out.byteOrder}` : ""));
+        if (out && out.note) lines.push(`note: ${out.note}`);
+        controls.targetNote.textContent = lines.join("\n");
+    };
+    const drawPreview = (out) => {
+        controls.previewBox.hidden = !out;
+        if (!out) return;
+        const canvas = controls.preview;
+        canvas.width = state.width;
+        canvas.height = state.height;
+        const pixels = controls.look.value === pixelRules.looks[0] ? out.preview
+                     : core.lookPixels(out.preview, state.width, controls.look.value);
+        canvas.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(pixels.buffer), state.width, state.height), 0, 0);
+        canvas.classList.toggle("panel", controls.look.value !== pixelRules.looks[0]);
+        const scale = Math.max(1, Math.min(8, Math.floor(320 / Math.max(state.width, state.height))));
+        canvas.style.width = `${state.width * scale}px`;
+    };
     const generate = () => {
-        text = core.textBytes(state.width, state.height, state.cells, state.layout, state.radix, state.prefix);
+        pixelResult = null;
+        if (pixelMode()) {
+            const out = pixelOutput();
+            if (out.error) {
+                say(out.error);
+                text = { bytes: new Uint8Array(0), shown: 0 };
+            } else {
+                pixelResult = out;
+                text = out;
+            }
+        } else {
+            text = core.textBytes(state.width, state.height, state.cells, state.layout, state.radix, state.prefix);
+        }
+        showPixels(pixelResult);
+        drawPreview(pixelResult);
         controls.array.value = decoder.decode(text.bytes.subarray(0, text.shown));
         controls.textnote.textContent = text.shown < text.bytes.length
             ? `The box shows the first ${text.shown} of ${text.bytes.length} bytes; Copy and Download take all of them.`
@@ -217,7 +309,8 @@
         const stored = { width: state.width, height: state.height, layout: state.layout,
                          radix: state.radix, prefix: state.prefix, box: state.box,
                          threshold: state.threshold, dither: controls.dither.value,
-                         fit: controls.fit.checked, invert: controls.invert.checked,
+                         fit: controls.fit.checked, invert: controls.invert.checked, pixel: state.pixel,
+                         look: state.look,
                          cells: core.keptCells(state.width, state.height, state.cells) };
         try {
             localStorage.setItem(storageKey, JSON.stringify(stored));
@@ -246,6 +339,15 @@
         if (rules.layouts.some((l) => l.name === stored.layout)) state.layout = stored.layout;
         if (rules.radixes.includes(stored.radix)) state.radix = stored.radix;
         if (typeof stored.prefix === "string") state.prefix = stored.prefix;
+        if (pixelRules.looks.includes(stored.look)) state.look = stored.look;
+        const pixel = stored.pixel;
+        if (pixel && typeof pixel === "object") {
+            if (pixel.target === "" || targetOf(pixel.target)) state.pixel.target = pixel.target;
+            if (formatOf(pixel.format)) state.pixel.format = pixel.format;
+            if (pixel.palette === "" || pixelRules.palettes.includes(pixel.palette)) state.pixel.palette = pixel.palette;
+            if (pixelRules.pixelOrders.includes(pixel.pixelOrder)) state.pixel.pixelOrder = pixel.pixelOrder;
+            if (pixelRules.byteOrders.includes(pixel.byteOrder)) state.pixel.byteOrder = pixel.byteOrder;
+        }
         if (rules.dithers.includes(stored.dither)) controls.dither.value = stored.dither;
         controls.fit.checked = stored.fit === true;
         controls.invert.checked = stored.invert === true;
@@ -273,6 +375,7 @@
         controls.radix.value = state.radix;
         controls.declaration.value = state.prefix;
         controls.threshold.value = state.threshold;
+        controls.look.value = state.look;
     };
     const refresh = () => {
         showControls();
@@ -442,6 +545,49 @@
     const regenerate = () => { generate(); saveSoon(); shown(); };
     controls.layout.addEventListener("change", () => { state.layout = controls.layout.value; regenerate(); });
     controls.radix.addEventListener("change", () => { state.radix = controls.radix.value; regenerate(); });
+    // The output's pixels. A pixel format's text starts with the command line's prefix for it
+    // while the declaration is the mono one, and the other way round.
+    const choosePixels = (change) => {
+        const before = pixelMode();
+        Object.assign(state.pixel, change);
+        if (pixelMode() !== before) {
+            if (!before && state.prefix === rules.prefix) state.prefix = pixelRules.prefix;
+            else if (before && state.prefix === pixelRules.prefix) state.prefix = rules.prefix;
+            controls.declaration.value = state.prefix;
+        }
+        say("");
+        regenerate();
+    };
+    controls.target.addEventListener("change", () => {
+        const target = targetOf(controls.target.value);
+        choosePixels(target ? { target: target.name, format: target.format, palette: target.palette }
+                            : { target: "" });
+    });
+    controls.look.addEventListener("change", () => { state.look = controls.look.value; drawPreview(pixelResult); saveSoon(); shown(); });
+    controls.pixels.addEventListener("change", () => choosePixels({ format: controls.pixels.value }));
+    controls.palette.addEventListener("change", () => choosePixels({ palette: controls.palette.value }));
+    controls.pixelOrder.addEventListener("change", () => choosePixels({ pixelOrder: controls.pixelOrder.value }));
+    controls.byteOrder.addEventListener("change", () => choosePixels({ byteOrder: controls.byteOrder.value }));
+
+    // Common displays' sizes, as typing them into the boxes.
+    const setSize = (width, height) => {
+        state.box = { width, height };
+        saveSoon();
+        if (width === state.width && height === state.height) {
+            showControls();
+            shown();
+            return;
+        }
+        setPicture({ width, height, cells: core.resized(state.width, state.height, state.cells, width, height) });
+    };
+    for (const size of pixelRules.sizes) {
+        const button = document.createElement("button");
+        button.type = "button";
+        button.textContent = `${size.width} \u00d7 ${size.height}`;
+        button.addEventListener("click", () => { say(""); setSize(size.width, size.height); });
+        controls.sizes.append(button);
+    }
+
     controls.declaration.addEventListener("input", () => { state.prefix = controls.declaration.value; generateSoon(); shown(); });
 
     // Commands, as buttons and by the window's keys.
@@ -504,12 +650,33 @@
             }
         }
     });
-    controls.download.addEventListener("click", () => {
+    const offer = (blob, name) => {
         const link = document.createElement("a");
-        link.href = URL.createObjectURL(textBlob());
-        link.download = "picture.h";
+        link.href = URL.createObjectURL(blob);
+        link.download = name;
         link.click();
         setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+    };
+    controls.download.addEventListener("click", () => offer(textBlob(), `picture${(pixelResult && pixelResult.extension) || ".h"}`));
+    // The bytes and the preview of a mono picture without a target are made when asked for.
+    const currentPixels = () => {
+        if (pixelResult) return pixelResult;
+        const out = pixelOutput();
+        if (out.error) say(out.error);
+        return out.error ? null : out;
+    };
+    controls.downloadBin.addEventListener("click", () => {
+        const out = currentPixels();
+        if (out) offer(new Blob([out.bin], { type: "application/octet-stream" }), "picture.bin");
+    });
+    controls.downloadPreview.addEventListener("click", () => {
+        const out = currentPixels();
+        if (!out) return;
+        const canvas = document.createElement("canvas");
+        canvas.width = state.width;
+        canvas.height = state.height;
+        canvas.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(out.preview.buffer), state.width, state.height), 0, 0);
+        canvas.toBlob((blob) => { if (blob) offer(blob, "preview.png"); else say("The browser could not make the preview's PNG."); }, "image/png");
     });
 
     controls.read.addEventListener("click", () => {
@@ -534,11 +701,14 @@
             return;
         }
         say("");
+        const rgba = core.colours(image.straight || image.rgba, image.width, image.height,
+                                  controls.fit.checked, state.box.width, state.box.height);
+        imageColours = rgba ? { width: picture.width, height: picture.height, cells: picture.cells.slice(), rgba } : null;
         setPicture(picture);
     };
     const decodePng = (file, bytes) => {
         const png = core.png(bytes, controls.fit.checked, state.box.width, state.box.height);
-        return png.error ? png : { name: file.name, rgba: png.rgba, premultiplied: true, width: png.width, height: png.height };
+        return png.error ? png : { name: file.name, rgba: png.rgba, straight: png.straight, premultiplied: true, width: png.width, height: png.height };
     };
     const decodeInBrowser = async (file, bytes, ticket) => {
         let bitmap;
@@ -606,12 +776,13 @@
         state.threshold = controls.threshold.value;
         saveSoon();
         if (lastImage) convertImage();
+        else if (pixelMode()) regenerate();
     });
     for (const control of [controls.fit, controls.dither, controls.invert]) {
         control.addEventListener("change", () => {
             saveSoon();
             if (lastImage) convertImage();
-            else shown();
+            else regenerate();
         });
     }
     for (const target of [controls.gridbox, controls.image]) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 // The page's own rules, in one place: its sizes, its image limit, its undo depth and its
@@ -33,7 +34,42 @@ inline constexpr int UndoSteps = 100;
 inline constexpr int UndoBytes = 96 * 1024 * 1024;
 
 inline constexpr std::string_view DefaultPrefix = "const unsigned char out";
+// The prefix of a pixel format's text until the person writes another: the format's or target's
+// declaration and the name, as the command line's default for one input.
+inline constexpr std::string_view PixelPrefix = "{declaration} out";
+// The byte order of a 16- or 32-bit format written as C words, the first of the page's byte
+// orders (the command line's text without --bytes).
+inline constexpr std::string_view WordsOrder = "words";
 inline constexpr int DefaultWidth = 24;
+
+// How the preview shows the picture, as a panel would: "as written" is the picture's colours
+// (`tessarin convert -o preview.png`); an OLED lights its dark pixels (a set bit) in its colour on
+// an unlit panel, the yellow-and-blue ones yellow in the top rows; e-paper puts the ink and the
+// colours on grey-white paper; a TFT shows the colours as they are on a dark bezel.
+struct PreviewLook {
+    std::string_view name;
+    bool lit;               // darkness lights the pixel, else the colours are mixed onto paper
+    std::uint32_t off;      // an unlit pixel (OLED) or black ink (e-paper), 0xRRGGBB
+    std::uint32_t on;       // a lit pixel, or the paper
+    std::uint32_t top;      // the colour of the top rows, when topRows > 0
+    int topRows;
+};
+inline constexpr std::array<PreviewLook, 6> PreviewLooks = {{
+    {"as written", false, 0x000000, 0xFFFFFF, 0, 0},
+    {"white OLED", true, 0x0C0E12, 0xF2F6FF, 0, 0},
+    {"blue OLED", true, 0x0C0E12, 0x3CB4FF, 0, 0},
+    {"yellow-and-blue OLED", true, 0x0C0E12, 0x3CB4FF, 0xFFD21E, 16},
+    {"e-paper", false, 0x2A2A2A, 0xE6E3DA, 0, 0},
+    {"TFT", false, 0x000000, 0xFFFFFF, 0, 0},
+}};
+
+// Common displays' sizes, one click each.
+struct DisplaySize {
+    int width;
+    int height;
+};
+inline constexpr std::array<DisplaySize, 6> DisplaySizes = {{
+    {16, 16}, {32, 32}, {128, 32}, {128, 64}, {296, 128}, {320, 240}}};
 inline constexpr int DefaultHeight = 16;
 
 // A picture command of the window: its name, its button's label and its keys, spelt as the

@@ -158,12 +158,22 @@ std::vector<std::uint8_t> bytesOf(const QByteArray& bytes) {
     return {bytes.begin(), bytes.end()};
 }
 
-std::vector<std::uint8_t> coreRgba(const QByteArray& file) {
+std::vector<std::uint8_t> coreRgba(const QByteArray& file, bool straight = false) {
     const picture::PngImage image = picture::readPngChunks(
         reinterpret_cast<const std::uint8_t*>(file.constData()), std::size_t(file.size()));
     const std::vector<std::uint8_t> inflated =
         picture::inflateZlib(image.data.data(), image.data.size(), image.inflatedSize());
-    return picture::pngPremultipliedRgba(image, inflated.data(), inflated.size());
+    return straight ? picture::pngRgba(image, inflated.data(), inflated.size())
+                    : picture::pngPremultipliedRgba(image, inflated.data(), inflated.size());
+}
+
+// Straight RGBA, as the command line takes an image's colours for the pixel formats.
+std::vector<std::uint8_t> qtStraightRgba(const QByteArray& file) {
+    const QImage image = QImage::fromData(file, "png").convertToFormat(QImage::Format_RGBA8888);
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < image.height(); ++y)
+        rgba.insert(rgba.end(), image.constScanLine(y), image.constScanLine(y) + image.width() * 4);
+    return rgba;
 }
 
 std::vector<std::uint8_t> qtRgba(const QByteArray& file) {
@@ -186,6 +196,13 @@ TEST_P(SameAsQt, PixelForPixel) {
     const std::vector<std::uint8_t> expected = qtRgba(file);
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(coreRgba(file), expected);
+}
+
+TEST_P(SameAsQt, StraightPixelForPixel) {
+    const QByteArray file = GetParam().file();
+    const std::vector<std::uint8_t> expected = qtStraightRgba(file);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(coreRgba(file, true), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

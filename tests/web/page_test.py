@@ -59,12 +59,52 @@ def cells_png(name, width, height, cells):
                lambda x, y: (0,) if cells[y][x] == "#" else (255,))
 
 
+def png_pixels(data):
+    """The width, height and RGBA pixels of an 8-bit RGB or RGBA PNG, not interlaced."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    at, idat = 8, b""
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            assert depth == 8 and colour in (2, 6) and interlace == 0, (depth, colour, interlace)
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    channels = 3 if colour == 2 else 4
+    raw, stride = zlib.decompress(idat), width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b, c = previous[i], previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        previous = line
+    pixels = bytearray()
+    for line in rows:
+        for x in range(width):
+            pixels += line[x * channels:(x + 1) * channels] + (b"\xff" if channels == 3 else b"")
+    return width, height, bytes(pixels)
+
+
 def convert(*arguments):
     result = subprocess.run([TESSARIN, "convert", *arguments], capture_output=True, check=True)
     return result.stdout.decode("utf-8")
 
 
-def photo():
+def photo(name="photo.png"):
     """A colour "photo": smooth gradients, a disc and fixed-seed noise, 96 x 64."""
     noise = random.Random(25)
     values = {}
@@ -74,7 +114,7 @@ def photo():
             base = 40 + x * 2 if not disc else 230 - y * 2
             jitter = noise.randint(-24, 24)
             values[x, y] = tuple(max(0, min(255, base + jitter + d)) for d in (0, -20, 15))
-    return png(os.path.join(WORKDIR, "photo.png"), 96, 64, 3, lambda x, y: values[x, y])
+    return png(os.path.join(WORKDIR, name), 96, 64, 3, lambda x, y: values[x, y])
 
 
 def translucent():
@@ -193,15 +233,16 @@ class Page:
         chain.perform()
         time.sleep(0.3)
 
-    def download(self):
-        """The bytes the Download button saves."""
+    def download(self, button="Download", name="picture.h"):
+        """The bytes the button saves (as text from Download)."""
         folder = tempfile.mkdtemp(dir=WORKDIR, prefix="download-")
         self.driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder})
-        self.button("Download").click()
-        path = os.path.join(folder, "picture.h")
+        self.button(button).click()
+        path = os.path.join(folder, name)
         self.wait(lambda: os.path.exists(path) and not any(n.endswith(".crdownload") for n in os.listdir(folder)), 60)
         with open(path, "rb") as saved:
-            return saved.read().decode("utf-8")
+            content = saved.read()
+        return content.decode("utf-8") if button == "Download" else content
 
     def copied(self):
         """The text the Copy button puts on the clipboard."""
@@ -365,6 +406,153 @@ class SameBytesAsTheCommandLine(PageTest):
                 self.assertEqual(self.page.message(), "")
                 self.assertEqual(self.page.text(), convert("--layout", "rows", "--width", "37",
                                                            "--prefix", PREFIX, path))
+
+
+class Pixels(PageTest):
+    """Formats, palettes and targets chosen by their labels, against `tessarin convert`'s text,
+    .bin and preview."""
+
+    def setUp(self):
+        super().setUp()
+        # Every order and palette back to the command line's default, each where it applies.
+        self.page.choose("look", "as written")
+        self.page.choose("target", "")
+        for format, label, value in (("rgb565", "byte order", "words"), ("gray4", "pixel order", "msb"),
+                                     ("index4", "palette", "")):
+            self.page.choose("pixels", format)
+            self.page.choose(label, value)
+        self.page.choose("pixels", "mono")
+        self.page.choose("layout", "rows")
+        self.page.choose("radix", "hex")
+        self.page.choose("dither", "none")
+        self.page.type_number("threshold", 128)
+
+    # name, the page's choices in order, the command line's options
+    CASES = [
+        ("tft", [("target", "tft-espi-pushimage")], ["--target", "tft-espi-pushimage"]),
+        ("rgb565 big-endian bytes", [("pixels", "rgb565"), ("byte order", "big")],
+         ["--pixels", "rgb565", "--bytes", "big"]),
+        ("greyscale", [("dither", "floyd-steinberg"), ("pixels", "gray4"), ("pixel order", "lsb")],
+         ["--pixels", "gray4", "--pixel-order", "lsb", "--dither", "floyd-steinberg"]),
+        ("three-colour planes", [("target", "gxepd2-3c")], ["--target", "gxepd2-3c"]),
+        ("three-colour yellow", [("target", "gxepd2-3c"), ("palette", "bwy")],
+         ["--target", "gxepd2-3c", "--palette", "bwy"]),
+        ("indexed, named palette", [("dither", "atkinson"), ("pixels", "index4"), ("palette", "acep7")],
+         ["--pixels", "index4", "--palette", "acep7", "--dither", "atkinson"]),
+        ("indexed, its own colours", [("pixels", "index2"), ("palette", "")], ["--pixels", "index2"]),
+        ("micropython", [("target", "micropython-gs4-hmsb")], ["--target", "micropython-gs4-hmsb"]),
+        ("mono target", [("target", "u8g2-xbmp")], ["--target", "u8g2-xbmp"]),
+    ]
+
+    def test_each_family_as_the_command_line(self):
+        image = photo("families.png")
+        self.page.load_image(image)
+        for name, choices, options in self.CASES:
+            with self.subTest(case=name):
+                self.setUp()
+                for label, value in choices:
+                    self.page.choose(label, value)
+                self.assertEqual(self.page.message(), "")
+                expected = convert(*options, image)
+                shown = self.page.text()
+                self.assertTrue(shown and expected.startswith(shown), "the box shows the start of the text")
+                self.assertEqual(self.page.download(name="picture.py" if "micropython" in name else "picture.h"),
+                                 expected)
+                self.assertEqual(self.page.download("Download .bin", "picture.bin"),
+                                 self.written(options, image, "expected.bin"))
+                self.assertEqual(self.preview(), self.cli_preview(options, image))
+
+    @staticmethod
+    def written(options, image, name):
+        """The file `tessarin convert -o NAME` writes."""
+        out = os.path.join(WORKDIR, name)
+        subprocess.run([TESSARIN, "convert", *options, "-o", out, image], check=True, capture_output=True)
+        with open(out, "rb") as saved:
+            return saved.read()
+
+    def cli_preview(self, options, image):
+        return png_pixels(self.written(options, image, "expected-preview.png"))
+
+    def preview(self):
+        """The preview canvas's pixels, and the downloaded preview's, which must agree."""
+        shown = self.page.driver.execute_script("""
+            const canvas = document.getElementById("preview");
+            const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+            return [canvas.width, canvas.height, btoa(String.fromCharCode(...data))];""")
+        shown = (shown[0], shown[1], base64.b64decode(shown[2]))
+        self.assertEqual(png_pixels(self.page.download("Download preview", "preview.png")), shown)
+        return shown
+
+    def test_fitted_and_translucent_images(self):
+        self.page.choose("pixels", "gray8")
+        self.page.type_number("width", 40)
+        self.page.type_number("height", 30)
+        self.page.check("fit", True)
+        # Grey, which the command line's decoder does not scale (see docs/page.md): the same boxes.
+        image = grey_png("fitted.png", 90, 70, lambda x, y: (x * 5 + y * 3) % 256)
+        self.page.load_image(image)
+        self.assertEqual(self.page.download(), convert("--pixels", "gray8", "--fit", "40x30", image))
+        self.page.check("fit", False)
+        # Straight colours at every alpha: kept as they are, or composed over white.
+        image = translucent()
+        self.page.load_image(image)
+        for format in ("argb8888", "rgb565a8", "rgb332", "index4"):
+            with self.subTest(format=format):
+                self.page.choose("pixels", format)
+                self.assertEqual(self.page.download(), convert("--pixels", format, image))
+
+    def test_a_target_sets_everything_and_shows_its_call(self):
+        self.page.load_image(photo())
+        self.page.choose("target", "gxepd2-3c")
+        self.assertEqual(Select(self.page.control("pixels")).first_selected_option.get_attribute("value"), "planes")
+        self.assertEqual(Select(self.page.control("palette")).first_selected_option.get_attribute("value"), "bwr")
+        for label in ("pixels", "pixel order", "byte order", "layout"):
+            self.assertFalse(self.page.control(label).is_enabled(), label)
+        note = self.page.driver.find_element(By.ID, "targetnote").text
+        self.assertIn("draw: display.drawImage(out, out + 768, x, y, 96, 64, false, false, true);", note)
+        self.assertIn("planes", note)
+        self.assertIn("#000000 #FFFFFF #FF0000", note)
+        # The declaration follows the format's while it is the default, and goes back with mono.
+        self.assertEqual(self.page.control("declaration").get_attribute("value"), "{declaration} out")
+        self.page.choose("target", "")
+        self.page.choose("pixels", "mono")
+        self.assertEqual(self.page.control("declaration").get_attribute("value"), PREFIX)
+
+    def test_a_drawn_picture_and_a_refused_palette(self):
+        rows = ["#..#.##.", ".##...#.", "#.#.#.#.", "...#####"]
+        self.page.paste(convert("--layout", "rows", cells_png("drawn.png", 8, 4, rows)))
+        self.page.type_number("width", 8)
+        self.page.choose("target", "adafruit-gfx-rgb-mask")
+        self.assertEqual(self.page.text(), convert("--target", "adafruit-gfx-rgb-mask",
+                                                   cells_png("drawn.png", 8, 4, rows)))
+        self.page.choose("target", "")
+        self.page.choose("pixels", "index1")
+        self.page.choose("palette", "acep7")
+        self.assertIn("acep7 holds 7 colours", self.page.message())
+
+    def test_the_preview_in_a_displays_look(self):
+        rows = ["#." * 4] * 20
+        image = cells_png("stripes.png", 8, 20, rows)
+        self.page.load_image(image)
+        self.page.choose("target", "ssd1306-buffer")
+        self.page.choose("look", "yellow-and-blue OLED")
+        pixel = lambda x, y: self.page.driver.execute_script(
+            "return Array.from(document.getElementById('preview').getContext('2d')"
+            ".getImageData(arguments[0], arguments[1], 1, 1).data)", x, y)
+        self.assertEqual(pixel(0, 0), [0xFF, 0xD2, 0x1E, 255])   # lit in the yellow rows
+        self.assertEqual(pixel(0, 19), [0x3C, 0xB4, 0xFF, 255])  # lit in the blue ones
+        self.assertEqual(pixel(1, 19), [0x0C, 0x0E, 0x12, 255])  # unlit
+        # The preview downloaded is the picture's own colours, as the command line writes it.
+        self.assertEqual(png_pixels(self.page.download("Download preview", "preview.png")),
+                         png_pixels(self.written(["--target", "ssd1306-buffer"], image, "oled.png")))
+        self.page.choose("look", "as written")
+
+    def test_display_sizes_are_one_click(self):
+        for width, height in ((16, 16), (32, 32), (128, 32), (128, 64), (296, 128), (320, 240)):
+            with self.subTest(size=f"{width}x{height}"):
+                self.page.changing(self.page.button(f"{width} \u00d7 {height}").click)
+                self.assertEqual(self.page.control("width").get_attribute("value"), str(width))
+                self.assertEqual(self.page.control("height").get_attribute("value"), str(height))
 
 
 class Editing(PageTest):
@@ -869,16 +1057,27 @@ class Size(unittest.TestCase):
 
 
 class Screenshot(unittest.TestCase):
+    """The page at a desktop's and a phone's size (docs/web.png, docs/web-phone.png)."""
+
     def test_screenshot(self):
         page = Page()
         try:
+            page.driver.set_window_size(1280, 1500)
             page.choose("layout", "pages")
             page.choose("dither", "atkinson")
             page.type_number("width", 96)
             page.type_number("height", 64)
             page.load_image(photo())
-            page.driver.set_window_size(1000, 1000)
+            page.choose("target", "gxepd2-3c")
+            page.choose("look", "e-paper")
             self.assertTrue(page.driver.save_screenshot(os.path.join(WORKDIR, "page.png")))
+            page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                        {"width": 390, "height": 844, "deviceScaleFactor": 2, "mobile": True})
+            page.driver.execute_script("window.scrollTo(0, 0)")
+            time.sleep(0.5)
+            width = page.driver.execute_script("return document.documentElement.scrollWidth")
+            self.assertLessEqual(width, 390, "nothing is wider than the phone")
+            self.assertTrue(page.driver.save_screenshot(os.path.join(WORKDIR, "page-phone.png")))
         finally:
             page.quit()
 
