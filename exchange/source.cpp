@@ -106,7 +106,9 @@ ImportedSet readPictureSet(const QByteArray& bytes, const ReadRules& rules,
     if (format.isEmpty())
         return setFromText(bytes, rules.text, choice);
     try {
-        return images.readImageFrames(bytes, rules.image, choice);
+        ImportedSet imported = images.readImageFrames(bytes, rules.image, choice);
+        imported.image = true;
+        return imported;
     } catch (const ImageError& error) {
         // An image past a limit (an ASCII PBM is text-like too) is reported as one.
         if (dynamic_cast<const ImageTooLarge*>(&error) == nullptr && !reportsAsImage(bytes, format))
@@ -127,6 +129,7 @@ ImportedSet readPictureOrSet(const QByteArray& bytes, const ReadRules& rules,
         ImportedImage image = images.readImage(bytes, rules.image);
         ImportedSet imported;
         imported.inputFrames = images.imageFrameCount(bytes);
+        imported.image = true;
         imported.scaled = image.scaled;
         imported.sourceSize = image.sourceSize;
         imported.fittedSize = image.fittedSize;

@@ -16,8 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
-#include <QImageWriter>
 #include <QSaveFile>
 #include <QScreen>
 #include <QTimer>
@@ -207,31 +205,12 @@ void SetDocument::open(picture::PictureSet set, const QString& file, SaveForm fo
     open(std::move(set), file, form, std::nullopt);
 }
 
-void SetDocument::checkFits(int width, int height, long long count, const std::string& writer) {
-    const std::string handled = writer.empty() ? std::string() : "; " + writer + " handles any ";
-    const int paged = picture::pagedHeight(height);
-    if (width < editor::MinWidth || width > editor::MaxWidth || paged < editor::MinHeight ||
-        paged > editor::MaxHeight)
-        throw std::invalid_argument(
-            "the pictures are " + std::to_string(width) + " x " + std::to_string(height) +
-            "; Tessarin edits " + std::to_string(editor::MinWidth) + " to " +
-            std::to_string(editor::MaxWidth) + " x " + std::to_string(editor::MinHeight) + " to " +
-            std::to_string(editor::MaxHeight) + " in steps of " +
-            std::to_string(picture::PageRows) + (handled.empty() ? "" : handled + "size"));
-    if (const long long cells = count * width * paged; cells > editor::MaxSetCells)
-        throw std::invalid_argument("the set holds " + std::to_string(count) + " pictures of " +
-                                    std::to_string(width) + " x " + std::to_string(paged) +
-                                    "; the window edits at most " +
-                                    std::to_string(editor::MaxSetCells) + " cells in all" +
-                                    (handled.empty() ? "" : handled + "set"));
-}
-
 void SetDocument::open(picture::PictureSet set, const QString& file, SaveForm form,
                        std::optional<FontPart> font) {
     if (set.empty())
         throw std::invalid_argument("the set holds no picture");
-    checkFits(set.width(), set.height(), set.size(),
-              font ? font->source->writer : std::string(SetWriter));
+    editor::checkFits(set.width(), set.height(), set.size(),
+                      font ? font->source->writer : std::string(SetWriter));
     const int paged = picture::pagedHeight(set.height());
     set.resize(set.width(), paged);
     // Glyphs that cannot be told apart from their first state are written as the window's.
@@ -318,7 +297,7 @@ void SetDocument::change(const std::function<void()>& apply) {
         const picture::Picture shown = m_read();
         if (shown.width != m_set.width() || shown.height != m_set.height()) {
             try {
-                checkFits(shown.width, shown.height, m_set.size(), writerName());
+                editor::checkFits(shown.width, shown.height, m_set.size(), writerName());
             } catch (const std::invalid_argument&) {
                 m_write(before);
                 throw;
@@ -646,32 +625,6 @@ bool SetDocument::save() {
     return true;
 }
 
-SetDocument::SaveForm SetDocument::formOfName(const QString& path) const {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (isFont() && m_font->source->file && path == m_place->file)
-        return SaveForm::FontFile;
-    if (suffix == QLatin1String("bdf")) {
-        if (!isFont())
-            throw std::invalid_argument(
-                QFile::encodeName(QFileInfo(path).fileName()).toStdString() +
-                ": a BDF holds a font, and this set is none");
-        // A BDF keeps what it held beyond the glyphs under any name.
-        if (m_font->source->file && m_font->source->file->form == font::FontForm::Bdf)
-            return SaveForm::FontFile;
-        return SaveForm::Bdf;
-    }
-    if (suffix == QLatin1String("bin"))
-        return SaveForm::Raw;
-    if (suffix == QLatin1String("png") || suffix == QLatin1String("bmp"))
-        return SaveForm::Sheet;
-    if (QImageReader::supportedImageFormats().contains(suffix.toLatin1()) ||
-        QImageWriter::supportedImageFormats().contains(suffix.toLatin1()))
-        throw std::invalid_argument(QFile::encodeName(QFileInfo(path).fileName()).toStdString() +
-                                    ": Tessarin saves a set as .h, " +
-                                    std::string(isFont() ? ".bdf, " : "") + ".png, .bmp or .bin");
-    return SaveForm::Text;
-}
-
 bool SetDocument::saveAs() {
     if (!m_open)
         return false;
@@ -690,7 +643,7 @@ bool SetDocument::saveAs() {
         m_form.window(), {QStringLiteral("Save the set"), start, filters, true});
     if (path.isEmpty())
         return false;
-    const SaveForm form = formOfName(path);
+    const SaveForm form = saveFormOfName(path, m_place->file, fontSource());
     write(path, form);
     *m_place = Place{path, form};
     updateTitle();

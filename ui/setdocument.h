@@ -1,12 +1,12 @@
 #pragma once
 
-#include "font/bdfwriter.h"
 #include "font/fontfile.h"
 #include "font/glyphcells.h"
 #include "picture/arraytext.h"
 #include "picture/layout.h"
 #include "picture/picture.h"
 #include "picture/pictureset.h"
+#include "ui/documentfile.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -38,35 +38,9 @@ class Form;
 // history as a picture step.
 class SetDocument : public QObject {
 public:
-    // Where a font came from, and what saving it needs beyond its glyphs.
-    struct FontSource {
-        // A BDF, GFX or table font: its form and names (its glyphs left out), so that Ctrl+S
-        // writes it back as it came. None for a font Tessarin does not write (TrueType, PCF).
-        std::optional<font::FontFile> file;
-        // The font's names in a BDF saved from it.
-        font::BdfNaming naming;
-        // The identifier the names of a header written from it are made of.
-        std::string name;
-        // What made it, for the comment at the top of a header written from it.
-        std::string madeBy;
-        // The command that writes the font at any size, named when the window refuses it; none
-        // for a form no command reads.
-        std::string writer = "tessarin font";
-        // Whether a glyph added takes its code from naming.encoding: false for a font whose codes
-        // are in a code page Tessarin has no table of, which takes no new glyph.
-        bool codesKnown = true;
-        // How a font without a Unicode map was read (font::Face::mapNote()), shown when it opens.
-        std::string note;
-    };
-    // How the set is written to its file.
-    enum class SaveForm {
-        None,     // not at all: the file is of a form Tessarin does not write; ask for a name
-        Text,     // what `out` shows
-        FontFile, // the font in its own form
-        Bdf,      // the font as a BDF
-        Sheet,    // the pictures as one sprite sheet image (PNG or BMP by the extension)
-        Raw,      // the pictures' bytes in the layout shown, one after the other
-    };
+    // Where a font came from, and how the set is written to its file (ui/documentfile.h).
+    using FontSource = ::FontSource;
+    using SaveForm = ::SaveForm;
     // Asks the character of a glyph to add; none when the user cancelled.
     using CharacterQuestion = std::function<std::optional<char32_t>(const QString& caption)>;
 
@@ -100,11 +74,7 @@ public:
     // Opens `set` (at least one picture, of a size the window takes) as the window's set, the
     // first picture current, as one step; `file` is where it came from, empty for none. A height
     // that is no whole number of pages is rounded up, clear below. Throws std::invalid_argument,
-    // naming the size, before anything changes otherwise.
-    // Throws std::invalid_argument, naming the size and `writer` (the command that handles what
-    // the window cannot; none when empty), when `count` pictures of width x height are more than
-    // the window edits, in size or in cells. Called before such pictures are made, too.
-    static void checkFits(int width, int height, long long count, const std::string& writer);
+    // naming the size (editor::checkFits()), before anything changes otherwise.
     void open(picture::PictureSet set, const QString& file = {}, SaveForm form = SaveForm::Text);
     // Opens a font as the window's set, one picture a glyph in the font's cell, as open() does,
     // then shows the source's note, if any, as the command line gives it.
@@ -132,8 +102,8 @@ public:
 
     // Runs `apply`, a change made through the window's controls or to the picture shown, as one
     // step. With a set open the step holds the whole set, and a new size of the picture shown is
-    // given to every picture, kept at the top left; a size that checkFits() refuses throws its
-    // std::invalid_argument with the picture shown and the sizes as they were, and no step.
+    // given to every picture, kept at the top left; a size that editor::checkFits() refuses throws
+    // its std::invalid_argument with the picture shown and the sizes as they were, and no step.
     void change(const std::function<void()>& apply);
 
     // The actions on the set; without a set they do nothing. The picture under a stroke stays:
@@ -227,8 +197,6 @@ private:
     std::string writerName() const;
     void updateTitle();
     void write(const QString& path, SaveForm form);
-    // The form a name chosen to save under asks for. Throws for an image format not written.
-    SaveForm formOfName(const QString& path) const;
     QByteArray contentFor(SaveForm form, const QString& path) const;
     // A new glyph's character and code, asked; none when cancelled. Throws for a character the
     // font cannot hold or holds already.

@@ -1,0 +1,224 @@
+#include "font/fontfile.h"
+#include "picture/picture.h"
+#include "picture/pictureset.h"
+#include "picture/settext.h"
+#include "tests/gifwriter.h"
+#include "ui/documentfile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Opening a file's content, without a window: what readDocument() makes of each form, and the
+// form a name saves in.
+namespace {
+
+picture::Picture marked(int width, int height, int at) {
+    picture::Picture p(width, height);
+    p.cells[std::size_t(at) * std::size_t(width) + std::size_t(at)] = 1;
+    return p;
+}
+
+QByteArray pngOf(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setPixel(0, 0, qRgb(0, 0, 0));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray gifOf(int frames, int width, int height) {
+    std::vector<gifwriter::Frame> list;
+    for (int i = 0; i < frames; ++i) {
+        gifwriter::Frame frame{0, 0, width, height, {}, 5 * (i + 1), 1, false};
+        frame.pixels.assign(std::size_t(width) * std::size_t(height), 0);
+        frame.pixels[std::size_t(i) * std::size_t(width) + std::size_t(i)] = 1;
+        list.push_back(frame);
+    }
+    return QByteArray::fromStdString(gifwriter::gif(width, height, list));
+}
+
+const char* const TinyBdf = R"(STARTFONT 2.1
+FONT -Tiny-Test-Medium-R-Normal--8-80-75-75-C-40-ISO10646-1
+SIZE 8 75 75
+FONTBOUNDINGBOX 4 8 0 -2
+STARTPROPERTIES 2
+FONT_ASCENT 6
+FONT_DESCENT 2
+ENDPROPERTIES
+CHARS 2
+STARTCHAR A
+ENCODING 65
+SWIDTH 500 0
+DWIDTH 4 0
+BBX 3 3 0 0
+BITMAP
+40
+A0
+E0
+ENDCHAR
+STARTCHAR B
+ENCODING 66
+SWIDTH 500 0
+DWIDTH 4 0
+BBX 3 2 0 0
+BITMAP
+C0
+C0
+ENDCHAR
+ENDFONT
+)";
+
+constexpr const char* DejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+DocumentRules rules() {
+    return {24, picture::Layout::Pages, {}};
+}
+
+TEST(ReadDocument, AThreeDimensionalTextIsASetSavedAsText) {
+    picture::PictureSet set(marked(10, 8, 0));
+    set.append(marked(10, 8, 1));
+    picture::SetForm form;
+    form.layout = picture::Layout::Rows;
+    form.framed = true;
+    const OpenedDocument opened = readDocument(
+        "set.h", QByteArray::fromStdString(picture::setText(set, "const char out", form)), rules());
+    ASSERT_TRUE(opened.set);
+    EXPECT_EQ(*opened.set, set);
+    EXPECT_EQ(opened.saveForm, SaveForm::Text);
+    EXPECT_EQ(opened.layout, picture::Layout::Rows);
+    EXPECT_FALSE(opened.font);
+}
+
+TEST(ReadDocument, ATwoDimensionalTextIsOnePictureInWholePages) {
+    picture::PictureSet one(marked(10, 3, 1));
+    const OpenedDocument opened = readDocument(
+        "one.h",
+        QByteArray::fromStdString(picture::setText(one, "const char out", picture::SetForm())),
+        rules());
+    EXPECT_FALSE(opened.set);
+    EXPECT_EQ(opened.single.width, 10);
+    EXPECT_EQ(opened.single.height, 8);
+    EXPECT_EQ(opened.single.cells[11], 1);
+}
+
+TEST(ReadDocument, AnAnimationIsASetNeverScaledAndAStillImageIsScaledToFit) {
+    const OpenedDocument animation = readDocument("anim.gif", gifOf(3, 10, 8), rules());
+    ASSERT_TRUE(animation.set);
+    EXPECT_EQ(animation.set->size(), 3);
+    EXPECT_EQ(animation.set->picture(2), marked(10, 8, 2));
+    EXPECT_EQ(animation.set->delay(0), 50);
+    EXPECT_EQ(animation.saveForm, SaveForm::None);
+
+    const OpenedDocument still = readDocument("wide.png", pngOf(200, 20), rules());
+    EXPECT_FALSE(still.set);
+    EXPECT_EQ(still.single.width, 100);
+    EXPECT_EQ(still.single.height, 16);
+
+    try {
+        (void)readDocument("big.gif", gifOf(2, 120, 8), rules());
+        FAIL() << "a set wider than the window opened";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "big.gif: the image is 120 x 8 pixels; tessarin convert takes "
+                                   "any size; the window edits at most 100 x 96");
+    }
+}
+
+TEST(ReadDocument, ABdfIsAFontThatSavesAsItCame) {
+    const OpenedDocument opened = readDocument("tiny.bdf", TinyBdf, rules());
+    ASSERT_TRUE(opened.font);
+    ASSERT_TRUE(opened.fontSource);
+    EXPECT_EQ(opened.font->glyphs.size(), 2U);
+    ASSERT_TRUE(opened.fontSource->file);
+    EXPECT_EQ(opened.fontSource->file->form, font::FontForm::Bdf);
+    EXPECT_EQ(opened.fontSource->writer, "tessarin font");
+    EXPECT_EQ(opened.fontSource->madeBy, "the Tessarin window, from tiny.bdf");
+}
+
+TEST(ReadDocument, AScalableFontAsksItsSizeThroughTheHook) {
+    QFile file(QString::fromLatin1(DejaVuSans));
+    if (!file.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << DejaVuSans << " is not installed";
+    const QByteArray content = file.readAll();
+    DocumentRules asked = rules();
+    QString question;
+    asked.askRendering = [&](const QString& name) -> std::optional<FontRendering> {
+        question = name;
+        return std::nullopt;
+    };
+    const OpenedDocument declined = readDocument(DejaVuSans, content, asked);
+    EXPECT_EQ(question, QStringLiteral("DejaVuSans.ttf"));
+    EXPECT_TRUE(declined.cancelled);
+    EXPECT_FALSE(declined.font);
+    EXPECT_FALSE(declined.set);
+
+    asked.askRendering = [](const QString&) { return FontRendering{12, {U'A', U'b'}}; };
+    const OpenedDocument opened = readDocument(DejaVuSans, content, asked);
+    ASSERT_TRUE(opened.font);
+    EXPECT_EQ(opened.font->glyphs.size(), 2U);
+    EXPECT_EQ(opened.fontSource->naming.pixelSize, 12);
+    EXPECT_FALSE(opened.fontSource->file);
+}
+
+TEST(ReadDocument, EveryErrorNamesTheFile) {
+    for (const QByteArray& content : {QByteArray(), QByteArray("no array here")}) {
+        try {
+            (void)readDocument("bad.h", content, rules());
+            ADD_FAILURE() << "read: " << content.toStdString();
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()).rfind("bad.h: ", 0), 0U) << error.what();
+        }
+    }
+}
+
+struct NameCase {
+    const char* name;
+    const char* path;
+    bool font;
+    SaveForm form; // for a form refused, the form is left unused
+    bool refused;
+};
+
+void PrintTo(const NameCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SaveFormOfName : public testing::TestWithParam<NameCase> {};
+
+TEST_P(SaveFormOfName, FollowsTheExtension) {
+    const NameCase& c = GetParam();
+    FontSource header;
+    header.file = font::FontFile();
+    header.file->form = font::FontForm::Gfx;
+    const FontSource* font = c.font ? &header : nullptr;
+    const QString path = QString::fromLatin1(c.path);
+    if (c.refused) {
+        EXPECT_THROW((void)saveFormOfName(path, QStringLiteral("/f/own.h"), font),
+                     std::invalid_argument);
+        return;
+    }
+    EXPECT_EQ(saveFormOfName(path, QStringLiteral("/f/own.h"), font), c.form);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SaveFormOfName,
+    testing::Values(NameCase{"header", "/f/a.h", false, SaveForm::Text, false},
+                    NameCase{"anyOther", "/f/a.txt", false, SaveForm::Text, false},
+                    NameCase{"raw", "/f/a.BIN", false, SaveForm::Raw, false},
+                    NameCase{"png", "/f/a.png", false, SaveForm::Sheet, false},
+                    NameCase{"bmp", "/f/a.bmp", true, SaveForm::Sheet, false},
+                    NameCase{"gifRefused", "/f/a.gif", false, SaveForm::None, true},
+                    NameCase{"bdfOfNoFont", "/f/a.bdf", false, SaveForm::None, true},
+                    NameCase{"bdfOfAHeaderFont", "/f/a.bdf", true, SaveForm::Bdf, false},
+                    NameCase{"fontsOwnFile", "/f/own.h", true, SaveForm::FontFile, false},
+                    NameCase{"fontUnderANewHeader", "/f/b.h", true, SaveForm::Text, false}),
+    [](const testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
+
+} // namespace
