@@ -1,11 +1,14 @@
 #include "ui/documentfile.h"
 
+#include "exchange/codepage.h"
 #include "exchange/content.h"
 #include "exchange/image.h"
 #include "exchange/source.h"
 #include "font/characterset.h"
 #include "font/encoding.h"
 #include "font/face.h"
+#include "font/fonterror.h"
+#include "font/fontformat.h"
 #include "font/fontname.h"
 #include "picture/identifier.h"
 #include "toolkit/dialogs.h"
@@ -243,4 +246,46 @@ SaveForm saveFormOfName(const QString& path, const QString& file, const FontSour
         throw std::invalid_argument(shown + ": Tessarin saves a set as .h, " +
                                     std::string(font ? ".bdf, " : "") + ".png, .bmp or .bin");
     return SaveForm::Text;
+}
+
+QByteArray documentBytes(const font::Document& document, SaveForm form, const font::TextForm& text,
+                         const QByteArray& imageFormat) {
+    font::FileForm file = font::FileForm::Text;
+    switch (form) {
+    case SaveForm::None:
+        throw std::logic_error("no form to write the document in");
+    case SaveForm::Sheet:
+        return exchange::encodeImage(font::sheetOf(document), imageFormat, QByteArray("sheet"));
+    case SaveForm::FontFile:
+        file = font::FileForm::FontFile;
+        break;
+    case SaveForm::Bdf:
+        file = font::FileForm::Bdf;
+        break;
+    case SaveForm::Raw:
+        file = font::FileForm::Raw;
+        break;
+    case SaveForm::Text:
+        break;
+    }
+    return QByteArray::fromStdString(font::documentBytes(document, file, text));
+}
+
+std::string shownText(const font::Document& document, const font::TextForm& form) {
+    if (!document.font)
+        return font::documentText(document, form);
+    try {
+        return font::documentText(document, form);
+    } catch (const font::FontError& error) {
+        const std::string_view name = font::fontFormatName(form.fontFormat);
+        return "/* The font cannot be written as " + std::string(name) + ": " + error.what() +
+               ". Pick another format from the menu's Font format. */\r\n";
+    }
+}
+
+QByteArray textFile(const QString& shown) {
+    std::string text =
+        exchange::toAnsi(QString(shown).replace(QLatin1Char('\n'), QLatin1String("\r\n")));
+    font::endLastLine(text);
+    return QByteArray::fromStdString(text);
 }

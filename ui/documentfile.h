@@ -1,6 +1,7 @@
 #pragma once
 
 #include "font/bdfwriter.h"
+#include "font/documentbytes.h"
 #include "font/fontfile.h"
 #include "font/glyphcells.h"
 #include "picture/layout.h"
@@ -109,3 +110,15 @@ OpenedDocument readDocument(const QByteArray& name, const DocumentRules& rules);
 // of a BDF font, a BDF, a sheet (.png, .bmp), raw bytes (.bin), else the text. Throws
 // std::invalid_argument, naming the file, for a BDF of no font and for another image format.
 SaveForm saveFormOfName(const QString& path, const QString& file, const FontSource* font);
+
+// The bytes a file of the form receives (font::documentBytes()); a sheet is an image in the
+// format `imageFormat` names ("png" or "bmp"), which throws when it cannot be written. None is
+// no form to write and throws std::logic_error.
+QByteArray documentBytes(const font::Document& document, SaveForm form, const font::TextForm& text,
+                         const QByteArray& imageFormat = {});
+// The document as `out` shows it (font::documentText()): where a font's format cannot hold the
+// font, a comment that says why and which menu picks another.
+std::string shownText(const font::Document& document, const font::TextForm& form);
+// An array text typed or shown, as its file receives it: in the window's code page, CR LF line
+// ends, its last line ended.
+QByteArray textFile(const QString& shown);

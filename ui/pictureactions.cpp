@@ -4,8 +4,6 @@
 #include "exchange/content.h"
 #include "exchange/image.h"
 #include "exchange/source.h"
-#include "font/fonterror.h"
-#include "font/fontformat.h"
 #include "picture/cells.h"
 #include "picture/commands.h"
 #include "picture/picture.h"
@@ -241,10 +239,6 @@ PictureActions::PictureActions(const Controls& controls, Reader read, Writer wri
         if (m_set->isFont())
             m_fontFormat->addMenuTo(menu);
     });
-    m_set->setLayoutSource([this] { return m_layout->value(); });
-    m_set->setImageEncoder([](const picture::Picture& picture, const QByteArray& format) {
-        return exchange::encodeImage(picture, format, QByteArray("sheet"));
-    });
     new LineMenu(controls.prefix, [this](QMenu& menu) { routeUndoEntries(menu); });
     new PictureDrop(
         controls.canvas, [this](const QMimeData& data) { import(data); },
@@ -280,33 +274,6 @@ void PictureActions::createShortcuts(const Controls& controls) {
     }
     for (QWidget* button : controls.choiceButtons)
         m_router->keep(button, {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right});
-}
-
-std::string PictureActions::fontText(picture::Radix radix) const {
-    try {
-        return fontHeader(radix);
-    } catch (const font::FontError& error) {
-        const std::string_view name = font::fontFormatName(m_fontFormat->value());
-        return "/* The font cannot be written as " + std::string(name) + ": " + error.what() +
-               ". Pick another format from the menu's Font format. */\r\n";
-    }
-}
-
-std::string PictureActions::fontHeader(picture::Radix radix) const {
-    const SetDocument::FontSource* source = m_set->fontSource();
-    if (source == nullptr)
-        return {};
-    font::FontTextOptions options;
-    options.header.name = source->name;
-    options.header.commandLine = source->madeBy;
-    options.header.radix = radix;
-    options.header.lineEnd = picture::LineEnd::CrLf;
-    options.layout = m_layout->value();
-    if (source->file && source->file->form == font::FontForm::Table)
-        options.prefix = source->file->prefix;
-    options.cell = m_set->tableCell();
-    options.naming = source->naming;
-    return font::fontText(m_set->fontGlyphs(), m_fontFormat->value(), options);
 }
 
 QList<toolkit::ImageControl::Guide> PictureActions::fontGuides() const {

@@ -119,11 +119,6 @@ public:
     FontFormatChoice& fontFormatChoice() const { return *m_fontFormat; }
     // The set of pictures open in the window, if any.
     SetDocument& set() const { return *m_set; }
-    // The open font's header in the format picked, UTF-8, with CR LF line ends; what the format
-    // cannot hold is said in a comment instead.
-    std::string fontText(picture::Radix radix) const;
-    // The same header as a file receives it: what the format cannot hold throws FontError.
-    std::string fontHeader(picture::Radix radix) const;
     // The lines drawn over the canvas while a font is open: the baseline under the glyphs' base
     // row, the pen's column where it is not the first, and the glyph's advance.
     QList<toolkit::ImageControl::Guide> fontGuides() const;

@@ -4,7 +4,6 @@
 #include "font/encoding.h"
 #include "font/fonterror.h"
 #include "picture/picture.h"
-#include "picture/settext.h"
 #include "toolkit/application.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/form.h"
@@ -48,17 +47,6 @@ std::optional<char32_t> characterAnswer(const QString& answer) {
     if (characters.size() != 1)
         throw std::invalid_argument("'" + answer.toStdString() + "' is more than one character");
     return characters.front();
-}
-
-bool sameGlyphs(const font::GlyphSet& one, const font::GlyphSet& other) {
-    return one.first == other.first && one.lineHeight == other.lineHeight &&
-           one.ascent == other.ascent &&
-           std::equal(one.entries.begin(), one.entries.end(), other.entries.begin(),
-                      other.entries.end(),
-                      [](const font::GlyphEntry& a, const font::GlyphEntry& b) {
-                          return a.character == b.character && a.asked == b.asked &&
-                                 a.missing == b.missing && a.glyph == b.glyph;
-                      });
 }
 
 } // namespace
@@ -130,6 +118,17 @@ std::optional<int> SetDocument::delayAt(int index) const {
     if (!m_open || index < 0 || index >= m_set.size())
         return std::nullopt;
     return m_set.delay(index);
+}
+
+font::Document SetDocument::document() const {
+    font::Document document{wholeSet(), m_open, std::nullopt};
+    if (isFont()) {
+        const FontSource& source = *m_font->source;
+        document.font =
+            font::DocumentFont{fontGlyphs(), source.file,   m_font->opened, source.naming,
+                               source.name,  source.madeBy, tableCell()};
+    }
+    return document;
 }
 
 QString SetDocument::labelOf(int index) const {
@@ -564,8 +563,7 @@ void SetDocument::refreshStrip() {
 }
 
 SetDocument::Written SetDocument::written() const {
-    return {m_shown ? m_shown() : QString(), m_layout ? m_layout() : picture::Layout::Pages,
-            m_radix ? m_radix() : picture::Hex};
+    return {m_shown ? m_shown() : QString(), m_textForm.layout, m_textForm.radix};
 }
 
 void SetDocument::setClean() {
@@ -650,56 +648,16 @@ bool SetDocument::saveAs() {
     return true;
 }
 
-QByteArray SetDocument::contentFor(SaveForm form, const QString& path) const {
-    switch (form) {
-    case SaveForm::FontFile: {
-        const font::FontFile& read = *m_font->source->file;
-        font::FontFile file = read;
-        file.glyphs = fontGlyphs();
-        file.cell = tableCell();
-        if (file.form != font::FontForm::Bdf) {
-            // The values in the radix shown; the first comment names what made the file, which
-            // is the window's save unless the font goes back as it came.
-            file.header.radix = m_radix ? m_radix() : read.header.radix;
-            const bool asItCame = !read.header.commandLine.empty() &&
-                                  file.header.radix == read.header.radix &&
-                                  file.cell == read.cell && m_font->opened &&
-                                  sameGlyphs(file.glyphs, *m_font->opened);
-            if (!asItCame)
-                file.header.commandLine = m_font->source->madeBy;
-        }
-        return QByteArray::fromStdString(font::fontFileText(file));
-    }
-    case SaveForm::Bdf:
-        return QByteArray::fromStdString(font::bdfText(fontGlyphs(), m_font->source->naming));
-    case SaveForm::Raw: {
-        const std::vector<std::uint8_t> bytes =
-            picture::setBytes(wholeSet(), m_layout ? m_layout() : picture::Layout::Pages);
-        return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-    }
-    case SaveForm::Sheet:
-        if (!m_encodeImage)
-            throw std::logic_error("no image writer");
-        return m_encodeImage(isFont() ? font::previewSheet(fontGlyphs())
-                                      : picture::sheet(wholeSet()),
-                             QFileInfo(path).suffix().toLower().toLatin1());
-    case SaveForm::Text:
-    case SaveForm::None:
-        break;
-    }
-    QByteArray text = QByteArray::fromStdString(m_text ? m_text() : std::string());
-    // A file's last line ends, as the command line's files do; `out` shows none after "};".
-    if (!text.isEmpty() && !text.endsWith('\n'))
-        text += "\r\n";
-    return text;
-}
-
 void SetDocument::write(const QString& path, SaveForm form) {
     const std::string name = QFile::encodeName(QFileInfo(path).fileName()).toStdString();
     QByteArray content;
-    // What the form cannot hold is refused before anything is written.
+    // What the form cannot hold is refused before anything is written. An array's text is what
+    // `out` shows, typing and all.
     try {
-        content = contentFor(form, path);
+        content = form == SaveForm::Text && !isFont()
+                      ? textFile(m_shown ? m_shown() : QString())
+                      : documentBytes(document(), form, m_textForm,
+                                      QFileInfo(path).suffix().toLower().toLatin1());
     } catch (const std::exception& error) {
         throw std::runtime_error(name + ": " + error.what());
     }

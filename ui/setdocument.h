@@ -70,6 +70,9 @@ public:
     picture::PictureSet wholeSet() const;
     // A frame's delay in milliseconds, where it has one.
     std::optional<int> delayAt(int index) const;
+    // The document as documentBytes() writes it: the whole set, or the picture shown while none
+    // is open, and the font open, if any.
+    font::Document document() const;
 
     // Opens `set` (at least one picture, of a size the window takes) as the window's set, the
     // first picture current, as one step; `file` is where it came from, empty for none. A height
@@ -127,24 +130,17 @@ public:
     // text, the layout of raw bytes, the radix of a GFX or table header), or text typed in `out`.
     QString fileName() const { return m_place->file; }
     bool isModified() const;
-    // The text the set is saved as, in the window's code page: what `out` shows for it.
-    void setTextSource(std::function<std::string()> text) { m_text = std::move(text); }
     // The text `out` shows, and whether it holds typing over the text generated. A set saved in
     // any form but its text, or a font, leaves typed text out, and the save says so.
     void setShownText(std::function<QString()> shown, std::function<bool()> typed) {
         m_shown = std::move(shown);
         m_typed = std::move(typed);
     }
+    // The form `out` shows the document in, which a save takes its layout and radix from: the
+    // window gives it before each regeneration.
+    void setTextForm(font::TextForm form) { m_textForm = std::move(form); }
     // Called whenever `out`'s text changes, so that the title's mark follows.
     void shownTextChanged();
-    // The radix shown, which a GFX or table header is saved in.
-    void setRadixSource(std::function<picture::Radix()> radix) { m_radix = std::move(radix); }
-    // The layout of raw bytes saved (.bin), and the writer of a sprite sheet in an image format
-    // ("png" or "bmp"), which throws when it cannot.
-    using ImageEncoder =
-        std::function<QByteArray(const picture::Picture& picture, const QByteArray& format)>;
-    void setLayoutSource(std::function<picture::Layout()> layout) { m_layout = std::move(layout); }
-    void setImageEncoder(ImageEncoder encode) { m_encodeImage = std::move(encode); }
     // Writes the set to its file, whole or not at all, or asks for a name when it has none.
     // Returns false when the user cancelled; throws, having written nothing, when the file cannot
     // be written.
@@ -197,7 +193,6 @@ private:
     std::string writerName() const;
     void updateTitle();
     void write(const QString& path, SaveForm form);
-    QByteArray contentFor(SaveForm form, const QString& path) const;
     // A new glyph's character and code, asked; none when cancelled. Throws for a character the
     // font cannot hold or holds already.
     std::optional<font::CellGlyph> askGlyph(const QString& caption) const;
@@ -233,11 +228,8 @@ private:
     std::shared_ptr<Place> m_place = std::make_shared<Place>();
     CharacterQuestion m_askCharacter;
     QString m_caption;
-    std::function<std::string()> m_text;
     std::function<QString()> m_shown;
     std::function<bool()> m_typed;
-    std::function<picture::Radix()> m_radix;
     Written m_clean;
-    std::function<picture::Layout()> m_layout;
-    ImageEncoder m_encodeImage;
+    font::TextForm m_textForm;
 };

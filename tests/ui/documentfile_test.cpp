@@ -1,4 +1,8 @@
+#include "font/documentbytes.h"
 #include "font/fontfile.h"
+#include "font/fontformat.h"
+#include "picture/arraytext.h"
+#include "picture/layout.h"
 #include "picture/picture.h"
 #include "picture/pictureset.h"
 #include "picture/settext.h"
@@ -176,6 +180,75 @@ TEST(ReadDocument, EveryErrorNamesTheFile) {
             EXPECT_EQ(std::string(error.what()).rfind("bad.h: ", 0), 0U) << error.what();
         }
     }
+}
+
+// The text form: what `out` shows, and, its last line ended, what a header of it holds.
+TEST(DocumentBytes, TheTextIsTheArrayOfTheFormAndItsFileEndsItsLastLine) {
+    const picture::Picture one = marked(10, 8, 3);
+    const font::TextForm form{picture::Layout::Columns, picture::Bin, "const char out", {}};
+    const font::Document single{picture::PictureSet(one), false, std::nullopt};
+    const std::string text =
+        picture::arrayText(one, form.layout, form.prefix, form.radix, picture::LineEnd::CrLf);
+    EXPECT_EQ(font::documentText(single, form), text);
+    EXPECT_EQ(documentBytes(single, SaveForm::Text, form),
+              QByteArray::fromStdString(text + "\r\n"));
+
+    picture::PictureSet two(one);
+    two.append(marked(10, 8, 4));
+    picture::SetForm framed;
+    framed.layout = form.layout;
+    framed.radix = form.radix;
+    framed.lineEnd = picture::LineEnd::CrLf;
+    framed.framed = true;
+    EXPECT_EQ(font::documentText({two, true, std::nullopt}, form),
+              picture::setText(two, form.prefix, framed));
+    const std::vector<std::uint8_t> raw = picture::setBytes(two, form.layout);
+    EXPECT_EQ(documentBytes({two, true, std::nullopt}, SaveForm::Raw, form),
+              QByteArray(reinterpret_cast<const char*>(raw.data()), qsizetype(raw.size())));
+    EXPECT_EQ(textFile(QStringLiteral("a\nb")), QByteArray("a\r\nb\r\n"));
+}
+
+TEST(DocumentBytes, ASheetIsAnImageOfThePictures) {
+    picture::PictureSet two(marked(10, 8, 3));
+    two.append(marked(10, 8, 4));
+    const QByteArray png = documentBytes({two, true, std::nullopt}, SaveForm::Sheet, {}, "png");
+    const QImage image = QImage::fromData(png, "PNG");
+    const picture::Picture sheet = picture::sheet(two);
+    EXPECT_EQ(image.width(), sheet.width);
+    EXPECT_EQ(image.height(), sheet.height);
+    EXPECT_THROW((void)documentBytes({two, true, std::nullopt}, SaveForm::None, {}),
+                 std::logic_error);
+}
+
+// A header goes back as it came while neither its glyphs nor its radix changed; else its first
+// comment names the window's save.
+TEST(DocumentBytes, AFontHeaderGoesBackAsItCameUnlessChanged) {
+    const font::GlyphSet glyphs = font::readFontFile(TinyBdf, "tiny.bdf").glyphs;
+    font::FontTextOptions options;
+    options.header.name = "tiny";
+    options.header.commandLine = "tessarin font tiny.bdf";
+    options.header.lineEnd = picture::LineEnd::CrLf;
+    const std::string header = font::fontText(glyphs, font::FontFormat::Gfx, options);
+    font::FontFile file = font::readFontFile(header, "tiny.h");
+    font::DocumentFont font;
+    font.glyphs = file.glyphs;
+    font.opened = std::make_shared<const font::GlyphSet>(file.glyphs);
+    file.glyphs = {};
+    font.file = file;
+    font.name = "tiny";
+    font.madeBy = "the Tessarin window, from tiny.h";
+    const font::Document document{picture::PictureSet(picture::Picture(4, 8)), true, font};
+    font::TextForm form;
+    EXPECT_EQ(font::documentBytes(document, font::FileForm::FontFile, form), header);
+    form.radix = picture::Dec;
+    const std::string decimal = font::documentBytes(document, font::FileForm::FontFile, form);
+    EXPECT_NE(decimal.find("the Tessarin window, from tiny.h"), std::string::npos);
+    EXPECT_EQ(decimal.find("tessarin font tiny.bdf"), std::string::npos);
+    EXPECT_TRUE(font::documentBytes(document, font::FileForm::Bdf, form).starts_with("STARTFONT"));
+
+    const font::Document pictures{document.set, true, std::nullopt};
+    EXPECT_THROW((void)font::documentBytes(pictures, font::FileForm::Bdf, form),
+                 std::invalid_argument);
 }
 
 struct NameCase {
