@@ -15,6 +15,7 @@
 #include "ui/picturedrop.h"
 #include "ui/picturehistory.h"
 #include "ui/setdocument.h"
+#include "ui/setplayer.h"
 #include "ui/setstrip.h"
 #include "ui/shortcutrouter.h"
 
@@ -201,7 +202,7 @@ const std::vector<PictureActions::Action>& PictureActions::table() {
         {"Play",
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
          "with a set open: play the pictures on the canvas at their delays (" +
-             std::to_string(SetDocument::DefaultDelay) +
+             std::to_string(SetPlayer::DefaultDelay) +
              " ms where a picture has none), or stop (not an undo step)",
          [](PictureActions& a) { a.set().togglePlaying(); }},
         {"WiderAdvance",

@@ -1,14 +1,14 @@
 #include "ui/setdocument.h"
 
-#include "font/characterset.h"
-#include "font/encoding.h"
 #include "font/fonterror.h"
 #include "picture/picture.h"
 #include "toolkit/application.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/form.h"
 #include "ui/editorrules.h"
+#include "ui/glyphrules.h"
 #include "ui/picturehistory.h"
+#include "ui/setplayer.h"
 #include "ui/setstrip.h"
 
 #include <QCloseEvent>
@@ -16,38 +16,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QScreen>
-#include <QTimer>
 #include <QUndoStack>
 #include <QWidget>
 #include <algorithm>
-#include <limits>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
 namespace {
 
-// The strip's place: under the layout's controls, across the window's width.
-constexpr int StripLeft = 8;
-constexpr int StripMargin = 8;
 // The command that handles a set of pictures of any size.
 constexpr const char* SetWriter = "tessarin convert";
-
-std::optional<char32_t> characterAnswer(const QString& answer) {
-    const std::u32string text = answer.trimmed().toStdU32String();
-    if (text.empty())
-        return std::nullopt;
-    // One character stands for itself, a digit too; anything longer is a code (0xE9, 233).
-    if (text.size() == 1)
-        return text.front();
-    font::CharacterSet set;
-    set.addList(text);
-    const std::vector<char32_t> characters = set.characters();
-    if (characters.size() != 1)
-        throw std::invalid_argument("'" + answer.toStdString() + "' is more than one character");
-    return characters.front();
-}
 
 } // namespace
 
@@ -76,13 +55,20 @@ public:
 
 SetDocument::SetDocument(toolkit::Form& form, PictureHistory& history, Reader read, Writer write)
     : QObject(form.window()), m_form(form), m_history(history), m_read(std::move(read)),
-      m_write(std::move(write)), m_strip(new SetStrip(form.window())), m_player(new QTimer(this)) {
+      m_write(std::move(write)), m_strip(new SetStrip(form.window())),
+      m_player(new SetPlayer({[this] { return delayAt(m_current); },
+                              [this] {
+                                  if (!m_open)
+                                      return false;
+                                  goTo((m_current + 1) % m_set.size());
+                                  return true;
+                              },
+                              [this] { return m_open && m_history.strokeUnderWay(); }},
+                             this)) {
     m_strip->hide();
     m_caption = form.window()->windowTitle();
     form.window()->installEventFilter(this);
     connect(&m_history.stack(), &QUndoStack::cleanChanged, this, [this] { updateTitle(); });
-    m_player->setSingleShot(true);
-    connect(m_player, &QTimer::timeout, this, [this] { step(); });
     connect(m_strip, &SetStrip::picked, this, [this](int index) { goTo(index); });
     m_history.setPlace([this] { return m_open ? m_current : 0; },
                        [this](int index) {
@@ -134,13 +120,7 @@ font::Document SetDocument::document() const {
 QString SetDocument::labelOf(int index) const {
     if (!isFont() || index < 0 || index >= int(m_font->glyphs.size()))
         return QString::number(index);
-    const font::CellGlyph& glyph = m_font->glyphs[std::size_t(index)];
-    QString code = QStringLiteral("%1").arg(glyph.code, 2, 16, QLatin1Char('0')).toUpper();
-    const char32_t c = glyph.character;
-    // Controls, spaces and surrogates have no shape to show; their code says which they are.
-    if (c <= 0x20 || (c >= 0x7F && c <= 0xA0) || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
-        return code;
-    return QString::fromUcs4(&c, 1) + QLatin1Char(' ') + code;
+    return glyphrules::labelOf(m_font->glyphs[std::size_t(index)]);
 }
 
 font::GlyphSet SetDocument::fontGlyphs() const {
@@ -167,21 +147,8 @@ font::Cell SetDocument::fontCell() const {
 std::optional<font::Cell> SetDocument::tableCell() const {
     if (!isFont())
         return std::nullopt;
-    const font::Cell shown = fontCell();
-    const bool widthKept = shown.width == m_font->cell.width;
-    const bool heightKept = shown.height == m_font->cell.height;
-    const std::optional<font::Cell> own =
-        m_font->source->file ? m_font->source->file->cell : std::nullopt;
-    if (!own)
-        return widthKept && heightKept ? std::nullopt : std::optional(shown);
-    // A table keeps its own width or height where the window's is as it came (a height of whole
-    // pages in the window): only ink beyond it grows the table.
-    font::Cell cell = shown;
-    if (widthKept)
-        cell.width = own->width;
-    if (heightKept)
-        cell.height = own->height;
-    return cell;
+    return glyphrules::tableCell(fontCell(), m_font->cell,
+                                 m_font->source->file ? m_font->source->file->cell : std::nullopt);
 }
 
 const font::CellGlyph& SetDocument::glyphAt(int index) const {
@@ -415,42 +382,13 @@ void SetDocument::swapGlyphs(int one, int other) {
 }
 
 std::optional<font::CellGlyph> SetDocument::askGlyph(const QString& caption) const {
-    if (!m_font->source->codesKnown)
-        throw std::invalid_argument("the font's codes are in a code page Tessarin has no table of; "
-                                    "it takes no new glyph");
-    std::optional<char32_t> character;
-    if (m_askCharacter) {
-        character = m_askCharacter(caption);
-    } else {
-        const std::optional<QStringList> answer = toolkit::askForTexts(
-            m_form.window(),
-            {caption, {{QStringLiteral("Character (or its code: 0xE9, 233):"), QString()}}});
-        if (!answer)
-            return std::nullopt;
-        character = characterAnswer(answer->front());
-    }
+    glyphrules::checkTakesGlyphs(*m_font->source);
+    const std::optional<char32_t> character =
+        m_askCharacter ? m_askCharacter(caption)
+                       : glyphrules::askCharacter(m_form.window(), caption);
     if (!character)
         return std::nullopt;
-    const std::optional<std::uint32_t> code =
-        font::CodeMap(m_font->source->naming.encoding).codeOf(*character);
-    if (!code)
-        throw std::invalid_argument("the font's encoding has no " +
-                                    font::characterName(*character));
-    for (const font::CellGlyph& glyph : m_font->glyphs) {
-        if (glyph.code == *code)
-            throw std::invalid_argument("the font has " + font::characterName(*character) +
-                                        " already");
-    }
-    return font::CellGlyph{*code, *character, 0, std::nullopt};
-}
-
-int SetDocument::placeOf(std::uint32_t code) const {
-    const auto& glyphs = m_font->glyphs;
-    return int(std::lower_bound(glyphs.begin(), glyphs.end(), code,
-                                [](const font::CellGlyph& glyph, std::uint32_t value) {
-                                    return glyph.code < value;
-                                }) -
-               glyphs.begin());
+    return glyphrules::newGlyph(*character, *m_font->source, m_font->glyphs);
 }
 
 void SetDocument::insertGlyph(const QString& caption, bool copyCurrent) {
@@ -462,7 +400,7 @@ void SetDocument::insertGlyph(const QString& caption, bool copyCurrent) {
         glyph->advance = m_font->glyphs[std::size_t(m_current)].advance;
         picture::Picture drawn = copyCurrent ? m_set.picture(m_current)
                                              : picture::Picture(m_set.width(), m_set.height());
-        const int at = placeOf(glyph->code);
+        const int at = glyphrules::placeOf(m_font->glyphs, glyph->code);
         m_set.insert(at, std::move(drawn));
         m_font->glyphs.insert(m_font->glyphs.begin() + at, std::move(*glyph));
         refreshStrip();
@@ -486,71 +424,26 @@ void SetDocument::changeAdvance(int delta) {
     });
 }
 
-int SetDocument::playedDelay(std::optional<int> delay) {
-    return delay && *delay > FastestDelay ? *delay : DefaultDelay;
-}
-
 void SetDocument::togglePlaying() {
-    if (m_player->isActive()) {
+    if (m_player->isPlaying()) {
         m_player->stop();
         return;
     }
-    if (!m_open || m_set.size() < 2)
-        return;
-    m_player->start(playedDelay(delayAt(m_current)));
+    if (m_open && m_set.size() >= 2)
+        m_player->start();
 }
 
 bool SetDocument::isPlaying() const {
-    return m_player->isActive();
-}
-
-void SetDocument::step() {
-    if (!m_open)
-        return;
-    // Playing holds the picture under a stroke and looks again a default delay later.
-    if (m_history.strokeUnderWay()) {
-        m_player->start(DefaultDelay);
-        return;
-    }
-    goTo((m_current + 1) % m_set.size());
-    m_player->start(playedDelay(delayAt(m_current)));
+    return m_player->isPlaying();
 }
 
 void SetDocument::showStrip() {
     if (!m_open) {
-        m_strip->hide();
-        m_form.setBottomBand(0);
+        m_strip->leave(m_form);
         return;
     }
     refreshStrip();
-    // The strip goes below the lowest control, the canvas however tall it has grown: what
-    // reaches below the layout's area widens the band, so the strip covers nothing.
-    QWidget* window = m_form.window();
-    const int layoutBottom = window->height() - m_form.bottomBand();
-    int lowest = 0;
-    for (const QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (control != m_strip && !control->isWindow() && !control->isHidden())
-            lowest = std::max(lowest, control->geometry().bottom() + 1);
-    }
-    const int below = lowest > layoutBottom ? lowest - layoutBottom + StripMargin : 0;
-    // The window never grows past its screen's free area: the thumbnails shrink to fit below the
-    // canvas, and where even the lowest strip cannot, it covers the canvas's last rows.
-    const QScreen* screen = window->screen();
-    const QRect area = screen ? screen->availableGeometry() : QRect();
-    const int room = area.isEmpty() ? std::numeric_limits<int>::max() / 2
-                                    : area.height() - m_form.frameExtent().height() - layoutBottom;
-    m_strip->setHeightLimit(room - below - StripMargin);
-    const int height = m_strip->stripHeight();
-    m_form.setBottomBand(
-        std::max(height + StripMargin, std::min(below + height + StripMargin, room)));
-    m_strip->setGeometry(StripLeft, window->height() - height - StripMargin,
-                         window->width() - 2 * StripLeft, height);
-    m_form.setAnchors(m_strip, toolkit::AnchorLeft | toolkit::AnchorRight | toolkit::AnchorBottom);
-    m_strip->show();
-    // A window shown already moves up as far as its growth needs.
-    if (const QRect outer = window->frameGeometry();
-        window->isVisible() && !area.isEmpty() && outer.bottom() > area.bottom())
-        window->move(outer.left(), std::max(area.top(), area.bottom() + 1 - outer.height()));
+    m_strip->placeIn(m_form);
 }
 
 void SetDocument::refreshStrip() {

@@ -20,7 +20,7 @@
 
 class PictureHistory;
 class QMenu;
-class QTimer;
+class SetPlayer;
 class SetStrip;
 
 namespace toolkit {
@@ -46,14 +46,6 @@ public:
 
     using Reader = std::function<picture::Picture()>;
     using Writer = std::function<void(const picture::Picture&)>;
-
-    // The delay of a frame that has none, when the set is played.
-    static constexpr int DefaultDelay = 100;
-    // The longest delay browsers play as DefaultDelay instead (a GIF's 0 or 10 ms): the file
-    // keeps its own delay, playing shows it as GIFs are seen.
-    static constexpr int FastestDelay = 10;
-    // How long a frame of this delay is shown when the set is played, in milliseconds.
-    static int playedDelay(std::optional<int> delay);
 
     SetDocument(toolkit::Form& form, PictureHistory& history, Reader read, Writer write);
     ~SetDocument() override;
@@ -120,8 +112,8 @@ public:
     void insertEmpty();
     // A set keeps at least one picture.
     void remove();
-    // Shows the pictures one after the other on the canvas at their delays; again stops. A
-    // stroke holds its picture on the canvas until its release.
+    // Shows the pictures one after the other on the canvas at their delays (SetPlayer); again
+    // stops. A stroke holds its picture on the canvas until its release.
     void togglePlaying();
     bool isPlaying() const;
 
@@ -196,8 +188,6 @@ private:
     // A new glyph's character and code, asked; none when cancelled. Throws for a character the
     // font cannot hold or holds already.
     std::optional<font::CellGlyph> askGlyph(const QString& caption) const;
-    // Where a glyph of that code goes among the ones there, by code.
-    int placeOf(std::uint32_t code) const;
     void insertGlyph(const QString& caption, bool copyCurrent);
     // In a font the codes stay in their places and the glyphs move between them.
     void swapGlyphs(int one, int other);
@@ -212,14 +202,13 @@ private:
     void reshape(const std::function<void()>& apply);
     void showStrip();
     void refreshStrip();
-    void step();
 
     toolkit::Form& m_form;
     PictureHistory& m_history;
     Reader m_read;
     Writer m_write;
     SetStrip* m_strip;
-    QTimer* m_player;
+    SetPlayer* m_player;
     bool m_open = false;
     int m_current = 0;
     // While open: every picture; the current one is brought up to date by keepCurrent().
