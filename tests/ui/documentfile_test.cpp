@@ -146,6 +146,24 @@ TEST(ReadDocument, ABdfIsAFontThatSavesAsItCame) {
     EXPECT_EQ(opened.fontSource->madeBy, "the Tessarin window, from tiny.bdf");
 }
 
+// No command reads a header back, so a header's font names none when it is too large; its
+// encoding is the first that holds every glyph at its code.
+TEST(ReadDocument, AHeaderIsAFontOfNoCommand) {
+    font::FontTextOptions options;
+    options.header.name = "tiny";
+    const std::string header = font::fontText(font::readFontFile(TinyBdf, "tiny.bdf").glyphs,
+                                              font::FontFormat::Gfx, options);
+    const OpenedDocument opened =
+        readDocument("tiny.h", QByteArray::fromStdString(header), rules());
+    ASSERT_TRUE(opened.font);
+    ASSERT_TRUE(opened.fontSource->file);
+    EXPECT_EQ(opened.fontSource->file->form, font::FontForm::Gfx);
+    EXPECT_EQ(opened.fontSource->name, "tiny");
+    EXPECT_EQ(opened.fontSource->writer, "");
+    EXPECT_EQ(opened.fontSource->naming.encoding, font::Encoding::Unicode);
+    EXPECT_TRUE(opened.fontSource->codesKnown);
+}
+
 TEST(ReadDocument, AScalableFontAsksItsSizeThroughTheHook) {
     QFile file(QString::fromLatin1(DejaVuSans));
     if (!file.open(QIODevice::ReadOnly))
