@@ -1,5 +1,6 @@
 #include "cli/commandline.h"
 
+#include "exchange/content.h"
 #include "exchange/imagefunctions.h"
 #include "font/fonterror.h"
 #include "picture/identifier.h"
@@ -8,11 +9,13 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -235,6 +238,12 @@ int answer(const std::string& output, std::string_view command) {
     return writeStandardOutput(std::string_view(output), command) ? ExitConverted : ExitFailed;
 }
 
+// Whether standard input was closed when the program started (holdStandardInput()).
+bool& standardInputClosed() {
+    static bool closed = false;
+    return closed;
+}
+
 } // namespace
 
 QString argumentText(std::string_view bytes) {
@@ -419,6 +428,82 @@ int runCommand(const CommandText& text, int argc, char** argv,
         report(error.what());
         return ExitFailed;
     }
+}
+
+void holdStandardInput() {
+#ifndef _WIN32
+    if (fcntl(STDIN_FILENO, F_GETFD) == -1 && errno == EBADF) {
+        standardInputClosed() = true;
+        const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (null != STDIN_FILENO && null >= 0)
+            ::close(null);
+    }
+#endif
+}
+
+QByteArray readStandardInput() {
+#ifdef _WIN32
+    _setmode(_fileno(stdin), _O_BINARY);
+#endif
+    if (standardInputClosed())
+        throw std::runtime_error("cannot read: standard input is closed");
+    QFile in;
+    if (!in.open(0, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
+        throw std::runtime_error("cannot read: " + in.errorString().toStdString());
+    return exchange::readContent(in);
+}
+
+StandardErrorCapture::StandardErrorCapture() {
+#ifndef _WIN32
+    std::fflush(stderr);
+    m_file = std::tmpfile();
+    m_saved = m_file ? ::dup(STDERR_FILENO) : -1;
+    if (m_saved < 0 || ::dup2(::fileno(m_file), STDERR_FILENO) < 0)
+        restore();
+#endif
+}
+
+StandardErrorCapture::~StandardErrorCapture() {
+    restore();
+}
+
+std::vector<std::string> StandardErrorCapture::lines() {
+    std::vector<std::string> lines;
+#ifndef _WIN32
+    if (m_file == nullptr)
+        return lines;
+    std::fflush(stderr);
+    std::rewind(m_file);
+    std::string line;
+    for (int ch = std::fgetc(m_file); ch != EOF; ch = std::fgetc(m_file)) {
+        if (ch == '\n') {
+            if (!line.empty())
+                lines.push_back(line);
+            line.clear();
+        } else {
+            line += char(ch);
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+#endif
+    restore();
+    return lines;
+}
+
+void StandardErrorCapture::restore() {
+#ifndef _WIN32
+    if (m_saved >= 0) {
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+    if (m_file != nullptr) {
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
+#endif
 }
 
 } // namespace cli

@@ -2,7 +2,8 @@
 
 // What every command of the command line shares: arguments as bytes, the usage error and the
 // exit status, named choices and numbers, the help assembled from the options' descriptions,
-// and the one way to write a result to a file, a device, a pipe or standard output.
+// standard input and the capture of standard error, and the one way to write a result to a
+// file, a device, a pipe or standard output.
 #include <QByteArray>
 #include <QCommandLineOption>
 #include <QList>
@@ -87,6 +88,36 @@ QCommandLineOption outputOption(const QString& picture);
 // pipe or a socket directly, as cat would, and standard output itself by its name; a folder or
 // anything else is refused. False, with a message naming the output, on failure.
 bool writeOutput(const QString& output, const QByteArray& content, const std::string& command);
+
+// Standard input for "-": holdStandardInput(), called first thing in a command that reads it,
+// notes whether standard input was closed when the program started, and then has /dev/null take
+// its descriptor at once, so that no file opened later becomes "standard input" by its number.
+// readStandardInput() reads it to its end (exchange::readContent(), with its bound), in binary
+// on Windows; it throws std::runtime_error "cannot read: standard input is closed", or "cannot
+// read: " and the reason.
+void holdStandardInput();
+QByteArray readStandardInput();
+
+// While it lives, what the decoders' C libraries print on standard error themselves (libpng's
+// errors do not pass through Qt's message handler) goes to a temporary file instead; lines()
+// gives it back, so that each line can be printed with the name of the input it is about. On
+// Windows nothing is captured.
+class StandardErrorCapture {
+public:
+    StandardErrorCapture();
+    ~StandardErrorCapture();
+    StandardErrorCapture(const StandardErrorCapture&) = delete;
+    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+
+    // Ends the capture and returns the lines printed meanwhile, the empty ones left out.
+    std::vector<std::string> lines();
+
+private:
+    void restore();
+
+    std::FILE* m_file = nullptr;
+    int m_saved = -1;
+};
 
 // One command's texts; the help is the usage, the description, the options and the closing.
 struct CommandText {

@@ -1,6 +1,7 @@
 #include "cli/convert.h"
 
 #include "cli/commandline.h"
+#include "cli/pixelconvert.h"
 #include "exchange/codepage.h"
 #include "exchange/content.h"
 #include "exchange/imagefunctions.h"
@@ -42,9 +43,12 @@ namespace {
 constexpr std::string_view Usage =
     "Usage: tessarin convert [--layout NAME] [--radix hex|bin|dec] [--prefix TEXT] [--width N]\n"
     "                        [--fit WxH] [--threshold N] [--invert] [--dither NAME] [--crlf]\n"
-    "                        [--frames all|LIST] [--tile WxH] [--compress packbits]\n"
+    "                        [--frames all|LIST] [--tile WxH] [--compress packbits|rle|lz4]\n"
     "                        [--language c|micropython]\n"
+    "                        [--pixels FORMAT] [--palette NAME|FILE] [--pixel-order msb|lsb]\n"
+    "                        [--set-bit ink|paper] [--bytes little|big] [--target NAME]\n"
     "                        [-o FILE] INPUT...\n"
+    "       tessarin convert --target list\n"
     "       tessarin convert --help | --version\n";
 
 constexpr std::string_view Description =
@@ -88,6 +92,7 @@ struct Options {
     std::optional<exchange::FrameChoice> frames;
     QSize tile;
     std::optional<picture::Compression> compression;
+    picture::LvglCompression lvglCompression = picture::LvglCompression::None;
     bool raw = false;
     picture::Language language = picture::Language::C;
 };
@@ -175,7 +180,9 @@ struct OptionSet {
     QCommandLineOption compress{
         QStringLiteral("compress"),
         QStringLiteral("packbits: each picture's bytes as one PackBits stream, in one array "
-                       "with NAME_offsets[frames + 1] giving where each starts."),
+                       "with NAME_offsets[frames + 1] giving where each starts. rle or lz4: "
+                       "an LVGL 9 image (--target lvgl9) compressed as LVGL decompresses it "
+                       "with LV_USE_RLE or LV_USE_LZ4."),
         QStringLiteral("name")};
     QCommandLineOption language{
         QStringLiteral("language"),
@@ -188,9 +195,11 @@ struct OptionSet {
                        "framebuf.")
             .arg(QString::fromStdString(picture::languageNameList())),
         QStringLiteral("name")};
+    PixelOptionSet pixel;
     QList<QCommandLineOption> all() const {
-        return {layout, radix, prefix, width, fit,      threshold, invert,
-                dither, crlf,  frames, tile,  compress, language,  output};
+        return QList<QCommandLineOption>{layout, radix, prefix, width, fit,      threshold, invert,
+                                         dither, crlf,  frames, tile,  compress, language}
+               << pixel.all() << output;
     }
 };
 
@@ -212,11 +221,15 @@ void parseSetOptions(const QCommandLineParser& parser, const OptionSet& set, Opt
         options.tile = sizeNamed(parser.value(set.tile), "--tile");
     if (parser.isSet(set.compress)) {
         const QString value = parser.value(set.compress);
-        options.compression = choiceNamed("--compress", value,
-                                          value == QLatin1String("packbits")
-                                              ? std::optional(picture::Compression::PackBits)
-                                              : std::nullopt,
-                                          "packbits");
+        const auto lvgl = picture::lvglCompressionNamed(argumentBytes(value).toStdString());
+        if (lvgl)
+            options.lvglCompression = *lvgl;
+        else
+            options.compression = choiceNamed("--compress", value,
+                                              value == QLatin1String("packbits")
+                                                  ? std::optional(picture::Compression::PackBits)
+                                                  : std::nullopt,
+                                              "packbits, " + picture::lvglCompressionNameList());
     }
     if (parser.isSet(set.language))
         options.language =
@@ -313,34 +326,30 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set,
     return options;
 }
 
-// Whether standard input was closed when the program started. Its descriptor is then taken by
-// /dev/null at once, so that no file opened later becomes "standard input" by its number.
-bool& standardInputClosed() {
-    static bool closed = false;
-    return closed;
-}
-
-void holdStandardInput() {
-#ifndef _WIN32
-    if (fcntl(STDIN_FILENO, F_GETFD) == -1 && errno == EBADF) {
-        standardInputClosed() = true;
-        const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (null != STDIN_FILENO && null >= 0)
-            ::close(null);
-    }
-#endif
-}
-
-QByteArray readStandardInput() {
-#ifdef _WIN32
-    _setmode(_fileno(stdin), _O_BINARY);
-#endif
-    if (standardInputClosed())
-        throw std::runtime_error("cannot read: standard input is closed");
-    QFile in;
-    if (!in.open(0, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
-        throw std::runtime_error("cannot read: " + in.errorString().toStdString());
-    return exchange::readContent(in);
+// What the pixel path takes of the options convert shares with it.
+PixelJob pixelJob(const QCommandLineParser& parser, const OptionSet& set, const Options& options) {
+    PixelJob job;
+    job.inputs = options.inputs;
+    job.output = options.output;
+    job.imageFormat = options.imageFormat;
+    job.raw = options.raw;
+    job.prefix = options.prefix;
+    job.prefixGiven = parser.isSet(set.prefix);
+    job.radix = options.radix;
+    job.radixGiven = parser.isSet(set.radix);
+    job.crlf = options.crlf;
+    job.width = options.width;
+    job.fit = options.fit;
+    job.tone = options.tone;
+    if (parser.isSet(set.layout))
+        job.layout = options.layout;
+    if (parser.isSet(set.language))
+        job.language = options.language;
+    job.frames = options.frames;
+    job.tile = options.tile;
+    job.packBits = options.compression == picture::Compression::PackBits;
+    job.lvglCompression = options.lvglCompression;
+    return job;
 }
 
 // Opens the input by the bytes it was named with, so that a name that is no UTF-8 is found.
@@ -385,77 +394,12 @@ exchange::ReadRules readRules(const Options& options) {
 // text's every frame.
 exchange::ImportedSet readInput(const QString& input, const Options& options,
                                 const exchange::ImageFunctions& images) {
-    const QByteArray bytes = input == QLatin1String("-") ? readStandardInput() : readFile(input);
+    const QByteArray bytes = readInputBytes(input);
     const exchange::ReadRules rules = readRules(options);
     if (options.frames)
         return exchange::readPictureSet(bytes, rules, *options.frames, images);
     return exchange::readPictureOrSet(bytes, rules, images);
 }
-
-// While it lives, what the decoders' C libraries print on standard error themselves (libpng's
-// errors do not pass through Qt's message handler) goes to a temporary file instead; lines()
-// gives it back, so that each line can be printed with the name of the input it is about.
-class StandardErrorCapture {
-public:
-    StandardErrorCapture() {
-#ifndef _WIN32
-        std::fflush(stderr);
-        m_file = std::tmpfile();
-        m_saved = m_file ? ::dup(STDERR_FILENO) : -1;
-        if (m_saved < 0 || ::dup2(::fileno(m_file), STDERR_FILENO) < 0)
-            restore();
-#endif
-    }
-    ~StandardErrorCapture() {
-        restore();
-    }
-    StandardErrorCapture(const StandardErrorCapture&) = delete;
-    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
-
-    // Ends the capture and returns the lines printed meanwhile.
-    std::vector<std::string> lines() {
-        std::vector<std::string> lines;
-#ifndef _WIN32
-        if (m_file == nullptr)
-            return lines;
-        std::fflush(stderr);
-        std::rewind(m_file);
-        std::string line;
-        for (int ch = std::fgetc(m_file); ch != EOF; ch = std::fgetc(m_file)) {
-            if (ch == '\n') {
-                if (!line.empty())
-                    lines.push_back(line);
-                line.clear();
-            } else {
-                line += char(ch);
-            }
-        }
-        if (!line.empty())
-            lines.push_back(line);
-#endif
-        restore();
-        return lines;
-    }
-
-private:
-    void restore() {
-#ifndef _WIN32
-        if (m_saved >= 0) {
-            std::fflush(stderr);
-            ::dup2(m_saved, STDERR_FILENO);
-            ::close(m_saved);
-            m_saved = -1;
-        }
-        if (m_file != nullptr) {
-            std::fclose(m_file);
-            m_file = nullptr;
-        }
-#endif
-    }
-
-    std::FILE* m_file = nullptr;
-    int m_saved = -1;
-};
 
 exchange::ImportedSet readNamingMessages(const QString& input, const Options& options,
                                          const exchange::ImageFunctions& images,
@@ -597,6 +541,16 @@ int convertInputs(const Options& options, const exchange::ImageFunctions& images
 
 } // namespace
 
+QByteArray readInputBytes(const QString& input) {
+    if (input != QLatin1String("-"))
+        return readFile(input);
+    // Standard input is read once: whoever asks again gets what it held.
+    static std::optional<QByteArray> standardInput;
+    if (!standardInput)
+        standardInput = readStandardInput();
+    return *standardInput;
+}
+
 int convert(int argc, char** argv, const exchange::ImageFunctions& images) {
     holdStandardInput();
     const OptionSet set;
@@ -609,7 +563,16 @@ int convert(int argc, char** argv, const exchange::ImageFunctions& images) {
                                         .toStdString();
     return runCommand({"convert", Usage, description, Epilogue}, argc, argv, set.all(), inputs,
                       [&set, &images](const QCommandLineParser& parser, const QStringList&) {
-                          return convertInputs(parse(parser, set, images), images);
+                          if (listsTargets(parser, set.pixel)) {
+                              write(stdout, picture::targetListText());
+                              return ExitConverted;
+                          }
+                          Options options = parse(parser, set, images);
+                          const PixelJob job = pixelJob(parser, set, options);
+                          if (const auto choice =
+                                  pixelChoice(parser, set.pixel, job, options.layout))
+                              return convertPixels(job, *choice, images);
+                          return convertInputs(options, images);
                       });
 }
 

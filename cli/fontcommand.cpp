@@ -5,6 +5,7 @@
 #include "exchange/content.h"
 #include "exchange/imagefunctions.h"
 #include "exchange/source.h"
+#include "font/antialias.h"
 #include "font/bdfwriter.h"
 #include "font/characterset.h"
 #include "font/encoding.h"
@@ -14,6 +15,7 @@
 #include "font/fontformat.h"
 #include "font/fontname.h"
 #include "font/fontwriter.h"
+#include "font/kerning.h"
 #include "picture/identifier.h"
 #include "picture/layout.h"
 #include "picture/namelist.h"
@@ -42,8 +44,10 @@ const std::string& usage() {
         "                     [--chars-from FILE] [--encoding E]\n"
         "                     [--format " +
         picture::nameChoices(font::FontFormats, font::fontFormatName) +
-        "] [--layout L] [--name N]\n"
-        "                     [--prefix TEXT] [--radix R] [--crlf] [--face N] [-o FILE] FONT\n"
+        "]\n"
+        "                     [--bpp 1|2|4|8] [--no-kerning] [--compress rle] [--layout L]\n"
+        "                     [--name N] [--prefix TEXT] [--radix R] [--crlf] [--face N]\n"
+        "                     [-o FILE] FONT\n"
         "       tessarin font --help | --version\n";
     return text;
 }
@@ -51,10 +55,12 @@ const std::string& usage() {
 constexpr std::string_view Description =
     "Renders a TrueType, OpenType or bitmap font (PCF, also gzipped, or BDF) with FreeType as\n"
     "Adafruit's fontconvert does, and writes the C header of a display font: a fixed-cell glyph\n"
-    "table in any byte layout, an Adafruit GFX font, a u8g2 or u8x8 font; or the glyphs as a BDF\n"
-    "font to edit. A font header Tessarin wrote (GFX, glyph table, u8g2 or u8x8) is read as it\n"
-    "is, at its one size, and written again in any format. A character the font lacks is stored\n"
-    "blank (left out of u8g2 and BDF), and a note on standard error lists every such character.\n";
+    "table in any byte layout, an Adafruit GFX font, a u8g2 or u8x8 font, an LVGL font or a\n"
+    "TFT_eSPI smooth font (anti-aliased with --bpp, as LVGL's converter renders them); or the\n"
+    "glyphs as a BDF font to edit. A font header Tessarin wrote (GFX, glyph table, u8g2 or u8x8)\n"
+    "is read as it is, at its one size, and written again in any format. A character the font\n"
+    "lacks is stored blank (left out of u8g2, BDF, LVGL and vlw fonts), and a note on standard\n"
+    "error lists every such character.\n";
 
 constexpr std::string_view Closing =
     "The header goes to standard output unless -o names a file.\n"
@@ -76,6 +82,10 @@ struct Options {
     QString charsFrom;
     font::Encoding encoding = font::Encoding::Unicode;
     Format format = Format::Table;
+    int bpp = 1;
+    bool kerning = true;
+    bool compress = false;
+    bool binary = false;
     int face = 0;
     picture::Layout layout = picture::Layout::Pages;
     QString name;
@@ -133,8 +143,28 @@ struct OptionSet {
                                              "an Adafruit GFX font; u8g2: a font for "
                                              "u8g2_SetFont(); u8x8: a tile font for "
                                              "u8x8_SetFont() (codes up to 255); bdf: a BDF 2.1 "
-                                             "font of the rendered glyphs (default table)."),
+                                             "font of the rendered glyphs; lvgl: an LVGL 8 or 9 "
+                                             "font, a C file (LVGL's binary font to a .bin); "
+                                             "vlw: a TFT_eSPI smooth font in a PROGMEM array (the "
+                                             ".vlw file itself to a .vlw) (default table)."),
                               QStringLiteral("f")};
+    QCommandLineOption bpp{
+        QStringLiteral("bpp"),
+        QStringLiteral("The bits of each pixel: %1. Above 1 a scalable font is "
+                       "anti-aliased as LVGL's font converter renders it, "
+                       "for --format %2; a bitmap font keeps its full-"
+                       "coverage pixels (default 1).")
+            .arg(text(font::bitsPerPixelList()), text(font::bitsPerPixelFormatList())),
+        QStringLiteral("n")};
+    QCommandLineOption noKerning{QStringLiteral("no-kerning"),
+                                 QStringLiteral("Leaves the font's pair kerning out of an lvgl "
+                                                "font (default: in, as the font's GPOS or kern "
+                                                "table gives it).")};
+    QCommandLineOption compress{QStringLiteral("compress"),
+                                QStringLiteral("rle: LVGL's compressed bitmaps in an lvgl font "
+                                               "of --bpp 2 or 4 (LVGL needs "
+                                               "LV_USE_FONT_COMPRESSED)."),
+                                QStringLiteral("method")};
     QCommandLineOption layout{QStringLiteral("layout"),
                               QStringLiteral("The bytes of each glyph of a table: %1 (default "
                                              "pages).")
@@ -163,8 +193,8 @@ struct OptionSet {
     QCommandLineOption output =
         outputOption(QStringLiteral("a preview sheet of every glyph, 16 to a row"));
     QList<QCommandLineOption> all() const {
-        return {size, points, dpi,  chars,  charsFrom, encoding, format,
-                face, layout, name, prefix, radix,     crlf,     output};
+        return {size,     points, dpi,    chars, charsFrom, encoding, format, bpp,   noKerning,
+                compress, face,   layout, name,  prefix,    radix,    crlf,   output};
     }
 };
 
@@ -200,6 +230,10 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set, const QStr
     if (positional.size() > 1)
         throw UsageError{"one font file at a time, not " + std::to_string(positional.size())};
     options.fontPath = positional.front();
+    // FreeType reads a font by seeking in it, so the font is a file; "-" is standard input
+    // everywhere else on this command line (--chars-from -), never a font's name.
+    if (options.fontPath == QLatin1String("-"))
+        throw UsageError{"the font is read from a file, not from standard input ('-')"};
 
     if (parser.isSet(set.size) && parser.isSet(set.points))
         throw UsageError{"--size and --points exclude each other"};
@@ -246,6 +280,39 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set, const QStr
                              parser.value(set.face).toStdString() + "'"};
     }
     const std::string formatName(font::fontFormatName(options.format));
+    if ((options.format == Format::Lvgl || options.format == Format::Vlw) &&
+        options.encoding != font::Encoding::Unicode)
+        throw UsageError{"--encoding is for the other formats; " + formatName +
+                         " fonts keep Unicode codes, as the library decodes UTF-8 text"};
+    if (parser.isSet(set.noKerning) && options.format != Format::Lvgl)
+        throw UsageError{"--no-kerning is for --format lvgl; " + formatName +
+                         " fonts hold no kerning"};
+    options.kerning = !parser.isSet(set.noKerning);
+    if (parser.isSet(set.bpp)) {
+        options.bpp = numberNamed("--bpp", parser.value(set.bpp), 1, 8);
+        if (!font::isBitsPerPixel(options.bpp))
+            throw UsageError{"--bpp takes " + font::bitsPerPixelList() + ", not '" +
+                             parser.value(set.bpp).toStdString() + "'"};
+        if (options.bpp > 1 && !font::takesBitsPerPixel(options.format))
+            throw UsageError{"--bpp above 1 is for --format " + font::bitsPerPixelFormatList() +
+                             "; " + formatName + " fonts are of 1 bit a pixel"};
+        if (options.bpp > 1 && parser.isSet(set.layout))
+            throw UsageError{"--layout is for tables of 1 bit; at --bpp " +
+                             std::to_string(options.bpp) + " a table's cells are rows of gray" +
+                             std::to_string(options.bpp)};
+    }
+    if (parser.isSet(set.compress)) {
+        if (options.format != Format::Lvgl)
+            throw UsageError{"--compress is for --format lvgl; " + formatName +
+                             " fonts are not compressed"};
+        if (parser.value(set.compress) != QLatin1String("rle"))
+            throw UsageError{"--compress takes rle, not '" +
+                             parser.value(set.compress).toStdString() + "'"};
+        if (options.bpp != 2 && options.bpp != 4)
+            throw UsageError{"--compress rle is for glyphs of --bpp 2 or 4; LVGL decompresses "
+                             "no others"};
+        options.compress = true;
+    }
     if (parser.isSet(set.layout)) {
         if (options.format == Format::Gfx)
             throw UsageError{"--layout is for --format table; GFX fonts have their own"};
@@ -296,7 +363,11 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set, const QStr
     options.output = parser.value(set.output);
     if (parser.isSet(set.output) && options.output.isEmpty())
         throw UsageError{"-o takes a file name"};
-    options.imageFormat = imageFormatOf(options.output, images);
+    const std::string_view binary = font::binaryExtension(options.format);
+    options.binary = !binary.empty() &&
+                     options.output.endsWith(QLatin1Char('.') + text(binary), Qt::CaseInsensitive);
+    if (!options.binary)
+        options.imageFormat = imageFormatOf(options.output, images);
     options.commandLine = commandLineOf(arguments);
     return options;
 }
@@ -502,16 +573,32 @@ int makeFont(const Options& options, const exchange::ImageFunctions& images) {
         if (!face.mapNote().empty())
             report(fontName + ": note: " + face.mapNote());
         setSize(options, face);
+        face.setBitsPerPixel(options.bpp);
         glyphs = font::renderGlyphs(face, characters, font::CodeMap(options.encoding));
+        if (options.format == Format::Lvgl && options.kerning) {
+            glyphs.kerning = font::pairKerning(face, glyphs);
+            const auto drawn = std::count_if(
+                glyphs.entries.begin(), glyphs.entries.end(),
+                [](const font::GlyphEntry& entry) { return entry.asked && !entry.missing; });
+            if (std::size_t(drawn) > font::MaxKernedGlyphs)
+                report(fontName + ": note: more than " + std::to_string(font::MaxKernedGlyphs) +
+                       " glyphs are written without kerning");
+        }
         header.name =
             (options.name.isEmpty() ? defaultName(options, face) : options.name).toStdString();
         written.naming = bdfNaming(options, face);
     }
+    // A font of one bit (a bitmap font, a header read) is written at any --bpp as full coverage.
+    glyphs.bpp = options.bpp;
     header.commandLine = options.commandLine;
     header.radix = options.radix;
     header.lineEnd = options.crlf ? picture::LineEnd::CrLf : picture::LineEnd::Lf;
     written.layout = options.layout;
     written.prefix = options.prefix.toStdString();
+    written.binary = options.binary;
+    written.lvgl.kerning = options.kerning;
+    written.lvgl.compress = options.compress;
+    written.lvgl.size = written.naming.pixelSize;
 
     std::string text;
     std::optional<picture::Picture> sheet;

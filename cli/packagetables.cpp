@@ -9,15 +9,21 @@
 // choices "a|b|c", a range of whole numbers "LOW..HIGH", a size "LOW..HIGHxLOW..HIGH", a regular
 // expression "~<pattern>", or a CMake list "a;b;c". A new table is one more row of tables().
 #include "cli/convert.h"
+#include "font/antialias.h"
 #include "font/encoding.h"
 #include "font/fontformat.h"
 #include "picture/identifier.h"
 #include "picture/layout.h"
+#include "picture/palette.h"
 #include "picture/pictureset.h"
+#include "picture/pixelformat.h"
+#include "picture/targets.h"
+#include "picture/tone.h"
 
 #include <QByteArray>
 #include <QSaveFile>
 #include <QString>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -73,6 +79,27 @@ std::vector<Table> tables() {
         {"FRAMES", "the frames of an input, convert --frames", framesPattern()},
         {"ENCODINGS", "the encodings of a font", choices(font::Encodings, font::encodingName)},
         {"FONT_FORMATS", "the formats of a font", choices(font::FontFormats, font::fontFormatName)},
+        {"PIXEL_FORMATS", "the pixel formats, convert --pixels",
+         choices(picture::PixelFormats, picture::pixelFormatName)},
+        {"TARGETS", "the targets, convert --target",
+         choices(picture::targets(), [](const picture::Target& target) { return target.name; })},
+        {"PALETTES", "the named palettes, convert --palette",
+         choices(picture::namedPalettes(),
+                 [](const picture::NamedPalette& palette) { return palette.name; })},
+        {"PIXEL_ORDERS", "the pixel orders, convert --pixel-order",
+         choices(std::array{picture::PixelOrder::Msb, picture::PixelOrder::Lsb},
+                 picture::pixelOrderName)},
+        {"BYTE_ORDERS", "the byte orders, convert --bytes",
+         choices(std::array{picture::ByteOrder::Little, picture::ByteOrder::Big},
+                 picture::byteOrderName)},
+        {"SET_BITS", "the set bits of planes, convert --set-bit",
+         choices(std::array{picture::SetBit::Ink, picture::SetBit::Paper}, picture::setBitName)},
+        {"DITHERS", "the dithers, convert --dither",
+         choices(std::array{picture::Dither::None, picture::Dither::FloydSteinberg,
+                            picture::Dither::Atkinson, picture::Dither::Bayer},
+                 picture::ditherName)},
+        {"BITS_PER_PIXEL", "a font's bits a pixel, font --bpp",
+         choices(font::BitsPerPixel, [](int bpp) { return std::to_string(bpp); })},
         {"KEYWORDS", "C's and C++'s keywords, which no generated name may be",
          joined(picture::keywords(), itself, ";")},
     };

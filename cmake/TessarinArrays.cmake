@@ -1,5 +1,8 @@
 # tessarin_add_arrays(<target> [RADIX hex|bin|dec] [LAYOUT <layout>] [PREFIX <text>] [WIDTH <n>]
-#                     [FRAMES all|<list>] [TILE <w>x<h>] [COMPRESS packbits] <input>...)
+#                     [FRAMES all|<list>] [TILE <w>x<h>] [COMPRESS packbits|rle|lz4]
+#                     [PIXELS <format>] [PALETTE <name>|<file>] [TARGET <target>]
+#                     [BYTES little|big] [PIXEL_ORDER msb|lsb] [SET_BIT ink|paper]
+#                     [DITHER <dither>] <input>...)
 #
 # Runs `tessarin convert` on each input (an image or an array text, relative to the current source
 # folder) at build time and gives <target> one header per input: tessarin/<name>.h for
@@ -15,7 +18,13 @@
 # default when not given) are passed to the program; WIDTH is the width of an array text that is a
 # flat list. FRAMES (all, or indices and ranges such as 0-3,7) and TILE (such as 16x16) make each
 # input a set of pictures, a three-dimensional array with its delays; COMPRESS packbits writes
-# the set's PackBits form. A value the program would refuse stops the configuration with a
+# the set's PackBits form, and COMPRESS rle or lz4 an LVGL 9 image's (TARGET lvgl9). PIXELS, PALETTE, TARGET, BYTES, PIXEL_ORDER, SET_BIT and DITHER are
+# the program's --pixels, --palette, --target, --bytes, --pixel-order, --set-bit and --dither,
+# checked against the names the program's tables give; a PALETTE that is no palette's name is a
+# file (relative to the current source folder), and the headers are made again when it changes.
+# Without PREFIX, a PIXELS or TARGET header's prefix is "static {declaration} {name}",
+# {declaration} being the program's own for the format or target ("const uint16_t", a target's
+# PROGMEM array). A value the program would refuse stops the configuration with a
 # message, and so does an input that is no file (a misspelt keyword such as "Layout" or "BOGUS"
 # would be taken for one).
 #
@@ -31,11 +40,17 @@ function(_tessarin_add_arrays_keywords checked_var keywords_var)
         "WIDTH --width WIDTHS"
         "FRAMES --frames FRAMES 'all or a list such as 0-3,7'"
         "TILE --tile TILES 'a tile size such as 16x16'"
-        "COMPRESS --compress packbits"
+        "COMPRESS --compress packbits|rle|lz4"
+        "PIXELS --pixels PIXEL_FORMATS"
+        "TARGET --target TARGETS"
+        "BYTES --bytes BYTE_ORDERS"
+        "PIXEL_ORDER --pixel-order PIXEL_ORDERS"
+        "SET_BIT --set-bit SET_BITS"
+        "DITHER --dither DITHERS"
     )
-    set(keywords PREFIX)
+    set(keywords PREFIX PALETTE)
     foreach(row IN LISTS checked)
-        string(REGEX MATCH "^[A-Z]+" keyword "${row}")
+        string(REGEX MATCH "^[A-Z_]+" keyword "${row}")
         list(APPEND keywords ${keyword})
     endforeach()
     set(${checked_var} "${checked}" PARENT_SCOPE)
@@ -56,8 +71,32 @@ function(tessarin_add_arrays target)
         message(FATAL_ERROR "tessarin_add_arrays: no input for ${target}")
     endif()
     _tessarin_checked_options(tessarin_add_arrays arg options ${checked})
+    if(arg_COMPRESS MATCHES "^(rle|lz4)$" AND NOT arg_TARGET STREQUAL "lvgl9")
+        message(FATAL_ERROR "tessarin_add_arrays: COMPRESS ${arg_COMPRESS} compresses LVGL 9's "
+            "images: give TARGET lvgl9")
+    endif()
+    set(depends "")
+    if(DEFINED arg_PALETTE)
+        get_property(palettes GLOBAL PROPERTY _TESSARIN_PALETTES)
+        string(REPLACE "|" ";" palettes "${palettes}")
+        if(NOT arg_PALETTE IN_LIST palettes)
+            get_filename_component(arg_PALETTE "${arg_PALETTE}" ABSOLUTE
+                BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+            if(NOT EXISTS "${arg_PALETTE}")
+                list(JOIN palettes ", " said)
+                message(FATAL_ERROR "tessarin_add_arrays: PALETTE takes ${said} or a palette "
+                    "file, not '${arg_PALETTE}'")
+            endif()
+            list(APPEND depends "${arg_PALETTE}")
+        endif()
+        list(APPEND options --palette "${arg_PALETTE}")
+    endif()
     if(NOT DEFINED arg_PREFIX)
-        set(arg_PREFIX "static const unsigned char {name}")
+        if(DEFINED arg_PIXELS OR DEFINED arg_TARGET)
+            set(arg_PREFIX "static {declaration} {name}")
+        else()
+            set(arg_PREFIX "static const unsigned char {name}")
+        endif()
     endif()
     list(APPEND options --prefix "${arg_PREFIX}")
 
@@ -75,6 +114,7 @@ function(tessarin_add_arrays target)
         _tessarin_claim_header(tessarin_add_arrays ${target} "${name}.h" "${input}")
         _tessarin_given_path("${path}" given)
         _tessarin_generate_header(${target} "${base}" "${name}.h" "${path}"
-            ARGUMENTS convert ${options} "${given}")
+            ARGUMENTS convert ${options} "${given}"
+            DEPENDS ${depends})
     endforeach()
 endfunction()

@@ -1,5 +1,6 @@
 #include "exchange/image.h"
 
+#include "exchange/colourimage.h"
 #include "exchange/content.h"
 #include "picture/luminance.h"
 #include "picture/picture.h"
@@ -204,7 +205,11 @@ ImportedImage pictureFromImage(const QImage& image, const ImageRules& rules) {
     const QSize cells = fittedSize(image.size(), rules.fit);
     if (!fits(cells, rules.limit))
         throw ImageTooLarge(tooLarge(cells, rules));
-    return ImportedImage{reduce(image, cells, rules), cells != image.size(), image.size(), cells};
+    if (rules.colour)
+        return ImportedImage{picture::Picture(cells.width(), cells.height()), cells != image.size(),
+                             image.size(), cells, averagedColours(image, cells)};
+    return ImportedImage{
+        reduce(image, cells, rules), cells != image.size(), image.size(), cells, {}};
 }
 
 ImportedImage readImage(const QByteArray& bytes, const ImageRules& rules) {
@@ -244,18 +249,24 @@ ImportedImage readImage(const QByteArray& bytes, const ImageRules& rules) {
     if (!claim.fault.empty())
         throw ImageError(claim.fault);
 
-    // JPEG scales while it decodes (through its DCT), and so does a PNG that decodes to 32 bits
-    // row by row, unless it is interlaced; then Qt would scale a full-size copy afterwards. The
-    // rest decode in their own compact format and are reduced tile by tile. The fit is of the
-    // image as shown; the decoder scales the image as stored, before it is turned.
+    // Every image is decoded whole and its boxes of pixels averaged (reduce()), as the page does,
+    // so that a fitted image gives the same cells everywhere. A quarter turn needs a turned copy
+    // beside the decoded image, though: when both would not fit the room a JPEG or a PNG that
+    // decodes to 32 bits row by row (not interlaced) is scaled while it decodes instead (JPEG
+    // through its DCT), which Qt does its own way, so its cells may differ from the page's. The
+    // fit is of the image as shown; the decoder scales the image as stored, before it is turned.
     const QSize shown = shownSize(announced, reader);
     const QSize fitted = fittedSize(shown, rules.fit);
     if (announced.isValid() && !fits(fitted, rules.limit))
         throw ImageTooLarge(tooLarge(fitted, rules));
-    if (announced.isValid() && fitted != shown &&
+    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+    if (announced.isValid() && fitted != shown && turned &&
+        qint64(bytes.size()) + 2 * qint64(announced.width()) * announced.height() * bytesPerPixel +
+                claim.decoderBytes >
+            MaxDecodeBytes &&
         (format == "jpeg" ||
          (format == "png" && known && decodesToFullColour(decodedFormat) && !claim.interlaced)))
-        reader.setScaledSize(shown == announced ? fitted : fitted.transposed());
+        reader.setScaledSize(fitted.transposed());
 
     const QImage image = reader.read();
     const std::string& warning = DecoderMessages::warning();
@@ -378,6 +389,7 @@ ImportedSet readImageFrames(const QByteArray& bytes, const ImageRules& rules,
     }
 
     std::vector<std::optional<picture::Frame>> decoded(std::size_t(last + 1));
+    std::vector<std::vector<std::uint8_t>> colours(rules.colour ? std::size_t(last + 1) : 0);
     std::vector<bool> wanted(std::size_t(last + 1), false);
     for (const int index : indices)
         wanted[std::size_t(index)] = true;
@@ -412,10 +424,14 @@ ImportedSet readImageFrames(const QByteArray& bytes, const ImageRules& rules,
         imported.scaled = picture.scaled;
         imported.fittedSize = picture.fittedSize;
         decoded[std::size_t(index)] = picture::Frame{std::move(picture.picture), delay};
+        if (rules.colour)
+            colours[std::size_t(index)] = std::move(picture.rgba);
     }
     for (const int index : indices) {
         const picture::Frame& frame = *decoded[std::size_t(index)];
         imported.set.append(frame.picture, frame.delay);
+        if (rules.colour)
+            imported.rgba.push_back(colours[std::size_t(index)]);
     }
     return imported;
 }
@@ -466,6 +482,7 @@ const ImageFunctions& imageFunctions() {
         imageFrameCount,
         encodeImage,
         isImageFormat,
+        encodeColourImage,
     };
     return Linked;
 }

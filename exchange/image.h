@@ -24,8 +24,10 @@ ImportedImage pictureFromImage(const QImage& image, const ImageRules& rules);
 // ratio that does (at least one cell each way).
 QSize fittedSize(QSize imageSize, QSize box);
 
-// Decodes an image by its content (not its name) and makes its picture as above; a large image is
-// scaled while it is read, so the full-size image is never held as 32-bit pixels. Throws
+// Decodes an image by its content (not its name) and makes its picture as above: the whole image
+// is decoded and its boxes averaged, so a fitted image gives the page's cells, except a JPEG or
+// PNG turned a quarter by its orientation whose turned copy would not fit beside it within
+// MaxDecodeBytes, which is scaled while it is read as Qt scales it. Throws
 // ImageError with a plain message when the data is no image Qt reads, is cut short or corrupt
 // (the structure checks of inspectImage(), and any warning the decoder gives while it decodes),
 // or needs more than MaxDecodeBytes. The same data gives the same picture every time.

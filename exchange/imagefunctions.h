@@ -3,6 +3,8 @@
 #include "exchange/imported.h"
 
 #include <QByteArray>
+#include <cstdint>
+#include <vector>
 
 namespace exchange {
 
@@ -19,6 +21,8 @@ struct ImageFunctions {
     QByteArray (*encodeImage)(const picture::Picture& picture, const QByteArray& format,
                               const QByteArray& name);
     bool (*isImageFormat)(const QByteArray& name);
+    QByteArray (*encodeColourImage)(const std::vector<std::uint8_t>& rgba, int width, int height,
+                                    const QByteArray& format);
 };
 
 } // namespace exchange

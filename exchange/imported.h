@@ -8,6 +8,7 @@
 
 #include <QSize>
 #include <QtGlobal>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,9 @@ struct ImageRules {
     std::string holder = "Tessarin takes";
     picture::Tone tone;
     bool wholePages = false;
+    // Keep the colours too: the image's pixels averaged into the picture's cells, as RGBA
+    // (ImportedImage::rgba), for the formats of more than one bit.
+    bool colour = false;
 };
 
 // A picture made from an image, and whether the image had to be scaled down to fit: from
@@ -47,6 +51,9 @@ struct ImportedImage {
     bool scaled = false;
     QSize sourceSize;
     QSize fittedSize;
+    // With ImageRules::colour, 8-bit red, green, blue and alpha of every cell, row by row; the
+    // picture is then left clear.
+    std::vector<std::uint8_t> rgba;
 };
 
 // Which frames of an input to take: all of them, or the indices listed (picture::frameList()).
@@ -67,6 +74,8 @@ struct ImportedSet {
     picture::Compression compression = picture::Compression::None;
     // The layout a text's first comment names, which it was read in (picture::readSetText()).
     std::optional<picture::Layout> layout;
+    // With ImageRules::colour, each frame's RGBA as ImportedImage::rgba, for an image's frames.
+    std::vector<std::vector<std::uint8_t>> rgba;
 };
 
 } // namespace exchange

@@ -6,6 +6,7 @@
 #include "picture/arrayreader.h"
 
 #include <QStringDecoder>
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -41,11 +42,16 @@ QByteArray textBytes(const QByteArray& bytes) {
     return bytes;
 }
 
-ImportedImage pictureFromText(const QByteArray& bytes, const picture::ReadOptions& options) {
+// The content as a text for the readers (textBytes()), refused past MaxTextBytes.
+QByteArray arrayText(const QByteArray& bytes) {
     if (bytes.size() > MaxTextBytes)
         throw std::runtime_error("too long for an array text (more than " +
                                  std::to_string(MaxTextMegabytes) + " MiB)");
-    const QByteArray text = textBytes(bytes);
+    return textBytes(bytes);
+}
+
+ImportedImage pictureFromText(const QByteArray& bytes, const picture::ReadOptions& options) {
+    const QByteArray text = arrayText(bytes);
     ImportedImage imported;
     imported.picture = picture::readArrayText(
         std::string_view(text.constData(), std::size_t(text.size())), options);
@@ -54,10 +60,7 @@ ImportedImage pictureFromText(const QByteArray& bytes, const picture::ReadOption
 
 ImportedSet setFromText(const QByteArray& bytes, const picture::ReadOptions& options,
                         const FrameChoice& choice) {
-    if (bytes.size() > MaxTextBytes)
-        throw std::runtime_error("too long for an array text (more than " +
-                                 std::to_string(MaxTextMegabytes) + " MiB)");
-    const QByteArray text = textBytes(bytes);
+    const QByteArray text = arrayText(bytes);
     picture::SetReading reading =
         picture::readSetText(std::string_view(text.constData(), std::size_t(text.size())), options);
     ImportedSet imported;
@@ -69,62 +72,55 @@ ImportedSet setFromText(const QByteArray& bytes, const picture::ReadOptions& opt
     return imported;
 }
 
+// The one way content is told apart: content that does not start like an image is read by
+// `readText`; content that does is read by `readImage`, and when it does not decode as one, by
+// `readText` as the text it also is. When both fail, the image's error stands for an image past
+// a limit (an ASCII PBM is text-like too) and for what reportsAsImage(), the text's otherwise.
+template <class ReadImage, class ReadText>
+auto imageOrText(const QByteArray& bytes, const ImageFunctions& images, const ReadImage& readImage,
+                 const ReadText& readText) {
+    if (bytes.isEmpty())
+        throw std::runtime_error("empty: holds no image and no array text");
+    const QByteArray format = formatOf(bytes, images);
+    if (format.isEmpty())
+        return readText();
+    try {
+        return readImage();
+    } catch (const ImageError& error) {
+        if (dynamic_cast<const ImageTooLarge*>(&error) == nullptr && !reportsAsImage(bytes, format))
+            return readText();
+        const std::exception_ptr imageError = std::current_exception();
+        try {
+            return readText();
+        } catch (const picture::ArrayTextError&) {
+            std::rethrow_exception(imageError);
+        }
+    }
+}
+
 } // namespace
 
 ImportedImage readPicture(const QByteArray& bytes, const ReadRules& rules,
                           const ImageFunctions& images) {
-    if (bytes.isEmpty())
-        throw std::runtime_error("empty: holds no image and no array text");
-    const QByteArray format = formatOf(bytes, images);
-    if (format.isEmpty())
-        return pictureFromText(bytes, rules.text);
-    // The content is the text it also is, when it is one; else the image's error stands.
-    const auto textOr = [&bytes, &rules](const auto& imageError) {
-        try {
-            return pictureFromText(bytes, rules.text);
-        } catch (const picture::ArrayTextError&) {
-            throw imageError;
-        }
-    };
-    try {
-        return images.readImage(bytes, rules.image);
-    } catch (const ImageTooLarge& error) {
-        // An image past a limit (an ASCII PBM is text-like too) is reported as one.
-        return textOr(error);
-    } catch (const ImageError& error) {
-        if (!reportsAsImage(bytes, format))
-            return pictureFromText(bytes, rules.text);
-        return textOr(error);
-    }
+    return imageOrText(
+        bytes, images, [&] { return images.readImage(bytes, rules.image); },
+        [&] { return pictureFromText(bytes, rules.text); });
 }
 
 ImportedSet readPictureSet(const QByteArray& bytes, const ReadRules& rules,
                            const FrameChoice& choice, const ImageFunctions& images) {
-    if (bytes.isEmpty())
-        throw std::runtime_error("empty: holds no image and no array text");
-    const QByteArray format = formatOf(bytes, images);
-    if (format.isEmpty())
-        return setFromText(bytes, rules.text, choice);
-    try {
-        ImportedSet imported = images.readImageFrames(bytes, rules.image, choice);
-        imported.image = true;
-        return imported;
-    } catch (const ImageError& error) {
-        // An image past a limit (an ASCII PBM is text-like too) is reported as one.
-        if (dynamic_cast<const ImageTooLarge*>(&error) == nullptr && !reportsAsImage(bytes, format))
-            return setFromText(bytes, rules.text, choice);
-        try {
-            return setFromText(bytes, rules.text, choice);
-        } catch (const picture::ArrayTextError&) {
-            throw error;
-        }
-    }
+    return imageOrText(
+        bytes, images,
+        [&] {
+            ImportedSet imported = images.readImageFrames(bytes, rules.image, choice);
+            imported.image = true;
+            return imported;
+        },
+        [&] { return setFromText(bytes, rules.text, choice); });
 }
 
 ImportedSet readPictureOrSet(const QByteArray& bytes, const ReadRules& rules,
                              const ImageFunctions& images) {
-    if (bytes.isEmpty())
-        throw std::runtime_error("empty: holds no image and no array text");
     const auto firstFrame = [&bytes, &rules, &images] {
         ImportedImage image = images.readImage(bytes, rules.image);
         ImportedSet imported;
@@ -136,21 +132,8 @@ ImportedSet readPictureOrSet(const QByteArray& bytes, const ReadRules& rules,
         imported.set = picture::PictureSet(std::move(image.picture));
         return imported;
     };
-    const QByteArray format = formatOf(bytes, images);
-    if (format.isEmpty())
-        return setFromText(bytes, rules.text, std::nullopt);
-    try {
-        return firstFrame();
-    } catch (const ImageError& error) {
-        // An image past a limit (an ASCII PBM is text-like too) is reported as one.
-        if (dynamic_cast<const ImageTooLarge*>(&error) == nullptr && !reportsAsImage(bytes, format))
-            return setFromText(bytes, rules.text, std::nullopt);
-        try {
-            return setFromText(bytes, rules.text, std::nullopt);
-        } catch (const picture::ArrayTextError&) {
-            throw error;
-        }
-    }
+    return imageOrText(bytes, images, firstFrame,
+                       [&] { return setFromText(bytes, rules.text, std::nullopt); });
 }
 
 ImportedImage readPicture(QIODevice& device, const ReadRules& rules, const ImageFunctions& images) {

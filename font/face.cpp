@@ -1,5 +1,6 @@
 #include "font/face.h"
 
+#include "font/antialias.h"
 #include "font/fonterror.h"
 
 #include <ft2build.h>
@@ -8,6 +9,7 @@
 #include FT_BITMAP_H
 #include FT_DRIVER_H
 #include FT_MODULE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <cmath>
@@ -135,7 +137,7 @@ std::string pointsText(double points) {
 }
 
 Face::Face(const std::string& path, const std::string& name, int faceIndex)
-    : m_name(name), m_path(path) {
+    : m_name(name), m_path(path), m_faceIndex(faceIndex) {
     // A pipe or a device could block or never end; FreeType gets regular files only.
     std::error_code code;
     if (!std::filesystem::is_regular_file(path, code))
@@ -319,6 +321,33 @@ int Face::ascent() const {
     return int(m_face->size->metrics.ascender >> 6);
 }
 
+namespace {
+
+// Font units at the size, rounded half up as LVGL's converter rounds them.
+int scaledUnits(FT_Face face, long units) {
+    if (face->units_per_EM == 0)
+        return 0;
+    const double pixels = double(units) * double(face->size->metrics.y_ppem) / face->units_per_EM;
+    return int(std::floor(pixels + 0.5));
+}
+
+} // namespace
+
+double Face::pixelsPerUnit() const {
+    // x_scale turns font units into 26.6 pixels, itself in 16.16.
+    return double(m_face->size->metrics.x_scale) / 65536.0 / 64.0;
+}
+
+int Face::underlinePosition() const {
+    const auto* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(m_face, FT_SFNT_POST));
+    return post != nullptr ? scaledUnits(m_face, post->underlinePosition) : 0;
+}
+
+int Face::underlineThickness() const {
+    const auto* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(m_face, FT_SFNT_POST));
+    return post != nullptr ? scaledUnits(m_face, post->underlineThickness) : 0;
+}
+
 std::string Face::family() const {
     return m_face->family_name != nullptr ? std::string(m_face->family_name) : std::string();
 }
@@ -337,18 +366,38 @@ std::optional<Glyph> Face::render(char32_t character) {
     if (index == 0)
         return std::nullopt;
     const std::string which = m_name + ": the glyph of " + characterName(character);
-    if (FT_Load_Glyph(m_face, index, FT_LOAD_TARGET_MONO) != 0)
+    const bool smooth = m_bpp > 1 && isScalable();
+    if (FT_Load_Glyph(m_face, index,
+                      smooth ? FT_LOAD_FORCE_AUTOHINT | FT_LOAD_TARGET_LIGHT
+                             : FT_LOAD_TARGET_MONO) != 0)
         throw FontError(which + " cannot be loaded");
     FT_GlyphSlot slot = m_face->glyph;
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0)
+    if (FT_Render_Glyph(slot, smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
         throw FontError(which + " cannot be rendered");
     if (std::int64_t(slot->bitmap.width) * slot->bitmap.rows > MaxGlyphPixels)
         throw FontError(which + " has more than " + std::to_string(MaxGlyphPixels) + " pixels");
     Glyph glyph;
-    glyph.bitmap = pictureOf(m_library, slot->bitmap);
-    glyph.xAdvance = int(slot->advance.x >> 6);
     glyph.xOffset = slot->bitmap_left;
     glyph.yOffset = 1 - slot->bitmap_top;
+    if (!smooth || slot->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || slot->bitmap.num_grays != 256) {
+        glyph.bitmap = pictureOf(m_library, slot->bitmap);
+        glyph.xAdvance = int(slot->advance.x >> 6);
+        return glyph;
+    }
+    const FT_Bitmap& source = slot->bitmap;
+    glyph.bitmap = picture::Picture(int(source.width), int(source.rows));
+    glyph.levels.resize(std::size_t(source.width) * source.rows);
+    for (unsigned row = 0; row < source.rows; ++row) {
+        const unsigned char* values = rowOf(source, row);
+        for (unsigned column = 0; column < source.width; ++column) {
+            const std::uint8_t level = reducedCoverage(values[column], m_bpp);
+            glyph.levels[std::size_t(row) * source.width + column] = level;
+            glyph.bitmap.set(int(column), int(row), level != 0);
+        }
+    }
+    // The unhinted advance (16.16) in 1/16 pixel, and in whole pixels, each rounded half up.
+    glyph.advance16 = int((std::int64_t(slot->linearHoriAdvance) * 16 + 0x8000) >> 16);
+    glyph.xAdvance = (glyph.advance16 + 8) >> 4;
     return glyph;
 }
 
@@ -411,8 +460,13 @@ GlyphSet glyphsOfCharacters(const std::string& name, const std::vector<char32_t>
 } // namespace
 
 GlyphSet renderGlyphs(Face& face, const std::vector<char32_t>& characters, const CodeMap& codes) {
-    return glyphsOfCharacters(face.name(), characters, codes, face.lineHeight(), face.ascent(),
-                              [&face](char32_t character) { return face.render(character); });
+    GlyphSet set =
+        glyphsOfCharacters(face.name(), characters, codes, face.lineHeight(), face.ascent(),
+                           [&face](char32_t character) { return face.render(character); });
+    set.bpp = face.bitsPerPixel();
+    set.underlinePosition = face.underlinePosition();
+    set.underlineThickness = face.underlineThickness();
+    return set;
 }
 
 GlyphSet glyphsOfFont(const GlyphSet& font, const std::string& name,

@@ -34,7 +34,8 @@ inline constexpr std::int64_t MaxGlyphPixels = std::int64_t(64) * 1024 * 1024;
 
 // One font file opened with FreeType (TrueType, OpenType, PCF, gzipped PCF, BDF) at one size.
 // Glyphs are rendered as Adafruit's converter renders them, so people get the glyphs they know:
-// the TrueType interpreter version 35, FT_LOAD_TARGET_MONO, then FT_RENDER_MODE_MONO.
+// the TrueType interpreter version 35, FT_LOAD_TARGET_MONO, then FT_RENDER_MODE_MONO. Above 1 bit
+// a scalable font's glyphs are anti-aliased as LVGL's converter renders them (font/antialias.h).
 // Every failure throws FontError naming the font by the name given.
 class Face {
 public:
@@ -46,6 +47,11 @@ public:
     Face& operator=(const Face&) = delete;
 
     const std::string& name() const { return m_name; }
+    // The file and the face of it, as opened.
+    const std::string& path() const { return m_path; }
+    int faceIndex() const { return m_faceIndex; }
+    // Pixels a font unit at the size (horizontally).
+    double pixelsPerUnit() const;
     bool isScalable() const;
     // The pixel sizes of a bitmap font, in the font's order; empty for a scalable one.
     std::vector<int> fixedSizes() const;
@@ -61,6 +67,15 @@ public:
     // The line height at the size, in whole pixels, and the part of it above the baseline.
     int lineHeight() const;
     int ascent() const;
+    // The post table's underline position and thickness at the size, rounded to whole pixels;
+    // 0 for a font without one.
+    int underlinePosition() const;
+    int underlineThickness() const;
+
+    // The bits of coverage the glyphs are rendered with: 1 (the default) or, for a scalable
+    // font, 2, 4 or 8 (anti-aliased); a bitmap font keeps its 1-bit glyphs at any.
+    void setBitsPerPixel(int bpp) { m_bpp = bpp; }
+    int bitsPerPixel() const { return m_bpp; }
 
     // The face's family ("DejaVu Sans"), and whether its style is bold and italic.
     std::string family() const;
@@ -93,6 +108,8 @@ private:
     FT_LibraryRec_* m_library = nullptr;
     FT_FaceRec_* m_face = nullptr;
     bool m_sized = false;
+    int m_bpp = 1;
+    int m_faceIndex = 0;
 };
 
 // A point size as options and names write it: "9", "9.5", "10.25".

@@ -1,31 +1,23 @@
 #include "picture/arrayreader.h"
 
 #include "picture/ctokens.h"
-#include "picture/packbits.h"
+#include "picture/readerparts.h"
+#include "picture/setreader.h"
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
-namespace picture {
+namespace picture::detail {
 
 namespace {
 
 // A value's spelling in a message is cut after this many characters.
 constexpr std::size_t MaxShownSpelling = 24;
-
-std::uint64_t saturatingMultiply(std::uint64_t a, std::uint64_t b) {
-    return b != 0 && a > Saturated / b ? Saturated : a * b;
-}
-
-int clampToInt(std::int64_t value) {
-    return int(std::min<std::int64_t>(value, INT_MAX));
-}
 
 // A token's spelling for a message: cut short, and with a "?" for each control byte, so that a
 // message is one line of text whatever the token held (a quoted constant may hold anything).
@@ -39,15 +31,6 @@ std::string shown(std::string_view spelling) {
     return spelling.size() <= MaxShownSpelling ? text : text + "...";
 }
 
-std::string decimal(std::uint64_t value) {
-    return std::to_string(value);
-}
-
-// "1 value" or "24 values".
-std::string values(std::uint64_t count) {
-    return decimal(count) + (count == 1 ? " value" : " values");
-}
-
 // "1 page" or "2 pages", "1 row" or "2 rows": count lines of the table.
 std::string linesText(std::uint64_t count, std::string_view line) {
     return decimal(count) + " " + std::string(line) + (count == 1 ? "" : "s");
@@ -56,18 +39,6 @@ std::string linesText(std::uint64_t count, std::string_view line) {
 // "1 value does not" or "24 values do not".
 std::string valuesDoNot(std::uint64_t count) {
     return values(count) + (count == 1 ? " does not" : " do not");
-}
-
-[[noreturn]] void fail(std::int64_t line, std::int64_t column, const std::string& message) {
-    throw ArrayTextError(clampToInt(line), clampToInt(column), message);
-}
-
-[[noreturn]] void fail(const Token& at, const std::string& message) {
-    fail(at.line, at.column, message);
-}
-
-[[noreturn]] void fail(const std::string& message) {
-    throw ArrayTextError(0, 0, message);
 }
 
 // The declarator of the array: how many bracket pairs, and the sizes written in the first two.
@@ -97,13 +68,6 @@ struct Body {
     std::int64_t frameLines = -1; // lines in each frame list
 };
 
-// A list of numbers after the array (a set's offsets or delays), and where it opens.
-struct Companion {
-    std::string_view name;
-    Token opening;
-    std::vector<std::uint64_t> values;
-};
-
 // A picture's size in cells, wide enough for any table's.
 struct Size {
     std::uint64_t width = 0;
@@ -115,7 +79,7 @@ public:
     // With sets, the reader takes a third dimension in front (the frames) and the companion
     // arrays that follow a set's array.
     Reader(std::string_view text, const ReadOptions& options, bool sets)
-        : m_tokens(text), m_options(options), m_layout(options.layout),
+        : m_text(text), m_tokens(text), m_options(options), m_layout(options.layout),
           m_line(lineName(options.layout)), m_sets(sets) {
         const TableShape largest = tableShape(m_layout, options.limit.width, options.limit.height);
         m_maxValues = std::int64_t{largest.outer} * largest.inner;
@@ -148,7 +112,7 @@ public:
         const Declarator array = m_declarator;
         const Token afterArray = m_opening;
         m_tokens.lenient();
-        std::optional<Companion> next = companion();
+        std::optional<Companion> next = companion(array.name);
         SetReading reading;
         if (!body.nested && !array.framed && array.dimensions <= 1 && next &&
             next->name == std::string(array.name) + "_offsets") {
@@ -160,7 +124,7 @@ public:
             reading.set = unpackSet(body, *next, afterArray);
             reading.framed = true;
             reading.compression = Compression::PackBits;
-            next = companion();
+            next = companion(array.name);
         } else {
             m_declarator = array;
             std::uint64_t frames = 1;
@@ -194,31 +158,23 @@ private:
     }
 
     [[noreturn]] void refuseFrames(std::uint64_t frames) const {
-        fail("the set has " + decimal(frames) + " frames; " + std::string(m_options.limit.holder) +
-             " at most " + std::to_string(m_options.maxFrames));
+        detail::refuseFrames(frames, m_options);
     }
 
-    // The next array after the set's, when there is one, read as a list of numbers up to 2^32.
-    std::optional<Companion> companion() {
+    // The next array after the set's when it is one of the set's own (NAME_offsets or
+    // NAME_delays), read as a list of numbers up to 2^32. Any other array (a table of pointers to
+    // the pictures, another picture) ends the set's text.
+    std::optional<Companion> companion(std::string_view arrayName) {
         m_tokens.lenient();
         const std::optional<Token> opening = findArray(false);
         if (!opening)
             return std::nullopt;
-        m_tokens.strict();
         const std::string_view name = m_declarator.name;
+        const std::string own(arrayName);
+        if (name != own + "_offsets" && name != own + "_delays")
+            return std::nullopt;
+        m_tokens.strict();
         return Companion{name, *opening, readNumbers(*opening)};
-    }
-
-    // What the numbers of a companion array named so may be, said when one is negative.
-    static std::string companionRange(std::string_view name) {
-        const auto endsWith = [name](std::string_view end) {
-            return name.size() >= end.size() && name.substr(name.size() - end.size()) == end;
-        };
-        if (endsWith("_delays"))
-            return "a delay is 0 to " + std::to_string(MaxDelay) + " ms";
-        if (endsWith("_offsets"))
-            return "an offset is 0 or more";
-        return "the numbers are 0 or more";
     }
 
     // A flat list of numbers.
@@ -311,88 +267,11 @@ private:
                  decimal(std::uint64_t(m_options.maxSetCells)) + " cells in all");
     }
 
-    // The PackBits form: the array holds the frames' streams one after the other, the offsets
-    // where each starts and, last, the total. The caller's width gives the table's shape.
+    // The PackBits form (setreader.h), unpacked into a set.
     PictureSet unpackSet(const Body& body, const Companion& offsets, const Token& opening) const {
-        const std::vector<std::uint64_t>& starts = offsets.values;
-        if (starts.size() < 2)
-            fail(offsets.opening, "the offsets list no frame");
-        const std::uint64_t frames = starts.size() - 1;
-        if (frames > std::uint64_t(m_options.maxFrames))
-            refuseFrames(frames);
-        if (starts.front() != 0 || starts.back() != std::uint64_t(body.count))
-            fail(offsets.opening, "the offsets run from " + decimal(starts.front()) + " to " +
-                                      decimal(starts.back()) + "; the array holds " +
-                                      values(std::uint64_t(body.count)));
-        for (std::size_t i = 1; i < starts.size(); ++i) {
-            if (starts[i] < starts[i - 1])
-                fail(offsets.opening, "the offsets fall at frame " + decimal(i - 1));
-        }
-        const auto width = std::uint64_t(std::max(m_options.width, 0));
-        if (width == 0)
-            fail(opening, "a PackBits array needs a width");
-        const TableShape largest =
-            tableShape(m_layout, m_options.limit.width, m_options.limit.height);
-        const auto maxFrameBytes = std::size_t(largest.outer) * std::size_t(largest.inner);
-        std::vector<std::uint8_t> bytes;
-        std::size_t frameBytes = 0;
-        for (std::uint64_t frame = 0; frame < frames; ++frame) {
-            std::vector<std::uint8_t> unpacked;
-            try {
-                unpacked =
-                    unpackBits(body.values.data() + starts[frame],
-                               std::size_t(starts[frame + 1] - starts[frame]), maxFrameBytes);
-            } catch (const std::runtime_error& error) {
-                fail("frame " + decimal(frame) + ": " + error.what());
-            }
-            if (frame == 0) {
-                frameBytes = unpacked.size();
-                if (frameBytes == 0)
-                    fail("frame 0 is empty");
-                const std::uint64_t cells = saturatingMultiply(frames, frameBytes);
-                if (cells > std::uint64_t(m_options.maxSetCells))
-                    fail("the set is " + decimal(frames) + " frames of " + values(frameBytes) +
-                         "; " + std::string(m_options.limit.holder) + " at most " +
-                         decimal(std::uint64_t(m_options.maxSetCells)) + " cells in all");
-                bytes.reserve(std::size_t(frames) * frameBytes);
-            } else if (unpacked.size() != frameBytes) {
-                fail("frame " + decimal(frame) + " holds " + values(unpacked.size()) +
-                     "; frame 0 holds " + decimal(frameBytes));
-            }
-            bytes.insert(bytes.end(), unpacked.begin(), unpacked.end());
-        }
-        std::uint64_t inner = 0;
-        switch (m_layout) {
-        case Layout::Rows:
-        case Layout::Xbm:
-            inner = (width + 7) / 8;
-            break;
-        case Layout::Columns:
-            inner = frameBytes % width == 0 ? frameBytes / width : 0;
-            break;
-        default:
-            inner = width;
-            break;
-        }
-        const std::uint64_t outer =
-            m_layout == Layout::Columns ? width : (inner > 0 ? frameBytes / inner : 0);
-        if (inner == 0 || outer * inner != frameBytes)
-            fail("a frame of " + values(frameBytes) + " does not fill " + std::string(m_line) +
-                 "s of width " + decimal(width));
-        return setOfBytes(bytes.data(), frames, outer, inner);
-    }
-
-    void setDelays(PictureSet& set, const Companion& delays) const {
-        if (delays.values.size() != std::size_t(set.size()))
-            fail(delays.opening, "the delays list " + decimal(delays.values.size()) +
-                                     " numbers for " + decimal(std::uint64_t(set.size())) +
-                                     " frames");
-        for (std::size_t frame = 0; frame < delays.values.size(); ++frame) {
-            if (delays.values[frame] > std::uint64_t(MaxDelay))
-                fail(delays.opening, "a delay of " + decimal(delays.values[frame]) +
-                                         " ms is longer than " + std::to_string(MaxDelay));
-            set.setDelay(int(frame), int(delays.values[frame]));
-        }
+        const UnpackedFrames unpacked =
+            unpackFrames(body.values, body.count, offsets, opening, m_options);
+        return setOfBytes(unpacked.bytes.data(), unpacked.frames, unpacked.outer, unpacked.inner);
     }
 
     bool isRowLayout() const { return m_layout == Layout::Rows || m_layout == Layout::Xbm; }
@@ -469,12 +348,21 @@ private:
         bool afterEquals = false;
         std::int64_t parens = 0;
         Token previous;
+        // A text that starts with a number and holds no brace list is a bare list of values.
+        bool bare = false;
         for (;;) {
             const Token token = m_tokens.next();
+            if (first && token.kind == Kind::Number)
+                bare = true;
             if (token.kind == Kind::End) {
                 if (!required)
                     return std::nullopt;
-                fail("no array found");
+                if (!bare)
+                    fail("no array found");
+                m_tokens = Tokens(m_text);
+                m_bare = true;
+                m_declarator = Declarator{};
+                return Token{Kind::Punctuator, "{", 1, 1};
             }
             if (token.is('{') && (first || (afterEquals && parens == 0)))
                 return token;
@@ -601,8 +489,11 @@ private:
         bool expectItem = true;
         for (;;) {
             const Token token = m_tokens.next();
-            if (token.kind == Kind::End)
+            if (token.kind == Kind::End) {
+                if (m_bare && depth == 0)
+                    return body;
                 fail(openings[std::size_t(depth)], "unclosed brace");
+            }
             const auto level = std::size_t(depth);
             if (token.is('{')) {
                 if (depth == deepest || (depth == 1 && body.lineDepth == 1))
@@ -620,6 +511,8 @@ private:
                 items[level + 1] = 0;
                 expectItem = true;
             } else if (token.is('}')) {
+                if (depth == 0 && m_bare)
+                    failUnexpected(token);
                 if (depth == 0)
                     return body;
                 if (holds[level] == Holds::Lists) {
@@ -658,9 +551,9 @@ private:
 
     // A frame list closed: it holds lines as the first frame does.
     void closeFrame(Body& body, const Token& frameOpening, std::int64_t lines) {
+        // Frames past the limit are counted on, as values are, so the refusal (setOfBytes) names
+        // the set's real count.
         ++body.frames;
-        if (body.frames > std::int64_t(m_options.maxFrames))
-            refuseFrames(std::uint64_t(body.frames));
         if (body.frameLines < 0)
             body.frameLines = lines;
         else if (lines != body.frameLines)
@@ -804,7 +697,10 @@ private:
         return count / outer;
     }
 
+    std::string_view m_text;
     Tokens m_tokens;
+    // The text is a bare list of values, without braces.
+    bool m_bare = false;
     Declarator m_declarator;
     Token m_opening;
     ReadOptions m_options;
@@ -816,6 +712,10 @@ private:
 
 } // namespace
 
+} // namespace picture::detail
+
+namespace picture {
+
 ArrayTextError::ArrayTextError(int line, int column, const std::string& message)
     : std::runtime_error(line > 0 ? "line " + std::to_string(line) + ", column " +
                                         std::to_string(column) + ": " + message
@@ -823,13 +723,13 @@ ArrayTextError::ArrayTextError(int line, int column, const std::string& message)
       m_line(line), m_column(column), m_message(message) {}
 
 Picture readArrayText(std::string_view text, const ReadOptions& options) {
-    return Reader(text, options, false).read();
+    return detail::Reader(text, options, false).read();
 }
 
 SetReading readSetText(std::string_view text, const ReadOptions& options) {
     const SetNote note = setNote(text);
     if (!note.layout)
-        return Reader(text, options, true).readSet();
+        return detail::Reader(text, options, true).readSet();
     ReadOptions asNoted = options;
     asNoted.layout = *note.layout;
     // The width noted places a row's last cell where the caller gives none of its own.
@@ -837,7 +737,7 @@ SetReading readSetText(std::string_view text, const ReadOptions& options) {
         asNoted.width = note.width;
         asNoted.widthIsDefault = true;
     }
-    SetReading reading = Reader(text, asNoted, true).readSet();
+    SetReading reading = detail::Reader(text, asNoted, true).readSet();
     reading.layout = note.layout;
     return reading;
 }

@@ -67,7 +67,9 @@ struct ReadOptions {
 //
 // The rules, in full:
 // - The array is the first brace list that follows "=" (at any depth of braces, so a static
-//   array inside a function body is found too), or a brace list that opens the text. Everything
+//   array inside a function body is found too), or a brace list that opens the text, or, in a
+//   text that holds no brace list and starts with a number, the whole text: a bare list of
+//   values ("0xff, 0x00, ..."), flat, so sized by the caller's width. Everything
 //   after its closing brace is ignored: of several arrays, the first is read. Before it, any C
 //   tokens may stand (other declarations, functions, qualifiers, attributes such as
 //   __attribute__((...)), alignas(...) and [[...]]); bytes above 0x7F count as letters of names;
@@ -122,9 +124,11 @@ struct SetReading {
 //   must unpack to the same whole number of lines.
 // - Then, for either form, when the next declaration is NAME_delays, one delay in milliseconds
 //   for each frame, each at most MaxDelay.
-// Anything else after the array is ignored. Each picture is refused beyond the options' limit, a
-// set beyond maxFrames frames or maxSetCells cells in all, before the set is built. Throws
-// ArrayTextError.
+// Anything else after the array is ignored: another array (a table of pointers to the pictures,
+// as some converters write after each picture) ends the set's text. Each picture is refused beyond
+// the options' limit, a set beyond maxFrames frames or maxSetCells cells in all, before the set is
+// built. Throws ArrayTextError. The checks of the frames, the PackBits streams and the delays are
+// in setreader.cpp.
 SetReading readSetText(std::string_view text, const ReadOptions& options);
 
 } // namespace picture

@@ -43,13 +43,35 @@ std::vector<std::uint8_t> LuminanceBoxes::luminance() const {
     return luminance;
 }
 
-Picture pictureFromRgba(const std::uint8_t* rgba, std::size_t size, int sourceWidth,
-                        int sourceHeight, Extent cells, const Tone& tone) {
+namespace {
+
+template <bool Premultiplied>
+Picture reduced(const std::uint8_t* rgba, std::size_t size, int sourceWidth, int sourceHeight,
+                Extent cells, const Tone& tone) {
     LuminanceBoxes boxes(sourceWidth, sourceHeight, cells.width, cells.height);
     const std::size_t pixels =
         std::size_t(std::max(0, sourceWidth)) * std::size_t(std::max(0, sourceHeight));
     if (rgba == nullptr || size / 4 < pixels)
         return Picture(boxes.width(), boxes.height());
+    const auto covered = [](const std::uint8_t* at, int channel) {
+        if constexpr (Premultiplied)
+            return std::uint32_t(at[channel]);
+        else
+            return premultiplied(at[channel], at[3]);
+    };
+    if (boxes.width() == sourceWidth && boxes.height() == sourceHeight) {
+        // A box a pixel: its average is its own luminance, as luminance() rounds it.
+        std::vector<std::uint8_t> luminance(pixels);
+        const std::uint8_t* pixel = rgba;
+        for (std::size_t i = 0; i < pixels; ++i, pixel += 4) {
+            const std::uint32_t white = 255U - pixel[3];
+            const std::uint32_t sum = 299U * (covered(pixel, 0) + white) +
+                                      587U * (covered(pixel, 1) + white) +
+                                      114U * (covered(pixel, 2) + white);
+            luminance[i] = std::uint8_t(std::min<std::uint32_t>((sum + 500U) / 1000U, 255U));
+        }
+        return toned(luminance, sourceWidth, sourceHeight, tone);
+    }
     std::vector<int> columns(std::size_t(std::max(0, sourceWidth)));
     for (int x = 0; x < sourceWidth; ++x)
         columns[std::size_t(x)] = boxes.column(x);
@@ -58,12 +80,28 @@ Picture pictureFromRgba(const std::uint8_t* rgba, std::size_t size, int sourceWi
         const int row = boxes.row(y);
         for (int x = 0; x < sourceWidth; ++x, pixel += 4) {
             const std::uint32_t alpha = pixel[3];
-            boxes.addPremultiplied(columns[std::size_t(x)], row, premultiplied(pixel[0], alpha),
-                                   premultiplied(pixel[1], alpha), premultiplied(pixel[2], alpha),
-                                   alpha);
+            if constexpr (Premultiplied)
+                boxes.addPremultiplied(columns[std::size_t(x)], row, pixel[0], pixel[1], pixel[2],
+                                       alpha);
+            else
+                boxes.addPremultiplied(columns[std::size_t(x)], row, premultiplied(pixel[0], alpha),
+                                       premultiplied(pixel[1], alpha),
+                                       premultiplied(pixel[2], alpha), alpha);
         }
     }
     return toned(boxes.luminance(), boxes.width(), boxes.height(), tone);
+}
+
+} // namespace
+
+Picture pictureFromRgba(const std::uint8_t* rgba, std::size_t size, int sourceWidth,
+                        int sourceHeight, Extent cells, const Tone& tone) {
+    return reduced<false>(rgba, size, sourceWidth, sourceHeight, cells, tone);
+}
+
+Picture pictureFromPremultipliedRgba(const std::uint8_t* rgba, std::size_t size, int sourceWidth,
+                                     int sourceHeight, Extent cells, const Tone& tone) {
+    return reduced<true>(rgba, size, sourceWidth, sourceHeight, cells, tone);
 }
 
 } // namespace picture

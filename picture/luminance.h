@@ -75,5 +75,8 @@ private:
 // as above and toned. Fewer bytes than the size needs give a clear picture of that size.
 Picture pictureFromRgba(const std::uint8_t* rgba, std::size_t size, int sourceWidth,
                         int sourceHeight, Extent cells, const Tone& tone);
+// The same for pixels already premultiplied by their alpha (pngPremultipliedRgba()'s).
+Picture pictureFromPremultipliedRgba(const std::uint8_t* rgba, std::size_t size, int sourceWidth,
+                                     int sourceHeight, Extent cells, const Tone& tone);
 
 } // namespace picture

@@ -14,6 +14,16 @@ set(picture_sources
     luminance.cpp
     pictureset.cpp
     packbits.cpp
+    pngimage.cpp
+    inflate.cpp
+    setreader.cpp
     settext.cpp
+    pixelformat.cpp
+    palette.cpp
+    reduction.cpp
+    targets.cpp
+    pixeltext.cpp
+    lvglimage.cpp
+    lz4block.cpp
 )
 list(TRANSFORM picture_sources PREPEND "${CMAKE_CURRENT_LIST_DIR}/")

@@ -21,20 +21,7 @@ constexpr std::array<DitherInfo, 4> Dithers = {{
     {Dither::Bayer, "bayer"},
 }};
 
-// A share of the error passed to the pixel (dx, dy) from the current one, in 1/divisor.
-struct Share {
-    int dx;
-    int dy;
-    int weight;
-};
-
-constexpr std::array<Share, 4> FloydSteinbergShares = {
-    {{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}};
-constexpr int FloydSteinbergDivisor = 16;
-// Atkinson passes on only 6/8 of the error, which keeps highlights and shadows clean.
-constexpr std::array<Share, 6> AtkinsonShares = {
-    {{1, 0, 1}, {2, 0, 1}, {-1, 1, 1}, {0, 1, 1}, {1, 1, 1}, {0, 2, 1}}};
-constexpr int AtkinsonDivisor = 8;
+using Share = DiffusionShare;
 
 // The 8 x 8 Bayer index matrix, 0 to 63.
 constexpr std::array<std::array<int, 8>, 8> BayerIndex = {{
@@ -89,6 +76,25 @@ std::optional<Dither> ditherNamed(std::string_view name) {
             return info.dither;
     }
     return std::nullopt;
+}
+
+std::span<const DiffusionShare> diffusionShares(Dither dither) {
+    switch (dither) {
+    case Dither::FloydSteinberg:
+        return FloydSteinbergShares;
+    case Dither::Atkinson:
+        return AtkinsonShares;
+    default:
+        return {};
+    }
+}
+
+int diffusionDivisor(Dither dither) {
+    return dither == Dither::Atkinson ? AtkinsonDivisor : FloydSteinbergDivisor;
+}
+
+int bayerIndex(int x, int y) {
+    return BayerIndex[std::size_t(y % 8)][std::size_t(x % 8)];
 }
 
 std::string ditherNameList() {

@@ -15,7 +15,7 @@ export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
 if [[ ! -f $build_dir/CMakeCache.txt ]]; then
     generator=()
     command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
-    emcmake cmake -S . -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=MinSizeRel \
+    emcmake cmake -S . -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
         -DTESSARIN_BUILD_TESTS=OFF -DTESSARIN_BUILD_BENCH=OFF >&2
 fi
 cmake --build "$build_dir" --parallel "$(nproc)" >&2

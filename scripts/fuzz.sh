@@ -13,7 +13,8 @@ if [[ ! $seconds =~ ^[1-9][0-9]*$ ]]; then
     exit 2
 fi
 build_dir=build-fuzz
-targets=(fuzz_spin_read fuzz_array_text fuzz_array_read fuzz_paint_cell fuzz_codepage fuzz_font_file)
+targets=(fuzz_spin_read fuzz_array_text fuzz_array_read fuzz_paint_cell fuzz_codepage fuzz_font_file
+    fuzz_pixel_text fuzz_png)
 
 # The fuzz build needs the project's build tools and Qt, clang, and the libFuzzer and sanitizer
 # runtimes.

@@ -31,8 +31,8 @@ ensure_packages() {
 # What the project needs to build and run every test.
 project_packages=(
     cmake g++ make pkg-config
-    qt6-base-dev qt6-image-formats-plugins libgl-dev libxcb1-dev libfreetype-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    qt6-base-dev qt6-image-formats-plugins libgl-dev libxcb1-dev libfreetype-dev libharfbuzz-dev
+    libgtest-dev libgmock-dev libbenchmark-dev liblz4-dev
     xvfb xauth xdotool xclip x11-utils fonts-wine fonts-dejavu-core xfonts-base
     clang-tidy cppcheck imagemagick
     dpkg-dev file desktop-file-utils appstream lintian

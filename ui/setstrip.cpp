@@ -144,18 +144,18 @@ void SetStrip::paintEvent(QPaintEvent*) {
                     line[column] = qRgb(0, 0, 0);
             }
         }
-        // Whole screen pixels per cell, or fewer in a strip made lower, never smoothed.
-        painter.drawImage(thumbnail, image);
+        // The current one's frame is the band of Frame pixels around it, filled before the
+        // picture so that it never covers the picture's last column or row.
         const QRect frame = thumbnail.adjusted(-Frame, -Frame, Frame - 1, Frame - 1);
         if (index == m_current) {
-            painter.setPen(QPen(palette().color(QPalette::Highlight), Frame, Qt::SolidLine,
-                                Qt::SquareCap, Qt::MiterJoin));
-            painter.drawRect(
-                thumbnail.adjusted(-Frame / 2, -Frame / 2, Frame / 2 - 1, Frame / 2 - 1));
+            painter.fillRect(thumbnail.adjusted(-Frame, -Frame, Frame, Frame),
+                             palette().color(QPalette::Highlight));
         } else {
             painter.setPen(palette().color(QPalette::Mid));
             painter.drawRect(frame.adjusted(1, 1, -1, -1));
         }
+        // Whole screen pixels per cell, or fewer in a strip made lower, never smoothed.
+        painter.drawImage(thumbnail, image);
         painter.setPen(ink);
         const QRect label(Gap + index * slot - horizontalScrollBar()->value(), labelTop, slot - Gap,
                           fontMetrics().height());
@@ -175,7 +175,8 @@ void SetStrip::mousePressEvent(QMouseEvent* event) {
 void SetStrip::contextMenuEvent(QContextMenuEvent* event) {
     if (!m_fillMenu)
         return;
-    if (const int index = indexAt(viewport()->mapFrom(this, event->pos())); index >= 0)
+    // The event is the viewport's, as a press is, its point in the viewport's coordinates.
+    if (const int index = indexAt(event->pos()); index >= 0)
         emit picked(index);
     QMenu menu(this);
     m_fillMenu(menu);

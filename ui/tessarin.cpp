@@ -48,6 +48,9 @@ constexpr exchange::ImageFunctions LoadedImages = {
         return imageLibrary().encodeImage(picture, format, name);
     },
     [](const QByteArray& name) { return imageLibrary().isImageFormat(name); },
+    [](const std::vector<std::uint8_t>& rgba, int width, int height, const QByteArray& format) {
+        return imageLibrary().encodeColourImage(rgba, width, height, format);
+    },
 };
 #endif
 

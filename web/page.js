@@ -1,6 +1,7 @@
 // The page's script: draws the grid, handles input and moves bytes between the controls and the
 // core (TessarinCore, the C++ core compiled to WebAssembly). Every rule - limits, layouts, bit
-// order, luminance, text format - is the core's; nothing here computes one.
+// order, luminance, number parsing, text format, image decoding - is the core's; nothing here
+// computes one.
 "use strict";
 
 (async () => {
@@ -10,29 +11,35 @@
     const $ = (id) => document.getElementById(id);
     const controls = {
         width: $("width"), height: $("height"), layout: $("layout"), radix: $("radix"),
-        declaration: $("declaration"), array: $("array"), copy: $("copy"), image: $("image"),
-        fit: $("fit"), threshold: $("threshold"), dither: $("dither"), invert: $("invert"),
-        paste: $("paste"), read: $("read"), white: $("white"), grid: $("grid"),
-        gridbox: $("gridbox"), message: $("message"), commands: $("commands"),
+        declaration: $("declaration"), array: $("array"), copy: $("copy"), download: $("download"),
+        textnote: $("textnote"), image: $("image"), fit: $("fit"), threshold: $("threshold"),
+        dither: $("dither"), invert: $("invert"), paste: $("paste"), read: $("read"),
+        white: $("white"), grid: $("grid"), sheet: $("sheet"), gridbox: $("gridbox"),
+        gridnote: $("gridnote"), message: $("message"), commands: $("commands"),
+        zoomIn: $("zoomin"), zoomOut: $("zoomout"),
     };
 
     // The one object the page keeps in local storage, with the picture as width, height and
-    // one byte per cell.
+    // one byte per cell. The box is the size the person set, which a fitted image fits into.
     const state = {
         width: rules.width, height: rules.height, layout: rules.layouts[0].name,
         radix: rules.radixes[0], prefix: rules.prefix,
         cells: new Uint8Array(rules.width * rules.height),
+        box: { width: rules.width, height: rules.height },
+        threshold: String(rules.threshold),
     };
-    const undo = [];
-    const redo = [];
-    let lastImage = null; // {name, rgba, width, height} of the image read last
+    let lastImage = null; // {name, rgba, premultiplied, width, height} of the image read last
+    let text = { bytes: new Uint8Array(0), shown: 0 }; // the text of the picture, from the core
 
-    // Counts what the page has shown, so that a driver can wait for the next change.
-    const shown = () => {
+    // Counts what the page has shown, so that a driver can wait for the next change: raised once
+    // the text of the change is in its box.
+    let textTimer = 0;
+    const bump = () => {
         const root = document.documentElement;
         root.dataset.updates = String(Number(root.dataset.updates || 0) + 1);
     };
-    const say = (text) => { controls.message.textContent = text || ""; shown(); };
+    const shown = () => queueMicrotask(() => { if (!textTimer) bump(); });
+    const say = (message) => { controls.message.textContent = message || ""; shown(); };
 
     // Controls filled from the core's tables.
     const fill = (select, items) => {
@@ -53,98 +60,210 @@
     }
     controls.threshold.min = rules.minThreshold;
     controls.threshold.max = rules.maxThreshold;
-    controls.threshold.value = rules.threshold;
 
-    // The picture's part of the state, for undo.
-    const snapshot = () => ({ width: state.width, height: state.height, cells: state.cells.slice() });
-    const same = (a, b) => a.width === b.width && a.height === b.height &&
-        a.cells.length === b.cells.length && a.cells.every((v, i) => v === b.cells[i]);
-    const restore = (picture) => {
+    // Undo keeps what a step changed, not copies of the picture: the cells a stroke turned, the
+    // name of a command that undoes itself, or the picture before, one bit a cell, packed by the
+    // core. The oldest steps go first past rules.undoSteps steps or rules.undoBytes bytes.
+    const undo = [];
+    const redo = [];
+    const inverse = { Invert: "Invert", FlipLeftRight: "FlipLeftRight", FlipTopBottom: "FlipTopBottom",
+                      ShiftLeft: "ShiftRight", ShiftRight: "ShiftLeft", ShiftUp: "ShiftDown", ShiftDown: "ShiftUp" };
+    const stepBytes = (step) => (step.indices || step.packed || step.cells || { byteLength: 0 }).byteLength;
+    const keepStep = (step) => {
+        undo.push(step);
+        redo.length = 0;
+        let bytes = undo.reduce((sum, kept) => sum + stepBytes(kept), 0);
+        while (undo.length > rules.undoSteps || (undo.length > 1 && bytes > rules.undoBytes))
+            bytes -= stepBytes(undo.shift());
+    };
+    // The picture as it is, to be packed once the page is idle; state.cells is replaced, never
+    // changed in place, after this.
+    const unpackedSteps = new Set();
+    const packSteps = () => {
+        for (const step of unpackedSteps) {
+            step.packed = core.packed(step.width, step.height, step.cells);
+            step.cells = null;
+        }
+        unpackedSteps.clear();
+    };
+    const pictureStep = () => {
+        const step = { width: state.width, height: state.height, cells: state.cells, packed: null };
+        if (!unpackedSteps.size) requestIdleCallback(packSteps, { timeout: 1000 });
+        unpackedSteps.add(step);
+        return step;
+    };
+    const sameCells = (a, b) => {
+        if (a.length !== b.length) return false;
+        for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
+        return true;
+    };
+    // Every change of the picture but a stroke ends here: the step kept for undo, the grid
+    // drawn, the text regenerated once, the state saved.
+    const setPicture = (picture) => {
+        if (picture.width === state.width && picture.height === state.height && sameCells(picture.cells, state.cells)) {
+            refresh();
+            return;
+        }
+        keepStep(pictureStep());
         state.width = picture.width;
         state.height = picture.height;
-        state.cells = picture.cells.slice();
-    };
-    // Every change of the picture ends here: the step kept for undo, the grid drawn, the text
-    // regenerated once, the state saved.
-    const changed = (before) => {
-        if (before && !same(before, state)) {
-            undo.push(before);
-            if (undo.length > rules.undoSteps) undo.shift();
-            redo.length = 0;
-        }
+        state.cells = picture.cells;
         refresh();
     };
-    const setPicture = (picture) => {
-        const before = snapshot();
-        restore(picture);
-        changed(before);
+    // Applies a step to the picture and gives the step that takes it back.
+    const apply = (step, forward) => {
+        if (step.indices) {
+            const colour = forward ? step.colour : 1 - step.colour;
+            for (const i of step.indices) state.cells[i] = colour;
+            return step;
+        }
+        if (step.command) {
+            state.cells = core.command(forward ? step.command : inverse[step.command], state.width, state.height, state.cells);
+            return step;
+        }
+        const back = pictureStep();
+        state.width = step.width;
+        state.height = step.height;
+        state.cells = step.cells || core.unpacked(step.width, step.height, step.packed);
+        unpackedSteps.delete(step);
+        return back;
+    };
+    const travel = (from, to, forward) => {
+        if (!from.length) return;
+        const step = from.pop();
+        const back = apply(step, forward);
+        to.push(back === step ? step : back);
+        refresh();
     };
 
-    // Drawing: one pixel per cell in a bitmap, shown enlarged without smoothing, with a grid.
-    const cellSize = () => Math.max(2, Math.min(16, Math.floor(768 / Math.max(state.width, state.height))));
+    // Drawing: one canvas pixel per cell, shown enlarged without smoothing by the zoom; the
+    // grid's lines are the sheet's background, drawn by the browser only where they show.
+    let zoom = 0;
+    const fittingZoom = () => {
+        const room = Math.max(64, controls.gridbox.clientWidth - 2);
+        return Math.max(1, Math.min(16, Math.floor(768 / Math.max(state.width, state.height)),
+                                    Math.floor(room / state.width)));
+    };
+    const showZoom = () => {
+        controls.sheet.style.width = `${state.width * zoom}px`;
+        controls.sheet.style.height = `${state.height * zoom}px`;
+        controls.sheet.style.setProperty("--cell", `${zoom}px`);
+        controls.sheet.classList.toggle("lined", zoom >= 6);
+    };
+    const setZoom = (value, around) => {
+        const next = Math.max(1, Math.min(64, Math.round(value)));
+        if (next === zoom) return;
+        const box = controls.gridbox;
+        const point = around || { x: box.clientWidth / 2, y: box.clientHeight / 2 };
+        const ratio = next / zoom;
+        const left = (box.scrollLeft + point.x) * ratio - point.x;
+        const top = (box.scrollTop + point.y) * ratio - point.y;
+        zoom = next;
+        showZoom();
+        describeGrid();
+        box.scrollLeft = left;
+        box.scrollTop = top;
+    };
+    let drawnSize = "";
     const draw = () => {
-        const size = cellSize();
         const canvas = controls.grid;
-        canvas.width = state.width * size;
-        canvas.height = state.height * size;
+        const size = `${state.width}x${state.height}`;
+        if (size !== drawnSize) {
+            canvas.width = state.width;
+            canvas.height = state.height;
+            zoom = fittingZoom();
+            drawnSize = size;
+        }
+        showZoom();
         const bitmap = new ImageData(state.width, state.height);
         const pixels = new Uint32Array(bitmap.data.buffer);
-        for (let i = 0; i < state.cells.length; ++i) pixels[i] = state.cells[i] ? 0xff000000 : 0xffffffff;
-        const source = document.createElement("canvas");
-        source.width = state.width;
-        source.height = state.height;
-        source.getContext("2d").putImageData(bitmap, 0, 0);
-        const context = canvas.getContext("2d");
-        context.imageSmoothingEnabled = false;
-        context.drawImage(source, 0, 0, canvas.width, canvas.height);
-        if (size >= 6) {
-            context.strokeStyle = "rgba(128, 128, 128, 0.45)";
-            context.lineWidth = 1;
-            context.beginPath();
-            for (let x = 0; x <= state.width; ++x) { context.moveTo(x * size + 0.5, 0); context.lineTo(x * size + 0.5, canvas.height); }
-            for (let y = 0; y <= state.height; ++y) { context.moveTo(0, y * size + 0.5); context.lineTo(canvas.width, y * size + 0.5); }
-            context.stroke();
-        }
+        const cells = state.cells;
+        for (let i = 0; i < cells.length; ++i) pixels[i] = cells[i] ? 0xff000000 : 0xffffffff;
+        canvas.getContext("2d").putImageData(bitmap, 0, 0);
+        describeGrid();
     };
     const drawCell = (x, y) => {
-        const size = cellSize();
         const context = controls.grid.getContext("2d");
         context.fillStyle = state.cells[y * state.width + x] ? "#000" : "#fff";
-        const inset = size >= 6 ? 1 : 0;
-        context.fillRect(x * size + inset, y * size + inset, size - inset, size - inset);
+        context.fillRect(x, y, 1, 1);
     };
 
+    // The text, off the pointer's path: regenerated once the changes of a moment are done. The
+    // box shows what the core says it may; Copy and Download take the core's bytes.
+    const decoder = new TextDecoder();
     const generate = () => {
-        controls.array.value = core.text(state.width, state.height, state.cells, state.layout,
-                                         state.radix, state.prefix, false);
+        text = core.textBytes(state.width, state.height, state.cells, state.layout, state.radix, state.prefix);
+        controls.array.value = decoder.decode(text.bytes.subarray(0, text.shown));
+        controls.textnote.textContent = text.shown < text.bytes.length
+            ? `The box shows the first ${text.shown} of ${text.bytes.length} bytes; Copy and Download take all of them.`
+            : "";
+    };
+    const generateSoon = () => {
+        if (textTimer) return;
+        textTimer = setTimeout(() => {
+            textTimer = 0;
+            generate();
+            saveSoon();
+            bump();
+        }, 0);
     };
 
+    // Saving: the state a moment after the last change, and whenever the page is left.
+    let saveTimer = 0;
+    let kept = null; // the size of the picture that storage holds
     const save = () => {
-        const picture = core.text(state.width, state.height, state.cells, "rows", "hex", "p", false);
-        const kept = { width: state.width, height: state.height, layout: state.layout,
-                       radix: state.radix, prefix: state.prefix, picture };
+        clearTimeout(saveTimer);
+        saveTimer = 0;
+        const stored = { width: state.width, height: state.height, layout: state.layout,
+                         radix: state.radix, prefix: state.prefix, box: state.box,
+                         threshold: state.threshold, dither: controls.dither.value,
+                         fit: controls.fit.checked, invert: controls.invert.checked,
+                         cells: core.keptCells(state.width, state.height, state.cells) };
         try {
-            localStorage.setItem(storageKey, JSON.stringify(kept));
+            localStorage.setItem(storageKey, JSON.stringify(stored));
+            kept = { width: state.width, height: state.height };
         } catch (error) {
-            say(`The picture is too large to keep in this browser's storage for the next visit.`);
+            say(kept
+                ? `This browser's storage cannot hold the ${state.width} x ${state.height} picture: the next visit opens the last picture it held, ${kept.width} x ${kept.height}.`
+                : `This browser's storage cannot hold the ${state.width} x ${state.height} picture: the next visit opens the page as new.`);
         }
     };
+    const saveSoon = () => {
+        if (!saveTimer) saveTimer = setTimeout(save, 300);
+    };
+    const flush = () => { if (saveTimer) save(); };
+    window.addEventListener("pagehide", flush);
+    document.addEventListener("visibilitychange", () => { if (document.visibilityState === "hidden") flush(); });
+
     const load = () => {
-        let kept;
+        let stored;
         try {
-            kept = JSON.parse(localStorage.getItem(storageKey) || "null");
+            stored = JSON.parse(localStorage.getItem(storageKey) || "null");
         } catch (error) {
             return;
         }
-        if (!kept || typeof kept !== "object") return;
-        if (rules.layouts.some((l) => l.name === kept.layout)) state.layout = kept.layout;
-        if (rules.radixes.includes(kept.radix)) state.radix = kept.radix;
-        if (typeof kept.prefix === "string") state.prefix = kept.prefix;
-        if (typeof kept.picture === "string" && typeof kept.width === "number" &&
-            !core.sideFault("width", kept.width)) {
-            const picture = core.read(kept.picture, "rows", kept.width);
-            if (!picture.error && !core.sideFault("height", picture.height)) restore(picture);
+        if (!stored || typeof stored !== "object") return;
+        if (rules.layouts.some((l) => l.name === stored.layout)) state.layout = stored.layout;
+        if (rules.radixes.includes(stored.radix)) state.radix = stored.radix;
+        if (typeof stored.prefix === "string") state.prefix = stored.prefix;
+        if (rules.dithers.includes(stored.dither)) controls.dither.value = stored.dither;
+        controls.fit.checked = stored.fit === true;
+        controls.invert.checked = stored.invert === true;
+        if (typeof stored.threshold === "string" && !core.thresholdFault(stored.threshold)) state.threshold = stored.threshold;
+        if (typeof stored.cells === "string" && Number.isInteger(stored.width) && Number.isInteger(stored.height)) {
+            const cells = core.keptPicture(stored.width, stored.height, stored.cells);
+            if (cells) {
+                state.width = stored.width;
+                state.height = stored.height;
+                state.cells = cells;
+                kept = { width: state.width, height: state.height };
+            }
         }
+        const box = stored.box;
+        if (box && !core.sideFault("width", String(box.width)) && !core.sideFault("height", String(box.height)))
+            state.box = { width: box.width, height: box.height };
+        else
+            state.box = { width: state.width, height: state.height };
     };
 
     const showControls = () => {
@@ -153,36 +272,74 @@
         controls.layout.value = state.layout;
         controls.radix.value = state.radix;
         controls.declaration.value = state.prefix;
+        controls.threshold.value = state.threshold;
     };
-    let pending = 0;
     const refresh = () => {
         showControls();
         draw();
+        if (textTimer) {
+            clearTimeout(textTimer);
+            textTimer = 0;
+        }
         generate();
-        save();
+        saveSoon();
         shown();
     };
-    // While a stroke paints, the text follows once a frame.
-    const refreshSoon = () => {
-        if (pending) return;
-        pending = requestAnimationFrame(() => { pending = 0; generate(); });
+
+    // The grid for the keyboard and screen readers: a cell cursor moved by the arrow keys, Space
+    // paints it, Shift+Space clears it, and a live description says the size and the cursor.
+    const cursor = { x: 0, y: 0 };
+    const describeGrid = () => {
+        cursor.x = Math.min(cursor.x, state.width - 1);
+        cursor.y = Math.min(cursor.y, state.height - 1);
+        const set = state.cells[cursor.y * state.width + cursor.x];
+        controls.gridnote.textContent = `${state.width} x ${state.height} cells; cursor at column ${cursor.x + 1}, row ${cursor.y + 1}, ${set ? "black" : "white"}.`;
+        controls.sheet.style.setProperty("--cursor-x", `${cursor.x * zoom}px`);
+        controls.sheet.style.setProperty("--cursor-y", `${cursor.y * zoom}px`);
     };
+    const moves = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
+    controls.grid.addEventListener("keydown", (event) => {
+        if (event.ctrlKey || event.altKey || event.metaKey) return;
+        if (moves[event.key]) {
+            const [dx, dy] = moves[event.key];
+            cursor.x = Math.max(0, Math.min(state.width - 1, cursor.x + dx));
+            cursor.y = Math.max(0, Math.min(state.height - 1, cursor.y + dy));
+            describeGrid();
+            shown();
+        } else if (event.key === " ") {
+            const colour = event.shiftKey ? 0 : 1;
+            const i = cursor.y * state.width + cursor.x;
+            if (state.cells[i] !== colour) {
+                state.cells[i] = colour;
+                keepStep({ indices: Int32Array.of(i), colour });
+                drawCell(cursor.x, cursor.y);
+                describeGrid();
+                generateSoon();
+            }
+            shown();
+        } else {
+            return;
+        }
+        event.preventDefault();
+    });
 
     // Painting: a left press and drag paints black, a right one white; touch and pen paint black,
-    // or white with "paint white". A stroke is one undo step.
+    // or white with "paint white". A stroke is one undo step. Two fingers pan and pinch-zoom.
     let stroke = null;
+    const touches = new Map();
+    let gesture = null;
     const cellAt = (event) => {
         const box = controls.grid.getBoundingClientRect();
-        const size = cellSize();
-        return { x: Math.floor((event.clientX - box.left) / size), y: Math.floor((event.clientY - box.top) / size) };
+        return { x: Math.floor((event.clientX - box.left) * state.width / box.width),
+                 y: Math.floor((event.clientY - box.top) * state.height / box.height) };
     };
     const paintAt = (cell, colour) => {
         if (cell.x < 0 || cell.y < 0 || cell.x >= state.width || cell.y >= state.height) return;
         const i = cell.y * state.width + cell.x;
         if (state.cells[i] === colour) return;
         state.cells[i] = colour;
+        stroke.indices.push(i);
         drawCell(cell.x, cell.y);
-        refreshSoon();
     };
     // Every cell on the way from the last position, so a quick drag leaves no gaps.
     const paintLine = (from, to, colour) => {
@@ -190,63 +347,118 @@
         for (let s = 1; s <= steps; ++s)
             paintAt({ x: Math.round(from.x + (to.x - from.x) * s / steps), y: Math.round(from.y + (to.y - from.y) * s / steps) }, colour);
     };
+    const dropStroke = () => {
+        // A second finger turns a stroke into a gesture: what the first one painted goes back.
+        for (const i of stroke.indices) state.cells[i] = 1 - stroke.colour;
+        for (const i of stroke.indices) drawCell(i % state.width, Math.floor(i / state.width));
+        stroke = null;
+    };
+    const gestureOf = () => {
+        const [a, b] = [...touches.values()];
+        const box = controls.gridbox.getBoundingClientRect();
+        return { x: (a.x + b.x) / 2 - box.left, y: (a.y + b.y) / 2 - box.top,
+                 distance: Math.max(1, Math.hypot(a.x - b.x, a.y - b.y)), zoom };
+    };
     controls.grid.addEventListener("contextmenu", (event) => event.preventDefault());
     controls.grid.addEventListener("pointerdown", (event) => {
+        if (event.pointerType === "touch") {
+            touches.set(event.pointerId, { x: event.clientX, y: event.clientY });
+            if (touches.size === 2) {
+                if (stroke) dropStroke();
+                gesture = gestureOf();
+                event.preventDefault();
+                return;
+            }
+            if (touches.size > 2 || gesture) return;
+        }
         if (stroke || (event.pointerType === "mouse" && event.button !== 0 && event.button !== 2)) return;
         const white = event.pointerType === "mouse" ? event.button === 2 : controls.white.checked;
-        stroke = { id: event.pointerId, colour: white ? 0 : 1, before: snapshot(), last: cellAt(event) };
+        stroke = { id: event.pointerId, colour: white ? 0 : 1, indices: [], last: cellAt(event) };
         controls.grid.setPointerCapture(event.pointerId);
         paintAt(stroke.last, stroke.colour);
         event.preventDefault();
     });
     controls.grid.addEventListener("pointermove", (event) => {
+        if (touches.has(event.pointerId)) touches.set(event.pointerId, { x: event.clientX, y: event.clientY });
+        if (gesture && touches.size === 2) {
+            const now = gestureOf();
+            const box = controls.gridbox;
+            box.scrollLeft -= now.x - gesture.x;
+            box.scrollTop -= now.y - gesture.y;
+            setZoom(gesture.zoom * now.distance / gesture.distance, now);
+            gesture = { ...now, distance: gesture.distance, zoom: gesture.zoom };
+            return;
+        }
         if (!stroke || event.pointerId !== stroke.id) return;
         const cell = cellAt(event);
         paintLine(stroke.last, cell, stroke.colour);
         stroke.last = cell;
     });
     const endStroke = (event) => {
+        touches.delete(event.pointerId);
+        if (gesture) {
+            if (!touches.size) gesture = null;
+            return;
+        }
         if (!stroke || event.pointerId !== stroke.id) return;
-        const before = stroke.before;
+        const done = stroke;
         stroke = null;
-        if (pending) { cancelAnimationFrame(pending); pending = 0; }
-        changed(before);
+        if (done.indices.length) keepStep({ indices: Int32Array.from(done.indices), colour: done.colour });
+        describeGrid();
+        generateSoon();
+        shown();
     };
     controls.grid.addEventListener("pointerup", endStroke);
     controls.grid.addEventListener("pointercancel", endStroke);
+    controls.gridbox.addEventListener("wheel", (event) => {
+        if (!event.ctrlKey) return;
+        event.preventDefault();
+        const box = controls.gridbox.getBoundingClientRect();
+        setZoom(event.deltaY < 0 ? zoom * 1.25 + 1 : zoom / 1.25,
+                { x: event.clientX - box.left, y: event.clientY - box.top });
+        shown();
+    }, { passive: false });
+    controls.zoomIn.addEventListener("click", () => { setZoom(zoom * 1.25 + 1); shown(); });
+    controls.zoomOut.addEventListener("click", () => { setZoom(zoom / 1.25); shown(); });
 
     // Sizes: a value outside the page's limits is refused with the core's message.
     for (const [name, box] of [["width", controls.width], ["height", controls.height]]) {
         box.addEventListener("change", () => {
-            const value = box.value === "" ? NaN : Number(box.value);
-            const fault = core.sideFault(name, value);
+            const fault = core.sideFault(name, box.value);
             if (fault) {
                 say(fault);
                 showControls();
                 return;
             }
             say("");
-            const width = name === "width" ? value : state.width;
-            const height = name === "height" ? value : state.height;
+            const width = name === "width" ? Number(box.value) : state.width;
+            const height = name === "height" ? Number(box.value) : state.height;
+            state.box = { width, height };
+            saveSoon();
             if (width === state.width && height === state.height) return;
             setPicture({ width, height, cells: core.resized(state.width, state.height, state.cells, width, height) });
         });
     }
-    controls.layout.addEventListener("change", () => { state.layout = controls.layout.value; refresh(); });
-    controls.radix.addEventListener("change", () => { state.radix = controls.radix.value; refresh(); });
-    controls.declaration.addEventListener("input", () => { state.prefix = controls.declaration.value; generate(); save(); });
+    const regenerate = () => { generate(); saveSoon(); shown(); };
+    controls.layout.addEventListener("change", () => { state.layout = controls.layout.value; regenerate(); });
+    controls.radix.addEventListener("change", () => { state.radix = controls.radix.value; regenerate(); });
+    controls.declaration.addEventListener("input", () => { state.prefix = controls.declaration.value; generateSoon(); shown(); });
 
     // Commands, as buttons and by the window's keys.
     const run = (name) => {
         if (name === "Undo" || name === "Redo") {
-            const [from, to] = name === "Undo" ? [undo, redo] : [redo, undo];
-            if (!from.length) return;
-            to.push(snapshot());
-            restore(from.pop());
-            refresh();
+            if (name === "Undo") travel(undo, redo, false);
+            else travel(redo, undo, true);
             return;
         }
-        setPicture({ width: state.width, height: state.height, cells: core.command(name, state.width, state.height, state.cells) });
+        const cells = core.command(name, state.width, state.height, state.cells);
+        if (!inverse[name] || sameCells(cells, state.cells)) {
+            setPicture({ width: state.width, height: state.height, cells });
+            return;
+        }
+        keepStep({ command: name });
+        state.cells = cells;
+        refresh();
     };
     const keyed = new Map();
     for (const command of rules.commands) {
@@ -270,23 +482,34 @@
     document.addEventListener("keydown", (event) => {
         const name = keyed.get(spelt(event));
         if (!name) return;
-        // Text boxes keep their own undo and caret keys.
+        // Every control keeps its own keys: boxes, lists and text their undo, caret and list keys.
         const target = event.target;
-        const typing = target instanceof HTMLTextAreaElement ||
-            (target instanceof HTMLInputElement && target.type === "text");
-        if (typing) return;
+        if (target instanceof HTMLInputElement || target instanceof HTMLSelectElement ||
+            target instanceof HTMLTextAreaElement || (target instanceof HTMLElement && target.isContentEditable)) return;
         event.preventDefault();
         run(name);
     });
 
+    const textBlob = () => new Blob([text.bytes], { type: "text/plain" });
     controls.copy.addEventListener("click", async () => {
         try {
-            await navigator.clipboard.writeText(controls.array.value);
+            await navigator.clipboard.write([new ClipboardItem({ "text/plain": textBlob() })]);
             say("");
         } catch (error) {
-            controls.array.select();
-            if (!document.execCommand("copy")) say("The browser did not allow copying; select the text and copy it.");
+            try {
+                await navigator.clipboard.writeText(decoder.decode(text.bytes));
+                say("");
+            } catch (again) {
+                say("The browser did not allow copying; use Download, or select the text and copy it.");
+            }
         }
+    });
+    controls.download.addEventListener("click", () => {
+        const link = document.createElement("a");
+        link.href = URL.createObjectURL(textBlob());
+        link.download = "picture.h";
+        link.click();
+        setTimeout(() => URL.revokeObjectURL(link.href), 1000);
     });
 
     controls.read.addEventListener("click", () => {
@@ -299,12 +522,13 @@
         setPicture(picture);
     });
 
-    // Images: decoded by the browser into straight RGBA pixels, made a picture by the core.
+    // Images: a PNG decoded by the core, as the command line decodes it; other formats by the
+    // browser into straight RGBA pixels. The core makes the picture.
     const convertImage = () => {
         const image = lastImage;
-        const picture = core.image(image.rgba, image.width, image.height, controls.fit.checked,
-                                   state.width, state.height, Number(controls.threshold.value),
-                                   controls.dither.value, controls.invert.checked);
+        const picture = core.image(image.rgba, image.width, image.height, image.premultiplied,
+                                   controls.fit.checked, state.box.width, state.box.height,
+                                   Number(state.threshold), controls.dither.value, controls.invert.checked);
         if (picture.error) {
             say(`${image.name}: ${picture.error}`);
             return;
@@ -312,19 +536,25 @@
         say("");
         setPicture(picture);
     };
-    const readImage = async (file) => {
+    const decodePng = (file, bytes) => {
+        const png = core.png(bytes, controls.fit.checked, state.box.width, state.box.height);
+        return png.error ? png : { name: file.name, rgba: png.rgba, premultiplied: true, width: png.width, height: png.height };
+    };
+    const decodeInBrowser = async (file, bytes, ticket) => {
         let bitmap;
         try {
-            bitmap = await createImageBitmap(file, { premultiplyAlpha: "none", colorSpaceConversion: "none" });
+            bitmap = await createImageBitmap(new Blob([bytes]), { premultiplyAlpha: "none", colorSpaceConversion: "none" });
         } catch (error) {
-            say(`${file.name}: not an image this browser reads`);
-            return;
+            return { error: "not an image this browser reads" };
         }
-        const fault = core.imageFault(bitmap.width, bitmap.height, controls.fit.checked, state.width, state.height);
+        if (ticket !== choice) {
+            bitmap.close();
+            return null;
+        }
+        const fault = core.imageFault(bitmap.width, bitmap.height, controls.fit.checked, state.box.width, state.box.height);
         if (fault) {
             bitmap.close();
-            say(`${file.name}: ${fault}`);
-            return;
+            return { error: fault };
         }
         const canvas = document.createElement("canvas");
         canvas.width = bitmap.width;
@@ -332,22 +562,54 @@
         const context = canvas.getContext("2d", { willReadFrequently: true });
         context.drawImage(bitmap, 0, 0);
         const rgba = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
-        lastImage = { name: file.name, rgba, width: bitmap.width, height: bitmap.height };
+        const image = { name: file.name, rgba, premultiplied: false, width: bitmap.width, height: bitmap.height };
         bitmap.close();
+        return image;
+    };
+    // The last image chosen wins: an earlier one still decoding is dropped when it ends.
+    let choice = 0;
+    const readImage = async (file) => {
+        const ticket = ++choice;
+        let bytes;
+        try {
+            bytes = new Uint8Array(await file.arrayBuffer());
+        } catch (error) {
+            if (ticket === choice) say(`${file.name}: cannot be read`);
+            return;
+        }
+        if (ticket !== choice) return;
+        let image;
+        try {
+            image = core.isPng(bytes.subarray(0, 8)) ? decodePng(file, bytes) : await decodeInBrowser(file, bytes, ticket);
+        } catch (error) {
+            image = { error: "not enough memory to read the image" };
+        }
+        if (ticket !== choice || !image) return;
+        if (image.error) {
+            say(`${file.name}: ${image.error}`);
+            return;
+        }
+        lastImage = image;
         convertImage();
     };
     controls.image.addEventListener("change", () => {
         if (controls.image.files.length) readImage(controls.image.files[0]);
     });
-    for (const control of [controls.fit, controls.threshold, controls.dither, controls.invert]) {
+    controls.threshold.addEventListener("change", () => {
+        const fault = core.thresholdFault(controls.threshold.value);
+        if (fault) {
+            say(fault);
+            showControls();
+            return;
+        }
+        say("");
+        state.threshold = controls.threshold.value;
+        saveSoon();
+        if (lastImage) convertImage();
+    });
+    for (const control of [controls.fit, controls.dither, controls.invert]) {
         control.addEventListener("change", () => {
-            if (control === controls.threshold) {
-                const value = Number(controls.threshold.value);
-                if (controls.threshold.value === "" || !(value >= rules.minThreshold && value <= rules.maxThreshold)) {
-                    say(`threshold takes a whole number from ${rules.minThreshold} to ${rules.maxThreshold}`);
-                    return;
-                }
-            }
+            saveSoon();
             if (lastImage) convertImage();
             else shown();
         });
@@ -362,7 +624,9 @@
     }
 
     load();
+    controls.dither.value = controls.dither.value || rules.dithers[0];
     refresh();
+    generate();
     performance.mark("first-grid");
     document.documentElement.dataset.ready = "true";
     window.tessarinCore = core;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 // The page's own rules, in one place: its sizes, its image limit, its undo depth and its
@@ -15,13 +16,21 @@ inline constexpr std::string_view Holder = "the page takes";
 
 // The largest image the page decodes, in pixels (four bytes each once decoded): 256 MiB.
 inline constexpr long long MaxImagePixels = 64LL * 1024 * 1024;
+// The most bytes a PNG's image data may inflate to (16-bit RGBA is 8 bytes a pixel).
+inline constexpr std::size_t MaxImageBytes = std::size_t(256) * 1024 * 1024;
 
 // Threshold: a cell darker than it is black.
 inline constexpr int MinThreshold = 0;
 inline constexpr int MaxThreshold = 255;
 
+// The text box shows at most this many bytes of the text, in whole lines; Copy and Download take
+// all of it from the core. A browser lays out and restores a box of this size quickly.
+inline constexpr std::size_t ShownTextBytes = 64 * 1024;
+
 // As the window: up to this many picture steps are kept for undo.
 inline constexpr int UndoSteps = 100;
+// and at most this many bytes of them (a step keeps what it changed: one bit a cell at most).
+inline constexpr int UndoBytes = 96 * 1024 * 1024;
 
 inline constexpr std::string_view DefaultPrefix = "const unsigned char out";
 inline constexpr int DefaultWidth = 24;

@@ -131,8 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
     CommandLines, FontRefusal,
     ::testing::Values(
         RefusalCase{"NoFont", {}, cli::ExitUsage, "tessarin font: no font file"},
-        RefusalCase{"UnknownFormat", dejavu({"--size", "8", "--format", "u8g"}), cli::ExitUsage,
-                    "tessarin font: --format takes table, gfx, u8g2, u8x8 or bdf, not 'u8g'"},
+        RefusalCase{
+            "UnknownFormat", dejavu({"--size", "8", "--format", "u8g"}), cli::ExitUsage,
+            "tessarin font: --format takes table, gfx, u8g2, u8x8, bdf, lvgl or vlw, not 'u8g'"},
         RefusalCase{"LayoutWithU8g2",
                     dejavu({"--size", "8", "--format", "u8g2", "--layout", "rows"}), cli::ExitUsage,
                     "tessarin font: --layout is for --format table; u8g2 fonts have their own"},
@@ -157,6 +158,10 @@ INSTANTIATE_TEST_SUITE_P(
                     DejaVu.toStdString() + ": has no face 1; its one face is 0 (DejaVu Sans Book)"},
         RefusalCase{"FaceNotANumber", dejavu({"--size", "8", "--face", "x"}), cli::ExitUsage,
                     "tessarin font: --face takes a face's number from 0, not 'x'"},
+        RefusalCase{"FontFromStandardInput",
+                    {"--size", "8", "-"},
+                    cli::ExitUsage,
+                    "tessarin font: the font is read from a file, not from standard input ('-')"},
         RefusalCase{"TwoFonts",
                     {DejaVu, DejaVu},
                     cli::ExitUsage,

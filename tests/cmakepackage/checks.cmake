@@ -82,7 +82,26 @@ expect_value(TILE 4096x1 --tile "")
 expect_value(TILE 4097x1 --tile "${tile}, not '4097x1'")
 expect_value(TILE 8x16x2 --tile "${tile}, not '8x16x2'")
 expect_value(COMPRESS packbits --compress "")
-expect_value(COMPRESS rle --compress "COMPRESS takes packbits, not 'rle'")
+expect_value(COMPRESS zip --compress "COMPRESS takes packbits, rle or lz4, not 'zip'")
+expect_value(COMPRESS rle --compress "COMPRESS rle compresses LVGL 9's images: give TARGET lvgl9")
+expect("COMPRESS lz4 TARGET lvgl8" "COMPRESS,lz4,TARGET,lvgl8,a.png" ""
+    "COMPRESS lz4 compresses LVGL 9's images: give TARGET lvgl9")
+expect("COMPRESS rle TARGET lvgl9" "COMPRESS,rle,TARGET,lvgl9,a.png" "" "")
+expect_value(PIXELS rgb565 --pixels "")
+expect_value(PIXELS rgb666 --pixels "PIXELS takes mono, gray2, .* or planes, not 'rgb666'")
+expect_value(TARGET tft-espi-pushimage --target "")
+expect_value(TARGET lvgl9 --target "")
+expect_value(TARGET lvgl8 --target "")
+expect_value(TARGET lcd --target "TARGET takes adafruit-gfx-bitmap, .*, not 'lcd'")
+expect_value(BYTES middle --bytes "BYTES takes little or big, not 'middle'")
+expect_value(PIXEL_ORDER left --pixel-order "PIXEL_ORDER takes msb or lsb, not 'left'")
+expect_value(SET_BIT both --set-bit "SET_BIT takes ink or paper, not 'both'")
+expect_value(DITHER atkinson --dither "")
+expect_value(DITHER random --dither
+    "DITHER takes none, floyd-steinberg, atkinson or bayer, not 'random'")
+expect("pixel keywords" "PIXELS,planes,PALETTE,bwy,SET_BIT,paper,PIXEL_ORDER,lsb,a.png" "" "")
+expect("a named palette or a file" "PIXELS,index4,PALETTE,nosuch.gpl,a.png" ""
+    "PALETTE takes bw, bwr, bwy, acep7, spectra6 or a palette file, not '.*nosuch.gpl'")
 
 set(twice "would both make the header")
 expect("same stem, one folder" art/logo.png,art/logo.txt ""
@@ -98,7 +117,7 @@ expect("stems differing in punctuation" my-logo.png,my_logo.png ""
 expect("different stems in two calls" "art/logo.png" "art/glyph.png" "")
 expect("stems differing in letters beyond ASCII" logö.png,logä.png "" "")
 expect("no value" a.png,RADIX "" "RADIX given without a value")
-set(unknown "is no keyword \\(PREFIX, RADIX, LAYOUT, WIDTH, FRAMES, TILE, COMPRESS\\) and no file")
+set(unknown "is no keyword \\(PREFIX, PALETTE, RADIX, LAYOUT, WIDTH, FRAMES, TILE, COMPRESS, PIXELS, TARGET, BYTES, PIXEL_ORDER, SET_BIT, DITHER\\) and no file")
 expect("an unknown word" a.png,BOGUS,1 "" "'BOGUS' ${unknown}")
 expect("a keyword in the wrong case" Layout,rows,a.png "" "'Layout' ${unknown}")
 expect("a missing input" a.png,art/missing.png "" "'art/missing.png' ${unknown}")
@@ -126,7 +145,14 @@ expect_font("a ';' in CHARS" "glyphs,FONT,f.ttf" "A,;,B" "CHARS cannot hold a ';
 expect_font("LAYOUT with gfx" "glyphs,FONT,f.ttf,FORMAT,gfx,LAYOUT,rows" "" "LAYOUT is for FORMAT table")
 expect_font("PREFIX with gfx" "glyphs,FONT,f.ttf,FORMAT,gfx,PREFIX,x" "" "PREFIX is for FORMAT table")
 expect_font("a keyword for a name" "int,FONT,f.ttf" "" "the name 'int' is no C identifier, or a C or C\\+\\+ keyword")
-expect_font("an unknown format" "glyphs,FONT,f.ttf,FORMAT,bmp" "" "FORMAT takes table, gfx, u8g2, u8x8 or bdf, not 'bmp'")
+expect_font("an unknown format" "glyphs,FONT,f.ttf,FORMAT,bmp" "" "FORMAT takes table, gfx, u8g2, u8x8, bdf, lvgl or vlw, not 'bmp'")
+expect_font("an LVGL font" "glyphs,FONT,f.ttf,FORMAT,lvgl,BPP,4,COMPRESS,rle,NO_KERNING" "" "")
+expect_font("BPP 3" "glyphs,FONT,f.ttf,FORMAT,lvgl,BPP,3" "" "BPP takes 1, 2, 4 or 8, not '3'")
+expect_font("BPP with gfx" "glyphs,FONT,f.ttf,FORMAT,gfx,BPP,4" "" "BPP above 1 is for FORMAT table, lvgl or vlw")
+expect_font("COMPRESS of 1 bit" "glyphs,FONT,f.ttf,FORMAT,lvgl,COMPRESS,rle" "" "COMPRESS is for glyphs of BPP 2 or 4")
+expect_font("COMPRESS of 8 bits" "glyphs,FONT,f.ttf,FORMAT,lvgl,BPP,8,COMPRESS,rle" "" "COMPRESS is for glyphs of BPP 2 or 4")
+expect_font("ENCODING with vlw" "glyphs,FONT,f.ttf,FORMAT,vlw,ENCODING,cp1251" "" "ENCODING is for the other formats")
+expect_font("COMPRESS with vlw" "glyphs,FONT,f.ttf,FORMAT,vlw,BPP,8,COMPRESS,rle" "" "COMPRESS is for FORMAT lvgl")
 
 # What the program is given, recorded by a stand-in: a keyword's option only when the keyword is
 # there, the input as the call names it, and the header (the program's standard output) wrapped

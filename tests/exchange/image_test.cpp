@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QImageWriter>
 #include <QPainter>
+#include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -248,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Headers, HugeClaim,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A small file that decodes large: 1-bit and truecolour PNGs of millions of pixels are read in
-// their own format or scaled while decoding, then reduced.
+// their own format, then reduced.
 TEST(ReadImage, ScalesALargeImageToFit) {
     for (const QImage::Format format : {QImage::Format_Mono, QImage::Format_RGB32}) {
         QImage image(4000, 3000, QImage::Format_RGB32);
@@ -267,6 +268,36 @@ TEST(ReadImage, ScalesALargeImageToFit) {
             EXPECT_EQ(imported.picture.at(x, 74), x < 50) << format << " column " << x;
             EXPECT_FALSE(imported.picture.at(x, 75)) << format << " column " << x;
         }
+    }
+}
+
+// A fitted JPEG or colour PNG is decoded whole and its boxes averaged, not scaled by its decoder
+// (libjpeg's DCT, Qt's scaled PNG reading): its cells are those of the whole image's, as the page
+// makes them, a dither included.
+TEST(ReadImage, FitsAJpegOrColourPngByAveragingTheWholeImage) {
+    QImage photo(400, 300, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+        for (int x = 0; x < photo.width(); ++x) {
+            const int grain = (x * 7919 + y * 104729) % 61 - 30;
+            const int base =
+                (x - 250) * (x - 250) + (y - 120) * (y - 120) < 8100 ? 220 - y / 2 : 30 + x / 2;
+            photo.setPixel(x, y,
+                           qRgb(std::clamp(base + grain, 0, 255),
+                                std::clamp(base + grain - 25, 0, 255),
+                                std::clamp(base + grain + 20, 0, 255)));
+        }
+    }
+    exchange::ImageRules rules;
+    rules.fit = QSize(128, 64);
+    rules.limit = QSize(4096, 4096);
+    rules.tone.dither = picture::Dither::FloydSteinberg;
+    for (const char* format : {"jpg", "png"}) {
+        const QByteArray bytes = encoded(photo, format);
+        const ImportedImage read = exchange::readImage(bytes, rules);
+        EXPECT_TRUE(read.scaled) << format;
+        EXPECT_EQ(read.fittedSize, QSize(85, 64)) << format;
+        const ImportedImage whole = exchange::pictureFromImage(QImage::fromData(bytes), rules);
+        EXPECT_EQ(rowsOf(read.picture), rowsOf(whole.picture)) << format;
     }
 }
 
@@ -432,7 +463,7 @@ TEST(ReadImage, JpegIsTurnedByItsOrientation) {
     EXPECT_EQ(asStored.sourceSize, QSize(8, 4));
     EXPECT_EQ(rowsOf(asStored.picture), "####....\n####....\n####....\n####....\n");
 
-    // 400 x 200 stored, shown 200 x 400: fitted into 50 x 50 it is 25 x 50, scaled while decoded.
+    // 400 x 200 stored, shown 200 x 400: fitted into 50 x 50 it is 25 x 50.
     QImage large(400, 200, QImage::Format_RGB32);
     large.fill(Qt::white);
     exchange::ImageRules fit = plain;

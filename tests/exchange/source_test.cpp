@@ -170,6 +170,7 @@ const exchange::ImageFunctions Refused = {
     [](const QByteArray&) -> int { asked(); },
     [](const picture::Picture&, const QByteArray&, const QByteArray&) -> QByteArray { asked(); },
     [](const QByteArray&) -> bool { asked(); },
+    [](const std::vector<std::uint8_t>&, int, int, const QByteArray&) -> QByteArray { asked(); },
 };
 
 } // namespace

@@ -117,6 +117,16 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"SizeNamedByAMacro", "char x[LOGO_SIZE] = {1, 128, 255, 0, 10, 0};", 3, Sample},
         ReadCase{"BareBraceList", "{ 0x01, 0x80, 0xff, 0x00, 0x0a, 0x00 }", 3, Sample},
         ReadCase{"BareNestedList", "/* glyph */ { { 1, 128, 255 }, { 0, 10, 0 }, }", 0, Sample},
+        // A converter's "plain" output: the values alone, sized by the width.
+        ReadCase{"BareList", "0x01, 0x80, 0xff, 0x00, 0x0a, 0x00", 3, Sample},
+        ReadCase{"BareListOverLines", "0x01, 0x80, 0xff, // page 0\r\n0, 10, 0,\r\n", 3, Sample},
+        // A converter's default output: the picture, then a table of pointers to every picture.
+        ReadCase{"ArrayThenPointerTable",
+                 "// 'logo', 3x16px\nconst unsigned char epd_bitmap_logo [] PROGMEM = {\n"
+                 "\t0x01, 0x80, 0xff, 0x00, 0x0a, 0x00\n};\n"
+                 "const int epd_bitmap_allArray_LEN = 1;\n"
+                 "const unsigned char* epd_bitmap_allArray[1] = {\n\tepd_bitmap_logo\n};\n",
+                 3, Sample},
         ReadCase{"EveryNumberForm", "const char x[] = { 1u, 0200, B11111111, 0X0, 0B1010UL, 0 };",
                  3, Sample},
         ReadCase{
@@ -255,6 +265,10 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"FlatWidthTooWide", flat(202), 101, 0, 0,
                    "the array is 101 x 16; Tessarin edits at most 100 x 96"},
         RejectCase{"NoText", "", 24, 0, 0, "no array found"},
+        RejectCase{"BareListClosed", "1, 2, 3 };", 3, 1, 9, "unexpected character '}'"},
+        RejectCase{"BareListWithoutWidth", "1, 2, 3", 0, 0, 0,
+                   "a flat list of values needs a width"},
+        RejectCase{"BareListOfNames", "1, two, 3", 3, 1, 4, "two is not a number"},
         RejectCase{"NoArray", "// nothing here\nint x = 5;\nvoid f() { g(); }\n", 24, 0, 0,
                    "no array found"},
         RejectCase{"DeclarationOnly", "extern const char out[2][24];", 24, 0, 0, "no array found"},

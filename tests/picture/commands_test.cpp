@@ -1,5 +1,5 @@
-#include "drawn.h"
 #include "picture/commands.h"
+#include "tests/support/drawn.h"
 
 #include <climits>
 #include <functional>
@@ -10,17 +10,6 @@
 using namespace picture;
 
 namespace {
-
-std::vector<std::string> rowsOf(const Picture& picture) {
-    std::vector<std::string> rows;
-    for (int row = 0; row < picture.height; ++row) {
-        std::string line;
-        for (int column = 0; column < picture.width; ++column)
-            line += picture.at(column, row) ? '#' : '.';
-        rows.push_back(line);
-    }
-    return rows;
-}
 
 // Four columns and three rows, no symmetry, so every command gives a different picture.
 const std::vector<std::string> Start = {

@@ -1,7 +1,7 @@
-#include "drawn.h"
 #include "picture/arrayreader.h"
 #include "picture/cells.h"
 #include "picture/layout.h"
+#include "tests/support/drawn.h"
 
 #include <cstdint>
 #include <cstdio>

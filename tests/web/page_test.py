@@ -4,7 +4,9 @@ command line's bytes for the same input.
 
     page_test.py PAGE TESSARIN WORKDIR [unittest arguments]
 """
+import base64
 import json
+import math
 import os
 import random
 import re
@@ -28,15 +30,17 @@ LAYOUTS = ["pages", "pages-msb", "columns", "rows", "xbm"]
 RADIXES = ["hex", "bin", "dec"]
 DITHERS = ["none", "floyd-steinberg", "atkinson", "bayer"]
 PREFIX = "const unsigned char out"
-CHROMIUM_FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+CHROMIUM_FLAGS = ["--headless", "--disable-gpu", "--disable-quic", "--disable-background-networking",
                   "--disable-component-update", "--disable-sync", "--no-first-run",
-                  "--window-size=1000,1000"]
+                  "--window-size=1000,1000"] + (["--no-sandbox"] if os.geteuid() == 0 else [])
 
 
-def png(path, width, height, channels, pixel):
-    """Writes a PNG of 8-bit grey (1), RGB (3) or RGBA (4) pixels, pixel(x, y) giving a tuple."""
+def png(path, width, height, channels, pixel, depth=8):
+    """Writes a PNG of 8 or 16-bit grey (1), RGB (3) or RGBA (4) pixels, pixel(x, y) giving a
+    tuple."""
     colour_type = {1: 0, 3: 2, 4: 6}[channels]
-    raw = b"".join(b"\0" + bytes(v for x in range(width) for v in pixel(x, y))
+    sample = (lambda v: bytes((v,))) if depth == 8 else (lambda v: struct.pack(">H", v))
+    raw = b"".join(b"\0" + b"".join(sample(v) for x in range(width) for v in pixel(x, y))
                    for y in range(height))
 
     def chunk(kind, data):
@@ -44,7 +48,7 @@ def png(path, width, height, channels, pixel):
                 struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
     with open(path, "wb") as out:
         out.write(b"\x89PNG\r\n\x1a\n" +
-                  chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)) +
+                  chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, depth, colour_type, 0, 0, 0)) +
                   chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
     return path
 
@@ -176,35 +180,89 @@ class Page:
             chain.key_up(modifier)
         self.changing(chain.perform)
 
-    def drag(self, cells, button="left"):
-        """A stroke through the cells' centres with the button held."""
-        grid = self.driver.find_element(By.ID, "grid")
-        size = grid.size["width"] / int(self.control("width").get_attribute("value"))
-        origin = grid.size["width"] / 2, grid.size["height"] / 2
-        offsets = [(int((x + 0.5) * size - origin[0]), int((y + 0.5) * size - origin[1]))
-                   for x, y in cells]
-        if button != "left":
-            self.right_drag(grid, offsets)
-            return
-        chain = ActionChains(self.driver).move_to_element_with_offset(grid, *offsets[0])
-        chain.click_and_hold()
-        for offset in offsets[1:]:
-            chain.move_to_element_with_offset(grid, *offset)
-        chain.release()
-        self.changing(chain.perform)
+    def keys_in(self, control, *keys):
+        """Presses the last key with the others held, the control having the focus; the page is
+        given time to act, as a key it leaves to the control shows no change."""
+        self.driver.execute_script("arguments[0].focus()", control)
+        chain = ActionChains(self.driver)
+        for modifier in keys[:-1]:
+            chain.key_down(modifier)
+        chain.send_keys(keys[-1])
+        for modifier in reversed(keys[:-1]):
+            chain.key_up(modifier)
+        chain.perform()
+        time.sleep(0.3)
 
-    def right_drag(self, grid, offsets):
-        box = self.driver.execute_script("const r = arguments[0].getBoundingClientRect(); return [r.left, r.top, r.width, r.height];", grid)
-        points = [(box[0] + box[2] / 2 + x, box[1] + box[3] / 2 + y) for x, y in offsets]
-        first, last = points[0], points[-1]
+    def download(self):
+        """The bytes the Download button saves."""
+        folder = tempfile.mkdtemp(dir=WORKDIR, prefix="download-")
+        self.driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder})
+        self.button("Download").click()
+        path = os.path.join(folder, "picture.h")
+        self.wait(lambda: os.path.exists(path) and not any(n.endswith(".crdownload") for n in os.listdir(folder)), 60)
+        with open(path, "rb") as saved:
+            return saved.read().decode("utf-8")
+
+    def copied(self):
+        """The text the Copy button puts on the clipboard."""
+        self.driver.execute_cdp_cmd("Browser.grantPermissions",
+                                    {"permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        self.driver.execute_async_script(
+            "const done = arguments[0]; navigator.clipboard.writeText('').then(done, done);")
+        self.button("Copy").click()
+        text = ""
+        end = time.monotonic() + 20
+        while not text and time.monotonic() < end:
+            time.sleep(0.1)
+            text = self.driver.execute_async_script(
+                "const done = arguments[0]; navigator.clipboard.readText().then(done, () => done(''));")
+        return text
+
+    def renderer_memory(self):
+        """The resident memory of the browser's processes, in bytes."""
+        children = {}
+        for entry in os.listdir("/proc"):
+            if entry.isdigit():
+                try:
+                    with open(f"/proc/{entry}/stat") as stat:
+                        parent = int(stat.read().rsplit(")", 1)[1].split()[1])
+                except OSError:
+                    continue
+                children.setdefault(parent, []).append(int(entry))
+        total, todo = 0, list(children.get(self.driver.service.process.pid, []))
+        while todo:
+            pid = todo.pop()
+            todo += children.get(pid, [])
+            try:
+                with open(f"/proc/{pid}/statm") as statm:
+                    total += int(statm.read().split()[1]) * os.sysconf("SC_PAGE_SIZE")
+            except OSError:
+                pass
+        return total
+
+    def drag(self, cells, button="left"):
+        """A stroke through the cells' centres with the button held, the first cell scrolled into
+        view."""
+        grid = self.driver.find_element(By.ID, "grid")
+        box = self.driver.execute_script("""
+            const [grid, x, y] = arguments;
+            const scroller = document.getElementById("gridbox");
+            const size = grid.getBoundingClientRect().width / grid.width;
+            scroller.scrollLeft = x * size - scroller.clientWidth / 2;
+            scroller.scrollTop = y * size - scroller.clientHeight / 2;
+            scroller.scrollIntoView({ block: "nearest" });
+            const r = grid.getBoundingClientRect();
+            return [r.left, r.top, size];""", grid, *cells[0])
+        points = [(box[0] + (x + 0.5) * box[2], box[1] + (y + 0.5) * box[2]) for x, y in cells]
+        held = {"left": 1, "right": 2}[button]
         send = lambda kind, point, buttons: self.driver.execute_cdp_cmd(
-            "Input.dispatchMouseEvent", {"type": kind, "x": point[0], "y": point[1], "button": "right",
+            "Input.dispatchMouseEvent", {"type": kind, "x": point[0], "y": point[1], "button": button,
                                          "buttons": buttons, "clickCount": 1})
         before = self.updates()
-        send("mousePressed", first, 2)
+        send("mousePressed", points[0], held)
         for point in points[1:]:
-            send("mouseMoved", point, 2)
-        send("mouseReleased", last, 0)
+            send("mouseMoved", point, held)
+        send("mouseReleased", points[-1], 0)
         self.wait(lambda: self.updates() > before)
 
 
@@ -286,6 +344,27 @@ class SameBytesAsTheCommandLine(PageTest):
                 self.page.paste(source)
                 self.assertEqual(self.page.message(), "")
                 self.assertEqual(self.page.text(), convert("--layout", layout, "--prefix", PREFIX, path))
+
+
+    def test_another_converters_outputs_pasted(self):
+        values = ", ".join(f"0x{(i * 37) % 256:02x}" for i in range(5 * 8))
+        texts = {
+            "pointer-table.c": "// 'logo', 37x8px\nconst unsigned char epd_bitmap_logo [] PROGMEM = {\n\t" +
+                               values + "\n};\n\nconst int epd_bitmap_allArray_LEN = 1;\n"
+                               "const unsigned char* epd_bitmap_allArray[1] = {\n\tepd_bitmap_logo\n};\n",
+            "plain.txt": values + "\n",
+        }
+        self.page.choose("layout", "rows")
+        self.page.type_number("width", 37)
+        for name, text in texts.items():
+            with self.subTest(name=name):
+                path = os.path.join(WORKDIR, name)
+                with open(path, "w") as out:
+                    out.write(text)
+                self.page.paste(text)
+                self.assertEqual(self.page.message(), "")
+                self.assertEqual(self.page.text(), convert("--layout", "rows", "--width", "37",
+                                                           "--prefix", PREFIX, path))
 
 
 class Editing(PageTest):
@@ -384,6 +463,401 @@ class Keeping(unittest.TestCase):
             self.assertEqual([url for url in requests if not url.startswith(("file:", "data:", "blob:"))], [])
         finally:
             page.quit()
+
+
+def grey_png(name, width, height, value):
+    """A PNG of 8-bit grey pixels, value(x, y) giving each."""
+    return png(os.path.join(WORKDIR, name), width, height, 1, lambda x, y: (value(x, y),))
+
+
+class Restoring(unittest.TestCase):
+    """What a person does is there on the next visit, or the page says why not."""
+
+    def test_a_large_picture_comes_back_on_every_visit(self):
+        page = Page()
+        try:
+            page.type_number("width", 4096)
+            page.type_number("height", 1500)
+            page.drag([(2048, 750), (2049, 751), (2050, 752)])
+            rows = ["." * 4096 for _ in range(1500)]
+            for i in (0, 1, 2):
+                rows[750 + i] = "." * (2048 + i) + "#" + "." * (2047 - i)
+            wanted = convert("--layout", "pages", "--prefix", PREFIX, cells_png("w1.png", 4096, 1500, rows))
+            self.assertEqual(page.download(), wanted)
+            self.assertEqual(page.copied(), wanted)
+            # The box holds whole lines of the text, never the megabytes of all of it.
+            self.assertLessEqual(len(page.text()), 64 * 1024)
+            self.assertTrue(wanted.startswith(page.text()))
+            page.open()
+            self.assertEqual((page.control("width").get_attribute("value"),
+                              page.control("height").get_attribute("value")), ("4096", "1500"))
+            self.assertEqual(page.message(), "")
+            self.assertEqual(page.download(), wanted)
+            page.type_number("height", 24)
+            page.open()
+            self.assertEqual(page.control("height").get_attribute("value"), "24")
+        finally:
+            page.quit()
+
+    def test_full_storage_is_said_where_the_person_looks_and_keeps_the_last_that_fitted(self):
+        page = Page()
+        try:
+            page.driver.set_window_size(1000, 700)
+            page.choose("layout", "rows")
+            page.type_number("width", 96)
+            page.type_number("height", 64)
+            page.drag([(3, 3), (4, 4), (5, 5)])
+            page.open()
+            kept = page.text()
+            # Storage filled by something else, to a few hundred characters of its end.
+            page.driver.execute_script("""
+                localStorage.removeItem("filler");
+                let low = 0, high = 1 << 24;
+                while (high - low > 64) {
+                    const middle = (low + high) >> 1;
+                    try { localStorage.setItem("filler", "x".repeat(middle)); low = middle; }
+                    catch (error) { high = middle; }
+                }
+                localStorage.setItem("filler", "x".repeat(Math.max(0, low - 400)));""")
+            page.choose("dither", "floyd-steinberg")
+            page.driver.execute_script("window.scrollTo(0, document.body.scrollHeight)")
+            page.load_image(photo())
+            page.wait(lambda: page.message() != "")
+            self.assertIn("the next visit opens the last picture it held, 96 x 64", page.message())
+            top, bottom = page.driver.execute_script(
+                "const r = document.getElementById('message').getBoundingClientRect(); return [r.top, r.bottom];")
+            self.assertGreaterEqual(top, 0)
+            self.assertLessEqual(bottom, page.driver.execute_script("return innerHeight"))
+            page.open()
+            self.assertEqual(page.text(), kept)
+        finally:
+            page.quit()
+
+
+class BigPictures(unittest.TestCase):
+    def test_strokes_on_4096_squared_keep_changes_not_copies(self):
+        page = Page()
+        try:
+            page.type_number("width", 4096)
+            page.type_number("height", 4096)
+            page.choose("layout", "rows")
+            # Two strokes first, which grow the core's memory to the text's size once.
+            page.drag([(2030, 2048)])
+            page.drag([(2031, 2048)])
+            before = page.renderer_memory()
+            for stroke in range(12):
+                page.drag([(2040 + stroke, 2048), (2041 + stroke, 2049)])
+            grown = page.renderer_memory() - before
+            # Twelve whole copies of the cells would be 12 x 16 MiB.
+            self.assertLess(grown, 64 * 1024 * 1024)
+            for _ in range(11):
+                page.keys(Keys.CONTROL, "z")
+            rows = ["." * 4096 for _ in range(4096)]
+            rows[2048] = "." * 2030 + "##" + "." * 8 + "#" + "." * 2055
+            rows[2049] = "." * 2041 + "#" + "." * 2054
+            self.assertEqual(page.download(), convert("--layout", "rows", "--prefix", PREFIX,
+                                                      cells_png("w7.png", 4096, 4096, rows)))
+        finally:
+            page.quit()
+
+
+class Importing(PageTest):
+    def setUp(self):
+        super().setUp()
+        self.page.choose("layout", "rows")
+        self.page.choose("radix", "hex")
+        self.page.choose("dither", "none")
+        self.page.type_number("threshold", 128)
+
+    def test_fit_keeps_the_box_the_person_set(self):
+        self.page.type_number("width", 128)
+        self.page.type_number("height", 64)
+        self.page.check("fit", True)
+        images = [grey_png("tall.png", 100, 400, lambda x, y: (x * 3 + y) % 256),
+                  grey_png("wide.png", 400, 100, lambda x, y: (x + y * 5) % 256),
+                  grey_png("grey-photo.png", 300, 200, lambda x, y: (x * y) % 256)]
+        for image in images:
+            with self.subTest(image=os.path.basename(image)):
+                self.page.load_image(image)
+                self.assertEqual(self.page.text(), convert("--layout", "rows", "--fit", "128x64",
+                                                           "--prefix", PREFIX, image))
+
+    def test_sixteen_bit_and_translucent_pixels_as_the_command_line_reads_them(self):
+        wide = lambda x, y: ((x * 331 + y * 7919) % 65536, (x * 977 + y * 113) % 65536, (x * y * 61) % 65536)
+        cases = [
+            ("sixteen.png", 1, 1, 3, lambda x, y: (0x8BDF, 0x7AFE, 0x7D04), 16, "none", 128),
+            ("sixteen-photo.png", 200, 150, 3, wide, 16, "floyd-steinberg", 128),
+            ("sixteen-alpha.png", 200, 150, 4, lambda x, y: (*wide(x, y), (x * 419 + y * 37) % 65536),
+             16, "atkinson", 140),
+            ("translucent.png", 1, 1, 4, lambda x, y: (194, 194, 194, 232), 8, "none", 200),
+            ("translucent-photo.png", 200, 150, 4,
+             lambda x, y: ((x * 5) % 256, (y * 3) % 256, (x + y) % 256, 150 + (x * y) % 106), 8,
+             "floyd-steinberg", 128),
+        ]
+        for name, width, height, channels, pixel, depth, dither, threshold in cases:
+            with self.subTest(image=name):
+                image = png(os.path.join(WORKDIR, name), width, height, channels, pixel, depth)
+                self.page.choose("dither", dither)
+                self.page.type_number("threshold", threshold)
+                self.page.load_image(image)
+                self.assertEqual(self.page.text(), convert(
+                    "--layout", "rows", "--dither", dither, "--threshold", str(threshold),
+                    "--prefix", PREFIX, image))
+        self.page.choose("dither", "none")
+        self.page.type_number("threshold", 128)
+
+    def test_a_phone_photo_is_turned_as_its_exif_orientation_says(self):
+        # Blocks of black and white, so that no decoder's rounding moves a cell: 40 x 24 stored,
+        # shown turned a quarter clockwise (orientation 6), 24 x 40.
+        stored = ["".join("#" if (x // 8 + y // 8 + (x > 30 and y < 8)) % 2 else "." for x in range(40))
+                  for y in range(24)]
+        jpeg = base64.b64decode(self.page.driver.execute_async_script("""
+            const [rows, done] = arguments;
+            const canvas = document.createElement("canvas");
+            canvas.width = rows[0].length;
+            canvas.height = rows.length;
+            const context = canvas.getContext("2d");
+            rows.forEach((row, y) => [...row].forEach((c, x) => {
+                context.fillStyle = c === "#" ? "#000" : "#fff";
+                context.fillRect(x, y, 1, 1);
+            }));
+            canvas.toBlob((blob) => {
+                const reader = new FileReader();
+                reader.onload = () => done(reader.result.split(",")[1]);
+                reader.readAsDataURL(blob);
+            }, "image/jpeg", 1);""", stored))
+        # An APP1 segment after the start of image: Exif, a little-endian TIFF header and one
+        # entry, Orientation (0x112) = 6.
+        tiff = b"II*\0" + struct.pack("<I", 8) + struct.pack("<H", 1) + struct.pack("<HHIHH", 0x112, 3, 1, 6, 0) + b"\0\0\0\0"
+        app1 = b"Exif\0\0" + tiff
+        path = os.path.join(WORKDIR, "turned.jpg")
+        with open(path, "wb") as out:
+            out.write(jpeg[:2] + b"\xff\xe1" + struct.pack(">H", len(app1) + 2) + app1 + jpeg[2:])
+        self.page.load_image(path)
+        turned = ["".join(stored[23 - x][y] for x in range(24)) for y in range(40)]
+        self.assertEqual(self.page.text(), expected(24, 40, turned, radix="hex", name="turned.png"))
+        self.assertEqual(self.page.text(), convert("--layout", "rows", "--prefix", PREFIX, path))
+
+    def test_fitted_photos_with_each_dither(self):
+        # A 400 x 300 colour photo as a PNG and as the JPEG the browser encodes of it, fitted into
+        # 128 x 64: both sides decode the whole image and average the same boxes of its pixels.
+        noise = random.Random(31)
+        values = {}
+        for y in range(300):
+            for x in range(400):
+                disc = (x - 250) ** 2 + (y - 120) ** 2 < 90 ** 2
+                base = 30 + x // 2 if not disc else 220 - y // 2
+                values[x, y] = tuple(max(0, min(255, base + noise.randint(-40, 40) + d))
+                                     for d in (0, -25, 20))
+        colour = png(os.path.join(WORKDIR, "fitted-photo.png"), 400, 300, 3, lambda x, y: values[x, y])
+        with open(colour, "rb") as source:
+            encoded = base64.b64encode(source.read()).decode("ascii")
+        jpeg = base64.b64decode(self.page.driver.execute_async_script("""
+            const [png, done] = arguments;
+            const image = new Image();
+            image.onload = () => {
+                const canvas = document.createElement("canvas");
+                canvas.width = image.width;
+                canvas.height = image.height;
+                canvas.getContext("2d").drawImage(image, 0, 0);
+                canvas.toBlob((blob) => {
+                    const reader = new FileReader();
+                    reader.onload = () => done(reader.result.split(",")[1]);
+                    reader.readAsDataURL(blob);
+                }, "image/jpeg", 0.9);
+            };
+            image.src = "data:image/png;base64," + png;""", encoded))
+        photo_jpeg = os.path.join(WORKDIR, "fitted-photo.jpg")
+        with open(photo_jpeg, "wb") as out:
+            out.write(jpeg)
+        self.page.type_number("width", 128)
+        self.page.type_number("height", 64)
+        self.page.check("fit", True)
+        for image in (photo_jpeg, colour):
+            self.page.choose("dither", "none")
+            self.page.load_image(image)
+            for dither in DITHERS:
+                with self.subTest(image=os.path.basename(image), dither=dither):
+                    self.page.choose("dither", dither)
+                    self.assertEqual(self.page.text(), convert(
+                        "--layout", "rows", "--dither", dither, "--fit", "128x64",
+                        "--prefix", PREFIX, image))
+        self.page.choose("dither", "none")
+
+    def test_the_last_image_chosen_wins(self):
+        self.page.type_number("width", 128)
+        self.page.type_number("height", 64)
+        self.page.check("fit", True)
+        big = grey_png("big.png", 8192, 8192, lambda x, y: 0) if not os.path.exists(
+            os.path.join(WORKDIR, "big.png")) else os.path.join(WORKDIR, "big.png")
+        small = grey_png("small.png", 40, 30, lambda x, y: (x * 9 + y * 4) % 256)
+        box = self.page.control("image")
+        before = self.page.updates()
+        box.send_keys(big)
+        time.sleep(0.1)
+        box.send_keys(small)
+        self.page.wait(lambda: self.page.updates() > before, 60)
+        # Long enough for the large image to have been decoded too.
+        time.sleep(3)
+        self.assertEqual(self.page.text(), convert("--layout", "rows", "--fit", "128x64",
+                                                   "--prefix", PREFIX, small))
+
+
+class Controls(PageTest):
+    def setUp(self):
+        super().setUp()
+        self.page.choose("layout", "rows")
+        self.page.choose("radix", "bin")
+        self.page.type_number("width", 8)
+        self.page.type_number("height", 4)
+        self.page.paste("{ 0x81, 0x03, 0x00, 0x40 }")
+
+    def test_a_refused_threshold_is_never_used(self):
+        image = photo()
+        self.page.type_number("threshold", 140)
+        self.page.load_image(image)
+        for typed in ("300", "12.5", "-1"):
+            with self.subTest(typed=typed):
+                self.page.type_number("threshold", typed)
+                refused = subprocess.run([TESSARIN, "convert", "--threshold", typed, image],
+                                         capture_output=True).stderr.decode().splitlines()[0]
+                self.assertEqual("tessarin convert: --" + self.page.message(), refused)
+                self.assertEqual(self.page.control("threshold").get_attribute("value"), "140")
+                self.page.check("invert", True)
+                self.assertEqual(self.page.text(), convert("--layout", "rows", "--radix", "bin", "--threshold", "140",
+                                                           "--invert", "--prefix", PREFIX, image))
+                self.page.check("invert", False)
+        self.page.type_number("threshold", 128)
+
+    def test_every_control_keeps_its_own_keys(self):
+        # A page of its own, where no box has typing of its own to undo.
+        page = Page()
+        try:
+            page.drag([(3, 3), (4, 4), (5, 5)])
+            before = page.text()
+            cases = [("width", (Keys.CONTROL, "z")), ("height", (Keys.CONTROL, "y")),
+                     ("layout", (Keys.ALT, Keys.ARROW_DOWN)), ("threshold", (Keys.ALT, Keys.ARROW_LEFT)),
+                     ("declaration", (Keys.CONTROL, "i"))]
+            for label, keys in cases:
+                with self.subTest(label=label):
+                    page.keys_in(page.control(label), *keys)
+                    page.driver.execute_script("document.activeElement.blur()")
+                    self.assertEqual(page.text(), before)
+            self.assertEqual(Select(page.control("layout")).first_selected_option.get_attribute("value"), "pages")
+        finally:
+            page.quit()
+
+    def test_the_grid_from_the_keyboard(self):
+        grid = self.page.driver.find_element(By.ID, "grid")
+        self.assertEqual(grid.get_attribute("role"), "application")
+        note = self.page.driver.find_element(By.ID, grid.get_attribute("aria-describedby"))
+        self.assertEqual(note.get_attribute("aria-live"), "polite")
+        self.assertTrue(note.text.startswith("8 x 4 cells;"), note.text)
+        shift_space = lambda chain: chain.key_down(Keys.SHIFT).send_keys(" ").key_up(Keys.SHIFT)
+        steps = [((Keys.ARROW_RIGHT, " "), ["##.....#", "......##", "........", ".#......"]),
+                 ((Keys.ARROW_RIGHT, Keys.ARROW_DOWN, Keys.ARROW_DOWN, " "),
+                  ["##.....#", "......##", "..#.....", ".#......"]),
+                 ((Keys.ARROW_LEFT, Keys.ARROW_DOWN, shift_space),
+                  ["##.....#", "......##", "..#.....", "........"])]
+        self.page.driver.execute_script("arguments[0].focus()", grid)
+        for keys, rows in steps:
+            with self.subTest(rows=rows):
+                before = self.page.updates()
+                chain = ActionChains(self.page.driver)
+                for key in keys:
+                    chain = key(chain) if callable(key) else chain.send_keys(key)
+                chain.perform()
+                self.page.wait(lambda: self.page.updates() >= before + len(keys))
+                self.assertEqual(self.page.text(), expected(8, 4, rows))
+        self.assertIn("column 2, row 4, white", note.text)
+        self.page.keys(Keys.CONTROL, "z")
+        self.assertEqual(self.page.text(), expected(8, 4, ["##.....#", "......##", "..#.....", ".#......"]))
+
+
+class Phone(unittest.TestCase):
+    """The page at a phone's 390 x 844, driven by touch through the DevTools protocol."""
+
+    def setUp(self):
+        self.page = Page()
+        self.driver = self.page.driver
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                    {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+        self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        self.page.open()
+
+    def tearDown(self):
+        self.page.quit()
+
+    def rect(self, element_id):
+        return self.driver.execute_script(
+            "const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+            "return {left: r.left, top: r.top, right: r.right, width: r.width};", element_id)
+
+    def touch(self, kind, points):
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+            "type": kind, "touchPoints": [{"x": x, "y": y, "id": i} for i, (x, y) in enumerate(points)]})
+
+    def gesture(self, paths):
+        """Fingers moved together along their paths, each a list of points; then lifted."""
+        self.touch("touchStart", [path[0] for path in paths])
+        for step in range(1, len(paths[0])):
+            self.touch("touchMove", [path[step] for path in paths])
+        self.touch("touchEnd", [])
+        time.sleep(0.3)
+
+    def cell(self, x, y):
+        grid = self.rect("grid")
+        size = grid["width"] / int(self.page.control("width").get_attribute("value"))
+        return grid["left"] + (x + 0.5) * size, grid["top"] + (y + 0.5) * size
+
+    def test_fits_the_phone_and_one_finger_paints(self):
+        self.assertLessEqual(self.driver.execute_script("return document.documentElement.scrollWidth"), 390)
+        for element in self.driver.find_elements(By.CSS_SELECTOR, "input, select, textarea, button, canvas"):
+            with self.subTest(control=element.get_attribute("id") or element.text):
+                right = self.driver.execute_script("return arguments[0].getBoundingClientRect().right", element)
+                self.assertLessEqual(right, 390)
+        self.driver.execute_script("document.getElementById('gridbox').scrollIntoView()")
+        before = self.page.updates()
+        self.gesture([[self.cell(x, 2) for x in range(1, 6)]])
+        self.page.wait(lambda: self.page.updates() > before)
+        rows = ["." * 24 for _ in range(16)]
+        rows[2] = "." + "#####" + "." * 18
+        self.assertEqual(self.page.text(), expected(24, 16, rows, layout="pages", radix="hex"))
+
+    def test_two_fingers_zoom_and_pan_and_paint_nothing(self):
+        self.driver.execute_script("document.getElementById('gridbox').scrollIntoView()")
+        blank = self.page.text()
+        width = self.rect("grid")["width"]
+        centre = self.cell(12, 8)
+        spread = [[(centre[0] - 20 - 8 * i, centre[1]) for i in range(8)],
+                  [(centre[0] + 20 + 8 * i, centre[1]) for i in range(8)]]
+        self.gesture(spread)
+        zoomed = self.rect("grid")["width"]
+        self.assertGreater(zoomed, width * 2)
+        box = self.rect("gridbox")
+        middle = box["left"] + box["width"] / 2, box["top"] + 100
+        self.gesture([[(middle[0] - 30 - 10 * i, middle[1]) for i in range(8)],
+                      [(middle[0] + 30 - 10 * i, middle[1] + 40) for i in range(8)]])
+        self.assertGreater(self.driver.execute_script("return document.getElementById('gridbox').scrollLeft"), 0)
+        self.assertEqual(self.page.text(), blank)
+        self.assertEqual(self.rect("grid")["width"], zoomed)
+
+    def test_zoom_by_buttons_and_ctrl_wheel(self):
+        width = self.rect("grid")["width"]
+        self.page.button("Zoom in").click()
+        time.sleep(0.2)
+        larger = self.rect("grid")["width"]
+        self.assertGreater(larger, width)
+        box = self.rect("gridbox")
+        self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
+            "type": "mouseWheel", "x": box["left"] + 20, "y": box["top"] + 20, "deltaX": 0, "deltaY": -100,
+            "modifiers": 2})
+        time.sleep(0.2)
+        self.assertGreater(self.rect("grid")["width"], larger)
+        self.page.button("Zoom out").click()
+        self.page.button("Zoom out").click()
+        time.sleep(0.2)
+        self.assertLess(self.rect("grid")["width"], larger)
 
 
 class Size(unittest.TestCase):

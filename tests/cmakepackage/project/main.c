@@ -27,6 +27,27 @@ typedef struct {
 #include "u8g2.h"
 #include "tessarin/tinyu8g2.h"
 #include "tessarin/tinyu8x8.h"
+#include "tessarin/colour.h"
+#include "tessarin/badge.h"
+#include "tessarin/tinyvlw.h"
+#include "lvgl.h"
+
+LV_FONT_DECLARE(tinylvgl)
+
+/* LVGL's functions that the font names, never called here. */
+const void* lv_font_get_bitmap_fmt_txt(lv_font_glyph_dsc_t* g_dsc, lv_draw_buf_t* draw_buf) {
+    (void)g_dsc;
+    (void)draw_buf;
+    return NULL;
+}
+bool lv_font_get_glyph_dsc_fmt_txt(const lv_font_t* font, lv_font_glyph_dsc_t* dsc_out,
+                                   uint32_t unicode_letter, uint32_t unicode_letter_next) {
+    (void)font;
+    (void)dsc_out;
+    (void)unicode_letter;
+    (void)unicode_letter_next;
+    return false;
+}
 
 static void print(const char* name, const unsigned char* bytes, size_t size) {
     printf("%s:", name);
@@ -85,10 +106,19 @@ int main(void) {
     print("font", &font[0][0], sizeof font);
     print("flat", &flat_flat[0][0], sizeof flat_flat);
     print("face", &face[0][0], sizeof face);
+    printf("colour: %x %x %x %x\n", colour[0], colour[1], colour[2], colour[3]);
+    print("badge", badge_index, sizeof badge_index);
+    printf("badge palette: %06lx %06lx\n", (unsigned long)badge_index_palette[0],
+           (unsigned long)badge_index_palette[1]);
     printTable();
     printGfx(&tinygfx, 'g');
     printf("tinyu8g2: %u glyphs, %u bytes\n", tinyu8g2[0], (unsigned)sizeof tinyu8g2);
     printf("tinyu8x8: codes %u to %u, %u x %u tiles\n", tinyu8x8[0], tinyu8x8[1], tinyu8x8[2],
            tinyu8x8[3]);
+    printf("tinyvlw: %u glyphs, version %u, %u bytes\n", tinyvlw[3], tinyvlw[7],
+           (unsigned)sizeof tinyvlw);
+    const lv_font_fmt_txt_dsc_t* dsc = tinylvgl.dsc;
+    printf("tinylvgl: line height %d, character maps %u, bits %u\n", (int)tinylvgl.line_height,
+           (unsigned)dsc->cmap_num, (unsigned)dsc->bpp);
     return 0;
 }

@@ -1,0 +1,140 @@
+// `tessarin font` writing an LVGL font as a build runs it, whole process from spawn to exit:
+// DejaVu Sans at 16 pixels, the 95 printable ASCII characters, `--format lvgl --bpp 4` (kerned,
+// as by default) beside `--format gfx` of the same glyphs, the two alternated in each repetition
+// so both see the same machine. After the run a summary gives the medians, wall-clock and the
+// processes' own processor time, and their ratio.
+//
+//   lvglfont_bench [--tessarin=PATH] [benchmark flags]
+
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <string_view>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string s_tessarin = TESSARIN_PROGRAM;
+
+struct Sample {
+    double seconds;
+    double cpuSeconds;
+};
+
+std::vector<Sample> s_gfx;
+std::vector<Sample> s_lvgl;
+
+// Runs the command to its end, with standard output and error on /dev/null.
+Sample launch(const std::vector<std::string>& command) {
+    std::vector<char*> argv;
+    for (const std::string& argument : command)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return {-1, -1};
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {-1, -1};
+    const auto toSeconds = [](const timeval& time) {
+        return double(time.tv_sec) + double(time.tv_usec) / 1e6;
+    };
+    return {seconds, toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime)};
+}
+
+void BM_DejaVuSans16pxLvgl4Bpp(benchmark::State& state) {
+    const QTemporaryDir folder;
+    const std::vector<std::string> gfx = {
+        s_tessarin, "font", "--size", "16",
+        "--format", "gfx",  "-o",     folder.filePath(QStringLiteral("gfx.h")).toStdString(),
+        DEJAVU_FONT};
+    const std::vector<std::string> lvgl = {
+        s_tessarin, "font",
+        "--size",   "16",
+        "--format", "lvgl",
+        "--bpp",    "4",
+        "-o",       folder.filePath(QStringLiteral("lvgl.c")).toStdString(),
+        DEJAVU_FONT};
+    for (auto _ : state) {
+        s_gfx.push_back(launch(gfx));
+        const Sample ours = launch(lvgl);
+        if (ours.seconds < 0 || s_gfx.back().seconds < 0) {
+            state.SkipWithError("tessarin font failed");
+            return;
+        }
+        state.SetIterationTime(ours.seconds);
+        s_lvgl.push_back(ours);
+    }
+}
+BENCHMARK(BM_DejaVuSans16pxLvgl4Bpp)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
+
+double median(std::vector<Sample> samples, double Sample::*field) {
+    if (samples.empty())
+        return 0;
+    std::sort(samples.begin(), samples.end(),
+              [field](const Sample& a, const Sample& b) { return a.*field < b.*field; });
+    const std::size_t middle = samples.size() / 2;
+    return samples.size() % 2 ? samples[middle].*field
+                              : (samples[middle - 1].*field + samples[middle].*field) / 2;
+}
+
+void summarise() {
+    const double gfxWall = median(s_gfx, &Sample::seconds) * 1000;
+    const double gfxCpu = median(s_gfx, &Sample::cpuSeconds) * 1000;
+    const double lvglWall = median(s_lvgl, &Sample::seconds) * 1000;
+    const double lvglCpu = median(s_lvgl, &Sample::cpuSeconds) * 1000;
+    std::printf("\nmedians of %zu launches each                     wall ms    cpu ms\n",
+                s_lvgl.size());
+    std::printf("tessarin font, DejaVu Sans 16 px, gfx           %8.2f  %8.2f\n", gfxWall, gfxCpu);
+    std::printf("tessarin font, DejaVu Sans 16 px, lvgl 4 bpp    %8.2f  %8.2f\n", lvglWall,
+                lvglCpu);
+    if (gfxWall > 0 && gfxCpu > 0)
+        std::printf("lvgl / gfx                                      %8.2f  %8.2f\n",
+                    lvglWall / gfxWall, lvglCpu / gfxCpu);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument.rfind("--tessarin=", 0) == 0)
+            s_tessarin = std::string(argument.substr(11));
+        else
+            rest.push_back(argv[i]);
+    }
+    int restCount = int(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(restCount, rest.data()))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    summarise();
+    return 0;
+}
