@@ -64,6 +64,8 @@ struct ImportedSet {
     picture::PictureSet set;
     // The frames the input holds, whether or not all were taken.
     int inputFrames = 0;
+    // The input was read as an image; false for an array text.
+    bool image = false;
     bool scaled = false;
     QSize sourceSize;
     QSize fittedSize;

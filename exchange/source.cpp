@@ -110,7 +110,12 @@ ImportedImage readPicture(const QByteArray& bytes, const ReadRules& rules,
 ImportedSet readPictureSet(const QByteArray& bytes, const ReadRules& rules,
                            const FrameChoice& choice, const ImageFunctions& images) {
     return imageOrText(
-        bytes, images, [&] { return images.readImageFrames(bytes, rules.image, choice); },
+        bytes, images,
+        [&] {
+            ImportedSet imported = images.readImageFrames(bytes, rules.image, choice);
+            imported.image = true;
+            return imported;
+        },
         [&] { return setFromText(bytes, rules.text, choice); });
 }
 
@@ -120,6 +125,7 @@ ImportedSet readPictureOrSet(const QByteArray& bytes, const ReadRules& rules,
         ImportedImage image = images.readImage(bytes, rules.image);
         ImportedSet imported;
         imported.inputFrames = images.imageFrameCount(bytes);
+        imported.image = true;
         imported.scaled = image.scaled;
         imported.sourceSize = image.sourceSize;
         imported.fittedSize = image.fittedSize;

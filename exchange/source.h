@@ -46,12 +46,14 @@ inline constexpr qint64 MaxTextBytes = qint64(MaxTextMegabytes) * 1024 * 1024;
 
 // Reads an input as a set, told apart as readPicture() tells them: an image by
 // readImageFrames(), an array text by picture::readSetText() (a three-dimensional array, the
-// PackBits form, or one picture as a set of one), from which the choice then takes its frames.
+// PackBits form, or one picture as a set of one), from which the choice then takes its frames;
+// `image` says which it was.
 ImportedSet readPictureSet(const QByteArray& bytes, const ReadRules& rules,
                            const FrameChoice& choice, const ImageFunctions& images);
 
 // As readPictureSet() without a choice of frames: an image's first frame exactly as readPicture()
-// reads it (inputFrames telling how many the image has), a text's every frame.
+// reads it (inputFrames telling how many the image has), a text's every frame. Its `image` says
+// which of the two the content was read as, so that a caller needs to ask no further.
 ImportedSet readPictureOrSet(const QByteArray& bytes, const ReadRules& rules,
                              const ImageFunctions& images);
 

@@ -4,6 +4,8 @@
 #include "picture/layout.h"
 #include "picture/picture.h"
 
+#include <string>
+
 // The window's rules for a picture; the core and the command line have their own.
 namespace editor {
 
@@ -16,6 +18,11 @@ inline constexpr int MaxHeight = 96;
 // The most cells a set open in the window holds in all its pictures: every undo step of the set
 // keeps a copy of it, so the history stays within a few hundred megabytes.
 inline constexpr long long MaxSetCells = 1024LL * 1024;
+
+// Throws std::invalid_argument, naming the size and `writer` (the command that handles what the
+// window cannot; none when empty), when `count` pictures of width x height are more than the
+// window edits, in size or in cells. Called before such pictures are made, too.
+void checkFits(int width, int height, long long count, const std::string& writer);
 
 // How the window reads a picture from the clipboard, a drop or a file: an array text in the
 // layout shown, with the current width for a flat list and for the width inside a row's last

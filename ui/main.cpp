@@ -15,6 +15,7 @@
 #include "toolkit/radiogroup.h"
 #include "toolkit/shell.h"
 #include "toolkit/spinedit.h"
+#include "ui/documentfile.h"
 #include "ui/editorrules.h"
 #include "ui/pictureactions.h"
 #include "ui/setdocument.h"
@@ -90,14 +91,6 @@ Tmainform::Tmainform(toolkit::Application* owner) : Form(owner) {
             this, window(), pict, out, function, {width->lineEdit(), height->lineEdit()}, choices},
         [this] { return currentPicture(); },
         [this](const picture::Picture& picture) { setPicture(picture); });
-    m_actions->set().setTextSource([this] {
-        if (m_actions->set().isFont())
-            return m_actions->fontHeader(picture::Radix(res->itemIndex()));
-        // What out shows, typing and all, in the code page and the line ends of the text.
-        return exchange::toAnsi(
-            out->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n")));
-    });
-    m_actions->set().setRadixSource([this] { return picture::Radix(res->itemIndex()); });
     bindEvents();
     resizePict();
     generateArray();
@@ -317,12 +310,13 @@ void Tmainform::generateArray() {
     if (m_regenerationHeld)
         return;
     try {
+        // The document knows the form out shows it in, which its saves take.
+        const font::TextForm form = textForm();
+        m_actions->set().setTextForm(form);
+        const font::Document document = m_actions->set().document();
+        const std::string text = shownText(document, form);
         // A font's header is UTF-8, the characters in its comments whatever the code page.
-        if (m_actions->set().isFont())
-            out->setText(
-                QString::fromStdString(m_actions->fontText(picture::Radix(res->itemIndex()))));
-        else
-            out->setText(exchange::fromAnsi(arrayText()));
+        out->setText(document.font ? QString::fromStdString(text) : exchange::fromAnsi(text));
         pict->setGuides(m_actions->fontGuides());
     } catch (...) {
         // A text that could not be built is no text: never leave the old one standing.
@@ -331,23 +325,10 @@ void Tmainform::generateArray() {
     }
 }
 
-std::string Tmainform::arrayText() const {
+font::TextForm Tmainform::textForm() const {
     // With no item selected the index is -1, a radix that writes no values.
-    const auto radix = picture::Radix(res->itemIndex());
-    const std::string prefix = exchange::toAnsi(function->text());
-    const picture::Layout layout = m_actions->layoutChoice().value();
-    if (const SetDocument& set = m_actions->set(); set.isOpen()) {
-        picture::SetForm form;
-        form.layout = layout;
-        form.radix = radix;
-        form.lineEnd = picture::LineEnd::CrLf;
-        form.framed = true;
-        return picture::setText(set.wholeSet(), prefix, form);
-    }
-    return layout == picture::Layout::Pages
-               ? picture::arrayText(width->value(), height->value(), prefix, radix, m_canvas)
-               : picture::arrayText(picture::cellsOf(m_canvas, width->value(), height->value()),
-                                    layout, prefix, radix, picture::LineEnd::CrLf);
+    return {m_actions->layoutChoice().value(), picture::Radix(res->itemIndex()),
+            exchange::toAnsi(function->text()), m_actions->fontFormatChoice().value()};
 }
 
 picture::Picture Tmainform::currentPicture() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "font/documentbytes.h"
 #include "picture/picture.h"
 #include "picture/raster.h"
 #include "toolkit/form.h"
@@ -68,8 +69,9 @@ public:
     bool isCellSet(int column, int row) const;
     // Rebuilds the whole array text from the controls and the canvas into out.
     void generateArray();
-    // The text generateArray() puts into out, in the window's 8-bit code page.
-    std::string arrayText() const;
+    // How out writes the document: the layout and the font format picked from its menu, the
+    // radix in res, the prefix in function in the window's code page.
+    font::TextForm textForm() const;
 
     const picture::Raster& canvas() const { return m_canvas; }
 

@@ -4,20 +4,9 @@
 #include "exchange/content.h"
 #include "exchange/image.h"
 #include "exchange/source.h"
-#include "font/characterset.h"
-#include "font/encoding.h"
-#include "font/face.h"
-#include "font/fonterror.h"
-#include "font/fontfile.h"
-#include "font/fontformat.h"
-#include "font/fontname.h"
-#include "font/glyphcells.h"
-#include "picture/arrayreader.h"
 #include "picture/cells.h"
 #include "picture/commands.h"
-#include "picture/identifier.h"
 #include "picture/picture.h"
-#include "picture/pictureset.h"
 #include "toolkit/application.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/memo.h"
@@ -26,6 +15,7 @@
 #include "ui/picturedrop.h"
 #include "ui/picturehistory.h"
 #include "ui/setdocument.h"
+#include "ui/setplayer.h"
 #include "ui/setstrip.h"
 #include "ui/shortcutrouter.h"
 
@@ -54,9 +44,6 @@ namespace {
 using toolkit::Application;
 
 constexpr Qt::MouseButtons PaintingButtons = Qt::LeftButton | Qt::RightButton;
-
-// Who refuses a set's pictures that are too large, in the reader's message.
-constexpr const char* SetHolder = "tessarin convert takes any size; the window edits";
 
 template <int Columns, int Rows> void shiftBy(PictureActions& actions) {
     actions.transform([](picture::Picture& p) { picture::shift(p, Columns, Rows); });
@@ -215,7 +202,7 @@ const std::vector<PictureActions::Action>& PictureActions::table() {
         {"Play",
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
          "with a set open: play the pictures on the canvas at their delays (" +
-             std::to_string(SetDocument::DefaultDelay) +
+             std::to_string(SetPlayer::DefaultDelay) +
              " ms where a picture has none), or stop (not an undo step)",
          [](PictureActions& a) { a.set().togglePlaying(); }},
         {"WiderAdvance",
@@ -253,10 +240,6 @@ PictureActions::PictureActions(const Controls& controls, Reader read, Writer wri
         if (m_set->isFont())
             m_fontFormat->addMenuTo(menu);
     });
-    m_set->setLayoutSource([this] { return m_layout->value(); });
-    m_set->setImageEncoder([](const picture::Picture& picture, const QByteArray& format) {
-        return exchange::encodeImage(picture, format, QByteArray("sheet"));
-    });
     new LineMenu(controls.prefix, [this](QMenu& menu) { routeUndoEntries(menu); });
     new PictureDrop(
         controls.canvas, [this](const QMimeData& data) { import(data); },
@@ -292,33 +275,6 @@ void PictureActions::createShortcuts(const Controls& controls) {
     }
     for (QWidget* button : controls.choiceButtons)
         m_router->keep(button, {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right});
-}
-
-std::string PictureActions::fontText(picture::Radix radix) const {
-    try {
-        return fontHeader(radix);
-    } catch (const font::FontError& error) {
-        const std::string_view name = font::fontFormatName(m_fontFormat->value());
-        return "/* The font cannot be written as " + std::string(name) + ": " + error.what() +
-               ". Pick another format from the menu's Font format. */\r\n";
-    }
-}
-
-std::string PictureActions::fontHeader(picture::Radix radix) const {
-    const SetDocument::FontSource* source = m_set->fontSource();
-    if (source == nullptr)
-        return {};
-    font::FontTextOptions options;
-    options.header.name = source->name;
-    options.header.commandLine = source->madeBy;
-    options.header.radix = radix;
-    options.header.lineEnd = picture::LineEnd::CrLf;
-    options.layout = m_layout->value();
-    if (source->file && source->file->form == font::FontForm::Table)
-        options.prefix = source->file->prefix;
-    options.cell = m_set->tableCell();
-    options.naming = source->naming;
-    return font::fontText(m_set->fontGlyphs(), m_fontFormat->value(), options);
 }
 
 QList<toolkit::ImageControl::Guide> PictureActions::fontGuides() const {
@@ -426,28 +382,6 @@ void PictureActions::transform(const std::function<void(picture::Picture&)>& com
     });
 }
 
-std::optional<picture::PictureSet>
-PictureActions::readSet(const QByteArray& content, std::optional<picture::Layout>& noted) const {
-    if (content.isEmpty())
-        return std::nullopt;
-    const bool image = !exchange::imageFormat(content).isEmpty();
-    // A still image is a single picture, scaled to fit as always.
-    if (image && exchange::imageFrameCount(content) < 2)
-        return std::nullopt;
-    // The pictures of a set are never scaled: one the window cannot hold is refused by its size.
-    exchange::ReadRules rules = editor::readRules(m_read().width, m_layout->value());
-    rules.text.limit.holder = SetHolder;
-    rules.text.maxSetCells = editor::MaxSetCells;
-    rules.image.fit = QSize();
-    rules.image.holder = SetHolder;
-    exchange::ImportedSet imported =
-        exchange::readPictureSet(content, rules, std::nullopt, exchange::imageFunctions());
-    if (!image && !imported.framed)
-        return std::nullopt;
-    noted = imported.layout;
-    return std::move(imported.set);
-}
-
 picture::Picture PictureActions::paged(const picture::Picture& read) {
     picture::Picture paged(read.width, picture::pagedHeight(read.height));
     std::copy(read.cells.begin(), read.cells.end(), paged.cells.begin());
@@ -459,190 +393,8 @@ void PictureActions::take(const exchange::ImportedImage& imported) {
     m_set->change([&] { m_write(next); });
 }
 
-struct PictureActions::OpenedFont {
-    font::CellFont cells;
-    std::shared_ptr<const SetDocument::FontSource> source;
-};
-
-namespace {
-
-// The first bytes of the font files FreeType reads that Tessarin does not write.
-bool isScalableFont(const QByteArray& content) {
-    return content.startsWith(QByteArray("\x00\x01\x00\x00", 4)) || content.startsWith("true") ||
-           content.startsWith("OTTO") || content.startsWith("ttcf");
-}
-
-bool isBitmapFont(const QByteArray& name, const QByteArray& content) {
-    return content.startsWith("\x01"
-                              "fcp") ||
-           (content.startsWith("\x1f\x8b") && name.toLower().endsWith(".pcf.gz"));
-}
-
-// The encoding that stores every glyph of the font at its code, Unicode when none does: a header
-// says its encoding only in its command line, which one the window wrote does not hold.
-font::Encoding encodingOf(const font::GlyphSet& glyphs) {
-    for (const font::Encoding encoding : font::Encodings) {
-        const font::CodeMap codes(encoding);
-        bool all = true;
-        for (std::size_t i = 0; i < glyphs.entries.size() && all; ++i) {
-            const font::GlyphEntry& entry = glyphs.entries[i];
-            all = !entry.asked || entry.missing ||
-                  codes.codeOf(entry.character) == glyphs.first + std::uint32_t(i);
-        }
-        if (all)
-            return encoding;
-    }
-    return font::Encoding::Unicode;
-}
-
-// The size and the characters to render a scalable font at, asked; none when declined.
-std::optional<std::pair<int, std::vector<char32_t>>> askRendering(QWidget* parent,
-                                                                  const QString& file) {
-    const std::optional<QStringList> answer = toolkit::askForTexts(
-        parent, {QStringLiteral("Open %1").arg(file),
-                 {{QStringLiteral("Pixel size:"), QStringLiteral("16")},
-                  {QStringLiteral("Characters:"),
-                   QString::fromStdU32String(std::u32string(font::DefaultCharacterSet))}}});
-    if (!answer || answer->size() != 2)
-        return std::nullopt;
-    bool ok = false;
-    const int pixels = answer->at(0).trimmed().toInt(&ok);
-    if (!ok || pixels < 1 || pixels > font::MaxPixelSize)
-        throw std::invalid_argument("the pixel size is a whole number from 1 to " +
-                                    std::to_string(font::MaxPixelSize) + ", not '" +
-                                    answer->at(0).toStdString() + "'");
-    font::CharacterSet characters;
-    characters.addList(answer->at(1).toStdU32String());
-    if (characters.isEmpty())
-        throw std::invalid_argument("no characters were given");
-    return std::make_pair(pixels, characters.characters());
-}
-
-} // namespace
-
-std::shared_ptr<PictureActions::OpenedFont>
-PictureActions::readFont(const QByteArray& name, const QByteArray& content, bool& cancelled) const {
-    const std::string shown = exchange::shownName(name);
-    // The command line's name for the font at its size (font/fontname.h).
-    const auto nameAt = [&name](int pixels) {
-        return QString::fromStdU16String(
-                   picture::cIdentifier(
-                       font::defaultFontName(QFile::decodeName(name), std::nullopt, pixels)
-                           .toStdU16String()))
-            .toStdString();
-    };
-    auto source = std::make_shared<SetDocument::FontSource>();
-    font::GlyphSet glyphs;
-    std::optional<font::Cell> cell;
-    const std::string_view text(content.constData(), std::size_t(content.size()));
-    if (font::fontFormOf(text)) {
-        font::FontFile file = font::readFontFile(text, shown);
-        glyphs = std::move(file.glyphs);
-        file.glyphs = {};
-        // A table's glyphs stand in its own cell, blank margins and all.
-        cell = file.cell;
-        source->name = file.header.name.empty() ? nameAt(file.naming.pixelSize) : file.header.name;
-        source->naming = file.naming;
-        if (file.form != font::FontForm::Bdf) {
-            source->naming = {};
-            source->naming.encoding = encodingOf(glyphs);
-            source->naming.family = source->name;
-            source->naming.pixelSize = glyphs.lineHeight;
-            source->naming.points = glyphs.lineHeight;
-        }
-        // tessarin font reads a BDF (through FreeType), not a header.
-        if (file.form != font::FontForm::Bdf)
-            source->writer.clear();
-        source->file = std::move(file);
-        // New glyphs take their codes in the font's encoding only where it is the one every
-        // glyph's code is in (a BDF may name a code page Tessarin has no table of).
-        const font::CodeMap codes(source->naming.encoding);
-        for (std::size_t i = 0; i < glyphs.entries.size() && source->codesKnown; ++i) {
-            const font::GlyphEntry& entry = glyphs.entries[i];
-            source->codesKnown = !entry.asked || entry.missing ||
-                                 codes.codeOf(entry.character) == glyphs.first + std::uint32_t(i);
-        }
-    } else {
-        const bool scalable = isScalableFont(content);
-        if (!scalable && !isBitmapFont(name, content))
-            return nullptr;
-        font::Face face(name.toStdString(), shown);
-        std::vector<char32_t> characters;
-        int pixels = 0;
-        if (scalable) {
-            const auto rendering =
-                askRendering(m_generated->window(), QFileInfo(QFile::decodeName(name)).fileName());
-            if (!rendering) {
-                cancelled = true;
-                return nullptr;
-            }
-            pixels = rendering->first;
-            characters = rendering->second;
-            face.setPixelSize(pixels);
-        } else {
-            face.setFirstSize();
-            pixels = face.fixedSizes().empty() ? 0 : face.fixedSizes().front();
-            characters = face.characters();
-        }
-        glyphs = font::renderGlyphs(face, characters, font::CodeMap(font::Encoding::Unicode));
-        // As tessarin font notes it: a font without a Unicode map is read in its charset's code
-        // page, or by its own codes.
-        source->note = face.mapNote();
-        source->name = nameAt(pixels);
-        source->naming.family = face.family();
-        source->naming.bold = face.isBold();
-        source->naming.italic = face.isItalic();
-        source->naming.pixelSize = pixels;
-        source->naming.points = pixels;
-    }
-    source->madeBy = "the Tessarin window, from " +
-                     QFile::encodeName(QFileInfo(QFile::decodeName(name)).fileName()).toStdString();
-    // The cell is checked before a picture of it is made for every glyph: a font's advances and
-    // offsets can ask for far more than the window holds.
-    const font::Cell fits = font::cellOf(glyphs, picture::Layout::Pages, cell);
-    const auto count =
-        std::count_if(glyphs.entries.begin(), glyphs.entries.end(),
-                      [](const font::GlyphEntry& entry) { return entry.asked && !entry.missing; });
-    SetDocument::checkFits(fits.width, fits.height, count, source->writer);
-    return std::make_shared<OpenedFont>(
-        OpenedFont{font::cellFontOf(glyphs, cell), std::move(source)});
-}
-
-PictureActions::FileContent PictureActions::readNamed(const QByteArray& name) const {
-    // Opened once, as a regular file only: a pipe or a device never blocks the window.
-    const QByteArray content = exchange::readFileContent(name);
-    try {
-        FileContent opened;
-        if ((opened.font = readFont(name, content, opened.cancelled)) || opened.cancelled)
-            return opened;
-        // The set's reader takes every text the picture's reader takes, so where both fail its
-        // message is the one to show.
-        std::exception_ptr setError;
-        try {
-            if (std::optional<picture::PictureSet> set = readSet(content, opened.layout)) {
-                opened.set = std::move(set);
-                opened.saveForm = exchange::imageFormat(content).isEmpty()
-                                      ? SetDocument::SaveForm::Text
-                                      : SetDocument::SaveForm::None;
-                return opened;
-            }
-        } catch (const picture::ArrayTextError&) {
-            setError = std::current_exception();
-        }
-        try {
-            opened.single = paged(
-                exchange::readPicture(content, editor::readRules(m_read().width, m_layout->value()),
-                                      exchange::imageFunctions())
-                    .picture);
-            return opened;
-        } catch (...) {
-            if (setError)
-                std::rethrow_exception(setError);
-            throw;
-        }
-    } catch (const std::exception& error) {
-        throw std::runtime_error(exchange::shownName(name) + ": " + error.what());
-    }
+DocumentRules PictureActions::documentRules() const {
+    return {m_read().width, m_layout->value(), renderingQuestion(m_generated->window())};
 }
 
 void PictureActions::import(const QMimeData& data) {
@@ -653,7 +405,7 @@ void PictureActions::import(const QMimeData& data) {
     }
     // A file named by the data (a drop, a pasted file name) that holds a set opens as the set;
     // a single picture replaces the current one.
-    FileContent content = readNamed(name);
+    OpenedDocument content = readDocument(name, documentRules());
     if (content.cancelled)
         return;
     if (content.set || content.font) {
@@ -664,12 +416,12 @@ void PictureActions::import(const QMimeData& data) {
     m_set->change([&] { m_write(content.single); });
 }
 
-void PictureActions::openContent(FileContent content, const QByteArray& name) {
+void PictureActions::openContent(OpenedDocument content, const QByteArray& name) {
     const QString file = QFile::decodeName(name);
     // A font or a set the window cannot hold is refused by its size, naming the file.
     try {
         if (content.font) {
-            m_set->openFont(std::move(content.font->cells), content.font->source, file);
+            m_set->openFont(std::move(*content.font), content.fontSource, file);
             return;
         }
         if (content.set) {
@@ -705,7 +457,7 @@ void PictureActions::openPath(const QByteArray& name) {
 
 void PictureActions::load(const QByteArray& name) {
     m_lastFolder = QFileInfo(QFile::decodeName(name)).absolutePath();
-    FileContent content = readNamed(name);
+    OpenedDocument content = readDocument(name, documentRules());
     if (!content.cancelled)
         openContent(std::move(content), name);
 }

@@ -4,6 +4,7 @@
 #include "picture/picture.h"
 #include "picture/pictureset.h"
 #include "toolkit/imagecontrol.h"
+#include "ui/documentfile.h"
 #include "ui/savedchoice.h"
 #include "ui/setdocument.h"
 
@@ -118,11 +119,6 @@ public:
     FontFormatChoice& fontFormatChoice() const { return *m_fontFormat; }
     // The set of pictures open in the window, if any.
     SetDocument& set() const { return *m_set; }
-    // The open font's header in the format picked, UTF-8, with CR LF line ends; what the format
-    // cannot hold is said in a comment instead.
-    std::string fontText(picture::Radix radix) const;
-    // The same header as a file receives it: what the format cannot hold throws FontError.
-    std::string fontHeader(picture::Radix radix) const;
     // The lines drawn over the canvas while a font is open: the baseline under the glyphs' base
     // row, the pen's column where it is not the first, and the glyph's advance.
     QList<toolkit::ImageControl::Guide> fontGuides() const;
@@ -137,31 +133,10 @@ private:
     // The picture as the window holds it: its height rounded up to whole pages, white below.
     static picture::Picture paged(const picture::Picture& read);
     void take(const exchange::ImportedImage& imported);
-    // The set a file's content holds (an animation, a three-dimensional array text in the layout
-    // shown); nothing for content that holds anything else.
-    // A text's set comes with the layout its first comment names, which it was read in.
-    std::optional<picture::PictureSet> readSet(const QByteArray& content,
-                                               std::optional<picture::Layout>& noted) const;
-    // A file's set, or else its single picture (paged); every error names the file.
-    struct OpenedFont;
-    struct FileContent {
-        std::optional<picture::PictureSet> set;
-        // The form the set is saved in again: Text for an array text, None for an animation.
-        SetDocument::SaveForm saveForm = SetDocument::SaveForm::Text;
-        std::shared_ptr<OpenedFont> font;
-        // The user cancelled a question the file asked (a TrueType font's size).
-        bool cancelled = false;
-        picture::Picture single;
-        // The layout a set's text names: the window takes it, so that `out` shows the file.
-        std::optional<picture::Layout> layout;
-    };
-    // The font a file holds, its glyphs in one cell; none for content that holds no font. A
-    // TrueType or OpenType font asks its size and characters first (cancelled when declined).
-    std::shared_ptr<OpenedFont> readFont(const QByteArray& name, const QByteArray& content,
-                                         bool& cancelled) const;
+    // What reading a file takes from the window: its width, its layout and its questions.
+    DocumentRules documentRules() const;
     // Opens what a file holds, a set, a font or a single picture, as the window's document.
-    void openContent(FileContent content, const QByteArray& name);
-    FileContent readNamed(const QByteArray& name) const;
+    void openContent(OpenedDocument content, const QByteArray& name);
     void load(const QByteArray& name);
     // The Undo and Redo entries of a text box's context menu go the way of the keys.
     void routeUndoEntries(QMenu& menu);

@@ -1,67 +1,32 @@
 #include "ui/setdocument.h"
 
-#include "font/characterset.h"
-#include "font/encoding.h"
 #include "font/fonterror.h"
 #include "picture/picture.h"
-#include "picture/settext.h"
 #include "toolkit/application.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/form.h"
 #include "ui/editorrules.h"
+#include "ui/glyphrules.h"
 #include "ui/picturehistory.h"
+#include "ui/setplayer.h"
 #include "ui/setstrip.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
-#include <QImageWriter>
 #include <QSaveFile>
-#include <QScreen>
-#include <QTimer>
 #include <QUndoStack>
 #include <QWidget>
 #include <algorithm>
-#include <limits>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
 namespace {
 
-// The strip's place: under the layout's controls, across the window's width.
-constexpr int StripLeft = 8;
-constexpr int StripMargin = 8;
 // The command that handles a set of pictures of any size.
 constexpr const char* SetWriter = "tessarin convert";
-
-std::optional<char32_t> characterAnswer(const QString& answer) {
-    const std::u32string text = answer.trimmed().toStdU32String();
-    if (text.empty())
-        return std::nullopt;
-    // One character stands for itself, a digit too; anything longer is a code (0xE9, 233).
-    if (text.size() == 1)
-        return text.front();
-    font::CharacterSet set;
-    set.addList(text);
-    const std::vector<char32_t> characters = set.characters();
-    if (characters.size() != 1)
-        throw std::invalid_argument("'" + answer.toStdString() + "' is more than one character");
-    return characters.front();
-}
-
-bool sameGlyphs(const font::GlyphSet& one, const font::GlyphSet& other) {
-    return one.first == other.first && one.lineHeight == other.lineHeight &&
-           one.ascent == other.ascent &&
-           std::equal(one.entries.begin(), one.entries.end(), other.entries.begin(),
-                      other.entries.end(),
-                      [](const font::GlyphEntry& a, const font::GlyphEntry& b) {
-                          return a.character == b.character && a.asked == b.asked &&
-                                 a.missing == b.missing && a.glyph == b.glyph;
-                      });
-}
 
 } // namespace
 
@@ -90,13 +55,20 @@ public:
 
 SetDocument::SetDocument(toolkit::Form& form, PictureHistory& history, Reader read, Writer write)
     : QObject(form.window()), m_form(form), m_history(history), m_read(std::move(read)),
-      m_write(std::move(write)), m_strip(new SetStrip(form.window())), m_player(new QTimer(this)) {
+      m_write(std::move(write)), m_strip(new SetStrip(form.window())),
+      m_player(new SetPlayer({[this] { return delayAt(m_current); },
+                              [this] {
+                                  if (!m_open)
+                                      return false;
+                                  goTo((m_current + 1) % m_set.size());
+                                  return true;
+                              },
+                              [this] { return m_open && m_history.strokeUnderWay(); }},
+                             this)) {
     m_strip->hide();
     m_caption = form.window()->windowTitle();
     form.window()->installEventFilter(this);
     connect(&m_history.stack(), &QUndoStack::cleanChanged, this, [this] { updateTitle(); });
-    m_player->setSingleShot(true);
-    connect(m_player, &QTimer::timeout, this, [this] { step(); });
     connect(m_strip, &SetStrip::picked, this, [this](int index) { goTo(index); });
     m_history.setPlace([this] { return m_open ? m_current : 0; },
                        [this](int index) {
@@ -134,16 +106,21 @@ std::optional<int> SetDocument::delayAt(int index) const {
     return m_set.delay(index);
 }
 
+font::Document SetDocument::document() const {
+    font::Document document{wholeSet(), m_open, std::nullopt};
+    if (isFont()) {
+        const FontSource& source = *m_font->source;
+        document.font =
+            font::DocumentFont{fontGlyphs(), source.file,   m_font->opened, source.naming,
+                               source.name,  source.madeBy, tableCell()};
+    }
+    return document;
+}
+
 QString SetDocument::labelOf(int index) const {
     if (!isFont() || index < 0 || index >= int(m_font->glyphs.size()))
         return QString::number(index);
-    const font::CellGlyph& glyph = m_font->glyphs[std::size_t(index)];
-    QString code = QStringLiteral("%1").arg(glyph.code, 2, 16, QLatin1Char('0')).toUpper();
-    const char32_t c = glyph.character;
-    // Controls, spaces and surrogates have no shape to show; their code says which they are.
-    if (c <= 0x20 || (c >= 0x7F && c <= 0xA0) || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
-        return code;
-    return QString::fromUcs4(&c, 1) + QLatin1Char(' ') + code;
+    return glyphrules::labelOf(m_font->glyphs[std::size_t(index)]);
 }
 
 font::GlyphSet SetDocument::fontGlyphs() const {
@@ -170,21 +147,8 @@ font::Cell SetDocument::fontCell() const {
 std::optional<font::Cell> SetDocument::tableCell() const {
     if (!isFont())
         return std::nullopt;
-    const font::Cell shown = fontCell();
-    const bool widthKept = shown.width == m_font->cell.width;
-    const bool heightKept = shown.height == m_font->cell.height;
-    const std::optional<font::Cell> own =
-        m_font->source->file ? m_font->source->file->cell : std::nullopt;
-    if (!own)
-        return widthKept && heightKept ? std::nullopt : std::optional(shown);
-    // A table keeps its own width or height where the window's is as it came (a height of whole
-    // pages in the window): only ink beyond it grows the table.
-    font::Cell cell = shown;
-    if (widthKept)
-        cell.width = own->width;
-    if (heightKept)
-        cell.height = own->height;
-    return cell;
+    return glyphrules::tableCell(fontCell(), m_font->cell,
+                                 m_font->source->file ? m_font->source->file->cell : std::nullopt);
 }
 
 const font::CellGlyph& SetDocument::glyphAt(int index) const {
@@ -207,31 +171,12 @@ void SetDocument::open(picture::PictureSet set, const QString& file, SaveForm fo
     open(std::move(set), file, form, std::nullopt);
 }
 
-void SetDocument::checkFits(int width, int height, long long count, const std::string& writer) {
-    const std::string handled = writer.empty() ? std::string() : "; " + writer + " handles any ";
-    const int paged = picture::pagedHeight(height);
-    if (width < editor::MinWidth || width > editor::MaxWidth || paged < editor::MinHeight ||
-        paged > editor::MaxHeight)
-        throw std::invalid_argument(
-            "the pictures are " + std::to_string(width) + " x " + std::to_string(height) +
-            "; Tessarin edits " + std::to_string(editor::MinWidth) + " to " +
-            std::to_string(editor::MaxWidth) + " x " + std::to_string(editor::MinHeight) + " to " +
-            std::to_string(editor::MaxHeight) + " in steps of " +
-            std::to_string(picture::PageRows) + (handled.empty() ? "" : handled + "size"));
-    if (const long long cells = count * width * paged; cells > editor::MaxSetCells)
-        throw std::invalid_argument("the set holds " + std::to_string(count) + " pictures of " +
-                                    std::to_string(width) + " x " + std::to_string(paged) +
-                                    "; the window edits at most " +
-                                    std::to_string(editor::MaxSetCells) + " cells in all" +
-                                    (handled.empty() ? "" : handled + "set"));
-}
-
 void SetDocument::open(picture::PictureSet set, const QString& file, SaveForm form,
                        std::optional<FontPart> font) {
     if (set.empty())
         throw std::invalid_argument("the set holds no picture");
-    checkFits(set.width(), set.height(), set.size(),
-              font ? font->source->writer : std::string(SetWriter));
+    editor::checkFits(set.width(), set.height(), set.size(),
+                      font ? font->source->writer : std::string(SetWriter));
     const int paged = picture::pagedHeight(set.height());
     set.resize(set.width(), paged);
     // Glyphs that cannot be told apart from their first state are written as the window's.
@@ -318,7 +263,7 @@ void SetDocument::change(const std::function<void()>& apply) {
         const picture::Picture shown = m_read();
         if (shown.width != m_set.width() || shown.height != m_set.height()) {
             try {
-                checkFits(shown.width, shown.height, m_set.size(), writerName());
+                editor::checkFits(shown.width, shown.height, m_set.size(), writerName());
             } catch (const std::invalid_argument&) {
                 m_write(before);
                 throw;
@@ -437,42 +382,13 @@ void SetDocument::swapGlyphs(int one, int other) {
 }
 
 std::optional<font::CellGlyph> SetDocument::askGlyph(const QString& caption) const {
-    if (!m_font->source->codesKnown)
-        throw std::invalid_argument("the font's codes are in a code page Tessarin has no table of; "
-                                    "it takes no new glyph");
-    std::optional<char32_t> character;
-    if (m_askCharacter) {
-        character = m_askCharacter(caption);
-    } else {
-        const std::optional<QStringList> answer = toolkit::askForTexts(
-            m_form.window(),
-            {caption, {{QStringLiteral("Character (or its code: 0xE9, 233):"), QString()}}});
-        if (!answer)
-            return std::nullopt;
-        character = characterAnswer(answer->front());
-    }
+    glyphrules::checkTakesGlyphs(*m_font->source);
+    const std::optional<char32_t> character =
+        m_askCharacter ? m_askCharacter(caption)
+                       : glyphrules::askCharacter(m_form.window(), caption);
     if (!character)
         return std::nullopt;
-    const std::optional<std::uint32_t> code =
-        font::CodeMap(m_font->source->naming.encoding).codeOf(*character);
-    if (!code)
-        throw std::invalid_argument("the font's encoding has no " +
-                                    font::characterName(*character));
-    for (const font::CellGlyph& glyph : m_font->glyphs) {
-        if (glyph.code == *code)
-            throw std::invalid_argument("the font has " + font::characterName(*character) +
-                                        " already");
-    }
-    return font::CellGlyph{*code, *character, 0, std::nullopt};
-}
-
-int SetDocument::placeOf(std::uint32_t code) const {
-    const auto& glyphs = m_font->glyphs;
-    return int(std::lower_bound(glyphs.begin(), glyphs.end(), code,
-                                [](const font::CellGlyph& glyph, std::uint32_t value) {
-                                    return glyph.code < value;
-                                }) -
-               glyphs.begin());
+    return glyphrules::newGlyph(*character, *m_font->source, m_font->glyphs);
 }
 
 void SetDocument::insertGlyph(const QString& caption, bool copyCurrent) {
@@ -484,7 +400,7 @@ void SetDocument::insertGlyph(const QString& caption, bool copyCurrent) {
         glyph->advance = m_font->glyphs[std::size_t(m_current)].advance;
         picture::Picture drawn = copyCurrent ? m_set.picture(m_current)
                                              : picture::Picture(m_set.width(), m_set.height());
-        const int at = placeOf(glyph->code);
+        const int at = glyphrules::placeOf(m_font->glyphs, glyph->code);
         m_set.insert(at, std::move(drawn));
         m_font->glyphs.insert(m_font->glyphs.begin() + at, std::move(*glyph));
         refreshStrip();
@@ -508,71 +424,26 @@ void SetDocument::changeAdvance(int delta) {
     });
 }
 
-int SetDocument::playedDelay(std::optional<int> delay) {
-    return delay && *delay > FastestDelay ? *delay : DefaultDelay;
-}
-
 void SetDocument::togglePlaying() {
-    if (m_player->isActive()) {
+    if (m_player->isPlaying()) {
         m_player->stop();
         return;
     }
-    if (!m_open || m_set.size() < 2)
-        return;
-    m_player->start(playedDelay(delayAt(m_current)));
+    if (m_open && m_set.size() >= 2)
+        m_player->start();
 }
 
 bool SetDocument::isPlaying() const {
-    return m_player->isActive();
-}
-
-void SetDocument::step() {
-    if (!m_open)
-        return;
-    // Playing holds the picture under a stroke and looks again a default delay later.
-    if (m_history.strokeUnderWay()) {
-        m_player->start(DefaultDelay);
-        return;
-    }
-    goTo((m_current + 1) % m_set.size());
-    m_player->start(playedDelay(delayAt(m_current)));
+    return m_player->isPlaying();
 }
 
 void SetDocument::showStrip() {
     if (!m_open) {
-        m_strip->hide();
-        m_form.setBottomBand(0);
+        m_strip->leave(m_form);
         return;
     }
     refreshStrip();
-    // The strip goes below the lowest control, the canvas however tall it has grown: what
-    // reaches below the layout's area widens the band, so the strip covers nothing.
-    QWidget* window = m_form.window();
-    const int layoutBottom = window->height() - m_form.bottomBand();
-    int lowest = 0;
-    for (const QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (control != m_strip && !control->isWindow() && !control->isHidden())
-            lowest = std::max(lowest, control->geometry().bottom() + 1);
-    }
-    const int below = lowest > layoutBottom ? lowest - layoutBottom + StripMargin : 0;
-    // The window never grows past its screen's free area: the thumbnails shrink to fit below the
-    // canvas, and where even the lowest strip cannot, it covers the canvas's last rows.
-    const QScreen* screen = window->screen();
-    const QRect area = screen ? screen->availableGeometry() : QRect();
-    const int room = area.isEmpty() ? std::numeric_limits<int>::max() / 2
-                                    : area.height() - m_form.frameExtent().height() - layoutBottom;
-    m_strip->setHeightLimit(room - below - StripMargin);
-    const int height = m_strip->stripHeight();
-    m_form.setBottomBand(
-        std::max(height + StripMargin, std::min(below + height + StripMargin, room)));
-    m_strip->setGeometry(StripLeft, window->height() - height - StripMargin,
-                         window->width() - 2 * StripLeft, height);
-    m_form.setAnchors(m_strip, toolkit::AnchorLeft | toolkit::AnchorRight | toolkit::AnchorBottom);
-    m_strip->show();
-    // A window shown already moves up as far as its growth needs.
-    if (const QRect outer = window->frameGeometry();
-        window->isVisible() && !area.isEmpty() && outer.bottom() > area.bottom())
-        window->move(outer.left(), std::max(area.top(), area.bottom() + 1 - outer.height()));
+    m_strip->placeIn(m_form);
 }
 
 void SetDocument::refreshStrip() {
@@ -585,8 +456,7 @@ void SetDocument::refreshStrip() {
 }
 
 SetDocument::Written SetDocument::written() const {
-    return {m_shown ? m_shown() : QString(), m_layout ? m_layout() : picture::Layout::Pages,
-            m_radix ? m_radix() : picture::Hex};
+    return {m_shown ? m_shown() : QString(), m_textForm.layout, m_textForm.radix};
 }
 
 void SetDocument::setClean() {
@@ -646,32 +516,6 @@ bool SetDocument::save() {
     return true;
 }
 
-SetDocument::SaveForm SetDocument::formOfName(const QString& path) const {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (isFont() && m_font->source->file && path == m_place->file)
-        return SaveForm::FontFile;
-    if (suffix == QLatin1String("bdf")) {
-        if (!isFont())
-            throw std::invalid_argument(
-                QFile::encodeName(QFileInfo(path).fileName()).toStdString() +
-                ": a BDF holds a font, and this set is none");
-        // A BDF keeps what it held beyond the glyphs under any name.
-        if (m_font->source->file && m_font->source->file->form == font::FontForm::Bdf)
-            return SaveForm::FontFile;
-        return SaveForm::Bdf;
-    }
-    if (suffix == QLatin1String("bin"))
-        return SaveForm::Raw;
-    if (suffix == QLatin1String("png") || suffix == QLatin1String("bmp"))
-        return SaveForm::Sheet;
-    if (QImageReader::supportedImageFormats().contains(suffix.toLatin1()) ||
-        QImageWriter::supportedImageFormats().contains(suffix.toLatin1()))
-        throw std::invalid_argument(QFile::encodeName(QFileInfo(path).fileName()).toStdString() +
-                                    ": Tessarin saves a set as .h, " +
-                                    std::string(isFont() ? ".bdf, " : "") + ".png, .bmp or .bin");
-    return SaveForm::Text;
-}
-
 bool SetDocument::saveAs() {
     if (!m_open)
         return false;
@@ -690,63 +534,23 @@ bool SetDocument::saveAs() {
         m_form.window(), {QStringLiteral("Save the set"), start, filters, true});
     if (path.isEmpty())
         return false;
-    const SaveForm form = formOfName(path);
+    const SaveForm form = saveFormOfName(path, m_place->file, fontSource());
     write(path, form);
     *m_place = Place{path, form};
     updateTitle();
     return true;
 }
 
-QByteArray SetDocument::contentFor(SaveForm form, const QString& path) const {
-    switch (form) {
-    case SaveForm::FontFile: {
-        const font::FontFile& read = *m_font->source->file;
-        font::FontFile file = read;
-        file.glyphs = fontGlyphs();
-        file.cell = tableCell();
-        if (file.form != font::FontForm::Bdf) {
-            // The values in the radix shown; the first comment names what made the file, which
-            // is the window's save unless the font goes back as it came.
-            file.header.radix = m_radix ? m_radix() : read.header.radix;
-            const bool asItCame = !read.header.commandLine.empty() &&
-                                  file.header.radix == read.header.radix &&
-                                  file.cell == read.cell && m_font->opened &&
-                                  sameGlyphs(file.glyphs, *m_font->opened);
-            if (!asItCame)
-                file.header.commandLine = m_font->source->madeBy;
-        }
-        return QByteArray::fromStdString(font::fontFileText(file));
-    }
-    case SaveForm::Bdf:
-        return QByteArray::fromStdString(font::bdfText(fontGlyphs(), m_font->source->naming));
-    case SaveForm::Raw: {
-        const std::vector<std::uint8_t> bytes =
-            picture::setBytes(wholeSet(), m_layout ? m_layout() : picture::Layout::Pages);
-        return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-    }
-    case SaveForm::Sheet:
-        if (!m_encodeImage)
-            throw std::logic_error("no image writer");
-        return m_encodeImage(isFont() ? font::previewSheet(fontGlyphs())
-                                      : picture::sheet(wholeSet()),
-                             QFileInfo(path).suffix().toLower().toLatin1());
-    case SaveForm::Text:
-    case SaveForm::None:
-        break;
-    }
-    QByteArray text = QByteArray::fromStdString(m_text ? m_text() : std::string());
-    // A file's last line ends, as the command line's files do; `out` shows none after "};".
-    if (!text.isEmpty() && !text.endsWith('\n'))
-        text += "\r\n";
-    return text;
-}
-
 void SetDocument::write(const QString& path, SaveForm form) {
     const std::string name = QFile::encodeName(QFileInfo(path).fileName()).toStdString();
     QByteArray content;
-    // What the form cannot hold is refused before anything is written.
+    // What the form cannot hold is refused before anything is written. An array's text is what
+    // `out` shows, typing and all.
     try {
-        content = contentFor(form, path);
+        content = form == SaveForm::Text && !isFont()
+                      ? textFile(m_shown ? m_shown() : QString())
+                      : documentBytes(document(), form, m_textForm,
+                                      QFileInfo(path).suffix().toLower().toLatin1());
     } catch (const std::exception& error) {
         throw std::runtime_error(name + ": " + error.what());
     }

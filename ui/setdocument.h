@@ -1,12 +1,12 @@
 #pragma once
 
-#include "font/bdfwriter.h"
 #include "font/fontfile.h"
 #include "font/glyphcells.h"
 #include "picture/arraytext.h"
 #include "picture/layout.h"
 #include "picture/picture.h"
 #include "picture/pictureset.h"
+#include "ui/documentfile.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -20,7 +20,7 @@
 
 class PictureHistory;
 class QMenu;
-class QTimer;
+class SetPlayer;
 class SetStrip;
 
 namespace toolkit {
@@ -38,48 +38,14 @@ class Form;
 // history as a picture step.
 class SetDocument : public QObject {
 public:
-    // Where a font came from, and what saving it needs beyond its glyphs.
-    struct FontSource {
-        // A BDF, GFX or table font: its form and names (its glyphs left out), so that Ctrl+S
-        // writes it back as it came. None for a font Tessarin does not write (TrueType, PCF).
-        std::optional<font::FontFile> file;
-        // The font's names in a BDF saved from it.
-        font::BdfNaming naming;
-        // The identifier the names of a header written from it are made of.
-        std::string name;
-        // What made it, for the comment at the top of a header written from it.
-        std::string madeBy;
-        // The command that writes the font at any size, named when the window refuses it; none
-        // for a form no command reads.
-        std::string writer = "tessarin font";
-        // Whether a glyph added takes its code from naming.encoding: false for a font whose codes
-        // are in a code page Tessarin has no table of, which takes no new glyph.
-        bool codesKnown = true;
-        // How a font without a Unicode map was read (font::Face::mapNote()), shown when it opens.
-        std::string note;
-    };
-    // How the set is written to its file.
-    enum class SaveForm {
-        None,     // not at all: the file is of a form Tessarin does not write; ask for a name
-        Text,     // what `out` shows
-        FontFile, // the font in its own form
-        Bdf,      // the font as a BDF
-        Sheet,    // the pictures as one sprite sheet image (PNG or BMP by the extension)
-        Raw,      // the pictures' bytes in the layout shown, one after the other
-    };
+    // Where a font came from, and how the set is written to its file (ui/documentfile.h).
+    using FontSource = ::FontSource;
+    using SaveForm = ::SaveForm;
     // Asks the character of a glyph to add; none when the user cancelled.
     using CharacterQuestion = std::function<std::optional<char32_t>(const QString& caption)>;
 
     using Reader = std::function<picture::Picture()>;
     using Writer = std::function<void(const picture::Picture&)>;
-
-    // The delay of a frame that has none, when the set is played.
-    static constexpr int DefaultDelay = 100;
-    // The longest delay browsers play as DefaultDelay instead (a GIF's 0 or 10 ms): the file
-    // keeps its own delay, playing shows it as GIFs are seen.
-    static constexpr int FastestDelay = 10;
-    // How long a frame of this delay is shown when the set is played, in milliseconds.
-    static int playedDelay(std::optional<int> delay);
 
     SetDocument(toolkit::Form& form, PictureHistory& history, Reader read, Writer write);
     ~SetDocument() override;
@@ -96,15 +62,14 @@ public:
     picture::PictureSet wholeSet() const;
     // A frame's delay in milliseconds, where it has one.
     std::optional<int> delayAt(int index) const;
+    // The document as documentBytes() writes it: the whole set, or the picture shown while none
+    // is open, and the font open, if any.
+    font::Document document() const;
 
     // Opens `set` (at least one picture, of a size the window takes) as the window's set, the
     // first picture current, as one step; `file` is where it came from, empty for none. A height
     // that is no whole number of pages is rounded up, clear below. Throws std::invalid_argument,
-    // naming the size, before anything changes otherwise.
-    // Throws std::invalid_argument, naming the size and `writer` (the command that handles what
-    // the window cannot; none when empty), when `count` pictures of width x height are more than
-    // the window edits, in size or in cells. Called before such pictures are made, too.
-    static void checkFits(int width, int height, long long count, const std::string& writer);
+    // naming the size (editor::checkFits()), before anything changes otherwise.
     void open(picture::PictureSet set, const QString& file = {}, SaveForm form = SaveForm::Text);
     // Opens a font as the window's set, one picture a glyph in the font's cell, as open() does,
     // then shows the source's note, if any, as the command line gives it.
@@ -132,8 +97,8 @@ public:
 
     // Runs `apply`, a change made through the window's controls or to the picture shown, as one
     // step. With a set open the step holds the whole set, and a new size of the picture shown is
-    // given to every picture, kept at the top left; a size that checkFits() refuses throws its
-    // std::invalid_argument with the picture shown and the sizes as they were, and no step.
+    // given to every picture, kept at the top left; a size that editor::checkFits() refuses throws
+    // its std::invalid_argument with the picture shown and the sizes as they were, and no step.
     void change(const std::function<void()>& apply);
 
     // The actions on the set; without a set they do nothing. The picture under a stroke stays:
@@ -147,8 +112,8 @@ public:
     void insertEmpty();
     // A set keeps at least one picture.
     void remove();
-    // Shows the pictures one after the other on the canvas at their delays; again stops. A
-    // stroke holds its picture on the canvas until its release.
+    // Shows the pictures one after the other on the canvas at their delays (SetPlayer); again
+    // stops. A stroke holds its picture on the canvas until its release.
     void togglePlaying();
     bool isPlaying() const;
 
@@ -157,24 +122,17 @@ public:
     // text, the layout of raw bytes, the radix of a GFX or table header), or text typed in `out`.
     QString fileName() const { return m_place->file; }
     bool isModified() const;
-    // The text the set is saved as, in the window's code page: what `out` shows for it.
-    void setTextSource(std::function<std::string()> text) { m_text = std::move(text); }
     // The text `out` shows, and whether it holds typing over the text generated. A set saved in
     // any form but its text, or a font, leaves typed text out, and the save says so.
     void setShownText(std::function<QString()> shown, std::function<bool()> typed) {
         m_shown = std::move(shown);
         m_typed = std::move(typed);
     }
+    // The form `out` shows the document in, which a save takes its layout and radix from: the
+    // window gives it before each regeneration.
+    void setTextForm(font::TextForm form) { m_textForm = std::move(form); }
     // Called whenever `out`'s text changes, so that the title's mark follows.
     void shownTextChanged();
-    // The radix shown, which a GFX or table header is saved in.
-    void setRadixSource(std::function<picture::Radix()> radix) { m_radix = std::move(radix); }
-    // The layout of raw bytes saved (.bin), and the writer of a sprite sheet in an image format
-    // ("png" or "bmp"), which throws when it cannot.
-    using ImageEncoder =
-        std::function<QByteArray(const picture::Picture& picture, const QByteArray& format)>;
-    void setLayoutSource(std::function<picture::Layout()> layout) { m_layout = std::move(layout); }
-    void setImageEncoder(ImageEncoder encode) { m_encodeImage = std::move(encode); }
     // Writes the set to its file, whole or not at all, or asks for a name when it has none.
     // Returns false when the user cancelled; throws, having written nothing, when the file cannot
     // be written.
@@ -227,14 +185,9 @@ private:
     std::string writerName() const;
     void updateTitle();
     void write(const QString& path, SaveForm form);
-    // The form a name chosen to save under asks for. Throws for an image format not written.
-    SaveForm formOfName(const QString& path) const;
-    QByteArray contentFor(SaveForm form, const QString& path) const;
     // A new glyph's character and code, asked; none when cancelled. Throws for a character the
     // font cannot hold or holds already.
     std::optional<font::CellGlyph> askGlyph(const QString& caption) const;
-    // Where a glyph of that code goes among the ones there, by code.
-    int placeOf(std::uint32_t code) const;
     void insertGlyph(const QString& caption, bool copyCurrent);
     // In a font the codes stay in their places and the glyphs move between them.
     void swapGlyphs(int one, int other);
@@ -249,14 +202,13 @@ private:
     void reshape(const std::function<void()>& apply);
     void showStrip();
     void refreshStrip();
-    void step();
 
     toolkit::Form& m_form;
     PictureHistory& m_history;
     Reader m_read;
     Writer m_write;
     SetStrip* m_strip;
-    QTimer* m_player;
+    SetPlayer* m_player;
     bool m_open = false;
     int m_current = 0;
     // While open: every picture; the current one is brought up to date by keepCurrent().
@@ -265,11 +217,8 @@ private:
     std::shared_ptr<Place> m_place = std::make_shared<Place>();
     CharacterQuestion m_askCharacter;
     QString m_caption;
-    std::function<std::string()> m_text;
     std::function<QString()> m_shown;
     std::function<bool()> m_typed;
-    std::function<picture::Radix()> m_radix;
     Written m_clean;
-    std::function<picture::Layout()> m_layout;
-    ImageEncoder m_encodeImage;
+    font::TextForm m_textForm;
 };

@@ -1,19 +1,26 @@
 #include "ui/setstrip.h"
 
+#include "toolkit/form.h"
+
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
 // Space around a thumbnail: its frame, then the gap to the next slot and to the strip's edge.
 constexpr int Frame = 2;
 constexpr int Gap = 6;
+// The strip's place: under the layout's controls, across the window's width.
+constexpr int StripLeft = 8;
+constexpr int StripMargin = 8;
 
 } // namespace
 
@@ -174,4 +181,36 @@ void SetStrip::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     m_fillMenu(menu);
     menu.exec(event->globalPos());
+}
+
+void SetStrip::placeIn(toolkit::Form& form) {
+    // What reaches below the layout's area widens the band, so the strip covers nothing.
+    QWidget* window = form.window();
+    const int layoutBottom = window->height() - form.bottomBand();
+    int lowest = 0;
+    for (const QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control != this && !control->isWindow() && !control->isHidden())
+            lowest = std::max(lowest, control->geometry().bottom() + 1);
+    }
+    const int below = lowest > layoutBottom ? lowest - layoutBottom + StripMargin : 0;
+    const QScreen* screen = window->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const int room = area.isEmpty() ? std::numeric_limits<int>::max() / 2
+                                    : area.height() - form.frameExtent().height() - layoutBottom;
+    setHeightLimit(room - below - StripMargin);
+    const int height = stripHeight();
+    form.setBottomBand(
+        std::max(height + StripMargin, std::min(below + height + StripMargin, room)));
+    setGeometry(StripLeft, window->height() - height - StripMargin, window->width() - 2 * StripLeft,
+                height);
+    form.setAnchors(this, toolkit::AnchorLeft | toolkit::AnchorRight | toolkit::AnchorBottom);
+    show();
+    if (const QRect outer = window->frameGeometry();
+        window->isVisible() && !area.isEmpty() && outer.bottom() > area.bottom())
+        window->move(outer.left(), std::max(area.top(), area.bottom() + 1 - outer.height()));
+}
+
+void SetStrip::leave(toolkit::Form& form) {
+    hide();
+    form.setBottomBand(0);
 }

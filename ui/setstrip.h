@@ -9,6 +9,10 @@
 
 class QMenu;
 
+namespace toolkit {
+class Form;
+}
+
 // A row of thumbnails, one for each picture of the window's set, each with its label under it
 // (the index, or a font's character and code). The current one is framed; a left click makes
 // another current, and the context menu is the one the owner fills. The thumbnails scroll
@@ -42,6 +46,14 @@ public:
     // The thumbnails shrink, keeping their shape, so that stripHeight() is at most `pixels`,
     // as far as MinThumbnailHeight allows; no larger than Scale pixels per cell.
     void setHeightLimit(int pixels);
+    // Shows the strip in the form's window, under its lowest control (the canvas however tall it
+    // has grown) and across its width, the form's bottom band widened to hold it; the window
+    // never grows past its screen's free area: the thumbnails shrink to fit, and where even the
+    // lowest strip cannot, it covers the canvas's last rows. A window shown already moves up as
+    // far as its growth needs.
+    void placeIn(toolkit::Form& form);
+    // Hides the strip and gives the form its band back.
+    void leave(toolkit::Form& form);
     // The picture under a point of the viewport, or -1.
     int indexAt(QPoint point) const;
     // The place of a thumbnail (its picture, without the frame) in the viewport.

@@ -17,6 +17,7 @@
 #include "ui/picturehistory.h"
 #include "ui/savedchoice.h"
 #include "ui/setdocument.h"
+#include "ui/setplayer.h"
 #include "ui/setstrip.h"
 #include "windowfixture.h"
 
@@ -434,11 +435,11 @@ TEST_F(Sets, TheStripsMenuOffersTheSetActions) {
 
 // A GIF's delay of 0 or 10 ms is kept in the set, and played as browsers play it, at 100 ms.
 TEST(SetPlaying, ShortDelaysPlayAsBrowsersPlayThem) {
-    EXPECT_EQ(SetDocument::playedDelay(std::nullopt), 100);
-    EXPECT_EQ(SetDocument::playedDelay(0), 100);
-    EXPECT_EQ(SetDocument::playedDelay(10), 100);
-    EXPECT_EQ(SetDocument::playedDelay(20), 20);
-    EXPECT_EQ(SetDocument::playedDelay(65535), 65535);
+    EXPECT_EQ(SetPlayer::playedDelay(std::nullopt), 100);
+    EXPECT_EQ(SetPlayer::playedDelay(0), 100);
+    EXPECT_EQ(SetPlayer::playedDelay(10), 100);
+    EXPECT_EQ(SetPlayer::playedDelay(20), 20);
+    EXPECT_EQ(SetPlayer::playedDelay(65535), 65535);
 }
 
 TEST_F(Sets, PlayingStepsThroughThePicturesUntilStopped) {
