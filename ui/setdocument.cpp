@@ -160,8 +160,8 @@ void SetDocument::openFont(font::CellFont font, std::shared_ptr<const FontSource
     const SaveForm form = source->file ? SaveForm::FontFile : SaveForm::None;
     const std::string note = source->note;
     // The glyphs as they were opened are set by open(), once the cell is known.
-    FontPart part{font.cell, std::move(font.glyphs), font.lineHeight, font.ascent,
-                  std::move(source), nullptr};
+    FontPart part{font.cell,   std::move(font.glyphs), font.lineHeight,
+                  font.ascent, std::move(source),      nullptr};
     open(std::move(font.pictures), file, form, std::move(part));
     if (!note.empty())
         toolkit::showNoteBox(m_caption,
