@@ -5,6 +5,7 @@
 #include "font/headerreader.h"
 #include "font/u8g2reader.h"
 #include "font/u8g2writer.h"
+#include "font/u8x8writer.h"
 #include "font/writerparts.h"
 #include "picture/ctokens.h"
 
