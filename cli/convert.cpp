@@ -11,7 +11,10 @@
 #include "picture/arraytext.h"
 #include "picture/identifier.h"
 #include "picture/layout.h"
+#include "picture/lvglimage.h"
+#include "picture/namelist.h"
 #include "picture/pictureset.h"
+#include "picture/pixelformat.h"
 #include "picture/settext.h"
 #include "picture/tone.h"
 
@@ -40,16 +43,32 @@ namespace cli {
 
 namespace {
 
-constexpr std::string_view Usage =
-    "Usage: tessarin convert [--layout NAME] [--radix hex|bin|dec] [--prefix TEXT] [--width N]\n"
-    "                        [--fit WxH] [--threshold N] [--invert] [--dither NAME] [--crlf]\n"
-    "                        [--frames all|LIST] [--tile WxH] [--compress packbits|rle|lz4]\n"
-    "                        [--language c|micropython]\n"
-    "                        [--pixels FORMAT] [--palette NAME|FILE] [--pixel-order msb|lsb]\n"
-    "                        [--set-bit ink|paper] [--bytes little|big] [--target NAME]\n"
-    "                        [-o FILE] INPUT...\n"
-    "       tessarin convert --target list\n"
-    "       tessarin convert --help | --version\n";
+// The usage, its choices from the core's tables.
+const std::string& usage() {
+    using picture::nameChoices;
+    static const std::string text =
+        "Usage: tessarin convert [--layout NAME] [--radix " +
+        nameChoices(picture::Radixes, picture::radixName) +
+        "] [--prefix TEXT] [--width N]\n"
+        "                        [--fit WxH] [--threshold N] [--invert] [--dither NAME] [--crlf]\n"
+        "                        [--frames all|LIST] [--tile WxH] [--compress packbits|" +
+        nameChoices(picture::LvglCompressions, picture::lvglCompressionName) +
+        "]\n"
+        "                        [--language " +
+        nameChoices(picture::Languages, picture::languageName) +
+        "]\n"
+        "                        [--pixels FORMAT] [--palette NAME|FILE] [--pixel-order " +
+        nameChoices(picture::PixelOrders, picture::pixelOrderName) +
+        "]\n"
+        "                        [--set-bit " +
+        nameChoices(picture::SetBits, picture::setBitName) + "] [--bytes " +
+        nameChoices(picture::ByteOrders, picture::byteOrderName) +
+        "] [--target NAME]\n"
+        "                        [-o FILE] INPUT...\n"
+        "       tessarin convert --target list\n"
+        "       tessarin convert --help | --version\n";
+    return text;
+}
 
 constexpr std::string_view Description =
     "Converts images and array texts to the C source of constant byte arrays, exactly as the\n"
@@ -561,7 +580,7 @@ int convert(int argc, char** argv, const exchange::ImageFunctions& images) {
                                         .arg(MaxSide)
                                         .arg(exchange::MaxDecodeMegabytes)
                                         .toStdString();
-    return runCommand({"convert", Usage, description, Epilogue}, argc, argv, set.all(), inputs,
+    return runCommand({"convert", usage(), description, Epilogue}, argc, argv, set.all(), inputs,
                       [&set, &images](const QCommandLineParser& parser, const QStringList&) {
                           if (listsTargets(parser, set.pixel)) {
                               write(stdout, picture::targetListText());

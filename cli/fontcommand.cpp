@@ -400,14 +400,10 @@ std::vector<char32_t> charactersOf(const Options& options) {
         const std::string name = displayName(options.charsFrom);
         QByteArray bytes;
         if (standardInput) {
-            QFile in;
-            if (!in.open(0, QIODevice::ReadOnly | QIODevice::Unbuffered,
-                         QFileDevice::DontCloseHandle))
-                throw font::FontError(name + ": cannot read: " + in.errorString().toStdString());
             try {
-                bytes = exchange::readContent(in);
-            } catch (const std::runtime_error& error) {
-                throw font::FontError(name + ": " + error.what());
+                bytes = readStandardInput();
+            } catch (const std::runtime_error& e) {
+                throw font::FontError(name + ": " + e.what());
             }
         } else {
             // A pipe or a device named as a file could block or never end.
@@ -630,6 +626,7 @@ int makeFont(const Options& options, const exchange::ImageFunctions& images) {
 } // namespace
 
 int fontCommand(int argc, char** argv, const exchange::ImageFunctions& images) {
+    holdStandardInput();
     const OptionSet set;
     const Operand font{QStringLiteral("FONT"),
                        QStringLiteral("A TrueType, OpenType, PCF (.pcf or .pcf.gz) or BDF font "

@@ -2,9 +2,11 @@
 
 #include "font/bdfreader.h"
 #include "font/fonterror.h"
-#include "font/headerreader.h"
+#include "font/gfxreader.h"
+#include "font/tablereader.h"
 #include "font/u8g2reader.h"
 #include "font/u8g2writer.h"
+#include "font/u8x8writer.h"
 #include "font/writerparts.h"
 #include "picture/ctokens.h"
 

@@ -3,6 +3,7 @@
 #include "font/antialias.h"
 #include "font/fonterror.h"
 #include "font/u8g2writer.h"
+#include "font/u8x8writer.h"
 #include "font/vlwwriter.h"
 #include "font/writerparts.h"
 #include "picture/namelist.h"

@@ -5,6 +5,7 @@
 #include "font/glyphcells.h"
 #include "font/readerparts.h"
 #include "font/u8g2writer.h"
+#include "font/u8x8writer.h"
 #include "font/writerparts.h"
 #include "picture/arrayreader.h"
 #include "picture/ctokens.h"

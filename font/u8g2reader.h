@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-// The two font formats of the u8g2 library read back: the inverses of u8g2FontBytes and
-// u8x8FontBytes (font/u8g2writer.h), and of the headers u8g2FontText and u8x8FontText write. Pure
-// functions, no Qt.
+// The two font formats of the u8g2 library read back: the inverses of u8g2FontBytes
+// (font/u8g2writer.h) and u8x8FontBytes (font/u8x8writer.h), and of the headers u8g2FontText and
+// u8x8FontText write. Pure functions, no Qt.
 namespace font {
 
 // The glyphs of a u8g2 font's bytes, at their codes as the font has them, each code its own

@@ -2,7 +2,6 @@
 
 #include "font/fonterror.h"
 #include "font/writerparts.h"
-#include "picture/layout.h"
 
 #include <algorithm>
 #include <array>
@@ -16,7 +15,6 @@ using namespace detail;
 namespace {
 
 constexpr std::string_view U8g2 = "u8g2's";
-constexpr std::string_view U8x8 = "u8x8's";
 constexpr int HeaderBytes = 23;
 // Glyphs past 255 between two entries of the Unicode table.
 constexpr int GlyphsPerBlock = 101;
@@ -328,6 +326,10 @@ const Box* boxOf(const std::vector<Box>& boxes, std::uint32_t code) {
     return nullptr;
 }
 
+} // namespace
+
+namespace detail {
+
 std::string literalText(const std::vector<std::uint8_t>& bytes, const std::string& name,
                         std::string_view section, const HeaderOptions& options,
                         std::string_view summary) {
@@ -368,7 +370,7 @@ std::string literalText(const std::vector<std::uint8_t>& bytes, const std::strin
     return text;
 }
 
-} // namespace
+} // namespace detail
 
 std::vector<std::uint8_t> u8g2FontBytes(const GlyphSet& glyphs,
                                         std::optional<std::pair<int, int>> runFields) {
@@ -514,49 +516,6 @@ std::vector<std::uint8_t> u8g2FontBytes(const GlyphSet& glyphs,
     return bytes;
 }
 
-std::vector<std::uint8_t> u8x8FontBytes(const GlyphSet& glyphs,
-                                        const std::optional<Cell>& atLeast) {
-    if (glyphs.entries.empty())
-        throw FontError("no glyphs to write");
-    if (glyphs.last() > MaxU8x8Code) {
-        const GlyphEntry& entry = glyphs.entries.back();
-        throw FontError(glyphName(glyphs.last(), entry) + ": the code is past " +
-                        std::to_string(MaxU8x8Code) + ", " + std::string(U8x8) + " last");
-    }
-    Cell cell = cellOf(glyphs, picture::Layout::Pages, atLeast);
-    cell.width = (cell.width + 7) / 8 * 8;
-    const int columns = cell.width / 8;
-    const int rows = cell.height / 8;
-    if (std::int64_t(columns) * rows > MaxU8x8Tiles)
-        throw FontError("the cell of " + std::to_string(cell.width) + " x " +
-                        std::to_string(cell.height) + " pixels needs " +
-                        std::to_string(columns * rows) + " tiles, past " + std::string(U8x8) + " " +
-                        std::to_string(MaxU8x8Tiles) + " for one glyph");
-    const std::int64_t size = 4 + std::int64_t(glyphs.entries.size()) * columns * rows * 8;
-    if (size > MaxU8x8Bytes)
-        throw FontError("the font takes " + thousands(size) + " bytes, past " + std::string(U8x8) +
-                        " " + thousands(MaxU8x8Bytes));
-
-    std::vector<std::uint8_t> bytes = {std::uint8_t(glyphs.first), std::uint8_t(glyphs.last()),
-                                       std::uint8_t(columns), std::uint8_t(rows)};
-    bytes.reserve(std::size_t(size));
-    const Glyph blank;
-    for (const GlyphEntry& entry : glyphs.entries) {
-        const bool drawn = entry.asked && !entry.missing;
-        const std::vector<std::uint8_t> pages = picture::layoutBytes(
-            cellPicture(drawn ? entry.glyph : blank, cell), picture::Layout::Pages);
-        // Pages are [rows][width]; a tile is 8 columns of one page.
-        for (int row = 0; row < rows; ++row) {
-            for (int column = 0; column < columns; ++column) {
-                const auto from =
-                    pages.begin() + std::ptrdiff_t(row) * cell.width + std::ptrdiff_t(column) * 8;
-                bytes.insert(bytes.end(), from, from + 8);
-            }
-        }
-    }
-    return bytes;
-}
-
 std::string u8g2FontText(const GlyphSet& glyphs, const HeaderOptions& options) {
     const std::vector<std::uint8_t> bytes = u8g2FontBytes(glyphs);
     return literalText(bytes, options.name, "U8G2_FONT_SECTION", options,
@@ -564,17 +523,6 @@ std::string u8g2FontText(const GlyphSet& glyphs, const HeaderOptions& options) {
                            hexCode(glyphs.first) + " to " + hexCode(glyphs.last()) + ", " +
                            countText(glyphs) + ", " + thousands(std::int64_t(bytes.size())) +
                            " bytes. U8G2_FONT_SECTION comes from u8g2.h.");
-}
-
-std::string u8x8FontText(const GlyphSet& glyphs, const HeaderOptions& options,
-                         const std::optional<Cell>& atLeast) {
-    const std::vector<std::uint8_t> bytes = u8x8FontBytes(glyphs, atLeast);
-    return literalText(bytes, options.name, "U8X8_FONT_SECTION", options,
-                       options.name + ": a u8x8 font for u8x8_SetFont(), codes " +
-                           hexCode(glyphs.first) + " to " + hexCode(glyphs.last()) + ", " +
-                           countText(glyphs) + ", " + std::to_string(bytes[2]) + " x " +
-                           std::to_string(bytes[3]) +
-                           " tiles a glyph. U8X8_FONT_SECTION comes from u8x8.h (or u8g2.h).");
 }
 
 } // namespace font

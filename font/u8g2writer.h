@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-// The two font formats of the u8g2 library, written from the glyphs' pictures and metrics: pure
+// u8g2's proportional font format, written from the glyphs' pictures and metrics: pure
 // functions, no Qt. Each throws FontError, naming the glyph and the limit, for what its format
 // cannot hold, and writes nothing then.
 namespace font {
@@ -25,11 +25,6 @@ inline constexpr int MaxU8g2GlyphBytes = 254;
 inline constexpr std::uint32_t MaxU8g2Code = 65535;
 // The jump offsets (to 'A', to 'a', to the Unicode part, between its table's blocks) are 16 bits.
 inline constexpr std::int64_t MaxU8g2Jump = 65535;
-// u8x8: codes are bytes, a glyph's tiles (columns times rows) a byte, and each tile's place is
-// reached by a 16-bit offset.
-inline constexpr std::uint32_t MaxU8x8Code = 255;
-inline constexpr int MaxU8x8Tiles = 255;
-inline constexpr std::int64_t MaxU8x8Bytes = 65535;
 
 // A u8g2 font as u8g2_SetFont() takes it, built as proportional (each glyph its own box):
 //
@@ -55,24 +50,14 @@ inline constexpr std::int64_t MaxU8x8Bytes = 65535;
 std::vector<std::uint8_t> u8g2FontBytes(const GlyphSet& glyphs,
                                         std::optional<std::pair<int, int>> runFields = {});
 
-// A u8x8 tile font (u8x8_SetFont()): first code, last code, tile columns, tile rows, then for
-// every code from first to last its tiles row by row, each tile 8 bytes of 8 pixels of a column,
-// the top pixel in bit 0. Every glyph sits in one cell (cellOf) just large enough for every
-// glyph's ink and advance, so none is cut, and at least `atLeast` (a u8x8 font's own cell, read
-// back).
-std::vector<std::uint8_t> u8x8FontBytes(const GlyphSet& glyphs,
-                                        const std::optional<Cell>& atLeast = std::nullopt);
-
 // The bytes as u8g2's own font files declare them, so the header compiles wherever u8g2.h (or
 // u8x8.h) is included before it:
 //
 //     const uint8_t NAME[SIZE] U8G2_FONT_SECTION("NAME") =
 //       "...";
 //
-// a string literal with octal escapes; a final 0 byte is the literal's own end. The u8x8 form
-// uses U8X8_FONT_SECTION.
+// a string literal with octal escapes; a final 0 byte is the literal's own end. (u8x8's tile
+// fonts are written by font/u8x8writer.h.)
 std::string u8g2FontText(const GlyphSet& glyphs, const HeaderOptions& options);
-std::string u8x8FontText(const GlyphSet& glyphs, const HeaderOptions& options,
-                         const std::optional<Cell>& atLeast = std::nullopt);
 
 } // namespace font

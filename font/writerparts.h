@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The pieces every font writer shares: names of glyphs and codes in messages and comments, the
 // header's opening and closing, and the range checks of the formats' fields.
@@ -56,5 +57,10 @@ std::string countText(const GlyphSet& glyphs);
 // "95 glyphs" when every entry is asked for, else "145 entries for 96 glyphs (49 blank codes
 // between them)".
 std::string entriesText(const GlyphSet& glyphs);
+// The header of a u8g2 or u8x8 font: `bytes` as one string literal with octal escapes, declared
+// `const uint8_t name[size] section("name") =`, in font/u8g2writer.cpp.
+std::string literalText(const std::vector<std::uint8_t>& bytes, const std::string& name,
+                        std::string_view section, const HeaderOptions& options,
+                        std::string_view summary);
 
 } // namespace font::detail

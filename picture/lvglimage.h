@@ -33,6 +33,7 @@
 #include "picture/pixeltext.h"
 #include "picture/targets.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -46,6 +47,9 @@ namespace picture {
 
 enum class LvglVersion { V8, V9 };
 enum class LvglCompression { None, Rle, Lz4 };
+// The compressions that compress, in the order --compress offers them.
+inline constexpr std::array<LvglCompression, 2> LvglCompressions = {LvglCompression::Rle,
+                                                                    LvglCompression::Lz4};
 
 // "none", "rle", "lz4"; the list leaves lz4 out in a build without it.
 std::string_view lvglCompressionName(LvglCompression compression);

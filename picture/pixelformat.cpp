@@ -57,11 +57,12 @@ template <typename Value> struct Named {
     std::string_view name;
 };
 
-constexpr std::array<Named<PixelOrder>, 2> PixelOrders = {
+constexpr std::array<Named<PixelOrder>, 2> PixelOrderNames = {
     {{PixelOrder::Msb, "msb"}, {PixelOrder::Lsb, "lsb"}}};
-constexpr std::array<Named<ByteOrder>, 2> ByteOrders = {
+constexpr std::array<Named<ByteOrder>, 2> ByteOrderNames = {
     {{ByteOrder::Little, "little"}, {ByteOrder::Big, "big"}}};
-constexpr std::array<Named<SetBit>, 2> SetBits = {{{SetBit::Ink, "ink"}, {SetBit::Paper, "paper"}}};
+constexpr std::array<Named<SetBit>, 2> SetBitNames = {
+    {{SetBit::Ink, "ink"}, {SetBit::Paper, "paper"}}};
 
 template <typename Table, typename Value> std::string_view nameIn(const Table& table, Value value) {
     for (const auto& entry : table) {
@@ -225,31 +226,31 @@ int paletteCapacity(PixelFormat format) {
 }
 
 std::string_view pixelOrderName(PixelOrder order) {
-    return nameIn(PixelOrders, order);
+    return nameIn(PixelOrderNames, order);
 }
 std::optional<PixelOrder> pixelOrderNamed(std::string_view name) {
-    return valueIn(PixelOrders, name);
+    return valueIn(PixelOrderNames, name);
 }
 std::string pixelOrderNameList() {
-    return namesIn(PixelOrders);
+    return namesIn(PixelOrderNames);
 }
 std::string_view byteOrderName(ByteOrder order) {
-    return nameIn(ByteOrders, order);
+    return nameIn(ByteOrderNames, order);
 }
 std::optional<ByteOrder> byteOrderNamed(std::string_view name) {
-    return valueIn(ByteOrders, name);
+    return valueIn(ByteOrderNames, name);
 }
 std::string byteOrderNameList() {
-    return namesIn(ByteOrders);
+    return namesIn(ByteOrderNames);
 }
 std::string_view setBitName(SetBit bit) {
-    return nameIn(SetBits, bit);
+    return nameIn(SetBitNames, bit);
 }
 std::optional<SetBit> setBitNamed(std::string_view name) {
-    return valueIn(SetBits, name);
+    return valueIn(SetBitNames, name);
 }
 std::string setBitNameList() {
-    return namesIn(SetBits);
+    return namesIn(SetBitNames);
 }
 
 int paperIndex(const std::vector<Rgb>& palette) {

@@ -89,6 +89,9 @@ enum class PixelOrder { Msb, Lsb };
 enum class ByteOrder { Little, Big };
 // Which planes' bit is set: where the ink is (as in mono), or where the paper is.
 enum class SetBit { Ink, Paper };
+inline constexpr std::array<PixelOrder, 2> PixelOrders = {PixelOrder::Msb, PixelOrder::Lsb};
+inline constexpr std::array<ByteOrder, 2> ByteOrders = {ByteOrder::Little, ByteOrder::Big};
+inline constexpr std::array<SetBit, 2> SetBits = {SetBit::Ink, SetBit::Paper};
 
 std::string_view pixelOrderName(PixelOrder order); // "msb", "lsb"
 std::optional<PixelOrder> pixelOrderNamed(std::string_view name);

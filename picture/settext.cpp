@@ -343,6 +343,13 @@ void appendBytesLiteral(std::string& text, const std::vector<std::uint8_t>& byte
 
 } // namespace
 
+std::string_view languageName(Language language) {
+    for (const auto& [each, name] : LanguageNames)
+        if (each == language)
+            return name;
+    return {};
+}
+
 std::optional<Language> languageNamed(std::string_view name) {
     for (const auto& [language, languageName] : LanguageNames)
         if (languageName == name)

@@ -4,6 +4,7 @@
 #include "picture/layout.h"
 #include "picture/pictureset.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,6 +90,8 @@ std::string setText(const PictureSet& set, std::string_view prefix, const SetFor
 
 // The names of the languages a set is written in, "c" and "micropython".
 enum class Language { C, MicroPython };
+inline constexpr std::array<Language, 2> Languages = {Language::C, Language::MicroPython};
+std::string_view languageName(Language language);
 std::optional<Language> languageNamed(std::string_view name);
 std::string languageNameList();
 

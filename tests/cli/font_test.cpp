@@ -65,14 +65,26 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
     }
     Result run(const QStringList& arguments, const QByteArray& input = {}) const {
+        return finished(QStringLiteral(TESSARIN_PROGRAM),
+                        QStringList{QStringLiteral("font")} + arguments, input);
+    }
+    // A bash script in the folder, the program as $TESSARIN: for what QProcess cannot arrange,
+    // such as a closed standard input.
+    Result runScript(const QString& script) const {
+        return finished(QStringLiteral("/bin/bash"), {QStringLiteral("-c"), script}, {});
+    }
+
+private:
+    Result finished(const QString& program, const QStringList& arguments,
+                    const QByteArray& input) const {
         QProcess process;
         process.setWorkingDirectory(m_folder.path());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("TESSARIN"), QStringLiteral(TESSARIN_PROGRAM));
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(TESSARIN_PROGRAM),
-                      QStringList{QStringLiteral("font")} + arguments);
+        process.start(program, arguments);
         if (process.waitForStarted()) {
             process.write(input);
             process.closeWriteChannel();
@@ -89,7 +101,6 @@ protected:
         return result;
     }
 
-private:
     QTemporaryDir m_folder;
 };
 
@@ -392,6 +403,15 @@ TEST_F(FontCommand, CharsFromStandardInputAndUtf16) {
     EXPECT_EQ(bad.status, cli::ExitFailed);
     EXPECT_TRUE(bad.err.contains("<stdin>: not UTF-8 at byte 3; save it as UTF-8"))
         << bad.err.toStdString();
+}
+
+// A closed standard input is said to be closed, and no file opened later is read in its place.
+TEST_F(FontCommand, CharsFromAClosedStandardInput) {
+    const Result result = runScript(QStringLiteral("\"$TESSARIN\" font --size 8 --chars-from - ") +
+                                    DejaVu + QStringLiteral(" <&-"));
+    EXPECT_EQ(result.status, cli::ExitFailed);
+    EXPECT_EQ(result.err, "<stdin>: cannot read: standard input is closed\n");
+    EXPECT_TRUE(result.out.isEmpty());
 }
 
 TEST_F(FontCommand, DefaultNamesFromTheFileAndTheSize) {

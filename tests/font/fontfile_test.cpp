@@ -5,7 +5,7 @@
 #include "font/fonterror.h"
 #include "font/fontfile.h"
 #include "font/glyphcells.h"
-#include "font/u8g2writer.h"
+#include "font/u8x8writer.h"
 
 #ifdef DEJAVU_FONT
 #include "font/face.h"

@@ -6,6 +6,7 @@
 #include "font/face.h"
 #include "font/fonterror.h"
 #include "font/u8g2writer.h"
+#include "font/u8x8writer.h"
 #include "tests/font/freetypereference.h"
 
 #include <QDir>

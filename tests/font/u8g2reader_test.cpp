@@ -6,6 +6,7 @@
 #include "font/glyphcells.h"
 #include "font/u8g2reader.h"
 #include "font/u8g2writer.h"
+#include "font/u8x8writer.h"
 
 #ifdef DEJAVU_FONT
 #include "font/characterset.h"
