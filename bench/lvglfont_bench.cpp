@@ -6,6 +6,8 @@
 //
 //   lvglfont_bench [--tessarin=PATH] [benchmark flags]
 
+#include "launch.h"
+
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -19,50 +21,15 @@
 #include <sys/wait.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::launch;
+using bench::Sample;
 
 std::string s_tessarin = TESSARIN_PROGRAM;
 
-struct Sample {
-    double seconds;
-    double cpuSeconds;
-};
-
 std::vector<Sample> s_gfx;
 std::vector<Sample> s_lvgl;
-
-// Runs the command to its end, with standard output and error on /dev/null.
-Sample launch(const std::vector<std::string>& command) {
-    std::vector<char*> argv;
-    for (const std::string& argument : command)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const auto start = Clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        return {-1, -1};
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {-1, -1};
-    const auto toSeconds = [](const timeval& time) {
-        return double(time.tv_sec) + double(time.tv_usec) / 1e6;
-    };
-    return {seconds, toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime)};
-}
 
 void BM_DejaVuSans16pxLvgl4Bpp(benchmark::State& state) {
     const QTemporaryDir folder;

@@ -6,6 +6,7 @@
 //
 //   pixels_bench [benchmark flags]
 
+#include "launch.h"
 #include "picture/pixeltext.h"
 #include "picture/reduction.h"
 
@@ -23,9 +24,10 @@
 #include <sys/wait.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
+
+using bench::launch;
+using bench::Sample;
 
 constexpr int Width = 320;
 constexpr int Height = 240;
@@ -89,41 +91,6 @@ void BM_Rgb565Text(benchmark::State& state) {
         benchmark::DoNotOptimize(picture::pixelText(picture, "const uint16_t photo", {}));
 }
 BENCHMARK(BM_Rgb565Text)->Unit(benchmark::kMillisecond);
-
-using Clock = std::chrono::steady_clock;
-
-struct Sample {
-    double seconds;
-    double cpuSeconds;
-};
-
-Sample launch(const std::vector<std::string>& command) {
-    std::vector<char*> argv;
-    for (const std::string& argument : command)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const auto start = Clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        return {-1, -1};
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {-1, -1};
-    const auto toSeconds = [](const timeval& time) {
-        return double(time.tv_sec) + double(time.tv_usec) / 1e6;
-    };
-    return {seconds, toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime)};
-}
 
 struct Photo {
     Photo() {
