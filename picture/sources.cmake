@@ -24,6 +24,9 @@ set(picture_sources
     targets.cpp
     pixeltext.cpp
     lvglimage.cpp
+    lvglcompression.cpp
+    lvglfile.cpp
+    lvgltext.cpp
     lz4block.cpp
 )
 list(TRANSFORM picture_sources PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
