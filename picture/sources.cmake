@@ -22,7 +22,9 @@ set(picture_sources
     palette.cpp
     reduction.cpp
     targets.cpp
+    pixelheader.cpp
     pixeltext.cpp
+    pixelreader.cpp
     lvglimage.cpp
     lvglcompression.cpp
     lvglfile.cpp
