@@ -9,6 +9,9 @@ set(picture_sources
     ctokens.cpp
     identifier.cpp
     arrayreader.cpp
+    arraydeclarator.cpp
+    arraylist.cpp
+    arrayshape.cpp
     layout.cpp
     tone.cpp
     luminance.cpp
