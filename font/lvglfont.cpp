@@ -35,17 +35,6 @@ constexpr int RleOnes = 10;
 constexpr int RleCounterBits = 6;
 constexpr int RleMaxCounter = (1 << RleCounterBits) - 1;
 
-std::vector<std::uint8_t> glyphLevels(const Glyph& glyph, int bpp) {
-    std::vector<std::uint8_t> levels(std::size_t(glyph.bitmap.width) *
-                                     std::size_t(glyph.bitmap.height));
-    for (int row = 0; row < glyph.bitmap.height; ++row) {
-        for (int column = 0; column < glyph.bitmap.width; ++column)
-            levels[std::size_t(row) * std::size_t(glyph.bitmap.width) + std::size_t(column)] =
-                std::uint8_t(levelAt(glyph, column, row, bpp));
-    }
-    return levels;
-}
-
 // The plain form: every pixel's bpp bits in one stream, row after row, padded at the end.
 std::vector<std::uint8_t> plainBits(const std::vector<std::uint8_t>& levels, int bpp) {
     BitWriter writer;
