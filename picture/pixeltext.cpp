@@ -79,6 +79,34 @@ std::string replaced(std::string text, std::string_view key, const std::string& 
     return text;
 }
 
+// The first comment's fields of a text of pictures like `picture` in the form.
+PixelHeader headerOf(const PixelPicture& picture, const PixelTextForm& form, bool words) {
+    PixelHeader header;
+    header.format = picture.format;
+    header.width = picture.width;
+    header.height = picture.height;
+    header.packing = form.packing;
+    header.words = words;
+    header.paletteSize = hasPalette(picture.format) ? int(picture.palette.size()) : 0;
+    return header;
+}
+
+// The first comment with the form's target, its call and note filled in for `name`, and a line
+// end.
+std::string headerText(PixelHeader& header, const PixelPicture& picture, std::string_view name,
+                       const PixelTextForm& form) {
+    std::string draw;
+    std::string note;
+    if (form.target != nullptr) {
+        header.target = std::string(form.target->name);
+        draw = filledCall(form.target->call, name, picture, form.packing);
+        note = filledCall(form.target->note, name, picture, form.packing);
+    }
+    std::string text = pixelHeaderText(header, draw, note, form.lineEnd);
+    appendLineEnd(text, form.lineEnd);
+    return text;
+}
+
 } // namespace
 
 std::string filledCall(std::string_view call, std::string_view name, const PixelPicture& picture,
@@ -108,24 +136,9 @@ std::string pixelText(const PixelPicture& picture, std::string_view prefix,
     const PixelFormat format = picture.format;
     const std::string name = setName(prefix);
     const bool words = form.words && isWordFormat(format);
-    PixelHeader header;
-    header.format = format;
-    header.width = picture.width;
-    header.height = picture.height;
-    header.packing = form.packing;
-    header.words = words;
-    const bool hasPalette = pixelKind(format) == PixelKind::Index || format == PixelFormat::Planes;
-    header.paletteSize = hasPalette ? int(picture.palette.size()) : 0;
+    PixelHeader header = headerOf(picture, form, words);
     header.mask = mask != nullptr;
-    std::string draw;
-    std::string note;
-    if (form.target != nullptr) {
-        header.target = std::string(form.target->name);
-        draw = filledCall(form.target->call, name, picture, form.packing);
-        note = filledCall(form.target->note, name, picture, form.packing);
-    }
-    std::string text = pixelHeaderText(header, draw, note, form.lineEnd);
-    appendLineEnd(text, form.lineEnd);
+    std::string text = headerText(header, picture, name, form);
     std::vector<std::uint32_t> values;
     int valueBytes = 1;
     if (words) {
@@ -137,7 +150,7 @@ std::string pixelText(const PixelPicture& picture, std::string_view prefix,
     }
     text.reserve(text.size() + prefix.size() + values.size() * std::size_t(4 + 2 * valueBytes));
     appendArray(text, prefix, values.data(), values.size(), valueBytes, form.radix, form.lineEnd);
-    if (hasPalette) {
+    if (hasPalette(format)) {
         appendLineEnd(text, form.lineEnd);
         const std::vector<std::uint32_t> colours(picture.palette.begin(), picture.palette.end());
         appendArray(text, companion(prefix, "uint32_t", name, "_palette"), colours.data(),
@@ -161,25 +174,10 @@ std::string pixelSetText(const std::vector<PixelPicture>& frames, const std::vec
     const PixelFormat format = first.format;
     const std::string name = setName(prefix);
     const bool words = form.words && isWordFormat(format) && !packed;
-    PixelHeader header;
-    header.format = format;
-    header.width = first.width;
-    header.height = first.height;
-    header.packing = form.packing;
-    header.words = words;
-    const bool hasPalette = pixelKind(format) == PixelKind::Index || format == PixelFormat::Planes;
-    header.paletteSize = hasPalette ? int(first.palette.size()) : 0;
+    PixelHeader header = headerOf(first, form, words);
     header.frames = int(frames.size());
     header.packBits = packed;
-    std::string draw;
-    std::string note;
-    if (form.target != nullptr) {
-        header.target = std::string(form.target->name);
-        draw = filledCall(form.target->call, name, first, form.packing);
-        note = filledCall(form.target->note, name, first, form.packing);
-    }
-    std::string text = pixelHeaderText(header, draw, note, form.lineEnd);
-    appendLineEnd(text, form.lineEnd);
+    std::string text = headerText(header, first, name, form);
     std::vector<std::uint32_t> values;
     std::vector<std::uint32_t> offsets = {0};
     for (const PixelPicture& frame : frames) {
@@ -200,7 +198,7 @@ std::string pixelSetText(const std::vector<PixelPicture>& frames, const std::vec
         appendArray(text, companion(prefix, "uint32_t", name, "_offsets"), offsets.data(),
                     offsets.size(), 4, Dec, form.lineEnd);
     }
-    if (hasPalette) {
+    if (hasPalette(format)) {
         appendLineEnd(text, form.lineEnd);
         const std::vector<std::uint32_t> colours(first.palette.begin(), first.palette.end());
         appendArray(text, companion(prefix, "uint32_t", name, "_palette"), colours.data(),
@@ -270,15 +268,8 @@ std::string pixelPythonText(const PixelPicture& picture, std::string_view name,
     };
     number("_width", std::uint64_t(picture.width));
     number("_height", std::uint64_t(picture.height));
-    text += name;
-    text += "_format = ";
-    if (format.empty()) {
-        text += "None";
-    } else {
-        text += "framebuf.";
-        text += format;
-    }
-    if (pixelKind(picture.format) == PixelKind::Index || picture.format == PixelFormat::Planes) {
+    text += framebufLine(name, format);
+    if (hasPalette(picture.format)) {
         appendLineEnd(text, lineEnd);
         text += name;
         text += "_palette = (";

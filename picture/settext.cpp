@@ -2,6 +2,7 @@
 
 #include "picture/namelist.h"
 #include "picture/packbits.h"
+#include "picture/targets.h"
 
 #include <algorithm>
 #include <array>
@@ -305,16 +306,9 @@ constexpr std::array<std::pair<Language, std::string_view>, 2> LanguageNames = {
 
 // The framebuf format that draws the layout, or empty when none does.
 std::string_view framebufFormat(Layout layout) {
-    switch (layout) {
-    case Layout::Pages:
-        return "MONO_VLSB";
-    case Layout::Rows:
-        return "MONO_HLSB";
-    case Layout::Xbm:
-        return "MONO_HMSB";
-    default:
-        return {};
-    }
+    Packing packing;
+    packing.layout = layout;
+    return framebufFormat(PixelFormat::Mono, packing);
 }
 
 // One bytes literal, 16 bytes a line; lines after the first are indented by indent.
@@ -420,14 +414,7 @@ std::string pythonText(const PictureSet& set, std::string_view givenName, Layout
         text += ')';
         appendLineEnd(text, lineEnd);
     }
-    text += name;
-    text += "_format = ";
-    if (format.empty()) {
-        text += "None";
-    } else {
-        text += "framebuf.";
-        text += format;
-    }
+    text += framebufLine(name, format);
     return text;
 }
 
