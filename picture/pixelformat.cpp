@@ -189,11 +189,7 @@ std::string_view pixelFormatPacking(PixelFormat format) {
 }
 
 std::optional<PixelFormat> pixelFormatNamed(std::string_view name) {
-    for (const PixelFormat format : PixelFormats) {
-        if (pixelFormatName(format) == name)
-            return format;
-    }
-    return std::nullopt;
+    return itemNamed(PixelFormats, pixelFormatName, name);
 }
 
 std::string pixelFormatNameList() {
