@@ -51,8 +51,7 @@ public:
             if (token.is('{')) {
                 if (depth == deepest || (depth == 1 && body.lineDepth == 1))
                     fail(token, "an inner list cannot hold lists");
-                if (!expectItem)
-                    fail(token, "expected a comma or '}'");
+                takeItem(token, expectItem);
                 if (holds[level] == Holds::Values)
                     fail(token, "an inner list after plain values");
                 body.nested = true;
@@ -81,12 +80,9 @@ public:
                 --depth;
                 expectItem = false;
             } else if (token.is(',')) {
-                if (expectItem)
-                    fail(token, Lexer::unexpected(','));
-                expectItem = true;
+                takeComma(token, expectItem);
             } else if (startsValue(token)) {
-                if (!expectItem)
-                    fail(token, "expected a comma or '}'");
+                takeItem(token, expectItem);
                 if (holds[level] == Holds::Lists)
                     fail(token, "a value outside the inner lists");
                 holds[level] = Holds::Values;
@@ -134,6 +130,18 @@ public:
             fail(innerOpening, "this " + std::string(m_rules.line) + " has " +
                                    values(std::uint64_t(count)) + "; the first has " +
                                    decimal(std::uint64_t(body.pageWidth)));
+    }
+
+    // A list's items are separated by single commas, one may follow the last: a comma where an
+    // item belongs, and an item where a comma or the list's end belongs, are refused.
+    static void takeComma(const Token& token, bool& expectItem) {
+        if (expectItem)
+            fail(token, Lexer::unexpected(','));
+        expectItem = true;
+    }
+    static void takeItem(const Token& token, bool expectItem) {
+        if (!expectItem)
+            fail(token, "expected a comma or '}'");
     }
 
     static bool startsValue(const Token& token) {
@@ -201,12 +209,9 @@ public:
             if (token.is('}'))
                 return numbers;
             if (token.is(',')) {
-                if (expectItem)
-                    fail(token, Lexer::unexpected(','));
-                expectItem = true;
+                takeComma(token, expectItem);
             } else if (startsValue(token)) {
-                if (!expectItem)
-                    fail(token, "expected a comma or '}'");
+                takeItem(token, expectItem);
                 const std::uint64_t number = readValue(token, opening, UINT32_MAX, range);
                 // Never more than a set's frames and one: the rest is counted by its failure.
                 if (numbers.size() > std::size_t(maxFrames) + 1)
