@@ -420,39 +420,6 @@ exchange::ImportedSet readInput(const QString& input, const Options& options,
     return exchange::readPictureOrSet(bytes, rules, images);
 }
 
-exchange::ImportedSet readNamingMessages(const QString& input, const Options& options,
-                                         const exchange::ImageFunctions& images,
-                                         const std::string& name) {
-    StandardErrorCapture capture;
-    const auto reportCaptured = [&capture, &name] {
-        for (const std::string& line : capture.lines()) {
-            std::string message = name;
-            message += ": ";
-            message += line;
-            report(message);
-        }
-    };
-    std::string failure;
-    try {
-        exchange::ImportedSet imported = readInput(input, options, images);
-        reportCaptured();
-        return imported;
-    } catch (const picture::ArrayTextError&) {
-        reportCaptured();
-        throw;
-    } catch (const std::bad_alloc&) {
-        reportCaptured();
-        throw;
-    } catch (const std::exception& error) {
-        failure = error.what();
-    }
-    // A failed read is one message: what the decoder printed goes in it, in parentheses.
-    std::string said;
-    for (const std::string& line : capture.lines())
-        said += (said.empty() ? "" : "; ") + line;
-    throw std::runtime_error(said.empty() ? failure : failure + " (" + said + ")");
-}
-
 // The set an input gives: its frames, each cut into tiles when asked. An image of several frames
 // read without --frames gives its first, with a note.
 Converted convertedSet(const QString& input, exchange::ImportedSet imported, const Options& options,
@@ -491,7 +458,8 @@ bool readInputs(const Options& options, const exchange::ImageFunctions& images,
     for (const QString& input : options.inputs) {
         const std::string name = displayName(input);
         try {
-            exchange::ImportedSet imported = readNamingMessages(input, options, images, name);
+            exchange::ImportedSet imported =
+                readNamingMessages(name, [&] { return readInput(input, options, images); });
             if (imported.scaled)
                 report(name + ": note: scaled from " + sizeText(imported.sourceSize) + " to " +
                        sizeText(imported.fittedSize) + " pixels");
