@@ -51,7 +51,8 @@ const std::string& usage() {
         nameChoices(picture::Radixes, picture::radixName) +
         "] [--prefix TEXT] [--width N]\n"
         "                        [--fit WxH] [--threshold N] [--invert] [--dither NAME] [--crlf]\n"
-        "                        [--frames all|LIST] [--tile WxH] [--compress packbits|" +
+        "                        [--frames all|LIST] [--tile WxH] [--compress " +
+        nameChoices(picture::Compressions, picture::compressionName) + "|" +
         nameChoices(picture::LvglCompressions, picture::lvglCompressionName) +
         "]\n"
         "                        [--language " +
@@ -240,15 +241,15 @@ void parseSetOptions(const QCommandLineParser& parser, const OptionSet& set, Opt
         options.tile = sizeNamed(parser.value(set.tile), "--tile");
     if (parser.isSet(set.compress)) {
         const QString value = parser.value(set.compress);
-        const auto lvgl = picture::lvglCompressionNamed(argumentBytes(value).toStdString());
+        const std::string name = argumentBytes(value).toStdString();
+        const auto lvgl = picture::lvglCompressionNamed(name);
         if (lvgl)
             options.lvglCompression = *lvgl;
         else
-            options.compression = choiceNamed("--compress", value,
-                                              value == QLatin1String("packbits")
-                                                  ? std::optional(picture::Compression::PackBits)
-                                                  : std::nullopt,
-                                              "packbits, " + picture::lvglCompressionNameList());
+            options.compression =
+                choiceNamed("--compress", value, picture::compressionNamed(name),
+                            picture::nameList(picture::Compressions, picture::compressionName) +
+                                ", " + picture::lvglCompressionNameList());
     }
     if (parser.isSet(set.language))
         options.language =

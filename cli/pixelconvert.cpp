@@ -445,7 +445,7 @@ std::optional<PixelChoice> pixelChoice(const QCommandLineParser& parser, const P
         if (job.language && (*job.language == picture::Language::MicroPython) != python)
             throw UsageError{targetName + " writes " + (python ? "MicroPython" : "C") +
                              ": not with --language " +
-                             (python ? std::string("c") : std::string("micropython"))};
+                             std::string(picture::languageName(*job.language))};
     } else {
         if (order)
             choice.packing.order = *order;

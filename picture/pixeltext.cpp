@@ -2,9 +2,9 @@
 
 #include "picture/arrayreader.h"
 #include "picture/ctokens.h"
+#include "picture/lvglimage.h"
 #include "picture/packbits.h"
 #include "picture/pictureset.h"
-#include "picture/lvglimage.h"
 #include "picture/settext.h"
 
 #include <algorithm>
@@ -234,7 +234,7 @@ std::string pixelHeaderText(const PixelHeader& header, std::string_view draw, st
     if (header.frames > 1 || header.packBits)
         line("frames", std::to_string(header.frames));
     if (header.packBits)
-        line("compression", "packbits");
+        line("compression", compressionName(Compression::PackBits));
     if (!header.target.empty())
         line("target", header.target);
     if (!draw.empty())
@@ -328,7 +328,7 @@ std::optional<PixelHeader> readPixelHeader(std::string_view text, int maxSide) {
                 refuse("the first comment's frames '" + std::string(value.substr(0, 40)) +
                        "' is not 1 to " + std::to_string(MaxFrames));
         } else if (key == "compression") {
-            if (value != "packbits")
+            if (compressionNamed(value) != Compression::PackBits)
                 bad();
             header.packBits = true;
         }
