@@ -2,10 +2,12 @@
 
 #include "picture/lvglparts.h"
 #include "picture/lz4block.h"
+#include "picture/namelist.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace picture {
 
@@ -165,7 +167,12 @@ std::optional<LvglCompression> lvglCompressionNamed(std::string_view name) {
 }
 
 std::string lvglCompressionNameList() {
-    return lz4Available() ? "rle or lz4" : "rle";
+    std::vector<std::string_view> names;
+    for (const LvglCompression compression : LvglCompressions) {
+        if (lvglCompressionNamed(lvglCompressionName(compression)))
+            names.push_back(lvglCompressionName(compression));
+    }
+    return nameList(names, [](std::string_view name) { return name; });
 }
 
 std::optional<LvglVersion> lvglVersionOf(std::string_view targetName) {

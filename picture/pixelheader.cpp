@@ -2,6 +2,7 @@
 
 #include "picture/pictureset.h"
 #include "picture/readerparts.h"
+#include "picture/settext.h"
 
 #include <algorithm>
 #include <charconv>
@@ -79,7 +80,7 @@ std::string pixelHeaderText(const PixelHeader& header, std::string_view draw, st
     if (header.frames > 1 || header.packBits)
         line("frames", std::to_string(header.frames));
     if (header.packBits)
-        line("compression", "packbits");
+        line("compression", compressionName(Compression::PackBits));
     if (!header.target.empty())
         line("target", header.target);
     if (!draw.empty())
@@ -173,7 +174,7 @@ std::optional<PixelHeader> readPixelHeader(std::string_view text, int maxSide) {
                 fail("the first comment's frames '" + std::string(value.substr(0, 40)) +
                      "' is not 1 to " + std::to_string(MaxFrames));
         } else if (key == "compression") {
-            if (value != "packbits")
+            if (compressionNamed(value) != Compression::PackBits)
                 bad();
             header.packBits = true;
         }

@@ -304,6 +304,9 @@ namespace {
 constexpr std::array<std::pair<Language, std::string_view>, 2> LanguageNames = {
     {{Language::C, "c"}, {Language::MicroPython, "micropython"}}};
 
+constexpr std::array<std::pair<Compression, std::string_view>, 2> CompressionNames = {
+    {{Compression::None, "none"}, {Compression::PackBits, "packbits"}}};
+
 // The framebuf format that draws the layout, or empty when none does.
 std::string_view framebufFormat(Layout layout) {
     Packing packing;
@@ -336,6 +339,20 @@ void appendBytesLiteral(std::string& text, const std::vector<std::uint8_t>& byte
 }
 
 } // namespace
+
+std::string_view compressionName(Compression compression) {
+    for (const auto& [each, name] : CompressionNames)
+        if (each == compression)
+            return name;
+    return {};
+}
+
+std::optional<Compression> compressionNamed(std::string_view name) {
+    for (const Compression compression : Compressions)
+        if (compressionName(compression) == name)
+            return compression;
+    return std::nullopt;
+}
 
 std::string_view languageName(Language language) {
     for (const auto& [each, name] : LanguageNames)
