@@ -10,6 +10,7 @@
 #include "picture/packbits.h"
 #include "picture/palette.h"
 #include "picture/picture.h"
+#include "picture/pictureset.h"
 #include "picture/pixelformat.h"
 #include "picture/pixeltext.h"
 #include "picture/pngimage.h"
@@ -400,6 +401,44 @@ val rules() {
     return result;
 }
 
+// The prefix with {declaration} standing for the declaration, as the command line's --prefix
+// reads it for a pixel format; the prefix as it is for mono's own text (an empty declaration).
+std::string declared(std::string prefix, const std::string& declaration) {
+    constexpr std::string_view Placeholder = "{declaration}";
+    if (declaration.empty())
+        return prefix;
+    for (std::size_t at = prefix.find(Placeholder); at != std::string::npos;
+         at = prefix.find(Placeholder, at + declaration.size()))
+        prefix.replace(at, Placeholder.size(), declaration);
+    return prefix;
+}
+
+bool hasProgmem(const std::string& prefix, const std::string& declaration) {
+    return picture::prefixHasWord(declared(prefix, declaration), web::Progmem);
+}
+
+// The declaration box with PROGMEM or without, for the text's declaration (declaration being what
+// {declaration} stands for, empty for mono's own text). PROGMEM that comes from a target's
+// declaration is taken out by writing the declaration out without it.
+std::string progmemPrefix(const std::string& prefix, const std::string& declaration, bool with) {
+    if (hasProgmem(prefix, declaration) == with)
+        return prefix;
+    if (!with && picture::prefixHasWord(declared("{declaration}", declaration), web::Progmem) &&
+        prefix.find("{declaration}") != std::string::npos)
+        return picture::prefixWithWord(declared(prefix, declaration), web::Progmem, false);
+    return picture::prefixWithWord(prefix, web::Progmem, with);
+}
+
+// The MicroPython module of a mono picture, as `tessarin convert --language micropython` writes
+// it for one input: the picture's bytes in the layout, named by the prefix.
+val pythonBytes(int width, int height, const val& cells, const std::string& layout,
+                const std::string& prefix) {
+    return textValue(picture::pythonText(picture::PictureSet(pictureOf(width, height, cells)),
+                                         picture::setName(prefix), layoutOf(layout),
+                                         picture::LineEnd::Lf, false) +
+                     "\n");
+}
+
 // A pixel format's output, as `tessarin convert` writes it for one input with --target, --pixels,
 // --palette, --pixel-order and --bytes. The options name everything from the tables rules()
 // gives; an empty name is the option not given. The colours are the image's own (straight RGBA at
@@ -470,6 +509,17 @@ PixelJob pixelJob(const val& options) {
     return job;
 }
 
+// What {declaration} stands for with the options: the format's or target's C declaration; empty
+// for options the command line refuses.
+std::string pixelDeclarationOf(const val& options) {
+    try {
+        const PixelJob job = pixelJob(options);
+        return picture::pixelDeclaration(job.target, job.format, job.words);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 // The reduced picture of the colours or the cells, as the command line reduces an image's.
 picture::PixelPicture pixelPicture(const PixelJob& job, const val& options, int width, int height,
                                    const val& cells, const val& rgbaArray) {
@@ -503,14 +553,16 @@ val pixelOutput(int width, int height, const val& cells, const val& rgba, const 
         const picture::PixelPicture picture =
             pixelPicture(job, options, width, height, cells, rgba);
         const picture::LineEnd lineEnd = picture::LineEnd::Lf;
-        std::string prefix = stringOption(options, "prefix");
         const std::string declaration =
             picture::pixelDeclaration(job.target, job.format, job.words);
-        for (std::size_t at = prefix.find("{declaration}"); at != std::string::npos;
-             at = prefix.find("{declaration}", at + declaration.size()))
-            prefix.replace(at, std::string_view("{declaration}").size(), declaration);
-        const bool python =
+        const std::string prefix = declared(stringOption(options, "prefix"), declaration);
+        const bool targetPython =
             job.target != nullptr && job.target->language == picture::TargetLanguage::MicroPython;
+        // A MicroPython module asked for, as --language micropython writes it.
+        const bool python = targetPython || options["python"].isTrue();
+        if (python && job.target != nullptr && !targetPython)
+            return errorValue("--target " + std::string(job.target->name) +
+                              " writes C: not with --language micropython");
         std::string text;
         if (python) {
             text =
@@ -544,6 +596,8 @@ val pixelOutput(int width, int height, const val& cells, const val& rgba, const 
         result.set(
             "preview",
             val(emscripten::typed_memory_view(shown.size(), shown.data())).call<val>("slice"));
+        result.set("declaration", declaration);
+        result.set("python", python);
         result.set("format", std::string(picture::pixelFormatName(job.format)));
         result.set("palette", job.paletteName);
         val colours = val::array();
@@ -650,6 +704,7 @@ val pixelRules() {
                   }));
         entry.set("palette", std::string(target.palette));
         entry.set("call", std::string(target.call));
+        entry.set("python", target.language == picture::TargetLanguage::MicroPython);
         targets.call<void>("push", entry);
     }
     result.set("targets", targets);
@@ -699,4 +754,8 @@ EMSCRIPTEN_BINDINGS(tessarin) {
     emscripten::function("pixelOutput", &pixelOutput);
     emscripten::function("colours", &colours);
     emscripten::function("lookPixels", &lookPixels);
+    emscripten::function("hasProgmem", &hasProgmem);
+    emscripten::function("progmemPrefix", &progmemPrefix);
+    emscripten::function("pythonBytes", &pythonBytes);
+    emscripten::function("pixelDeclaration", &pixelDeclarationOf);
 }

@@ -547,6 +547,68 @@ class Pixels(PageTest):
                          png_pixels(self.written(["--target", "ssd1306-buffer"], image, "oled.png")))
         self.page.choose("look", "as written")
 
+    def test_progmem_as_the_command_line_writes_it(self):
+        image = photo("progmem.png")
+        self.page.load_image(image)
+        # name, the page's choices, the box at first, the command line's declaration once the box
+        # is turned, the command line's options
+        cases = [
+            ("mono", [("layout", "rows")], False, "const unsigned char PROGMEM out", ["--layout", "rows"]),
+            ("a palette beside the pixels", [("pixels", "index4")], False, "{declaration} PROGMEM out",
+             ["--pixels", "index4"]),
+            ("the target's own, and its mask's, taken out", [("target", "adafruit-gfx-rgb-mask")], True,
+             "const uint16_t out", ["--target", "adafruit-gfx-rgb-mask"]),
+        ]
+        for name, choices, at_first, turned, options in cases:
+            with self.subTest(case=name):
+                self.setUp()
+                for label, value in choices:
+                    self.page.choose(label, value)
+                self.assertEqual(self.page.control("PROGMEM").is_selected(), at_first)
+                self.page.check("PROGMEM", not at_first)
+                self.assertEqual(self.page.download(), convert(*options, "--prefix", turned, image))
+                # Turned back, the text is the command line's default one again.
+                self.page.check("PROGMEM", at_first)
+                default = ["--prefix", PREFIX] if name == "mono" else []
+                self.assertEqual(self.page.download(), convert(*options, *default, image))
+        # A typed declaration takes the word before its name, and loses it again.
+        self.setUp()
+        self.page.declaration("static const uint8_t logo")
+        self.page.check("PROGMEM", True)
+        self.assertEqual(self.page.control("declaration").get_attribute("value"), "static const uint8_t PROGMEM logo")
+        self.page.check("PROGMEM", False)
+        self.assertEqual(self.page.control("declaration").get_attribute("value"), "static const uint8_t logo")
+        # A module has no declaration.
+        self.page.choose("target", "micropython-gs8")
+        self.assertFalse(self.page.control("PROGMEM").is_enabled())
+
+    def test_a_micropython_module_wherever_the_command_line_writes_one(self):
+        image = photo("module.png")
+        self.page.load_image(image)
+        cases = [
+            ("mono in pages", [("layout", "pages")], ["--layout", "pages"]),
+            ("mono in columns", [("layout", "columns")], ["--layout", "columns"]),
+            ("gray4, lsb first", [("pixels", "gray4"), ("pixel order", "lsb")], ["--pixels", "gray4", "--pixel-order", "lsb"]),
+            ("rgb565, big-endian", [("pixels", "rgb565"), ("byte order", "big")], ["--pixels", "rgb565", "--bytes", "big"]),
+            ("indexed", [("pixels", "index4"), ("palette", "acep7")], ["--pixels", "index4", "--palette", "acep7"]),
+            ("a MicroPython target", [("target", "micropython-mono-vlsb")], ["--target", "micropython-mono-vlsb"]),
+        ]
+        for name, choices, options in cases:
+            with self.subTest(case=name):
+                self.setUp()
+                for label, value in choices:
+                    self.page.choose(label, value)
+                self.assertEqual(self.page.download("Download .py", "picture.py").decode("utf-8"),
+                                 convert(*options, "--language", "micropython", image))
+        # A target that writes C writes no module: the button says why, in the command line's words.
+        self.setUp()
+        self.page.choose("target", "gxepd2-3c")
+        button = self.page.button("Download .py")
+        self.assertFalse(button.is_enabled())
+        refused = subprocess.run([TESSARIN, "convert", "--target", "gxepd2-3c", "--language", "micropython", image],
+                                 capture_output=True).stderr.decode().splitlines()[0]
+        self.assertEqual("tessarin convert: " + button.get_attribute("title"), refused)
+
     def test_display_sizes_are_one_click(self):
         for width, height in ((16, 16), (32, 32), (128, 32), (128, 64), (296, 128), (320, 240)):
             with self.subTest(size=f"{width}x{height}"):
