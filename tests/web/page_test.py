@@ -1218,7 +1218,7 @@ class Screenshot(unittest.TestCase):
     def test_screenshot(self):
         page = Page()
         try:
-            page.driver.set_window_size(1366, 1000)
+            page.driver.set_window_size(1366, 1400)
             page.choose("layout", "pages")
             page.choose("dither", "atkinson")
             page.type_number("width", 96)
@@ -1226,6 +1226,8 @@ class Screenshot(unittest.TestCase):
             page.load_image(photo())
             page.choose("target", "gxepd2-3c")
             page.choose("look", "e-paper")
+            page.driver.execute_script("document.activeElement.blur(); window.scrollTo(0, 0)")
+            time.sleep(0.3)
             self.assertTrue(page.driver.save_screenshot(os.path.join(WORKDIR, "page.png")))
             page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                                         {"width": 390, "height": 844, "deviceScaleFactor": 2, "mobile": True})
