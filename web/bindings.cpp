@@ -520,6 +520,14 @@ std::string pixelDeclarationOf(const val& options) {
     }
 }
 
+// Why the command line writes no MicroPython module with the target (a target that writes C), in
+// its words; empty where it writes one.
+std::string moduleFault(const picture::Target* target) {
+    if (target == nullptr || target->language == picture::TargetLanguage::MicroPython)
+        return {};
+    return "--target " + std::string(target->name) + " writes C: not with --language micropython";
+}
+
 // The reduced picture of the colours or the cells, as the command line reduces an image's.
 picture::PixelPicture pixelPicture(const PixelJob& job, const val& options, int width, int height,
                                    const val& cells, const val& rgbaArray) {
@@ -556,13 +564,14 @@ val pixelOutput(int width, int height, const val& cells, const val& rgba, const 
         const std::string declaration =
             picture::pixelDeclaration(job.target, job.format, job.words);
         const std::string prefix = declared(stringOption(options, "prefix"), declaration);
-        const bool targetPython =
-            job.target != nullptr && job.target->language == picture::TargetLanguage::MicroPython;
-        // A MicroPython module asked for, as --language micropython writes it.
-        const bool python = targetPython || options["python"].isTrue();
-        if (python && job.target != nullptr && !targetPython)
-            return errorValue("--target " + std::string(job.target->name) +
-                              " writes C: not with --language micropython");
+        // A MicroPython module: a MicroPython target's text, or asked for as --language
+        // micropython asks for it.
+        const std::string noModule = moduleFault(job.target);
+        const bool python = (job.target != nullptr &&
+                             job.target->language == picture::TargetLanguage::MicroPython) ||
+                            options["python"].isTrue();
+        if (python && !noModule.empty())
+            return errorValue(noModule);
         std::string text;
         if (python) {
             text =
@@ -598,6 +607,7 @@ val pixelOutput(int width, int height, const val& cells, const val& rgba, const 
             val(emscripten::typed_memory_view(shown.size(), shown.data())).call<val>("slice"));
         result.set("declaration", declaration);
         result.set("python", python);
+        result.set("moduleFault", noModule);
         result.set("format", std::string(picture::pixelFormatName(job.format)));
         result.set("palette", job.paletteName);
         val colours = val::array();
@@ -704,7 +714,6 @@ val pixelRules() {
                   }));
         entry.set("palette", std::string(target.palette));
         entry.set("call", std::string(target.call));
-        entry.set("python", target.language == picture::TargetLanguage::MicroPython);
         targets.call<void>("push", entry);
     }
     result.set("targets", targets);

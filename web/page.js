@@ -269,19 +269,18 @@
         controls.targetNote.textContent = lines.join("\n");
     };
     // What {declaration} stands for in the text's declaration: the format's or target's, none for
-    // mono's own text. The PROGMEM box says whether the declaration has the word; a module has no
-    // declaration. Download .py is offered where the command line writes a module: without a
-    // target or with a MicroPython one.
+    // mono's own text (null while the output is refused). The PROGMEM box says whether the
+    // declaration has the word; a module has none. Download .py is offered where the command line
+    // writes a module, and says why not where it does not.
     const declarationNow = () => (pixelResult ? pixelResult.declaration : pixelMode() ? null : "");
     const showDeclaration = () => {
         const declaration = declarationNow();
         const python = !!pixelResult && pixelResult.python;
         controls.progmem.checked = declaration !== null && !python && core.hasProgmem(state.prefix, declaration);
         controls.progmem.disabled = declaration === null || python;
-        const target = targetOf(state.pixel.target);
-        controls.downloadPython.disabled = !!target && !target.python;
-        controls.downloadPython.title = controls.downloadPython.disabled
-            ? `--target ${target.name} writes C: not with --language micropython` : "";
+        const fault = pixelResult ? pixelResult.moduleFault : "";
+        controls.downloadPython.disabled = !!fault;
+        controls.downloadPython.title = fault;
     };
     const drawPreview = (out) => {
         controls.previewBox.hidden = !out;
@@ -573,10 +572,9 @@
     const regenerate = () => { generate(); saveSoon(); shown(); };
     controls.layout.addEventListener("change", () => { state.layout = controls.layout.value; regenerate(); });
     controls.radix.addEventListener("change", () => { state.radix = controls.radix.value; regenerate(); });
-    // The output's pixels. A pixel format's text starts with the command line's prefix for it
-    // while the declaration is the mono one, and the other way round.
-    // The declaration follows the format's or target's while it is the default one, with PROGMEM
-    // or without it as the box had it; a declaration the person wrote stays.
+    // The output's pixels. The declaration follows the format's or target's while it is the
+    // default one (the command line's for the format, or the mono one), with PROGMEM or without
+    // it as the box had it; a declaration the person wrote stays.
     const defaultPrefix = () => (pixelMode() ? pixelRules.prefix : rules.prefix);
     const currentDeclaration = () => (pixelMode() ? core.pixelDeclaration(pixelOptions()) : "");
     const choosePixels = (change) => {
@@ -710,8 +708,9 @@
     };
     // The MicroPython module, as `tessarin convert --language micropython` writes it.
     controls.downloadPython.addEventListener("click", () => {
-        const out = pixelMode() ? core.pixelOutput(state.width, state.height, state.cells, pixelColours(), { ...pixelOptions(), python: true })
-                                : core.pythonBytes(state.width, state.height, state.cells, state.layout, state.prefix);
+        const { width, height, cells } = state;
+        const out = pixelMode() ? core.pixelOutput(width, height, cells, pixelColours(), { ...pixelOptions(), python: true })
+                                : core.pythonBytes(width, height, cells, state.layout, state.prefix);
         if (out.error) say(out.error);
         else offer(new Blob([out.bytes], { type: "text/plain" }), "picture.py");
     });
