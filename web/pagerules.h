@@ -50,10 +50,10 @@ inline constexpr int DefaultWidth = 24;
 // colours on grey-white paper; a TFT shows the colours as they are on a dark bezel.
 struct PreviewLook {
     std::string_view name;
-    bool lit;          // darkness lights the pixel, else the colours are mixed onto paper
-    std::uint32_t off; // an unlit pixel (OLED) or black ink (e-paper), 0xRRGGBB
-    std::uint32_t on;  // a lit pixel, or the paper
-    std::uint32_t top; // the colour of the top rows, when topRows > 0
+    bool lit;               // darkness lights the pixel, else the colours are mixed onto paper
+    std::uint32_t off;      // an unlit pixel (OLED) or black ink (e-paper), 0xRRGGBB
+    std::uint32_t on;       // a lit pixel, or the paper
+    std::uint32_t top;      // the colour of the top rows, when topRows > 0
     int topRows;
 };
 inline constexpr std::array<PreviewLook, 6> PreviewLooks = {{
@@ -70,8 +70,8 @@ struct DisplaySize {
     int width;
     int height;
 };
-inline constexpr std::array<DisplaySize, 6> DisplaySizes = {
-    {{16, 16}, {32, 32}, {128, 32}, {128, 64}, {296, 128}, {320, 240}}};
+inline constexpr std::array<DisplaySize, 6> DisplaySizes = {{
+    {16, 16}, {32, 32}, {128, 32}, {128, 64}, {296, 128}, {320, 240}}};
 inline constexpr int DefaultHeight = 16;
 
 // A picture command of the window: its name, its button's label and its keys, spelt as the
