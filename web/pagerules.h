@@ -34,6 +34,9 @@ inline constexpr int UndoSteps = 100;
 inline constexpr int UndoBytes = 96 * 1024 * 1024;
 
 inline constexpr std::string_view DefaultPrefix = "const unsigned char out";
+// The declaration while a set holds several pictures, until the person writes another: each
+// array named after its picture, as the command line's default for several inputs.
+inline constexpr std::string_view SetPrefix = "const unsigned char {name}";
 // The prefix of a pixel format's text until the person writes another: the format's or target's
 // declaration and the name, as the command line's default for one input.
 inline constexpr std::string_view PixelPrefix = "{declaration} out";

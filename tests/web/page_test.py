@@ -200,8 +200,11 @@ class Page:
     def message(self):
         return self.driver.find_element(By.ID, "message").text
 
-    def load_image(self, path):
-        self.changing(lambda: self.control("image").send_keys(path))
+    def load_image(self, *paths):
+        """Chooses the files together, in place of those chosen before (the box takes several)."""
+        box = self.control("image")
+        box.clear()
+        self.changing(lambda: box.send_keys("\n".join(paths)))
 
     def paste(self, text):
         box = self.control("paste array")
@@ -720,6 +723,161 @@ class Restoring(unittest.TestCase):
             self.assertEqual(page.text(), kept)
         finally:
             page.quit()
+
+
+def gif(path, width, height, frames):
+    """Writes a GIF of frames (left, top, width, height, rows of "#" and "." or " " for
+    transparent, delay in hundredths or None for no Graphic Control Extension, disposal). (Qt keeps
+    the transparent index of the last Graphic Control Extension for a frame without one, browsers
+    do not: such a frame has no transparent pixels here.) The
+    codes are 3 bits each, a clear code before every second pixel, which every decoder reads."""
+    def codes(pixels):
+        out, bits, count = bytearray(), 0, 0
+        for i, pixel in enumerate(pixels):
+            for code in ([4] if i % 2 == 0 else []) + [pixel]:
+                bits |= code << count
+                count += 3
+                while count >= 8:
+                    out.append(bits & 255)
+                    bits >>= 8
+                    count -= 8
+        bits |= 5 << count
+        count += 3
+        while count > 0:
+            out.append(bits & 255)
+            bits >>= 8
+            count -= 8
+        return b"".join(bytes((len(out[i:i + 255]),)) + out[i:i + 255] for i in range(0, len(out), 255)) + b"\0"
+    data = b"GIF89a" + struct.pack("<HHBBB", width, height, 0x81, 0, 0)
+    data += bytes((255, 255, 255, 0, 0, 0, 255, 0, 0, 0, 0, 0))
+    data += b"\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00"
+    for left, top, w, h, rows, delay, disposal in frames:
+        if delay is not None:
+            data += struct.pack("<BBBBHBB", 0x21, 0xF9, 4, disposal << 2 | 1, delay, 2, 0)
+        data += struct.pack("<BHHHHB", 0x2C, left, top, w, h, 0) + b"\x02"
+        data += codes([{"#": 1, ".": 0, " ": 2}[c] for row in rows for c in row])
+    with open(path, "wb") as out:
+        out.write(data + b"\x3b")
+    return path
+
+
+def spinner():
+    """An animation of 16 x 8 whose later frames are partial, one of them without a delay."""
+    full = ["#" * 16] + ["#" + "." * 14 + "#"] * 6 + ["#" * 16]
+    bar = ["####", "####"]
+    dot = [".##", "##."]
+    frames = [(0, 0, 16, 8, full, 10, 1), (2, 3, 4, 2, bar, 25, 2), (9, 2, 3, 2, dot, None, 1),
+              (5, 5, 4, 2, bar, 0, 1)]
+    return gif(os.path.join(WORKDIR, "spin.gif"), 16, 8, frames)
+
+
+class Sets(unittest.TestCase):
+    """Several images, an animation's frames and a sheet cut into tiles, against the command
+    line's bytes; a fresh browser for each, as the set is kept between visits."""
+
+    def setUp(self):
+        self.page = Page()
+        self.page.choose("layout", "rows")
+        self.page.declaration(PREFIX)
+
+    def tearDown(self):
+        self.page.quit()
+
+    def strip(self):
+        return self.page.driver.find_elements(By.CSS_SELECTOR, "#strip button")
+
+    def test_several_images_one_array_each_picked_edited_and_removed(self):
+        a = cells_png("a-1.png", 12, 8, ["#..........#"] * 4 + [".#.#.#.#.#.#"] * 4)
+        b = cells_png("b.png", 12, 8, ["############"] + ["#..........#"] * 7)
+        c = cells_png("small.png", 5, 3, ["#.#.#", ".#.#.", "#####"])
+        self.page.load_image(a, b, c)
+        named = "const unsigned char {name}"
+        self.assertEqual(self.page.control("declaration").get_attribute("value"), named)
+        self.assertEqual([button.text for button in self.strip()], ["0 a_1", "1 b", "2 small"])
+        self.assertEqual(self.page.download(), convert("--layout", "rows", "--prefix", named, a, b, c))
+        # A picture picked from the strip is the grid's; its strokes and undo are its own.
+        self.page.changing(self.strip()[2].click)
+        self.assertEqual(self.page.control("width").get_attribute("value"), "5")
+        self.page.drag([(1, 0)])
+        self.page.changing(self.strip()[0].click)
+        self.page.keys_in(self.page.driver.find_element(By.ID, "grid"), Keys.CONTROL, "z")  # nothing of picture 0
+        self.page.changing(self.strip()[2].click)
+        os.makedirs(os.path.join(WORKDIR, "painted"), exist_ok=True)
+        painted = cells_png("painted/small.png", 5, 3, ["###.#", ".#.#.", "#####"])
+        self.assertEqual(self.page.download(), convert("--layout", "rows", "--prefix", named, a, b, painted))
+        self.page.keys(Keys.CONTROL, "z")
+        self.assertEqual(self.page.download(), convert("--layout", "rows", "--prefix", named, a, b, c))
+        # One set array takes pictures of one size.
+        self.page.choose("arrays", "set")
+        self.assertEqual(self.page.message(), "one set array takes pictures of one size: a_1 is 12 x 8, small 5 x 3")
+        self.page.changing(self.page.button("Remove picture").click)
+        self.assertEqual([button.text for button in self.strip()], ["0 a_1", "1 b"])
+        self.assertEqual(self.page.message(), "")
+        self.assertTrue(self.page.text().startswith(
+            "/* a_1: 2 frames of 12 x 8 cells in the layout rows */\nconst unsigned char a_1[2][8][2]={\n"))
+        self.page.choose("arrays", "pictures")
+        self.page.declaration(PREFIX)
+        self.page.wait(lambda: "the same name" in self.page.message())
+        self.assertEqual(self.page.message(), "the declaration without {name} gives a_1 and b the same name")
+        # Kept between visits.
+        self.page.declaration(named)
+        self.page.wait(lambda: self.page.message() == "")
+        wanted = convert("--layout", "rows", "--prefix", named, a, b)
+        self.assertEqual(self.page.download(), wanted)
+        self.page.open()
+        self.assertEqual(len(self.strip()), 2)
+        self.assertEqual(self.page.download(), wanted)
+
+    def test_animated_gif_frames_with_their_delays(self):
+        spin = spinner()
+        self.page.load_image(spin)
+        self.assertEqual([button.text for button in self.strip()],
+                         ["0 spin_0, 100 ms", "1 spin_1, 250 ms", "2 spin_2", "3 spin_3, 0 ms"])
+        self.assertEqual(Select(self.page.control("arrays")).first_selected_option.get_attribute("value"), "set")
+        for layout in ("rows", "pages"):
+            with self.subTest(layout=layout):
+                self.page.choose("layout", layout)
+                self.assertEqual(self.page.download(), convert(
+                    "--frames", "all", "--layout", layout, "--prefix", "const unsigned char {name}", spin))
+        binary = os.path.join(WORKDIR, "spin.bin")
+        subprocess.run([TESSARIN, "convert", "--frames", "all", "--layout", "pages", "-o", binary, spin], check=True)
+        with open(binary, "rb") as wanted:
+            self.assertEqual(self.page.download("Download .bin", "picture.bin"), wanted.read())
+        # Each frame is a picture of its own, as convert takes the first without --frames.
+        self.page.choose("arrays", "pictures")
+        self.assertTrue(self.page.text().startswith("const unsigned char spin_0[1][16]={"))
+
+    def test_sheet_cut_by_tiles(self):
+        sheet = cells_png("sheet.png", 24, 16, ["".join("#" if (x // 8 * 3 + y // 8 + x % (y + 1)) % 2 else "."
+                                                        for x in range(24)) for y in range(16)])
+        self.page.load_image(sheet)
+        tile = self.page.control("tile")
+        for value, message in (("7x8", "the picture is 24 x 16, no multiple of the tile 7 x 8"),
+                               ("8", "tile takes WIDTHxHEIGHT, such as 16x16, not '8'"),
+                               ("8x0", "tile takes a whole number from 1 to 4096, not '0'")):
+            with self.subTest(tile=value):
+                self.page.changing(lambda: tile.send_keys(Keys.CONTROL, "a", Keys.NULL, value, Keys.TAB))
+                self.assertTrue(self.page.message().endswith(message), self.page.message())
+        self.page.changing(lambda: tile.send_keys(Keys.CONTROL, "a", Keys.NULL, "8x8", Keys.TAB))
+        self.assertEqual(self.page.message(), "")
+        self.assertEqual(self.page.download(), convert("--tile", "8x8", "--layout", "rows", "--prefix", PREFIX, sheet))
+        # Tiles of an animation's frames, one set of all of them without delays.
+        self.page.load_image(spinner())
+        self.page.changing(lambda: tile.send_keys(Keys.CONTROL, "a", Keys.NULL, "8x4", Keys.TAB))
+        self.assertEqual(self.page.download(), convert("--frames", "all", "--tile", "8x4", "--layout", "rows",
+                                                       "--prefix", "const unsigned char {name}", spinner()))
+
+    def test_without_image_decoder_the_first_frame_and_a_message(self):
+        self.page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                         {"source": "delete window.ImageDecoder;"})
+        self.page.open()
+        spin = spinner()
+        self.page.load_image(spin)
+        self.page.wait(lambda: "ImageDecoder" in self.page.message())
+        self.assertEqual(self.page.message(), "spin.gif: this browser cannot read an animation's frames (it has no "
+                         "ImageDecoder, which Chromium and Edge have): only its first frame is read.")
+        self.assertEqual(self.page.text(), convert("--layout", "rows", "--prefix", PREFIX, spin))
+        self.assertEqual(self.strip(), [])
 
 
 class BigPictures(unittest.TestCase):
