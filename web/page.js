@@ -1075,12 +1075,15 @@
     const readImages = async (files) => {
         if (!files.length) return;
         if (files.length === 1) {
+            // The last choice wins from here, as readImage() has it.
+            const chosen = ++choice;
             let bytes;
             try {
                 bytes = new Uint8Array(await files[0].arrayBuffer());
             } catch (error) {
                 bytes = new Uint8Array(0);
             }
+            if (chosen !== choice) return;
             const type = animationType(bytes);
             const gif = type === "image/gif" ? core.gifFrames(bytes) : null;
             const still = !type || (gif && !gif.error && gif.delays.length < 2);
