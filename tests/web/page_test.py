@@ -771,6 +771,35 @@ def spinner():
     return gif(os.path.join(WORKDIR, "spin.gif"), 16, 8, frames)
 
 
+def webp(path, width, height, frames):
+    """Writes an animated WebP of solid frames (left, top, width, height, grey, duration in ms),
+    offsets even, each frame a lossless bitstream whose five prefix codes hold one symbol each,
+    so that every pixel takes no bits."""
+    def bits(fields):
+        value, count = 0, 0
+        for field, size in fields:
+            value |= field << count
+            count += size
+        return value.to_bytes((count + 7) // 8, "little")
+
+    def chunk(kind, data):
+        return kind + struct.pack("<I", len(data)) + data + b"\0" * (len(data) % 2)
+
+    def u24(value):
+        return struct.pack("<I", value)[:3]
+    body = chunk(b"VP8X", bytes((0x02, 0, 0, 0)) + u24(width - 1) + u24(height - 1))
+    body += chunk(b"ANIM", bytes((255, 255, 255, 255, 0, 0)))
+    for left, top, w, h, grey, duration in frames:
+        one = lambda value: [(1, 1), (0, 1), (1, 1), (value, 8)]
+        lossless = b"\x2f" + bits([(w - 1, 14), (h - 1, 14), (0, 1), (0, 3), (0, 1), (0, 1), (0, 1)] +
+                                  one(grey) + one(grey) + one(grey) + one(255) + [(1, 1), (0, 1), (0, 1), (0, 1)])
+        body += chunk(b"ANMF", u24(left // 2) + u24(top // 2) + u24(w - 1) + u24(h - 1) + u24(duration) +
+                      bytes((0x02,)) + chunk(b"VP8L", lossless))
+    with open(path, "wb") as out:
+        out.write(b"RIFF" + struct.pack("<I", 4 + len(body)) + b"WEBP" + body)
+    return path
+
+
 class Sets(unittest.TestCase):
     """Several images, an animation's frames and a sheet cut into tiles, against the command
     line's bytes; a fresh browser for each, as the set is kept between visits."""
@@ -846,6 +875,14 @@ class Sets(unittest.TestCase):
         # Each frame is a picture of its own, as convert takes the first without --frames.
         self.page.choose("arrays", "pictures")
         self.assertTrue(self.page.text().startswith("const unsigned char spin_0[1][16]={"))
+
+    def test_animated_webp_frames_with_their_delays(self):
+        walk = webp(os.path.join(WORKDIR, "walk.webp"), 16, 8, [
+            (0, 0, 16, 8, 255, 100), (2, 2, 4, 4, 0, 40), (8, 4, 6, 2, 0, 0), (0, 6, 16, 2, 30, 70)])
+        self.page.load_image(walk)
+        self.assertEqual(len(self.strip()), 4)
+        self.assertEqual(self.page.download(), convert(
+            "--frames", "all", "--layout", "rows", "--prefix", "const unsigned char {name}", walk))
 
     def test_sheet_cut_by_tiles(self):
         sheet = cells_png("sheet.png", 24, 16, ["".join("#" if (x // 8 * 3 + y // 8 + x % (y + 1)) % 2 else "."
