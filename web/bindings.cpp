@@ -9,6 +9,7 @@
 #include "picture/inflate.h"
 #include "picture/layout.h"
 #include "picture/luminance.h"
+#include "picture/lvglimage.h"
 #include "picture/packbits.h"
 #include "picture/palette.h"
 #include "picture/picture.h"
@@ -904,6 +905,66 @@ val setOutput(const val& pictures, const val& options) {
     }
 }
 
+// One set array of the pictures in a pixel format or for a target, as `tessarin convert --frames
+// all --pixels F` (or --target T) writes an animation: each picture reduced as pixelOutput()
+// reduces one, from its image's colours where it has them (colours, one entry a picture, null
+// for its cells), with the delays when any picture has one; {name} stands for the first
+// picture's source. A MicroPython or LVGL target writes the first picture, as the command line
+// does.
+val pixelSetOutput(const val& pictures, const val& colours, const val& options) {
+    try {
+        const std::vector<SetPicture> all = setPictures(pictures);
+        if (all.empty())
+            return errorValue("no pictures");
+        const PixelJob job = pixelJob(options);
+        std::vector<picture::PixelPicture> frames;
+        std::vector<int> delays;
+        const bool delayed = std::any_of(
+            all.begin(), all.end(), [](const SetPicture& one) { return one.delay.has_value(); });
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const picture::Picture& cells = all[i].picture;
+            if (cells.width != all.front().picture.width ||
+                cells.height != all.front().picture.height)
+                return errorValue("one set array takes pictures of one size: " + all.front().name +
+                                  " is " +
+                                  sizeText(all.front().picture.width, all.front().picture.height) +
+                                  ", " + all[i].name + " " + sizeText(cells.width, cells.height));
+            frames.push_back(pixelPicture(job, options, cells.width, cells.height,
+                                          pictures[i]["cells"], colours[i]));
+            if (delayed)
+                delays.push_back(all[i].delay.value_or(0));
+        }
+        std::string prefix = namedPrefix(stringOption(options, "prefix"), all.front().source);
+        const std::string declaration =
+            picture::pixelDeclaration(job.target, job.format, job.words);
+        for (std::size_t at = prefix.find("{declaration}"); at != std::string::npos;
+             at = prefix.find("{declaration}", at + declaration.size()))
+            prefix.replace(at, std::string_view("{declaration}").size(), declaration);
+        const bool python =
+            job.target != nullptr && job.target->language == picture::TargetLanguage::MicroPython;
+        std::string text;
+        if (python) {
+            text = picture::pixelPythonText(frames.front(), picture::setName(prefix), job.packing,
+                                            picture::LineEnd::Lf);
+        } else if (job.target != nullptr && picture::lvglVersionOf(job.target->name)) {
+            return errorValue("an LVGL image holds one picture: choose one per picture");
+        } else {
+            picture::PixelTextForm form;
+            form.packing = job.packing;
+            form.radix = picture::radixNamed(stringOption(options, "radix")).value_or(picture::Hex);
+            form.lineEnd = picture::LineEnd::Lf;
+            form.words = job.words;
+            form.target = job.target;
+            text = picture::pixelSetText(frames, delays, prefix, form, false);
+        }
+        return textValue(text + "\n");
+    } catch (const std::bad_alloc&) {
+        return errorValue("not enough memory");
+    } catch (const std::exception& error) {
+        return errorValue(error.what());
+    }
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(tessarin) {
@@ -934,4 +995,5 @@ EMSCRIPTEN_BINDINGS(tessarin) {
     emscripten::function("gifFrames", &gifFrames);
     emscripten::function("tileSize", &tileSize);
     emscripten::function("setOutput", &setOutput);
+    emscripten::function("pixelSetOutput", &pixelSetOutput);
 }

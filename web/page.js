@@ -279,6 +279,7 @@
             } else {
                 pixelResult = out;
                 text = out;
+                if (setMode() && set.mode === "set") text = pixelSetText();
             }
         } else if (setMode()) {
             text = setText();
@@ -829,6 +830,22 @@
         setBin = out.bin || null;
         return out;
     };
+    // One set array in the pixel format: each picture from its image's colours while it is still
+    // the cells they made, as the grid's picture is.
+    const pixelSetText = () => {
+        const colours = setPictures().map((entry, i) => {
+            const kept = i === set.current ? imageColours : entry.colours;
+            return kept && kept.width === entry.width && kept.height === entry.height && sameCells(kept.cells, entry.cells)
+                ? kept.rgba : null;
+        });
+        const out = core.pixelSetOutput(setPictures(), colours, pixelOptions());
+        if (out.error) {
+            say(out.error);
+            return { bytes: new Uint8Array(0), shown: 0 };
+        }
+        drawThumbnail();
+        return out;
+    };
     // The current picture into its entry, and an entry into the grid, with its undo.
     const stash = () => {
         Object.assign(set.pictures[set.current], {
@@ -927,6 +944,12 @@
     const imagePicture = (image) => core.image(image.rgba, image.width, image.height, image.premultiplied,
                                                controls.fit.checked, state.box.width, state.box.height,
                                                Number(state.threshold), controls.dither.value, controls.invert.checked);
+    // An image's colours at its picture's size, which a pixel format reduces, as convertImage() keeps them.
+    const imageColoursOf = (image, picture) => {
+        const rgba = core.colours(image.straight || image.rgba, image.width, image.height,
+                                  controls.fit.checked, state.box.width, state.box.height);
+        return rgba ? { width: picture.width, height: picture.height, cells: picture.cells.slice(), rgba } : null;
+    };
     // The other pictures that came from images follow a change of the tone or the fit, as the
     // command line converts every input with the same options; each change is a step of its undo.
     const convertOthers = () => {
@@ -936,7 +959,8 @@
             if (picture.error) return;
             (entry.undo = entry.undo || []).push({ width: entry.width, height: entry.height, cells: null,
                                                     packed: core.packed(entry.width, entry.height, entry.cells) });
-            Object.assign(entry, { width: picture.width, height: picture.height, cells: picture.cells, colours: null });
+            Object.assign(entry, { width: picture.width, height: picture.height, cells: picture.cells,
+                                   colours: imageColoursOf(entry.image, picture) });
         });
         drawStrip();
         regenerate();
@@ -1052,7 +1076,7 @@
                 const name = core.pictureName(image.name, taken);
                 taken.push(name);
                 pictures.push({ name, source, delay: image.delay, width: picture.width, height: picture.height,
-                                cells: picture.cells, undo: [], redo: [], image, colours: null });
+                                cells: picture.cells, undo: [], redo: [], image, colours: imageColoursOf(image, picture) });
             }
             const fault = core.setCellsFault(pictures.length, pictures.reduce((sum, entry) => sum + entry.width * entry.height, 0));
             if (fault) {

@@ -875,6 +875,15 @@ class Sets(unittest.TestCase):
         # Each frame is a picture of its own, as convert takes the first without --frames.
         self.page.choose("arrays", "pictures")
         self.assertTrue(self.page.text().startswith("const unsigned char spin_0[1][16]={"))
+        # One set array in a pixel format or for a target, from the frames' colours.
+        self.page.choose("arrays", "set")
+        self.page.declaration("{declaration} {name}")
+        for label, value in (("pixels", "gray4"), ("target", "tft-espi-pushimage")):
+            with self.subTest(**{label: value}):
+                self.page.choose(label, value)
+                self.page.wait(lambda: self.page.text().startswith("/* tessarin pixels"))
+                self.assertEqual(self.page.download(), convert(
+                    "--frames", "all", f"--{label}", value, "--prefix", "{declaration} {name}", spin))
 
     def test_animated_webp_frames_with_their_delays(self):
         walk = webp(os.path.join(WORKDIR, "walk.webp"), 16, 8, [
