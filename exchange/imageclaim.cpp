@@ -264,13 +264,17 @@ void inspectIcon(const Bytes& data, ImageClaim& claim) {
 
 // The walk is the core's, which the page calls too.
 void inspectGif(QByteArrayView data, ImageClaim& claim) {
-    const picture::GifStructure gif = picture::gifStructure(
-        reinterpret_cast<const std::uint8_t*>(data.data()), std::size_t(data.size()));
+    picture::GifStructure gif;
+    try {
+        picture::readGifStructure(reinterpret_cast<const std::uint8_t*>(data.data()),
+                                  std::size_t(data.size()), gif);
+    } catch (const std::runtime_error& error) {
+        claim.fault = error.what();
+    }
     if (gif.width >= 0)
         claim.size = sizeOf(gif.width, gif.height);
     claim.frames = gif.frames();
     claim.delays = gif.delays;
-    claim.fault = gif.fault;
 }
 
 bool isBlank(char ch) {

@@ -10,10 +10,7 @@ namespace picture {
 
 namespace {
 
-class GifFault : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using GifFault = std::runtime_error;
 
 // Bounds-checked reads: any read past the end means the file is cut short.
 class Bytes {
@@ -159,14 +156,8 @@ void walkGif(const Bytes& data, GifStructure& gif) {
 
 } // namespace
 
-GifStructure gifStructure(const std::uint8_t* data, std::size_t size) {
-    GifStructure gif;
-    try {
-        walkGif(Bytes(data, size), gif);
-    } catch (const GifFault& fault) {
-        gif.fault = fault.what();
-    }
-    return gif;
+void readGifStructure(const std::uint8_t* data, std::size_t size, GifStructure& gif) {
+    walkGif(Bytes(data, size), gif);
 }
 
 std::string gifDelayFault(int frame, std::optional<int> delay) {

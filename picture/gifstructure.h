@@ -24,9 +24,6 @@ struct GifStructure {
     // Each frame's delay in milliseconds as its Graphic Control Extension gives it (hundredths
     // of a second times 10; 0 stays 0), none for a frame without one: one entry a frame.
     std::vector<std::optional<int>> delays;
-    // Why the data cannot be decoded whole; empty when nothing was found. The size is set even
-    // then, so that a huge claim is reported as such when the data is cut short.
-    std::string fault;
 
     int frames() const { return int(delays.size()); }
 };
@@ -34,8 +31,12 @@ struct GifStructure {
 // Walks a GIF (the data starting with its signature) through every frame to its trailer, each
 // frame's LZW codes checked to give the frame's every pixel, so that a GIF cut short or corrupt
 // anywhere is a fault, whichever frame is asked for (without its trailer too: data cut right
-// after a frame looks the same). Time is linear in the data's length; nothing is decoded.
-GifStructure gifStructure(const std::uint8_t* data, std::size_t size);
+// after a frame looks the same). Fills gif as it goes, the size first, so that a huge claim is
+// reported as such even when the data is cut short, and throws std::runtime_error with the fault
+// (CutShort, "frame 3 of the GIF is corrupt: ..."). Time is linear in the data's length; nothing
+// is decoded. (A throw, not a fault field: the page's build catches exceptions only in its
+// bindings.)
+void readGifStructure(const std::uint8_t* data, std::size_t size, GifStructure& gif);
 
 // Empty when the frame's delay is one a set holds (picture::MaxDelay at most), else "frame 3 is
 // shown for 70000 ms; a set's delays are at most 65535 ms".

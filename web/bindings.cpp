@@ -704,27 +704,28 @@ std::u16string pictureName(const std::u16string& file, const val& taken) {
 }
 
 // Empty when a set of frames of this size is one the page holds, else why not: at most
-// picture::MaxFrames pictures and picture::MaxSetCells cells in all, asked before anything is
+// picture::MaxFrames pictures and web::MaxSetPixels pixels in all, asked before anything is
 // decoded.
 std::string setFault(int width, int height, int frames) {
     if (frames > picture::MaxFrames)
         return "the image has " + std::to_string(frames) + " frames; a set holds at most " +
                std::to_string(picture::MaxFrames);
-    if (static_cast<long long>(width) * height * frames > picture::MaxSetCells)
+    if (static_cast<long long>(width) * height * frames > web::MaxSetPixels)
         return "the image is " + std::to_string(frames) + " frames of " + sizeText(width, height) +
                " pixels, more than the page holds (" +
-               std::to_string(picture::MaxSetCells / 1024 / 1024) + " Mi cells in all)";
+               std::to_string(web::MaxSetPixels / 1024 / 1024) + " Mi pixels in all)";
     return {};
 }
 
-// Empty when a set of this many pictures and cells in all is one the page holds, else why not.
-std::string setCellsFault(int pictures, double cells) {
+// Empty when images of this many pictures and pixels in all make a set the page holds, else why
+// not.
+std::string setCellsFault(int pictures, double pixels) {
     if (pictures > picture::MaxFrames)
         return "the set would hold " + std::to_string(pictures) +
                " pictures; a set holds at most " + std::to_string(picture::MaxFrames);
-    if (cells > double(picture::MaxSetCells))
-        return "the set would hold more cells than the page holds (" +
-               std::to_string(picture::MaxSetCells / 1024 / 1024) + " Mi cells in all)";
+    if (pixels > double(web::MaxSetPixels))
+        return "the images hold more pixels than the page holds in a set (" +
+               std::to_string(web::MaxSetPixels / 1024 / 1024) + " Mi pixels in all)";
     return {};
 }
 
@@ -749,9 +750,12 @@ bool isAnimatedWebp(const val& head) {
 // past picture::MaxDelay, a set too large for the page.
 val gifFrames(const val& fileBytes) {
     const std::vector<std::uint8_t> file = bytesIn(fileBytes);
-    const picture::GifStructure gif = picture::gifStructure(file.data(), file.size());
-    if (!gif.fault.empty())
-        return errorValue(gif.fault);
+    picture::GifStructure gif;
+    try {
+        picture::readGifStructure(file.data(), file.size(), gif);
+    } catch (const std::runtime_error& error) {
+        return errorValue(error.what());
+    }
     val delays = val::array();
     for (int frame = 0; frame < gif.frames(); ++frame) {
         const std::optional<int> delay = gif.delays[std::size_t(frame)];

@@ -864,14 +864,23 @@
         imageColours = entry.colours || null;
         entry.undo = entry.redo = entry.cells = null;
     };
+    // A thumbnail of at most 96 x 48 pixels, a cell a pixel where the picture is smaller, else
+    // the cell under each pixel's centre.
     const thumbnail = (entry, i) => {
         const picture = i === set.current ? { width: state.width, height: state.height, cells: state.cells } : entry;
+        const scale = Math.min(1, 96 / picture.width, 48 / picture.height);
+        const width = Math.max(1, Math.round(picture.width * scale));
+        const height = Math.max(1, Math.round(picture.height * scale));
         const canvas = document.createElement("canvas");
-        canvas.width = picture.width;
-        canvas.height = picture.height;
-        const bitmap = new ImageData(picture.width, picture.height);
+        canvas.width = width;
+        canvas.height = height;
+        const bitmap = new ImageData(width, height);
         const pixels = new Uint32Array(bitmap.data.buffer);
-        for (let c = 0; c < picture.cells.length; ++c) pixels[c] = picture.cells[c] ? 0xff000000 : 0xffffffff;
+        for (let y = 0; y < height; ++y) {
+            const row = Math.floor((y + 0.5) * picture.height / height) * picture.width;
+            for (let x = 0; x < width; ++x)
+                pixels[y * width + x] = picture.cells[row + Math.floor((x + 0.5) * picture.width / width)] ? 0xff000000 : 0xffffffff;
+        }
         canvas.getContext("2d").putImageData(bitmap, 0, 0);
         return canvas;
     };

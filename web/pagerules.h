@@ -20,6 +20,10 @@ inline constexpr long long MaxImagePixels = 64LL * 1024 * 1024;
 // The most bytes a PNG's image data may inflate to (16-bit RGBA is 8 bytes a pixel).
 inline constexpr std::size_t MaxImageBytes = std::size_t(256) * 1024 * 1024;
 
+// The most pixels the images of a set may hold in all (an animation's frames, several images):
+// the page keeps each image's colours beside its picture.
+inline constexpr long long MaxSetPixels = 16LL * 1024 * 1024;
+
 // Threshold: a cell darker than it is black.
 inline constexpr int MinThreshold = 0;
 inline constexpr int MaxThreshold = 255;

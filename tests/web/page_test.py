@@ -893,6 +893,23 @@ class Sets(unittest.TestCase):
         self.assertEqual(self.page.download(), convert(
             "--frames", "all", "--layout", "rows", "--prefix", "const unsigned char {name}", walk))
 
+    def test_refused_animations_say_why_and_change_nothing(self):
+        huge = gif(os.path.join(WORKDIR, "huge.gif"), 4096, 4096, [(0, 0, 1, 1, ["#"], 10, 1)] * 2)
+        with open(spinner(), "rb") as whole:
+            cut = whole.read()
+        with open(os.path.join(WORKDIR, "cut.gif"), "wb") as out:
+            out.write(cut[:-20])
+        self.page.load_image(cells_png("first.png", 3, 2, ["#.#", ".#."]))
+        before = self.page.text()
+        for path, message in ((huge, "huge.gif: the image is 2 frames of 4096 x 4096 pixels, more than the page "
+                                     "holds (16 Mi pixels in all)"),
+                              (os.path.join(WORKDIR, "cut.gif"),
+                               "cut.gif: the image data ends before its end: the file is cut short")):
+            with self.subTest(path=path):
+                self.page.load_image(path)
+                self.assertEqual(self.page.message(), message)
+                self.assertEqual(self.page.text(), before)
+
     def test_sheet_cut_by_tiles(self):
         sheet = cells_png("sheet.png", 24, 16, ["".join("#" if (x // 8 * 3 + y // 8 + x % (y + 1)) % 2 else "."
                                                         for x in range(24)) for y in range(16)])
