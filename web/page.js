@@ -850,7 +850,7 @@
     const stash = () => {
         Object.assign(set.pictures[set.current], {
             width: state.width, height: state.height, cells: state.cells, undo: undo.splice(0), redo: redo.splice(0),
-            image: lastImage, colours: imageColours });
+            image: lastImage, colours: imageColours, kept: null });
     };
     const unstash = (index) => {
         const entry = set.pictures[index];
@@ -969,7 +969,7 @@
             (entry.undo = entry.undo || []).push({ width: entry.width, height: entry.height, cells: null,
                                                     packed: core.packed(entry.width, entry.height, entry.cells) });
             Object.assign(entry, { width: picture.width, height: picture.height, cells: picture.cells,
-                                   colours: imageColoursOf(entry.image, picture) });
+                                   colours: imageColoursOf(entry.image, picture), kept: null });
         });
         drawStrip();
         regenerate();
@@ -1123,8 +1123,16 @@
             const firstOnly = !still && !(gif && gif.error) && typeof ImageDecoder === "undefined";
             if (still || firstOnly) {
                 const ticket = choice + 1;
+                const before = lastImage;
                 await readImage(files[0]);
-                if (firstOnly && ticket === choice) say(firstFrameOnly(files[0]));
+                if (ticket !== choice || lastImage === before) return;
+                // The grid's picture is the image's now, named after it.
+                const others = set.pictures.filter((entry, i) => i !== set.current).map((entry) => entry.name);
+                Object.assign(set.pictures[set.current], { name: core.pictureName(files[0].name, others),
+                                                           source: core.pictureName(files[0].name, []), delay: null });
+                drawStrip();
+                regenerate();
+                if (firstOnly) say(firstFrameOnly(files[0]));
                 return;
             }
         }
@@ -1136,7 +1144,7 @@
         pictures: set.pictures.map((entry, i) => ({
             name: entry.name, source: entry.source, delay: entry.delay, width: i === set.current ? state.width : entry.width,
             height: i === set.current ? state.height : entry.height,
-            cells: i === set.current ? null : core.keptCells(entry.width, entry.height, entry.cells) })),
+            cells: i === set.current ? null : (entry.kept = entry.kept || core.keptCells(entry.width, entry.height, entry.cells)) })),
     });
     const loadSet = (stored) => {
         const kept = stored && stored.set;
@@ -1155,7 +1163,7 @@
             }
             if (!Number.isInteger(entry.width) || !Number.isInteger(entry.height) || typeof entry.cells !== "string") return;
             const cells = core.keptPicture(entry.width, entry.height, entry.cells);
-            if (cells) pictures.push({ name: entry.name, source: entry.source, delay, width: entry.width, height: entry.height, cells });
+            if (cells) pictures.push({ name: entry.name, source: entry.source, delay, width: entry.width, height: entry.height, cells, kept: entry.cells });
         });
         if (current < 0) return;
         set.pictures = pictures;

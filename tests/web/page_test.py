@@ -848,10 +848,13 @@ class Sets(unittest.TestCase):
         self.page.declaration(PREFIX)
         self.page.wait(lambda: "the same name" in self.page.message())
         self.assertEqual(self.page.message(), "the declaration without {name} gives a_1 and b the same name")
-        # Kept between visits.
         self.page.declaration(named)
         self.page.wait(lambda: self.page.message() == "")
-        wanted = convert("--layout", "rows", "--prefix", named, a, b)
+        # One image chosen alone replaces the grid's picture, b, and names it.
+        self.page.load_image(c)
+        self.assertEqual([button.text for button in self.strip()], ["0 a_1", "1 small"])
+        # Kept between visits.
+        wanted = convert("--layout", "rows", "--prefix", named, a, c)
         self.assertEqual(self.page.download(), wanted)
         self.page.open()
         self.assertEqual(len(self.strip()), 2)
