@@ -860,6 +860,19 @@ class Sets(unittest.TestCase):
         self.assertEqual(len(self.strip()), 2)
         self.assertEqual(self.page.download(), wanted)
 
+    def test_several_images_dropped_on_the_grid(self):
+        paths = [cells_png("left.png", 6, 4, ["#....#", ".#..#.", "..##..", "######"]),
+                 cells_png("right.png", 3, 2, ["#.#", "###"])]
+        files = [[os.path.basename(path), base64.b64encode(open(path, "rb").read()).decode()] for path in paths]
+        self.page.changing(lambda: self.page.driver.execute_script("""
+            const transfer = new DataTransfer();
+            for (const [name, data] of arguments[0])
+                transfer.items.add(new File([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))], name, { type: "image/png" }));
+            document.getElementById("gridbox").dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));""",
+            files))
+        self.assertEqual([button.text for button in self.strip()], ["0 left", "1 right"])
+        self.assertEqual(self.page.download(), convert("--layout", "rows", "--prefix", "const unsigned char {name}", *paths))
+
     def test_animated_gif_frames_with_their_delays(self):
         spin = spinner()
         self.page.load_image(spin)
