@@ -659,6 +659,7 @@ val pixelRules() {
     }
     result.set("targets", targets);
     result.set("prefix", std::string(web::PixelPrefix));
+    result.set("setPrefix", std::string(web::PixelSetPrefix));
     result.set("looks",
                names(web::PreviewLooks, [](const web::PreviewLook& look) { return look.name; }));
     val sizes = val::array();

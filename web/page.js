@@ -558,6 +558,8 @@
         if (pixelMode() !== before) {
             if (!before && state.prefix === rules.prefix) state.prefix = pixelRules.prefix;
             else if (before && state.prefix === pixelRules.prefix) state.prefix = rules.prefix;
+            else if (!before && state.prefix === rules.setPrefix) state.prefix = pixelRules.setPrefix;
+            else if (before && state.prefix === pixelRules.setPrefix) state.prefix = rules.setPrefix;
             controls.declaration.value = state.prefix;
         }
         say("");
@@ -921,8 +923,9 @@
     };
     // The declaration names each picture while the set holds several, until the person writes another.
     const setPrefixFor = (several) => {
-        if (several && state.prefix === rules.prefix) state.prefix = rules.setPrefix;
-        else if (!several && state.prefix === rules.setPrefix) state.prefix = rules.prefix;
+        const [one, many] = pixelMode() ? [pixelRules.prefix, pixelRules.setPrefix] : [rules.prefix, rules.setPrefix];
+        if (several && state.prefix === one) state.prefix = many;
+        else if (!several && state.prefix === many) state.prefix = one;
     };
     sets.remove.addEventListener("click", () => {
         if (set.pictures.length < 2) return;

@@ -44,6 +44,8 @@ inline constexpr std::string_view SetPrefix = "const unsigned char {name}";
 // The prefix of a pixel format's text until the person writes another: the format's or target's
 // declaration and the name, as the command line's default for one input.
 inline constexpr std::string_view PixelPrefix = "{declaration} out";
+// and while a set holds several pictures.
+inline constexpr std::string_view PixelSetPrefix = "{declaration} {name}";
 // The byte order of a 16- or 32-bit format written as C words, the first of the page's byte
 // orders (the command line's text without --bytes).
 inline constexpr std::string_view WordsOrder = "words";

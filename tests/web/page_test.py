@@ -891,9 +891,11 @@ class Sets(unittest.TestCase):
         # Each frame is a picture of its own, as convert takes the first without --frames.
         self.page.choose("arrays", "pictures")
         self.assertTrue(self.page.text().startswith("const unsigned char spin_0[1][16]={"))
-        # One set array in a pixel format or for a target, from the frames' colours.
+        # One set array in a pixel format or for a target, from the frames' colours, the
+        # declaration naming the format's type.
         self.page.choose("arrays", "set")
-        self.page.declaration("{declaration} {name}")
+        self.page.choose("pixels", "gray4")
+        self.assertEqual(self.page.control("declaration").get_attribute("value"), "{declaration} {name}")
         for label, value in (("pixels", "gray4"), ("target", "tft-espi-pushimage")):
             with self.subTest(**{label: value}):
                 self.page.choose(label, value)
