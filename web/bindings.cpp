@@ -910,59 +910,131 @@ val setOutput(const val& pictures, const val& options) {
     }
 }
 
-// One set array of the pictures in a pixel format or for a target, as `tessarin convert --frames
-// all --pixels F` (or --target T) writes an animation: each picture reduced as pixelOutput()
-// reduces one, from its image's colours where it has them (colours, one entry a picture, null
-// for its cells), with the delays when any picture has one; {name} stands for the first
-// picture's source. A MicroPython or LVGL target writes the first picture, as the command line
-// does.
+// The pictures in a pixel format or for a target, as the command line writes them with --pixels
+// F (or --target T), in the forms of setOutput(): mode "pictures", each picture's text as
+// pixelOutput() writes it (as convert writes several inputs), or, with a tile size, the set of
+// its tiles; mode "set", one set array of every picture (--frames all) with the delays when any
+// picture has one, or of every picture's tiles without delays. Each picture is reduced from its
+// image's colours where it has them (colours, one entry a picture, null for its cells). A set is
+// refused for a MicroPython target and a target with a mask, as the command line refuses them
+// with --frames and --tile, and for an LVGL image, which holds one picture. The .bin is every
+// picture's bytes in turn, of one set.
 val pixelSetOutput(const val& pictures, const val& colours, const val& options) {
     try {
         const std::vector<SetPicture> all = setPictures(pictures);
         if (all.empty())
             return errorValue("no pictures");
+        const std::string prefix = stringOption(options, "prefix");
+        const val tile = options["tile"];
+        const bool tiled = !tile.isNull() && !tile.isUndefined();
+        const bool oneSet = stringOption(options, "mode") == "set";
+        if (!oneSet && all.size() > 1 && prefix.find("{name}") == std::string::npos)
+            return errorValue("the declaration without {name} gives " + all[0].name + " and " +
+                              all[1].name + " the same name");
+        if (!oneSet && !tiled) {
+            std::string text;
+            val last = val::null();
+            for (std::size_t i = 0; i < all.size(); ++i) {
+                val named = val::global("Object").call<val>("assign", val::object(), options);
+                named.set("prefix", namedPrefix(prefix, all[i].name));
+                last = pixelOutput(all[i].picture.width, all[i].picture.height,
+                                   pictures[i]["cells"], colours[i], named);
+                if (last["error"].isString())
+                    return errorValue(all[i].name + ": " + last["error"].as<std::string>());
+                if (!text.empty())
+                    text += "\n";
+                const std::vector<std::uint8_t> bytes = bytesIn(last["bytes"]);
+                text.append(bytes.begin(), bytes.end());
+            }
+            val result = textValue(text);
+            if (all.size() == 1)
+                result.set("bin", last["bin"]);
+            return result;
+        }
         const PixelJob job = pixelJob(options);
+        if (job.target != nullptr &&
+            (job.target->language == picture::TargetLanguage::MicroPython || job.target->mask ||
+             picture::lvglVersionOf(job.target->name)))
+            return errorValue("the target " + std::string(job.target->name) +
+                              " writes one picture: choose one per picture without a tile");
+        picture::PixelTextForm form;
+        form.packing = job.packing;
+        form.radix = picture::radixNamed(stringOption(options, "radix")).value_or(picture::Hex);
+        form.lineEnd = picture::LineEnd::Lf;
+        form.words = job.words;
+        form.target = job.target;
+        const std::string declaration =
+            picture::pixelDeclaration(job.target, job.format, job.words);
+        const auto declared = [&declaration](std::string text) {
+            for (std::size_t at = text.find("{declaration}"); at != std::string::npos;
+                 at = text.find("{declaration}", at + declaration.size()))
+                text.replace(at, std::string_view("{declaration}").size(), declaration);
+            return text;
+        };
+        // A picture's frames, cut into tiles when asked, as the command line cuts them.
+        const auto framesOf = [&](std::size_t i) {
+            const picture::Picture& cells = all[i].picture;
+            std::vector<picture::PixelPicture> frames = {pixelPicture(
+                job, options, cells.width, cells.height, pictures[i]["cells"], colours[i])};
+            if (!tiled)
+                return frames;
+            const int width = tile["width"].as<int>();
+            const int height = tile["height"].as<int>();
+            frames = picture::pixelTiles(frames.front(), width, height);
+            if (frames.empty())
+                throw std::invalid_argument(
+                    all[i].name + ": the picture is " + sizeText(cells.width, cells.height) +
+                    " pixels, no multiple of the tile's " + sizeText(width, height));
+            return frames;
+        };
         std::vector<picture::PixelPicture> frames;
         std::vector<int> delays;
-        const bool delayed = std::any_of(
-            all.begin(), all.end(), [](const SetPicture& one) { return one.delay.has_value(); });
+        std::string text;
+        const bool delayed =
+            !tiled && std::any_of(all.begin(), all.end(),
+                                  [](const SetPicture& one) { return one.delay.has_value(); });
         for (std::size_t i = 0; i < all.size(); ++i) {
             const picture::Picture& cells = all[i].picture;
-            if (cells.width != all.front().picture.width ||
-                cells.height != all.front().picture.height)
+            if (oneSet && !tiled &&
+                (cells.width != all.front().picture.width ||
+                 cells.height != all.front().picture.height))
                 return errorValue("one set array takes pictures of one size: " + all.front().name +
                                   " is " +
                                   sizeText(all.front().picture.width, all.front().picture.height) +
                                   ", " + all[i].name + " " + sizeText(cells.width, cells.height));
-            frames.push_back(pixelPicture(job, options, cells.width, cells.height,
-                                          pictures[i]["cells"], colours[i]));
+            std::vector<picture::PixelPicture> cut = framesOf(i);
+            if (!oneSet) {
+                if (!text.empty())
+                    text += "\n";
+                text += picture::pixelSetText(cut, {}, declared(namedPrefix(prefix, all[i].name)),
+                                              form, false) +
+                        "\n";
+                frames = std::move(cut);
+                continue;
+            }
+            for (picture::PixelPicture& frame : cut)
+                frames.push_back(std::move(frame));
+            if (frames.size() > std::size_t(picture::MaxFrames))
+                throw std::length_error("more than " + std::to_string(picture::MaxFrames) +
+                                        " tiles");
             if (delayed)
                 delays.push_back(all[i].delay.value_or(0));
         }
-        std::string prefix = namedPrefix(stringOption(options, "prefix"), all.front().source);
-        const std::string declaration =
-            picture::pixelDeclaration(job.target, job.format, job.words);
-        for (std::size_t at = prefix.find("{declaration}"); at != std::string::npos;
-             at = prefix.find("{declaration}", at + declaration.size()))
-            prefix.replace(at, std::string_view("{declaration}").size(), declaration);
-        const bool python =
-            job.target != nullptr && job.target->language == picture::TargetLanguage::MicroPython;
-        std::string text;
-        if (python) {
-            text = picture::pixelPythonText(frames.front(), picture::setName(prefix), job.packing,
-                                            picture::LineEnd::Lf);
-        } else if (job.target != nullptr && picture::lvglVersionOf(job.target->name)) {
-            return errorValue("an LVGL image holds one picture: choose one per picture");
-        } else {
-            picture::PixelTextForm form;
-            form.packing = job.packing;
-            form.radix = picture::radixNamed(stringOption(options, "radix")).value_or(picture::Hex);
-            form.lineEnd = picture::LineEnd::Lf;
-            form.words = job.words;
-            form.target = job.target;
-            text = picture::pixelSetText(frames, delays, prefix, form, false);
+        if (oneSet)
+            text = picture::pixelSetText(frames, delays,
+                                         declared(namedPrefix(prefix, all.front().source)), form,
+                                         false) +
+                   "\n";
+        val result = textValue(text);
+        if (oneSet || all.size() == 1) {
+            std::string bytes;
+            for (const picture::PixelPicture& frame : frames) {
+                const std::vector<std::uint8_t> some = picture::pixelBytes(frame, job.packing);
+                bytes.append(some.begin(), some.end());
+            }
+            result.set("bin", bytesValue(bytes));
         }
-        return textValue(text + "\n");
+        return result;
     } catch (const std::bad_alloc&) {
         return errorValue("not enough memory");
     } catch (const std::exception& error) {

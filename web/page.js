@@ -279,11 +279,10 @@
             } else {
                 pixelResult = out;
                 text = out;
-                if (setMode() && set.mode === "set") text = pixelSetText();
+                if (setMode()) text = pixelSetText();
             }
         } else if (setMode()) {
             text = setText();
-            drawThumbnail();
         } else {
             text = core.textBytes(state.width, state.height, state.cells, state.layout, state.radix, state.prefix);
         }
@@ -673,7 +672,7 @@
         return out.error ? null : out;
     };
     controls.downloadBin.addEventListener("click", () => {
-        if (!pixelMode() && setMode()) {
+        if (setMode()) {
             if (setBin) offer(new Blob([setBin], { type: "application/octet-stream" }), "picture.bin");
             else say("The .bin holds one set: choose one set array, or keep one picture.");
             return;
@@ -818,10 +817,8 @@
         ? { ...entry, width: state.width, height: state.height, cells: state.cells } : entry);
     let setBin = null;
     let setFault = ""; // the refusal the text says, taken back once the text is made again
-    const setText = () => {
+    const setResult = (out) => {
         setBin = null;
-        const out = core.setOutput(setPictures(), { layout: state.layout, radix: state.radix, prefix: state.prefix,
-                                                    mode: set.mode, tile: core.tileSize(set.tile) });
         if (out.error) {
             setFault = out.error;
             say(out.error);
@@ -830,23 +827,21 @@
         if (setFault && controls.message.textContent === setFault) say("");
         setFault = "";
         setBin = out.bin || null;
+        drawThumbnail();
         return out;
     };
-    // One set array in the pixel format: each picture from its image's colours while it is still
-    // the cells they made, as the grid's picture is.
+    const setText = () => setResult(core.setOutput(setPictures(), {
+        layout: state.layout, radix: state.radix, prefix: state.prefix, mode: set.mode, tile: core.tileSize(set.tile) }));
+    // The set in the pixel format: each picture from its image's colours while it is still the
+    // cells they made, as the grid's picture is.
     const pixelSetText = () => {
         const colours = setPictures().map((entry, i) => {
             const kept = i === set.current ? imageColours : entry.colours;
             return kept && kept.width === entry.width && kept.height === entry.height && sameCells(kept.cells, entry.cells)
                 ? kept.rgba : null;
         });
-        const out = core.pixelSetOutput(setPictures(), colours, pixelOptions());
-        if (out.error) {
-            say(out.error);
-            return { bytes: new Uint8Array(0), shown: 0 };
-        }
-        drawThumbnail();
-        return out;
+        return setResult(core.pixelSetOutput(setPictures(), colours,
+                                             { ...pixelOptions(), mode: set.mode, tile: core.tileSize(set.tile) }));
     };
     // The current picture into its entry, and an entry into the grid, with its undo.
     const stash = () => {

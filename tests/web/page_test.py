@@ -824,6 +824,9 @@ class Sets(unittest.TestCase):
         self.assertEqual(self.page.control("declaration").get_attribute("value"), named)
         self.assertEqual([button.text for button in self.strip()], ["0 a_1", "1 b", "2 small"])
         self.assertEqual(self.page.download(), convert("--layout", "rows", "--prefix", named, a, b, c))
+        self.page.choose("pixels", "rgb565")
+        self.assertEqual(self.page.download(), convert("--pixels", "rgb565", a, b, c))
+        self.page.choose("pixels", "mono")
         # A picture picked from the strip is the grid's; its strokes and undo are its own.
         self.page.changing(self.strip()[2].click)
         self.assertEqual(self.page.control("width").get_attribute("value"), "5")
@@ -942,6 +945,13 @@ class Sets(unittest.TestCase):
         self.page.changing(lambda: tile.send_keys(Keys.CONTROL, "a", Keys.NULL, "8x8", Keys.TAB))
         self.assertEqual(self.page.message(), "")
         self.assertEqual(self.page.download(), convert("--tile", "8x8", "--layout", "rows", "--prefix", PREFIX, sheet))
+        self.page.choose("pixels", "gray4")
+        self.assertEqual(self.page.download(), convert("--tile", "8x8", "--pixels", "gray4", sheet))
+        binary = os.path.join(WORKDIR, "sheet.bin")
+        subprocess.run([TESSARIN, "convert", "--tile", "8x8", "--pixels", "gray4", "-o", binary, sheet], check=True)
+        with open(binary, "rb") as wanted:
+            self.assertEqual(self.page.download("Download .bin", "picture.bin"), wanted.read())
+        self.page.choose("pixels", "mono")
         # Tiles of an animation's frames, one set of all of them without delays.
         self.page.load_image(spinner())
         self.page.changing(lambda: tile.send_keys(Keys.CONTROL, "a", Keys.NULL, "8x4", Keys.TAB))
@@ -1314,9 +1324,9 @@ class Phone(unittest.TestCase):
 
 
 class Size(unittest.TestCase):
-    def test_page_is_one_file_of_at_most_512_kb(self):
-        # About 470 KB with the pixel formats and the sets.
-        self.assertLessEqual(os.path.getsize(PAGE), 512 * 1024)
+    def test_page_is_one_file_of_at_most_576_kb(self):
+        # About 510 KB with the pixel formats and the sets.
+        self.assertLessEqual(os.path.getsize(PAGE), 576 * 1024)
         with open(PAGE, encoding="utf-8") as page:
             content = page.read()
         self.assertIsNone(re.search(r"<(script|img|iframe)[^>]*\bsrc=|<link\b", content))
