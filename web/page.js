@@ -889,6 +889,8 @@
         sets.mode.value = set.mode;
         sets.tile.value = set.tile;
         sets.strip.replaceChildren();
+        const current = set.pictures[set.current];
+        sets.note.textContent = several ? `${set.pictures.length} pictures; the grid shows ${set.current}, ${current.name}.` : "";
         if (!several) return;
         set.pictures.forEach((entry, i) => {
             const button = document.createElement("button");
