@@ -807,10 +807,11 @@
     // their own undo. The text is the core's: one array a picture, or one set array.
     const sets = {
         strip: $("strip"), mode: $("setmode"), tile: $("tile"), remove: $("removepicture"), note: $("setnote"),
+        add: $("addpictures"),
     };
     // Each entry: name, source (the file's name, for a set array's {name}), width, height,
     // cells, delay (ms or null), undo, redo, image (the decoded image it came from) and colours.
-    const set = { pictures: [{ name: "out", source: "out", delay: null }], current: 0, mode: "pictures", tile: "" };
+    const set = { pictures: [{ name: "out", source: "out", delay: null }], current: 0, mode: "pictures", tile: "", adding: false };
     const setMode = () => set.pictures.length > 1 || set.mode === "set" || set.tile !== "";
     // Every picture with its cells: the current one's are the grid's.
     const setPictures = () => set.pictures.map((entry, i) => i === set.current
@@ -888,6 +889,7 @@
         sets.remove.hidden = !several;
         sets.mode.value = set.mode;
         sets.tile.value = set.tile;
+        sets.add.checked = set.adding;
         sets.strip.replaceChildren();
         const current = set.pictures[set.current];
         sets.note.textContent = several ? `${set.pictures.length} pictures; the grid shows ${set.current}, ${current.name}.` : "";
@@ -937,6 +939,7 @@
         refresh();
     });
     sets.mode.addEventListener("change", () => { set.mode = sets.mode.value; say(""); regenerate(); });
+    sets.add.addEventListener("change", () => { set.adding = sets.add.checked; saveSoon(); });
     sets.tile.addEventListener("change", () => {
         const tile = core.tileSize(sets.tile.value.trim());
         if (tile && tile.error) {
@@ -1033,11 +1036,13 @@
             if (decoder) decoder.close();
         }
     };
-    // Several files, or an animation: the set becomes their pictures, in the order chosen.
-    const readSet = async (files) => {
+    // Several files, or an animation: the set becomes their pictures, in the order chosen, or
+    // they follow the set's pictures when adding.
+    const readSet = async (files, adding) => {
         const ticket = ++choice;
         const pictures = [];
-        const taken = [];
+        const taken = adding ? set.pictures.map((entry) => entry.name) : [];
+        const before = adding ? setPictures().reduce((sum, entry) => sum + entry.width * entry.height, 0) : 0;
         const notes = [];
         let animated = false;
         for (const file of files) {
@@ -1087,7 +1092,8 @@
                 pictures.push({ name, source, delay: image.delay, width: picture.width, height: picture.height,
                                 cells: picture.cells, undo: [], redo: [], image, colours: imageColoursOf(image, picture) });
             }
-            const fault = core.setCellsFault(pictures.length, pictures.reduce((sum, entry) => sum + entry.width * entry.height, 0));
+            const fault = core.setCellsFault((adding ? set.pictures.length : 0) + pictures.length,
+                                             before + pictures.reduce((sum, entry) => sum + entry.width * entry.height, 0));
             if (fault) {
                 say(`${file.name}: ${fault}`);
                 return;
@@ -1095,18 +1101,28 @@
         }
         say(notes.join("\n"));
         stash();
-        set.pictures = pictures;
-        set.mode = animated ? "set" : "pictures";
-        undo.length = redo.length = 0;
-        set.current = -1;
-        unstash(0);
-        setPrefixFor(pictures.length > 1);
+        if (adding) {
+            const first = set.pictures.length;
+            set.pictures.push(...pictures);
+            unstash(first);
+        } else {
+            set.pictures = pictures;
+            set.mode = animated ? "set" : "pictures";
+            undo.length = redo.length = 0;
+            unstash(0);
+        }
+        setPrefixFor(set.pictures.length > 1);
         drawStrip();
         refresh();
     };
-    // One still image replaces the grid's picture, as before; several, or an animation, the set.
+    // One still image replaces the grid's picture, as before; several, or an animation, the set;
+    // with "add to the set", every image is added.
     const readImages = async (files) => {
         if (!files.length) return;
+        if (set.adding) {
+            readSet(files, true);
+            return;
+        }
         if (files.length === 1) {
             // The last choice wins from here, as readImage() has it.
             const chosen = ++choice;
@@ -1140,7 +1156,7 @@
     };
     // The set in local storage: each picture as the grid's is kept, the current one's cells in the state's.
     const savedSet = () => ({
-        current: set.current, mode: set.mode, tile: set.tile,
+        current: set.current, mode: set.mode, tile: set.tile, adding: set.adding,
         pictures: set.pictures.map((entry, i) => ({
             name: entry.name, source: entry.source, delay: entry.delay, width: i === set.current ? state.width : entry.width,
             height: i === set.current ? state.height : entry.height,
@@ -1150,6 +1166,7 @@
         const kept = stored && stored.set;
         if (!kept || typeof kept !== "object" || !Array.isArray(kept.pictures)) return;
         if (kept.mode === "pictures" || kept.mode === "set") set.mode = kept.mode;
+        set.adding = kept.adding === true;
         if (typeof kept.tile === "string" && !(core.tileSize(kept.tile) || {}).error) set.tile = kept.tile;
         const pictures = [];
         let current = -1;

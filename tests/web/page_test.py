@@ -875,6 +875,13 @@ class Sets(unittest.TestCase):
             files))
         self.assertEqual([button.text for button in self.strip()], ["0 left", "1 right"])
         self.assertEqual(self.page.download(), convert("--layout", "rows", "--prefix", "const unsigned char {name}", *paths))
+        # Added to the set, after its pictures, the name made its own.
+        self.page.control("add to the set").click()
+        os.makedirs(os.path.join(WORKDIR, "again"), exist_ok=True)
+        again = cells_png("again/left.png", 2, 2, ["#.", ".#"])
+        self.page.load_image(again)
+        self.assertEqual([button.text for button in self.strip()], ["0 left", "1 right", "2 left_2"])
+        self.assertTrue(self.page.download().endswith("const unsigned char left_2[2][1]={\n{ 0x80 }, \n{ 0x40 }\n};\n"))
 
     def test_animated_gif_frames_with_their_delays(self):
         spin = spinner()
