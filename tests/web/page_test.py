@@ -938,6 +938,15 @@ class Sets(unittest.TestCase):
                 self.assertEqual(self.page.message(), message)
                 self.assertEqual(self.page.text(), before)
 
+    def test_the_strip_scrolls_inside_a_phone(self):
+        self.page.load_image(spinner())
+        self.page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                         {"width": 390, "height": 844, "deviceScaleFactor": 2, "mobile": True})
+        time.sleep(0.5)
+        self.assertLessEqual(self.page.driver.execute_script("return document.documentElement.scrollWidth"), 390)
+        self.assertGreater(self.page.driver.execute_script(
+            "const strip = document.getElementById('strip'); return strip.scrollWidth - strip.clientWidth"), 0)
+
     def test_sheet_cut_by_tiles(self):
         sheet = cells_png("sheet.png", 24, 16, ["".join("#" if (x // 8 * 3 + y // 8 + x % (y + 1)) % 2 else "."
                                                         for x in range(24)) for y in range(16)])
