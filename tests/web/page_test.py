@@ -866,7 +866,10 @@ class Sets(unittest.TestCase):
     def test_several_images_dropped_on_the_grid(self):
         paths = [cells_png("left.png", 6, 4, ["#....#", ".#..#.", "..##..", "######"]),
                  cells_png("right.png", 3, 2, ["#.#", "###"])]
-        files = [[os.path.basename(path), base64.b64encode(open(path, "rb").read()).decode()] for path in paths]
+        files = []
+        for path in paths:
+            with open(path, "rb") as image:
+                files.append([os.path.basename(path), base64.b64encode(image.read()).decode()])
         self.page.changing(lambda: self.page.driver.execute_script("""
             const transfer = new DataTransfer();
             for (const [name, data] of arguments[0])
