@@ -2,6 +2,7 @@
 
 #include "exchange/colourimage.h"
 #include "exchange/content.h"
+#include "picture/gifstructure.h"
 #include "picture/luminance.h"
 #include "picture/picture.h"
 
@@ -367,11 +368,10 @@ ImportedSet readImageFrames(const QByteArray& bytes, const ImageRules& rules,
     };
     if (claim.frames > 0) {
         for (const int index : indices) {
-            const std::optional<int> delay = claim.delays[std::size_t(index)];
-            if (delay && *delay > picture::MaxDelay)
-                throw ImageError("frame " + std::to_string(index) + " is shown for " +
-                                 std::to_string(*delay) + " ms; a set's delays are at most " +
-                                 std::to_string(picture::MaxDelay) + " ms");
+            const std::string fault =
+                picture::gifDelayFault(index, claim.delays[std::size_t(index)]);
+            if (!fault.empty())
+                throw ImageError(fault);
         }
     }
 

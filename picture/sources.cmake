@@ -33,5 +33,6 @@ set(picture_sources
     lvglfile.cpp
     lvgltext.cpp
     lz4block.cpp
+    gifstructure.cpp
 )
 list(TRANSFORM picture_sources PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
