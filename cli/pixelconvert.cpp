@@ -202,6 +202,7 @@ Read readOne(const QString& input, const PixelJob& job, const PixelChoice& choic
     rules.text.width = job.width;
     rules.text.limit = {MaxSide, MaxSide, Holder};
     rules.image.fit = job.fit;
+    rules.image.canvas = job.canvas;
     rules.image.limit = {MaxSide, MaxSide};
     rules.image.holder = Holder;
     rules.image.tone = job.tone;

@@ -25,5 +25,6 @@ set(picture_sources
     pixeltext.cpp
     lvglimage.cpp
     lz4block.cpp
+    canvas.cpp
 )
 list(TRANSFORM picture_sources PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
