@@ -184,27 +184,23 @@ std::vector<std::uint8_t> arranged(const std::uint8_t* rgba, std::size_t size, i
     // Boxes are averaged only where a side shrinks; else each canvas pixel is one of the image's.
     const bool shrinks = scaled.width < turned.width || scaled.height < turned.height;
 
-    // Turned pixel (x, y) of the source.
+    // Turned pixel (x, y) is source pixel origin + x * across + y * down.
+    const std::int64_t w = width;
+    const std::int64_t h = height;
+    struct Steps {
+        std::int64_t origin;
+        std::int64_t across;
+        std::int64_t down;
+    };
+    Steps steps{0, 1, w};
+    if (canvas.rotation == Rotation::Quarter)
+        steps = {(h - 1) * w, -w, 1};
+    else if (canvas.rotation == Rotation::Half)
+        steps = {(h - 1) * w + w - 1, -1, -w};
+    else if (canvas.rotation == Rotation::ThreeQuarters)
+        steps = {w - 1, w, -1};
     const auto sourcePixel = [&](std::int64_t x, std::int64_t y) {
-        std::int64_t sx = x;
-        std::int64_t sy = y;
-        switch (canvas.rotation) {
-        case Rotation::None:
-            break;
-        case Rotation::Quarter:
-            sx = y;
-            sy = height - 1 - x;
-            break;
-        case Rotation::Half:
-            sx = width - 1 - x;
-            sy = height - 1 - y;
-            break;
-        case Rotation::ThreeQuarters:
-            sx = width - 1 - y;
-            sy = x;
-            break;
-        }
-        return rgba + 4 * (std::size_t(sy) * std::size_t(width) + std::size_t(sx));
+        return rgba + 4 * (steps.origin + x * steps.across + y * steps.down);
     };
 
     std::vector<std::uint8_t> result(std::size_t(target.width) * std::size_t(target.height) * 4, 0);
