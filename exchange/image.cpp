@@ -446,6 +446,13 @@ ImportedSet readImageFrames(const QByteArray& bytes, const ImageRules& rules,
         const QSize fitted = cellsOf(shownSize(announced, reader), rules);
         if (!fits(fitted, rules.limit))
             throw ImageError(tooLarge(fitted, rules));
+        // A canvas can be larger than the image: the set of its pictures is bounded too.
+        if (qint64(fitted.width()) * fitted.height() * qint64(indices.size()) >
+            picture::MaxSetCells)
+            throw ImageError("the set would be " + std::to_string(indices.size()) + " frames of " +
+                             sizeText(fitted) + " cells, more than Tessarin holds (" +
+                             std::to_string(picture::MaxSetCells / 1024 / 1024) +
+                             " Mi cells in all)");
     }
 
     std::vector<std::optional<picture::Frame>> decoded(std::size_t(last + 1));

@@ -1015,6 +1015,12 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    "spin.gif: the picture is 4 x 2, no multiple of the tile 3 x 2"},
         SetRefusal{"BadTile", {"--tile", "0x2", "spin.gif"}, 2, "tessarin convert: --tile takes"},
+        // A canvas larger than the frames: the set's cells are bounded before anything is made.
+        SetRefusal{"CanvasSetPastTheLimit",
+                   {"--frames", "0-2,0-1", "--canvas", "4096x4096", "spin.gif"},
+                   1,
+                   "spin.gif: the set would be 5 frames of 4096 x 4096 cells, more than Tessarin "
+                   "holds (64 Mi cells in all)"},
         SetRefusal{"BadCompression",
                    {"--compress", "zip", "spin.gif"},
                    2,
