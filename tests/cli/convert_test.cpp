@@ -1293,3 +1293,29 @@ TEST(Canvas, ScaleModesMakeTheCanvasSize) {
     EXPECT_NE(pixels.out.indexOf(" * size: 3 x 3\n"), -1) << pixels.out.toStdString();
     EXPECT_NE(pixels.out.indexOf(" * frames: 3\n"), -1) << pixels.out.toStdString();
 }
+
+// A large image placed on a small canvas holds its pixels once more, four bytes each, and
+// nothing of forty bytes a pixel (a 3000 x 2000 image took 300 MB, most of it sums of boxes of
+// one pixel each).
+TEST(Canvas, ALargeImageOnASmallCanvasHoldsItsPixelsOnce) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "memory is measured without the address sanitizer";
+#endif
+    QImage image(3000, 2000, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = qRgb(x % 256, y % 256, (x + y) % 256);
+    }
+    const Folder folder({{"large.png", testimages::encoded(image, "png")}});
+    // The child's peak resident memory, in kilobytes, as the kernel counts it.
+    const Result result = runScript(
+        folder.path(),
+        QStringLiteral("/usr/bin/python3 -c 'import resource, subprocess, sys\n"
+                       "subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, check=True)\n"
+                       "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "
+                       "\"$TESSARIN\" convert --canvas 320x240 --scale fill --pixels rgb565 "
+                       "large.png"));
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_LT(result.out.trimmed().toLongLong(), 160 * 1024) << result.out.toStdString();
+}
