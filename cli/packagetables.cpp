@@ -24,7 +24,6 @@
 #include <QByteArray>
 #include <QSaveFile>
 #include <QString>
-#include <array>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -88,17 +87,13 @@ std::vector<Table> tables() {
          choices(picture::namedPalettes(),
                  [](const picture::NamedPalette& palette) { return palette.name; })},
         {"PIXEL_ORDERS", "the pixel orders, convert --pixel-order",
-         choices(std::array{picture::PixelOrder::Msb, picture::PixelOrder::Lsb},
-                 picture::pixelOrderName)},
+         choices(picture::PixelOrders, picture::pixelOrderName)},
         {"BYTE_ORDERS", "the byte orders, convert --bytes",
-         choices(std::array{picture::ByteOrder::Little, picture::ByteOrder::Big},
-                 picture::byteOrderName)},
+         choices(picture::ByteOrders, picture::byteOrderName)},
         {"SET_BITS", "the set bits of planes, convert --set-bit",
-         choices(std::array{picture::SetBit::Ink, picture::SetBit::Paper}, picture::setBitName)},
+         choices(picture::SetBits, picture::setBitName)},
         {"DITHERS", "the dithers, convert --dither",
-         choices(std::array{picture::Dither::None, picture::Dither::FloydSteinberg,
-                            picture::Dither::Atkinson, picture::Dither::Bayer},
-                 picture::ditherName)},
+         choices(picture::Dithers, picture::ditherName)},
         {"CANVASES", "a canvas's width and height in cells, convert --canvas", sides + "x" + sides},
         {"SCALES", "the scale modes, convert --scale",
          choices(picture::Scales, picture::scaleName)},

@@ -153,6 +153,28 @@ private:
     QtMessageHandler m_previous;
 };
 
+// A decoder of an image's bytes: the allocation limit set, the decoders' messages kept while it
+// lives (DecoderMessages), the handler chosen; bytes no handler reads are refused.
+class ImageDecoder {
+public:
+    explicit ImageDecoder(const QByteArray& bytes) {
+        QImageReader::setAllocationLimit(MaxDecodeMegabytes - ProgramMegabytes);
+        m_device.setData(bytes);
+        m_device.open(QIODevice::ReadOnly);
+        m_reader.setDevice(&m_device);
+        chooseHandler(m_reader, m_device);
+        if (!m_reader.canRead())
+            throw ImageError("not an image in a format Tessarin reads");
+    }
+
+    QImageReader& reader() { return m_reader; }
+
+private:
+    const DecoderMessages m_messages;
+    QBuffer m_device;
+    QImageReader m_reader;
+};
+
 bool decodesToFullColour(QImage::Format format) {
     return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
            format == QImage::Format_ARGB32_Premultiplied;
@@ -273,15 +295,8 @@ ImportedImage pictureFromImage(const QImage& image, const ImageRules& rules) {
 }
 
 ImportedImage readImage(const QByteArray& bytes, const ImageRules& rules) {
-    QImageReader::setAllocationLimit(MaxDecodeMegabytes - ProgramMegabytes);
-    const DecoderMessages messages;
-    QBuffer device;
-    device.setData(bytes);
-    device.open(QIODevice::ReadOnly);
-    QImageReader reader(&device);
-    chooseHandler(reader, device);
-    if (!reader.canRead())
-        throw ImageError("not an image in a format Tessarin reads");
+    ImageDecoder decoder(bytes);
+    QImageReader& reader = decoder.reader();
 
     // The size in the header is only a claim, but it costs nothing to check and stops the common
     // case of a small file that would decode to gigabytes; the allocation limit catches a format
@@ -378,15 +393,8 @@ int imageFrameCount(const QByteArray& bytes) {
 
 ImportedSet readImageFrames(const QByteArray& bytes, const ImageRules& rules,
                             const FrameChoice& choice) {
-    QImageReader::setAllocationLimit(MaxDecodeMegabytes - ProgramMegabytes);
-    const DecoderMessages messages;
-    QBuffer device;
-    device.setData(bytes);
-    device.open(QIODevice::ReadOnly);
-    QImageReader reader(&device);
-    chooseHandler(reader, device);
-    if (!reader.canRead())
-        throw ImageError("not an image in a format Tessarin reads");
+    ImageDecoder decoder(bytes);
+    QImageReader& reader = decoder.reader();
     const QByteArray format = reader.format();
     const ImageClaim claim = inspectImage(bytes, format);
     if (!claim.fault.empty())

@@ -2,6 +2,7 @@
 
 #include "picture/namelist.h"
 #include "picture/packbits.h"
+#include "picture/targets.h"
 
 #include <algorithm>
 #include <array>
@@ -303,18 +304,14 @@ namespace {
 constexpr std::array<std::pair<Language, std::string_view>, 2> LanguageNames = {
     {{Language::C, "c"}, {Language::MicroPython, "micropython"}}};
 
+constexpr std::array<std::pair<Compression, std::string_view>, 2> CompressionNames = {
+    {{Compression::None, "none"}, {Compression::PackBits, "packbits"}}};
+
 // The framebuf format that draws the layout, or empty when none does.
 std::string_view framebufFormat(Layout layout) {
-    switch (layout) {
-    case Layout::Pages:
-        return "MONO_VLSB";
-    case Layout::Rows:
-        return "MONO_HLSB";
-    case Layout::Xbm:
-        return "MONO_HMSB";
-    default:
-        return {};
-    }
+    Packing packing;
+    packing.layout = layout;
+    return framebufFormat(PixelFormat::Mono, packing);
 }
 
 // One bytes literal, 16 bytes a line; lines after the first are indented by indent.
@@ -342,6 +339,20 @@ void appendBytesLiteral(std::string& text, const std::vector<std::uint8_t>& byte
 }
 
 } // namespace
+
+std::string_view compressionName(Compression compression) {
+    for (const auto& [each, name] : CompressionNames)
+        if (each == compression)
+            return name;
+    return {};
+}
+
+std::optional<Compression> compressionNamed(std::string_view name) {
+    for (const Compression compression : Compressions)
+        if (compressionName(compression) == name)
+            return compression;
+    return std::nullopt;
+}
 
 std::string_view languageName(Language language) {
     for (const auto& [each, name] : LanguageNames)
@@ -420,14 +431,7 @@ std::string pythonText(const PictureSet& set, std::string_view givenName, Layout
         text += ')';
         appendLineEnd(text, lineEnd);
     }
-    text += name;
-    text += "_format = ";
-    if (format.empty()) {
-        text += "None";
-    } else {
-        text += "framebuf.";
-        text += format;
-    }
+    text += framebufLine(name, format);
     return text;
 }
 

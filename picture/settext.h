@@ -12,6 +12,12 @@
 namespace picture {
 
 enum class Compression { None, PackBits };
+// The compressions that compress, in the order --compress offers them.
+inline constexpr std::array<Compression, 1> Compressions = {Compression::PackBits};
+// "none", "packbits".
+std::string_view compressionName(Compression compression);
+// The compression of a name in Compressions.
+std::optional<Compression> compressionNamed(std::string_view name);
 
 // How a set is written. Framed: a set of one picture without delays is written as that picture's
 // two-dimensional text (layout.h's arrayText), byte for byte, unless framed is set; any other set
