@@ -98,6 +98,34 @@ public:
         }
     }
 
+    // A flat list of numbers.
+    std::vector<std::uint64_t> readNumbers(const Token& opening, std::string_view range,
+                                           int maxFrames) {
+        std::vector<std::uint64_t> numbers;
+        bool expectItem = true;
+        for (;;) {
+            const Token token = m_tokens.next();
+            if (token.kind == Kind::End)
+                fail(opening, "unclosed brace");
+            if (token.is('}'))
+                return numbers;
+            if (token.is(',')) {
+                takeComma(token, expectItem);
+            } else if (startsValue(token)) {
+                takeItem(token, expectItem);
+                const std::uint64_t number = readValue(token, opening, UINT32_MAX, range);
+                // Never more than a set's frames and one: the rest is counted by its failure.
+                if (numbers.size() > std::size_t(maxFrames) + 1)
+                    fail(token, "more numbers than a set has frames");
+                numbers.push_back(number);
+                expectItem = false;
+            } else {
+                failUnexpected(token);
+            }
+        }
+    }
+
+private:
     // A frame list closed: it holds lines as the first frame does.
     void closeFrame(Body& body, const Token& frameOpening, std::int64_t lines) {
         // Frames past the limit are counted on, as values are, so the refusal (setOfBytes) names
@@ -197,34 +225,6 @@ public:
         return *value;
     }
 
-    // A flat list of numbers.
-    std::vector<std::uint64_t> readNumbers(const Token& opening, std::string_view range,
-                                           int maxFrames) {
-        std::vector<std::uint64_t> numbers;
-        bool expectItem = true;
-        for (;;) {
-            const Token token = m_tokens.next();
-            if (token.kind == Kind::End)
-                fail(opening, "unclosed brace");
-            if (token.is('}'))
-                return numbers;
-            if (token.is(',')) {
-                takeComma(token, expectItem);
-            } else if (startsValue(token)) {
-                takeItem(token, expectItem);
-                const std::uint64_t number = readValue(token, opening, UINT32_MAX, range);
-                // Never more than a set's frames and one: the rest is counted by its failure.
-                if (numbers.size() > std::size_t(maxFrames) + 1)
-                    fail(token, "more numbers than a set has frames");
-                numbers.push_back(number);
-                expectItem = false;
-            } else {
-                failUnexpected(token);
-            }
-        }
-    }
-
-private:
     Tokens& m_tokens;
     const ListRules& m_rules;
 };
