@@ -34,6 +34,16 @@ struct SetForm {
 // "const unsigned char PROGMEM anim"; "frames" when the prefix ends in no identifier.
 std::string setName(std::string_view prefix);
 
+// Whether the word (a storage word such as PROGMEM) is one of the prefix's words, not part of a
+// longer one.
+bool prefixHasWord(std::string_view prefix, std::string_view word);
+
+// The prefix with the word or without it. With it: written just before the name, where the
+// targets' declarations have PROGMEM ("const unsigned char PROGMEM out"), or at the end of a
+// prefix that ends in no name. Without it: every occurrence of it as a word taken out with one
+// blank beside it. A prefix that already has the word or lacks it as asked comes back unchanged.
+std::string prefixWithWord(std::string_view prefix, std::string_view word, bool with);
+
 // The words of a set text's first comment before the name of its layout.
 inline constexpr std::string_view LayoutNote = "in the layout ";
 
