@@ -34,5 +34,6 @@ set(picture_sources
     lvgltext.cpp
     lz4block.cpp
     gifstructure.cpp
+    canvas.cpp
 )
 list(TRANSFORM picture_sources PREPEND "${CMAKE_CURRENT_LIST_DIR}/")

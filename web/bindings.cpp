@@ -3,6 +3,7 @@
 // byte per cell (1 set, 0 clear), row by row from the top.
 #include "picture/arrayreader.h"
 #include "picture/arraytext.h"
+#include "picture/canvas.h"
 #include "picture/commands.h"
 #include "picture/gifstructure.h"
 #include "picture/identifier.h"
@@ -10,6 +11,7 @@
 #include "picture/layout.h"
 #include "picture/luminance.h"
 #include "picture/lvglimage.h"
+#include "picture/namelist.h"
 #include "picture/packbits.h"
 #include "picture/palette.h"
 #include "picture/picture.h"
@@ -402,6 +404,10 @@ val rules() {
         commands.call<void>("push", item);
     }
     result.set("commands", commands);
+    // Around the picture's choices, each "a|b|c", which the script splits.
+    result.set("scales", picture::nameChoices(picture::Scales, picture::scaleName));
+    result.set("scale", std::string(picture::scaleName(picture::DefaultScale)));
+    result.set("rotations", picture::nameChoices(picture::Rotations, picture::rotationName));
     return result;
 }
 
@@ -659,6 +665,59 @@ val colours(const val& rgbaArray, int width, int height, bool fit, int boxWidth,
     } catch (const std::bad_alloc&) {
         return val::null();
     }
+}
+
+// The canvas the options ask for, false for a name no table of the core gives (the page's
+// choosers give only those): rotate ("" for none), canvasWidth and canvasHeight (0 for no
+// canvas, else web::MinSide to web::MaxSide each), scale, background ("" for none).
+bool canvasOf(const val& options, picture::Canvas& canvas) {
+    const std::string rotate = stringOption(options, "rotate");
+    const std::string background = stringOption(options, "background");
+    const auto rotation = picture::rotationNamed(rotate);
+    const auto scale = picture::scaleNamed(stringOption(options, "scale"));
+    canvas.background = picture::colourNamed(background);
+    canvas.rotation = rotation.value_or(picture::Rotation::None);
+    canvas.scale = scale.value_or(picture::DefaultScale);
+    const val width = options["canvasWidth"];
+    const val height = options["canvasHeight"];
+    const picture::Extent size{width.isNumber() ? width.as<int>() : 0,
+                               height.isNumber() ? height.as<int>() : 0};
+    const auto side = [](int length) { return length >= web::MinSide && length <= web::MaxSide; };
+    if (size.width != 0 || size.height != 0)
+        canvas.size = size;
+    return (rotate.empty() || rotation) && scale && (background.empty() || canvas.background) &&
+           (!canvas.size || (side(size.width) && side(size.height)));
+}
+
+// An image's straight pixels arranged as `tessarin convert` arranges them with --rotate,
+// --canvas, --scale and --background (picture::arranged()), and with --fit when fit is set and
+// there is no canvas (the command line refuses both; the page's canvas takes the place of fit).
+// Gives {width, height, rgba}, straight, or an error.
+val arranged(const val& rgbaArray, int width, int height, const val& options, bool fit,
+             int boxWidth, int boxHeight) {
+    picture::Canvas canvas;
+    if (!canvasOf(options, canvas))
+        return errorValue("no such choice around the picture");
+    if (fit && !canvas.size)
+        canvas.fit = {boxWidth, boxHeight};
+    const picture::Extent size = picture::canvasSize({width, height}, canvas);
+    if (const std::string fault = imageFault(size.width, size.height, false, 0, 0); !fault.empty())
+        return errorValue(fault);
+    std::vector<std::uint8_t> pixels;
+    try {
+        const std::vector<std::uint8_t> rgba = bytesIn(rgbaArray);
+        pixels = picture::arranged(rgba.data(), rgba.size(), width, height, canvas);
+    } catch (const std::bad_alloc&) {
+        return errorValue(NoMemory);
+    } catch (const std::length_error& error) {
+        return errorValue(error.what());
+    }
+    val result = val::object();
+    result.set("width", size.width);
+    result.set("height", size.height);
+    result.set("rgba",
+               val(emscripten::typed_memory_view(pixels.size(), pixels.data())).call<val>("slice"));
+    return result;
 }
 
 // The preview's pixels in a look of web::PreviewLooks: each pixel composed over white, then lit by
@@ -1140,4 +1199,5 @@ EMSCRIPTEN_BINDINGS(tessarin) {
     emscripten::function("tileSize", &tileSize);
     emscripten::function("setOutput", &setOutput);
     emscripten::function("pixelSetOutput", &pixelSetOutput);
+    emscripten::function("arranged", &arranged);
 }

@@ -340,7 +340,7 @@
                          radix: state.radix, prefix: state.prefix, box: state.box,
                          threshold: state.threshold, dither: controls.dither.value,
                          fit: controls.fit.checked, invert: controls.invert.checked, pixel: state.pixel,
-                         look: state.look, set: savedSet(),
+                         look: state.look, set: savedSet(), around: state.around,
                          cells: core.keptCells(state.width, state.height, state.cells) };
         try {
             localStorage.setItem(storageKey, JSON.stringify(stored));
@@ -357,6 +357,90 @@
     const flush = () => { if (saveTimer) save(); };
     window.addEventListener("pagehide", flush);
     document.addEventListener("visibilitychange", () => { if (document.visibilityState === "hidden") flush(); });
+
+    // Around the picture: tessarin convert's --rotate, --canvas, --scale and --background, by
+    // the core (core.arranged) on an image's straight pixels. A canvas takes the place of fit.
+    const around = {
+        rotate: $("rotate"), canvasWidth: $("canvaswidth"), canvasHeight: $("canvasheight"),
+        scale: $("scale"), backgroundOn: $("backgroundon"), background: $("background"),
+    };
+    state.around = { rotate: "", canvasWidth: 0, canvasHeight: 0, scale: rules.scale, background: "", colour: "#ffffff" };
+    fillNamed(around.rotate, [["", "none"], ...rules.rotations.split("|").map((name) => [name, `${name}\u00b0 clockwise`])]);
+    fillNamed(around.scale, rules.scales.split("|").map((name) => [name, name]));
+    for (const box of [around.canvasWidth, around.canvasHeight]) {
+        box.min = rules.minSide;
+        box.max = rules.maxSide;
+    }
+    const aroundCanvas = () => state.around.canvasWidth > 0 && state.around.canvasHeight > 0;
+    // The options core.arranged() takes, or null when nothing is asked for.
+    const aroundOptions = () => {
+        const a = state.around;
+        if (!a.rotate && !aroundCanvas() && !a.background) return null;
+        return { rotate: a.rotate, canvasWidth: aroundCanvas() ? a.canvasWidth : 0,
+                 canvasHeight: aroundCanvas() ? a.canvasHeight : 0, scale: a.scale, background: a.background };
+    };
+    // The box an image's size is checked against before it is decoded: the canvas, when there is one.
+    const aroundBox = () => aroundCanvas()
+        ? { fit: true, width: state.around.canvasWidth, height: state.around.canvasHeight }
+        : { fit: controls.fit.checked, width: state.box.width, height: state.box.height };
+    // The image arranged around the picture, straight, or the image itself when nothing is asked for.
+    const aroundImage = (image) => {
+        const options = aroundOptions();
+        if (!options) return image;
+        const result = core.arranged(image.straight || image.rgba, image.width, image.height, options,
+                                     controls.fit.checked, state.box.width, state.box.height);
+        if (result.error) return result;
+        return { name: image.name, rgba: result.rgba, premultiplied: false, width: result.width,
+                 height: result.height, arranged: true };
+    };
+    const aroundShow = () => {
+        const a = state.around;
+        around.rotate.value = a.rotate;
+        around.canvasWidth.value = a.canvasWidth > 0 ? a.canvasWidth : "";
+        around.canvasHeight.value = a.canvasHeight > 0 ? a.canvasHeight : "";
+        around.scale.value = a.scale;
+        around.scale.disabled = !aroundCanvas();
+        around.backgroundOn.checked = a.background !== "";
+        around.background.value = a.colour;
+        controls.fit.disabled = aroundCanvas();
+    };
+    const aroundLoad = (stored) => {
+        if (!stored || typeof stored !== "object") return;
+        const a = state.around;
+        if (stored.rotate === "" || rules.rotations.split("|").includes(stored.rotate)) a.rotate = stored.rotate;
+        if (rules.scales.split("|").includes(stored.scale)) a.scale = stored.scale;
+        for (const side of ["canvasWidth", "canvasHeight"]) {
+            if (stored[side] === 0 || (Number.isInteger(stored[side]) && !core.sideFault("canvas", String(stored[side]))))
+                a[side] = stored[side];
+        }
+        if (typeof stored.colour === "string" && /^#[0-9a-f]{6}$/i.test(stored.colour)) a.colour = stored.colour;
+        a.background = stored.background === a.colour ? a.colour : "";
+    };
+    const aroundChanged = () => {
+        const a = state.around;
+        for (const [side, box, name] of [["canvasWidth", around.canvasWidth, "canvas width"],
+                                         ["canvasHeight", around.canvasHeight, "canvas height"]]) {
+            const fault = box.value === "" ? "" : core.sideFault(name, box.value);
+            if (fault) {
+                say(fault);
+                aroundShow();
+                return;
+            }
+            a[side] = box.value === "" ? 0 : Number(box.value);
+        }
+        a.rotate = around.rotate.value;
+        a.scale = around.scale.value;
+        a.colour = around.background.value;
+        a.background = around.backgroundOn.checked ? a.colour : "";
+        aroundShow();
+        saveSoon();
+        say("");
+        if (set.pictures.length > 1) convertOthers();
+        if (lastImage) convertImage();
+        else regenerate();
+        if (a.canvasWidth > 0 !== a.canvasHeight > 0) say("canvas: give both a width and a height, or neither for the image's size");
+    };
+    for (const control of Object.values(around)) control.addEventListener("change", aroundChanged);
 
     const load = () => {
         let stored;
@@ -381,6 +465,7 @@
         if (rules.dithers.includes(stored.dither)) controls.dither.value = stored.dither;
         controls.fit.checked = stored.fit === true;
         controls.invert.checked = stored.invert === true;
+        aroundLoad(stored.around);
         if (typeof stored.threshold === "string" && !core.thresholdFault(stored.threshold)) state.threshold = stored.threshold;
         if (typeof stored.cells === "string" && Number.isInteger(stored.width) && Number.isInteger(stored.height)) {
             const cells = core.keptPicture(stored.width, stored.height, stored.cells);
@@ -755,9 +840,14 @@
     // Images: a PNG decoded by the core, as the command line decodes it; other formats by the
     // browser into straight RGBA pixels. The core makes the picture.
     const convertImage = () => {
-        const image = lastImage;
+        const image = aroundImage(lastImage);
+        if (image.error) {
+            say(`${lastImage.name}: ${image.error}`);
+            return;
+        }
+        const fit = controls.fit.checked && !image.arranged;
         const picture = core.image(image.rgba, image.width, image.height, image.premultiplied,
-                                   controls.fit.checked, state.box.width, state.box.height,
+                                   fit, state.box.width, state.box.height,
                                    Number(state.threshold), controls.dither.value, controls.invert.checked);
         if (picture.error) {
             say(`${image.name}: ${picture.error}`);
@@ -765,12 +855,13 @@
         }
         say("");
         const rgba = core.colours(image.straight || image.rgba, image.width, image.height,
-                                  controls.fit.checked, state.box.width, state.box.height);
+                                  fit, state.box.width, state.box.height);
         imageColours = rgba ? { width: picture.width, height: picture.height, cells: picture.cells.slice(), rgba } : null;
         setPicture(picture);
     };
     const decodePng = (file, bytes) => {
-        const png = core.png(bytes, controls.fit.checked, state.box.width, state.box.height);
+        const box = aroundBox();
+        const png = core.png(bytes, box.fit, box.width, box.height);
         return png.error ? png : { name: file.name, rgba: png.rgba, straight: png.straight, premultiplied: true, width: png.width, height: png.height };
     };
     const decodeInBrowser = async (file, bytes, ticket) => {
@@ -784,7 +875,8 @@
             bitmap.close();
             return null;
         }
-        const fault = core.imageFault(bitmap.width, bitmap.height, controls.fit.checked, state.box.width, state.box.height);
+        const box = aroundBox();
+        const fault = core.imageFault(bitmap.width, bitmap.height, box.fit, box.width, box.height);
         if (fault) {
             bitmap.close();
             return { error: fault };
@@ -1004,14 +1096,21 @@
         regenerate();
     });
 
-    // Images to pictures, as convertImage() makes the grid's: the tone and fit of the controls.
-    const imagePicture = (image) => core.image(image.rgba, image.width, image.height, image.premultiplied,
-                                               controls.fit.checked, state.box.width, state.box.height,
-                                               Number(state.threshold), controls.dither.value, controls.invert.checked);
+    // Images to pictures, as convertImage() makes the grid's: turned and placed around the picture,
+    // then the tone and fit of the controls.
+    const imagePicture = (source) => {
+        const image = aroundImage(source);
+        if (image.error) return image;
+        return core.image(image.rgba, image.width, image.height, image.premultiplied,
+                          controls.fit.checked && !image.arranged, state.box.width, state.box.height,
+                          Number(state.threshold), controls.dither.value, controls.invert.checked);
+    };
     // An image's colours at its picture's size, which a pixel format reduces, as convertImage() keeps them.
-    const imageColoursOf = (image, picture) => {
+    const imageColoursOf = (source, picture) => {
+        const image = aroundImage(source);
+        if (image.error) return null;
         const rgba = core.colours(image.straight || image.rgba, image.width, image.height,
-                                  controls.fit.checked, state.box.width, state.box.height);
+                                  controls.fit.checked && !image.arranged, state.box.width, state.box.height);
         return rgba ? { width: picture.width, height: picture.height, cells: picture.cells.slice(), rgba } : null;
     };
     // The other pictures that came from images follow a change of the tone or the fit, as the
@@ -1246,6 +1345,7 @@
 
     load();
     drawStrip();
+    aroundShow();
     controls.dither.value = controls.dither.value || rules.dithers[0];
     refresh();
     generate();

@@ -620,6 +620,96 @@ class Pixels(PageTest):
                 self.assertEqual(self.page.control("height").get_attribute("value"), str(height))
 
 
+class Around(PageTest):
+    """Rotation, a canvas with each scale mode and a background, against `tessarin convert`'s
+    --rotate, --canvas, --scale and --background."""
+
+    def setUp(self):
+        # Nothing around the picture first: a canvas holds the fit box disabled.
+        self.page.choose("rotate", "")
+        for label in ("canvas width", "canvas height"):
+            self.set_side(label, "")
+        self.page.check("background", False)
+        super().setUp()
+        self.page.choose("pixels", "mono")
+        self.page.choose("layout", "rows")
+        self.page.choose("radix", "hex")
+        self.page.choose("dither", "none")
+        self.page.type_number("threshold", 128)
+
+    def set_side(self, label, value):
+        box = self.page.control(label)
+        if box.get_attribute("value") != str(value):
+            self.page.changing(lambda: box.send_keys(Keys.CONTROL, "a", Keys.NULL, Keys.DELETE, str(value), Keys.TAB))
+
+    def set_colour(self, colour):
+        box = self.page.control("background colour")
+        self.page.changing(lambda: self.page.driver.execute_script(
+            "arguments[0].value = arguments[1]; arguments[0].dispatchEvent(new Event('change'))", box, colour))
+
+    def same_as_convert(self, image, options):
+        """The page's mono rows and rgb565 text against the command line's."""
+        self.page.choose("pixels", "mono")
+        self.page.choose("layout", "rows")
+        self.assertEqual(self.page.message(), "")
+        self.assertEqual(self.page.download(), convert("--layout", "rows", "--prefix", PREFIX, *options, image))
+        self.page.choose("pixels", "rgb565")
+        self.assertEqual(self.page.download(), convert("--pixels", "rgb565", *options, image))
+
+    def test_each_scale_mode_and_a_turn_as_the_command_line(self):
+        image = translucent()
+        self.page.load_image(image)
+        # Odd margins and crops each way, so that centring shows.
+        self.set_side("canvas width", 51)
+        self.set_side("canvas height", 31)
+        for scale in ("none", "fit", "fill", "stretch"):
+            with self.subTest(scale=scale):
+                self.page.choose("scale", scale)
+                self.same_as_convert(image, ["--canvas", "51x31", "--scale", scale])
+        with self.subTest(case="turned, shrunk to fit, on a background"):
+            self.set_side("canvas width", 17)
+            self.set_side("canvas height", 9)
+            self.page.choose("scale", "fit")
+            self.page.choose("rotate", "90")
+            self.page.check("background", True)
+            self.set_colour("#336699")
+            self.same_as_convert(image, ["--canvas", "17x9", "--scale", "fit", "--rotate", "90",
+                                         "--background", "#336699"])
+
+    def test_a_turn_without_a_canvas_and_with_fit(self):
+        image = photo("around.png")
+        self.page.choose("rotate", "270")
+        self.page.load_image(image)
+        self.same_as_convert(image, ["--rotate", "270"])
+        self.page.type_number("width", 20)
+        self.page.type_number("height", 30)
+        self.page.check("fit", True)
+        self.same_as_convert(image, ["--rotate", "270", "--fit", "20x30"])
+        # A canvas takes the place of fit.
+        self.set_side("canvas width", 12)
+        self.set_side("canvas height", 12)
+        self.assertFalse(self.page.control("fit").is_enabled())
+        self.same_as_convert(image, ["--rotate", "270", "--canvas", "12x12"])
+
+    def test_the_settings_come_back_and_a_half_canvas_is_said(self):
+        self.page.choose("rotate", "180")
+        self.set_side("canvas width", 20)
+        self.set_side("canvas height", 10)
+        self.page.choose("scale", "fill")
+        self.page.check("background", True)
+        self.set_colour("#102030")
+        self.page.open()
+        self.assertEqual(Select(self.page.control("rotate")).first_selected_option.get_attribute("value"), "180")
+        self.assertEqual(self.page.control("canvas width").get_attribute("value"), "20")
+        self.assertEqual(self.page.control("canvas height").get_attribute("value"), "10")
+        self.assertEqual(Select(self.page.control("scale")).first_selected_option.get_attribute("value"), "fill")
+        self.assertTrue(self.page.control("background").is_selected())
+        self.assertEqual(self.page.control("background colour").get_attribute("value"), "#102030")
+        self.set_side("canvas height", "")
+        self.assertIn("give both a width and a height", self.page.message())
+        self.assertFalse(self.page.control("scale").is_enabled())
+
+
 class Editing(PageTest):
     def setUp(self):
         super().setUp()
