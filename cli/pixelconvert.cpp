@@ -524,8 +524,12 @@ int convertPixels(const PixelJob& job, const PixelChoice& choice,
         try {
             Read read =
                 readNamingMessages(name, [&] { return readOne(input, job, choice, images); });
-            for (const std::string& note : read.notes)
-                report(name + ": " + note);
+            for (const std::string& note : read.notes) {
+                std::string message = name;
+                message += ": ";
+                message += note;
+                report(message);
+            }
             // An LVGL .bin says its own format (but for LVGL 8's TRUE_COLOR depth, which
             // --pixels gives).
             const bool ownFormat = choice.target != nullptr && !choice.formatGiven &&
