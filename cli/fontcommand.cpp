@@ -368,6 +368,10 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set, const QStr
                      options.output.endsWith(QLatin1Char('.') + text(binary), Qt::CaseInsensitive);
     if (!options.binary)
         options.imageFormat = imageFormatOf(options.output, images);
+    // An image is the glyphs' preview, in no font format.
+    if (parser.isSet(set.format) && !options.imageFormat.isEmpty())
+        throw UsageError{"-o " + displayName(options.output) +
+                         " writes a preview of the glyphs: not with --format " + formatName};
     options.commandLine = commandLineOf(arguments);
     return options;
 }
@@ -390,8 +394,14 @@ std::vector<char32_t> charactersOf(const Options& options) {
     font::CharacterSet set;
     try {
         // --chars '' is an empty set, not the default.
-        if (options.chars || options.charsFrom.isEmpty())
-            set.addList(options.chars ? *options.chars : font::DefaultCharacterSet);
+        if (options.chars || options.charsFrom.isEmpty()) {
+            const std::size_t surrogates =
+                set.addList(options.chars ? *options.chars : font::DefaultCharacterSet);
+            if (surrogates > 0)
+                report("tessarin font: --chars: note: " + std::to_string(surrogates) +
+                       " surrogate codes (U+D800 to U+DFFF) are left out, as they are no "
+                       "characters");
+        }
     } catch (const font::CharacterSetError& error) {
         throw UsageError{std::string("--chars: ") + error.what()};
     }
