@@ -332,19 +332,28 @@ val png(const val& fileBytes, bool fit, int boxWidth, int boxHeight) {
                               std::to_string(web::MaxImageBytes / 1024 / 1024) + " MB)");
         const std::vector<std::uint8_t> inflated =
             picture::inflateZlib(png.data.data(), png.data.size(), png.inflatedSize());
-        const std::vector<std::uint8_t> rgba =
-            picture::pngPremultipliedRgba(png, inflated.data(), inflated.size());
+        // The straight pixels, which the pixel formats reduce, and the premultiplied ones the
+        // picture is toned from, as the command line's reader gives them: one array when every
+        // pixel is opaque, as both are then the same.
+        const std::vector<std::uint8_t> straight =
+            picture::pngRgba(png, inflated.data(), inflated.size());
+        bool opaque = true;
+        for (std::size_t i = 3; i < straight.size() && opaque; i += 4)
+            opaque = straight[i] == 255;
+        const val straightValue =
+            val(emscripten::typed_memory_view(straight.size(), straight.data())).call<val>("slice");
         val result = val::object();
         result.set("width", png.width);
         result.set("height", png.height);
-        result.set("rgba",
-                   val(emscripten::typed_memory_view(rgba.size(), rgba.data())).call<val>("slice"));
-        // The straight pixels too, which the pixel formats reduce, as the command line's reader
-        // gives them.
-        const std::vector<std::uint8_t> straight =
-            picture::pngRgba(png, inflated.data(), inflated.size());
-        result.set("straight", val(emscripten::typed_memory_view(straight.size(), straight.data()))
+        result.set("straight", straightValue);
+        if (opaque) {
+            result.set("rgba", straightValue);
+        } else {
+            const std::vector<std::uint8_t> rgba =
+                picture::pngPremultipliedRgba(png, inflated.data(), inflated.size());
+            result.set("rgba", val(emscripten::typed_memory_view(rgba.size(), rgba.data()))
                                    .call<val>("slice"));
+        }
         return result;
     } catch (const std::bad_alloc&) {
         return errorValue(NoMemory);
