@@ -28,6 +28,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -315,6 +316,22 @@ val image(const val& rgbaArray, int width, int height, bool premultiplied, bool 
 bool isPng(const val& head) {
     const std::vector<std::uint8_t> bytes = bytesIn(head);
     return picture::isPng(bytes.data(), bytes.size());
+}
+
+// The type of a file whose translucent pixels a 2-D canvas would premultiply and round, so that
+// the page has the browser's own decoder give them straight: "image/webp" or "image/bmp" by the
+// file's first bytes, else empty.
+std::string straightType(const val& head) {
+    const std::vector<std::uint8_t> bytes = bytesIn(head);
+    const auto starts = [&](std::size_t at, std::string_view text) {
+        return bytes.size() >= at + text.size() &&
+               std::equal(text.begin(), text.end(), bytes.begin() + std::ptrdiff_t(at));
+    };
+    if (starts(0, "RIFF") && starts(8, "WEBP"))
+        return "image/webp";
+    if (starts(0, "BM"))
+        return "image/bmp";
+    return {};
 }
 
 // The pixels of a PNG file as premultiplied RGBA, as the command line's reader gives them, with
@@ -703,6 +720,7 @@ EMSCRIPTEN_BINDINGS(tessarin) {
     emscripten::function("imageFault", &imageFault);
     emscripten::function("image", &image);
     emscripten::function("isPng", &isPng);
+    emscripten::function("straightType", &straightType);
     emscripten::function("png", &png);
     emscripten::function("pixelRules", &pixelRules);
     emscripten::function("pixelOutput", &pixelOutput);
