@@ -701,9 +701,18 @@
             return;
         }
         say("");
-        const rgba = core.colours(image.straight || image.rgba, image.width, image.height,
-                                  controls.fit.checked, state.box.width, state.box.height);
-        imageColours = rgba ? { width: picture.width, height: picture.height, cells: picture.cells.slice(), rgba } : null;
+        // The colours at the picture's size, made when a pixel format first asks for them.
+        const fit = controls.fit.checked;
+        const box = state.box;
+        let rgba;
+        imageColours = {
+            width: picture.width, height: picture.height, cells: picture.cells.slice(),
+            get rgba() {
+                if (rgba === undefined)
+                    rgba = core.colours(image.straight || image.rgba, image.width, image.height, fit, box.width, box.height) || null;
+                return rgba;
+            },
+        };
         setPicture(picture);
     };
     const decodePng = (file, bytes) => {
