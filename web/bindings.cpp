@@ -368,8 +368,9 @@ val png(const val& fileBytes, bool fit, int boxWidth, int boxHeight) {
         } else {
             const std::vector<std::uint8_t> rgba =
                 picture::pngPremultipliedRgba(png, inflated.data(), inflated.size());
-            result.set("rgba", val(emscripten::typed_memory_view(rgba.size(), rgba.data()))
-                                   .call<val>("slice"));
+            result.set(
+                "rgba",
+                val(emscripten::typed_memory_view(rgba.size(), rgba.data())).call<val>("slice"));
         }
         return result;
     } catch (const std::bad_alloc&) {
