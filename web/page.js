@@ -738,6 +738,12 @@
             return null;
         }
         const { width, height } = bitmap;
+        // Refused before its pixels are taken, as the canvas's way does.
+        const fault = core.imageFault(width, height, controls.fit.checked, state.box.width, state.box.height);
+        if (fault) {
+            bitmap.close();
+            return { error: fault };
+        }
         const most = gl.getParameter(gl.MAX_TEXTURE_SIZE);
         if (width > most || height > most) {
             bitmap.close();
@@ -767,10 +773,7 @@
     const decodeInBrowser = async (file, bytes, ticket) => {
         const straight = await straightPixels(bytes);
         if (ticket !== choice) return null;
-        if (straight) {
-            const fault = core.imageFault(straight.width, straight.height, controls.fit.checked, state.box.width, state.box.height);
-            return fault ? { error: fault } : { name: file.name, premultiplied: false, ...straight };
-        }
+        if (straight) return straight.error ? straight : { name: file.name, premultiplied: false, ...straight };
         let bitmap;
         try {
             bitmap = await createImageBitmap(new Blob([bytes]), { premultiplyAlpha: "none", colorSpaceConversion: "none" });
