@@ -34,6 +34,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -323,6 +324,22 @@ bool isPng(const val& head) {
     return picture::isPng(bytes.data(), bytes.size());
 }
 
+// The type of a file whose translucent pixels a 2-D canvas would premultiply and round, so that
+// the page has the browser's own decoder give them straight: "image/webp" or "image/bmp" by the
+// file's first bytes, else empty.
+std::string straightType(const val& head) {
+    const std::vector<std::uint8_t> bytes = bytesIn(head);
+    const auto starts = [&](std::size_t at, std::string_view text) {
+        return bytes.size() >= at + text.size() &&
+               std::equal(text.begin(), text.end(), bytes.begin() + std::ptrdiff_t(at));
+    };
+    if (starts(0, "RIFF") && starts(8, "WEBP"))
+        return "image/webp";
+    if (starts(0, "BM"))
+        return "image/bmp";
+    return {};
+}
+
 // The pixels of a PNG file as premultiplied RGBA, as the command line's reader gives them, with
 // its size; or an error, the size checked as imageFault() checks it before anything is decoded.
 val png(const val& fileBytes, bool fit, int boxWidth, int boxHeight) {
@@ -338,19 +355,29 @@ val png(const val& fileBytes, bool fit, int boxWidth, int boxHeight) {
                               std::to_string(web::MaxImageBytes / 1024 / 1024) + " MB)");
         const std::vector<std::uint8_t> inflated =
             picture::inflateZlib(png.data.data(), png.data.size(), png.inflatedSize());
-        const std::vector<std::uint8_t> rgba =
-            picture::pngPremultipliedRgba(png, inflated.data(), inflated.size());
+        // The straight pixels, which the pixel formats reduce, and the premultiplied ones the
+        // picture is toned from, as the command line's reader gives them: one array when every
+        // pixel is opaque, as both are then the same.
+        const std::vector<std::uint8_t> straight =
+            picture::pngRgba(png, inflated.data(), inflated.size());
+        bool opaque = true;
+        for (std::size_t i = 3; i < straight.size() && opaque; i += 4)
+            opaque = straight[i] == 255;
+        const val straightValue =
+            val(emscripten::typed_memory_view(straight.size(), straight.data())).call<val>("slice");
         val result = val::object();
         result.set("width", png.width);
         result.set("height", png.height);
-        result.set("rgba",
-                   val(emscripten::typed_memory_view(rgba.size(), rgba.data())).call<val>("slice"));
-        // The straight pixels too, which the pixel formats reduce, as the command line's reader
-        // gives them.
-        const std::vector<std::uint8_t> straight =
-            picture::pngRgba(png, inflated.data(), inflated.size());
-        result.set("straight", val(emscripten::typed_memory_view(straight.size(), straight.data()))
-                                   .call<val>("slice"));
+        result.set("straight", straightValue);
+        if (opaque) {
+            result.set("rgba", straightValue);
+        } else {
+            const std::vector<std::uint8_t> rgba =
+                picture::pngPremultipliedRgba(png, inflated.data(), inflated.size());
+            result.set(
+                "rgba",
+                val(emscripten::typed_memory_view(rgba.size(), rgba.data())).call<val>("slice"));
+        }
         return result;
     } catch (const std::bad_alloc&) {
         return errorValue(NoMemory);
@@ -1181,6 +1208,7 @@ EMSCRIPTEN_BINDINGS(tessarin) {
     emscripten::function("imageFault", &imageFault);
     emscripten::function("image", &image);
     emscripten::function("isPng", &isPng);
+    emscripten::function("straightType", &straightType);
     emscripten::function("png", &png);
     emscripten::function("pixelRules", &pixelRules);
     emscripten::function("pixelOutput", &pixelOutput);

@@ -854,9 +854,17 @@
             return;
         }
         say("");
-        const rgba = core.colours(image.straight || image.rgba, image.width, image.height,
-                                  fit, state.box.width, state.box.height);
-        imageColours = rgba ? { width: picture.width, height: picture.height, cells: picture.cells.slice(), rgba } : null;
+        // The colours at the picture's size, made when a pixel format first asks for them.
+        const box = state.box;
+        let rgba;
+        imageColours = {
+            width: picture.width, height: picture.height, cells: picture.cells.slice(),
+            get rgba() {
+                if (rgba === undefined)
+                    rgba = core.colours(image.straight || image.rgba, image.width, image.height, fit, box.width, box.height) || null;
+                return rgba;
+            },
+        };
         setPicture(picture);
     };
     const decodePng = (file, bytes) => {
@@ -864,7 +872,61 @@
         const png = core.png(bytes, box.fit, box.width, box.height);
         return png.error ? png : { name: file.name, rgba: png.rgba, straight: png.straight, premultiplied: true, width: png.width, height: png.height };
     };
+    // A translucent pixel drawn on a 2-D canvas comes back premultiplied and rounded, a step
+    // lost: WebP and BMP files, which have such pixels, are read through WebGL, which uploads
+    // the browser's straight pixels unchanged and reads them back; without WebGL, or for an
+    // image larger than its textures, through the canvas as other formats are.
+    let straightGl;
+    const straightPixels = async (bytes) => {
+        const type = core.straightType(bytes.subarray(0, 12));
+        if (!type) return null;
+        if (straightGl === undefined)
+            straightGl = document.createElement("canvas").getContext("webgl", { premultipliedAlpha: false });
+        const gl = straightGl;
+        if (!gl || gl.isContextLost()) return null;
+        let bitmap;
+        try {
+            bitmap = await createImageBitmap(new Blob([bytes], { type }), { premultiplyAlpha: "none", colorSpaceConversion: "none" });
+        } catch (error) {
+            return null;
+        }
+        const { width, height } = bitmap;
+        // Refused before its pixels are taken, as the canvas's way does.
+        const fault = core.imageFault(width, height, controls.fit.checked, state.box.width, state.box.height);
+        if (fault) {
+            bitmap.close();
+            return { error: fault };
+        }
+        const most = gl.getParameter(gl.MAX_TEXTURE_SIZE);
+        if (width > most || height > most) {
+            bitmap.close();
+            return null;
+        }
+        const texture = gl.createTexture();
+        const framebuffer = gl.createFramebuffer();
+        gl.bindTexture(gl.TEXTURE_2D, texture);
+        gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+        gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.NONE);
+        gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, false);
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
+        bitmap.close();
+        gl.bindFramebuffer(gl.FRAMEBUFFER, framebuffer);
+        gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, texture, 0);
+        let rgba = null;
+        if (gl.checkFramebufferStatus(gl.FRAMEBUFFER) === gl.FRAMEBUFFER_COMPLETE) {
+            rgba = new Uint8ClampedArray(width * height * 4);
+            // The texture's first row is the image's top one, and so is the first row read.
+            gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, rgba);
+        }
+        gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+        gl.deleteFramebuffer(framebuffer);
+        gl.deleteTexture(texture);
+        return rgba && gl.getError() === gl.NO_ERROR ? { rgba, width, height } : null;
+    };
     const decodeInBrowser = async (file, bytes, ticket) => {
+        const straight = await straightPixels(bytes);
+        if (ticket !== choice) return null;
+        if (straight) return straight.error ? straight : { name: file.name, premultiplied: false, ...straight };
         let bitmap;
         try {
             bitmap = await createImageBitmap(new Blob([bytes]), { premultiplyAlpha: "none", colorSpaceConversion: "none" });

@@ -53,6 +53,54 @@ def png(path, width, height, channels, pixel, depth=8):
     return path
 
 
+def webp(path, width, pixels):
+    """Writes a lossless WebP of RGBA pixels (row by row) in which each channel takes at most two
+    values, so that each channel's code is a simple one of one or two symbols."""
+    bits, count = 0, 0
+
+    def put(value, size):
+        nonlocal bits, count
+        bits |= value << count
+        count += size
+    put(0x2F, 8)
+    put(width - 1, 14)
+    put(len(pixels) // width - 1, 14)
+    put(0b1, 1)  # alpha used
+    put(0, 3 + 3)  # version 0; no transform, no colour cache, one group of codes
+    order = (1, 0, 2, 3)  # green, red, blue, alpha
+    codes = [sorted({pixel[channel] for pixel in pixels}) for channel in order]
+    for values in codes:
+        assert len(values) <= 2, values
+        put(1, 1)  # a simple code
+        put(len(values) - 1, 1)
+        put(1, 1)  # of 8-bit symbols
+        for value in values:
+            put(value, 8)
+    put(0b0001, 4)  # distances: a simple code of one 1-bit symbol, 0, never read
+    for pixel in pixels:
+        for channel, values in zip(order, codes):
+            if len(values) == 2:
+                put(values.index(pixel[channel]), 1)
+    data = bits.to_bytes((count + 7) // 8, "little")
+    chunk = b"VP8L" + struct.pack("<I", len(data)) + data + b"\0" * (len(data) % 2)
+    with open(path, "wb") as out:
+        out.write(b"RIFF" + struct.pack("<I", 4 + len(chunk)) + b"WEBP" + chunk)
+    return path
+
+
+def bmp(path, width, pixels):
+    """Writes a 32-bit BMP of RGBA pixels (row by row), its version 4 header's masks giving the
+    alpha."""
+    rows = [pixels[y:y + width] for y in range(0, len(pixels), width)]
+    data = b"".join(bytes((b, g, r, a)) for row in reversed(rows) for r, g, b, a in row)
+    header = struct.pack("<IiiHHIIiiII", 108, width, len(rows), 1, 32, 3, len(data), 2835, 2835, 0, 0)
+    header += struct.pack("<IIII", 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000) + b"BGRs" + bytes(48)
+    with open(path, "wb") as out:
+        out.write(b"BM" + struct.pack("<IHHI", 14 + len(header) + len(data), 0, 0, 14 + len(header)) +
+                  header + data)
+    return path
+
+
 def cells_png(name, width, height, cells):
     """A black and white PNG of a picture given as rows of "#" and "."."""
     return png(os.path.join(WORKDIR, name), width, height, 1,
@@ -1236,6 +1284,20 @@ class Importing(PageTest):
                     "--layout", "rows", "--dither", dither, "--threshold", str(threshold),
                     "--prefix", PREFIX, image))
         self.page.choose("dither", "none")
+        self.page.type_number("threshold", 128)
+
+    def test_translucent_webp_and_bmp_pixels_as_the_command_line_reads_them(self):
+        # Translucent pixels a 2-D canvas would premultiply and round: (194, 194, 194, 232) comes
+        # back as 195, and at threshold 200 turns from black to white.
+        pixels = [(194, 194, 194, 232) if (x + y) % 3 else (60, 120, 250, 77)
+                  for y in range(2) for x in range(8)]
+        self.page.type_number("threshold", 200)
+        for image in [webp(os.path.join(WORKDIR, "translucent.webp"), 8, pixels),
+                      bmp(os.path.join(WORKDIR, "translucent.bmp"), 8, pixels)]:
+            with self.subTest(image=os.path.basename(image)):
+                self.page.load_image(image)
+                self.assertEqual(self.page.text(), convert("--layout", "rows", "--threshold", "200",
+                                                           "--prefix", PREFIX, image))
         self.page.type_number("threshold", 128)
 
     def test_a_phone_photo_is_turned_as_its_exif_orientation_says(self):
