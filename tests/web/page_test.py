@@ -53,7 +53,7 @@ def png(path, width, height, channels, pixel, depth=8):
     return path
 
 
-def webp(path, width, pixels):
+def still_webp(path, width, pixels):
     """Writes a lossless WebP of RGBA pixels (row by row) in which each channel takes at most two
     values, so that each channel's code is a simple one of one or two symbols."""
     bits, count = 0, 0
@@ -971,7 +971,7 @@ def spinner():
     return gif(os.path.join(WORKDIR, "spin.gif"), 16, 8, frames)
 
 
-def webp(path, width, height, frames):
+def animated_webp(path, width, height, frames):
     """Writes an animated WebP of solid frames (left, top, width, height, grey, duration in ms),
     offsets even, each frame a lossless bitstream whose five prefix codes hold one symbol each,
     so that every pixel takes no bits."""
@@ -1117,7 +1117,7 @@ class Sets(unittest.TestCase):
                     "--frames", "all", f"--{label}", value, "--prefix", "{declaration} {name}", spin))
 
     def test_animated_webp_frames_with_their_delays(self):
-        walk = webp(os.path.join(WORKDIR, "walk.webp"), 16, 8, [
+        walk = animated_webp(os.path.join(WORKDIR, "walk.webp"), 16, 8, [
             (0, 0, 16, 8, 255, 100), (2, 2, 4, 4, 0, 40), (8, 4, 6, 2, 0, 0), (0, 6, 16, 2, 30, 70)])
         self.page.load_image(walk)
         self.assertEqual(len(self.strip()), 4)
@@ -1292,7 +1292,7 @@ class Importing(PageTest):
         pixels = [(194, 194, 194, 232) if (x + y) % 3 else (60, 120, 250, 77)
                   for y in range(2) for x in range(8)]
         self.page.type_number("threshold", 200)
-        for image in [webp(os.path.join(WORKDIR, "translucent.webp"), 8, pixels),
+        for image in [still_webp(os.path.join(WORKDIR, "translucent.webp"), 8, pixels),
                       bmp(os.path.join(WORKDIR, "translucent.bmp"), 8, pixels)]:
             with self.subTest(image=os.path.basename(image)):
                 self.page.load_image(image)
