@@ -384,9 +384,7 @@ void SetDocument::swapGlyphs(int one, int other) {
 
 std::optional<font::CellGlyph> SetDocument::askGlyph(const QString& caption) const {
     glyphrules::checkTakesGlyphs(*m_font->source);
-    const std::optional<char32_t> character =
-        m_askCharacter ? m_askCharacter(caption)
-                       : glyphrules::askCharacter(m_form.window(), caption);
+    const std::optional<char32_t> character = glyphrules::askCharacter(m_form.window(), caption);
     if (!character)
         return std::nullopt;
     return glyphrules::newGlyph(*character, *m_font->source, m_font->glyphs);

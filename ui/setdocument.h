@@ -41,8 +41,6 @@ public:
     // Where a font came from, and how the set is written to its file (ui/documentfile.h).
     using FontSource = ::FontSource;
     using SaveForm = ::SaveForm;
-    // Asks the character of a glyph to add; none when the user cancelled.
-    using CharacterQuestion = std::function<std::optional<char32_t>(const QString& caption)>;
 
     using Reader = std::function<picture::Picture()>;
     using Writer = std::function<void(const picture::Picture&)>;
@@ -90,7 +88,6 @@ public:
     // A wider (delta > 0) or narrower advance of the current glyph, as one step; narrower stops at
     // 0, and leaves an advance the font had below 0 as it is.
     void changeAdvance(int delta);
-    void setCharacterQuestion(CharacterQuestion ask) { m_askCharacter = std::move(ask); }
     // Leaves the set with its current picture alone in the window, as part of the change under
     // way (an import of a single picture).
     void close();
@@ -215,7 +212,6 @@ private:
     picture::PictureSet m_set;
     std::optional<FontPart> m_font;
     std::shared_ptr<Place> m_place = std::make_shared<Place>();
-    CharacterQuestion m_askCharacter;
     QString m_caption;
     std::function<QString()> m_shown;
     std::function<bool()> m_typed;
