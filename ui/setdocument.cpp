@@ -110,9 +110,14 @@ font::Document SetDocument::document() const {
     font::Document document{wholeSet(), m_open, std::nullopt};
     if (isFont()) {
         const FontSource& source = *m_font->source;
-        document.font =
-            font::DocumentFont{fontGlyphs(), source.file,   m_font->opened, source.naming,
-                               source.name,  source.madeBy, tableCell()};
+        font::DocumentFont& font = document.font.emplace();
+        font.glyphs = fontGlyphs();
+        font.file = source.file;
+        font.opened = m_font->opened;
+        font.naming = source.naming;
+        font.name = source.name;
+        font.madeBy = source.madeBy;
+        font.tableCell = tableCell();
     }
     return document;
 }
