@@ -14,6 +14,7 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -126,6 +127,37 @@ QSize shownSize(QSize stored, QImageReader& reader) {
                : stored;
 }
 
+// An image opened once over its bytes: the reader its handler was chosen for, the format it
+// claims (empty for content that is no image Qt reads) and what its structure promises.
+struct OpenedImage {
+    explicit OpenedImage(const QByteArray& bytes) {
+        device.setData(bytes);
+        device.open(QIODevice::ReadOnly);
+        reader.setDevice(&device);
+        chooseHandler(reader, device);
+        if (!reader.canRead())
+            return;
+        format = reader.format();
+        claim = inspectImage(bytes, format);
+    }
+    OpenedImage(const OpenedImage&) = delete;
+    OpenedImage& operator=(const OpenedImage&) = delete;
+
+    // The frames the image counts, asked once. The count is asked before the size: Qt's TIFF
+    // handler counts one page once its size was asked.
+    int frameCount() {
+        if (!count)
+            count = claim.frames > 0 ? claim.frames : std::max(1, reader.imageCount());
+        return *count;
+    }
+
+    QBuffer device;
+    QImageReader reader;
+    QByteArray format;
+    ImageClaim claim;
+    std::optional<int> count;
+};
+
 // While it lives, the messages Qt's decoders give (libjpeg's "Corrupt JPEG data", libpng's
 // warnings, Qt's own) are kept instead of printed: a warning is the input's error, named by the
 // caller, and nothing reaches standard error without a name.
@@ -212,25 +244,19 @@ ImportedImage pictureFromImage(const QImage& image, const ImageRules& rules) {
         reduce(image, cells, rules), cells != image.size(), image.size(), cells, {}};
 }
 
-ImportedImage readImage(const QByteArray& bytes, const ImageRules& rules) {
-    QImageReader::setAllocationLimit(MaxDecodeMegabytes - ProgramMegabytes);
-    const DecoderMessages messages;
-    QBuffer device;
-    device.setData(bytes);
-    device.open(QIODevice::ReadOnly);
-    QImageReader reader(&device);
-    chooseHandler(reader, device);
-    if (!reader.canRead())
-        throw ImageError("not an image in a format Tessarin reads");
+namespace {
 
+// An image's first frame as readImage() reads it, from the image opened.
+ImportedImage firstFrameOf(OpenedImage& opened, const QByteArray& bytes, const ImageRules& rules) {
     // The size in the header is only a claim, but it costs nothing to check and stops the common
     // case of a small file that would decode to gigabytes; the allocation limit catches a format
     // that does not announce its size or lies about it. A pixel counts as 32 bits at least, so
     // that the time to reduce the pixels stays bounded too, and at the depth the handler decodes
     // to when that is more (16-bit PNGs). An icon's directory only labels the image it holds:
     // the claim is that image's own size.
-    const QByteArray format = reader.format();
-    const ImageClaim claim = inspectImage(bytes, format);
+    QImageReader& reader = opened.reader;
+    const QByteArray& format = opened.format;
+    const ImageClaim& claim = opened.claim;
     const QSize announced = claim.size.isValid() ? claim.size : reader.size();
     // A handler may answer with no known format for data it cannot parse (Qt's JPEG handler
     // leaves it unset for a file cut inside its header): only a known one is looked up.
@@ -283,6 +309,17 @@ ImportedImage readImage(const QByteArray& bytes, const ImageRules& rules) {
     return imported;
 }
 
+} // namespace
+
+ImportedImage readImage(const QByteArray& bytes, const ImageRules& rules) {
+    QImageReader::setAllocationLimit(MaxDecodeMegabytes - ProgramMegabytes);
+    const DecoderMessages messages;
+    OpenedImage opened(bytes);
+    if (opened.format.isEmpty())
+        throw ImageError("not an image in a format Tessarin reads");
+    return firstFrameOf(opened, bytes, rules);
+}
+
 ImportedImage readImage(QIODevice& device, const ImageRules& rules) {
     return readImage(readContent(device), rules);
 }
@@ -316,24 +353,16 @@ int imageFrameCount(const QByteArray& bytes) {
     return claim.frames > 0 ? claim.frames : std::max(1, reader.imageCount());
 }
 
-ImportedSet readImageFrames(const QByteArray& bytes, const ImageRules& rules,
-                            const FrameChoice& choice) {
-    QImageReader::setAllocationLimit(MaxDecodeMegabytes - ProgramMegabytes);
-    const DecoderMessages messages;
-    QBuffer device;
-    device.setData(bytes);
-    device.open(QIODevice::ReadOnly);
-    QImageReader reader(&device);
-    chooseHandler(reader, device);
-    if (!reader.canRead())
-        throw ImageError("not an image in a format Tessarin reads");
-    const QByteArray format = reader.format();
-    const ImageClaim claim = inspectImage(bytes, format);
+namespace {
+
+// The frames chosen as readImageFrames() reads them, from the image opened.
+ImportedSet framesOf(OpenedImage& opened, const QByteArray& bytes, const ImageRules& rules,
+                     const FrameChoice& choice) {
+    QImageReader& reader = opened.reader;
+    const ImageClaim& claim = opened.claim;
     if (!claim.fault.empty())
         throw ImageError(claim.fault);
-    // The count is asked before the size: Qt's TIFF handler counts one page once its size was
-    // asked.
-    const int count = claim.frames > 0 ? claim.frames : std::max(1, reader.imageCount());
+    const int count = opened.frameCount();
     const QSize announced = claim.size.isValid() ? claim.size : reader.size();
 
     std::vector<int> indices;
@@ -436,6 +465,42 @@ ImportedSet readImageFrames(const QByteArray& bytes, const ImageRules& rules,
     return imported;
 }
 
+} // namespace
+
+ImportedSet readImageFrames(const QByteArray& bytes, const ImageRules& rules,
+                            const FrameChoice& choice) {
+    QImageReader::setAllocationLimit(MaxDecodeMegabytes - ProgramMegabytes);
+    const DecoderMessages messages;
+    OpenedImage opened(bytes);
+    if (opened.format.isEmpty())
+        throw ImageError("not an image in a format Tessarin reads");
+    return framesOf(opened, bytes, rules, choice);
+}
+
+std::optional<ImportedSet> readImageOrFrames(const QByteArray& bytes, const ImageRules& rules,
+                                             const ImageRules* frames, QByteArray& format) {
+    QImageReader::setAllocationLimit(MaxDecodeMegabytes - ProgramMegabytes);
+    const DecoderMessages messages;
+    OpenedImage opened(bytes);
+    format = opened.format;
+    if (format.isEmpty())
+        return std::nullopt;
+    if (frames && opened.claim.fault.empty() && opened.frameCount() >= 2) {
+        ImportedSet imported = framesOf(opened, bytes, *frames, std::nullopt);
+        imported.image = true;
+        return imported;
+    }
+    ImportedImage first = firstFrameOf(opened, bytes, rules);
+    ImportedSet imported;
+    imported.inputFrames = opened.frameCount();
+    imported.image = true;
+    imported.scaled = first.scaled;
+    imported.sourceSize = first.sourceSize;
+    imported.fittedSize = first.fittedSize;
+    imported.set = picture::PictureSet(std::move(first.picture));
+    return imported;
+}
+
 QImage imageOf(const picture::Picture& picture) {
     QImage image(picture.width, picture.height, QImage::Format_Mono);
     if (image.isNull())
@@ -479,7 +544,7 @@ const ImageFunctions& imageFunctions() {
         [](const QByteArray& bytes) { return imageFormat(bytes); },
         [](const QByteArray& bytes, const ImageRules& rules) { return readImage(bytes, rules); },
         readImageFrames,
-        imageFrameCount,
+        readImageOrFrames,
         encodeImage,
         isImageFormat,
         encodeColourImage,

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QSize>
+#include <optional>
 
 class QIODevice;
 class QImage;
@@ -80,5 +81,12 @@ ImportedSet readImageFrames(const QByteArray& bytes, const ImageRules& rules,
 // The number of frames of an image (a GIF's, a WebP's, a TIFF's pages), 1 for a still image,
 // 0 for data that is no image.
 int imageFrameCount(const QByteArray& bytes);
+
+// The image opened once: with `frames`, every frame by those rules as readImageFrames() reads
+// them when the image has two or more and its structure shows no fault; else its first frame by
+// `rules` as readImage() reads it, inputFrames giving the count. `format` receives the format's
+// name first: for content that is no image Qt reads it is empty, and the answer none.
+std::optional<ImportedSet> readImageOrFrames(const QByteArray& bytes, const ImageRules& rules,
+                                             const ImageRules* frames, QByteArray& format);
 
 } // namespace exchange

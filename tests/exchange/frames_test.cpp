@@ -293,3 +293,62 @@ TEST(PictureSetFromInput, ArrayTextIsReadAsASet) {
     EXPECT_EQ(imported.set.delay(0), 6);
     EXPECT_EQ(rowsOf(imported.set.picture(0)).substr(0, 9), "#.\n#.\n.#\n");
 }
+
+namespace {
+
+// The linked image functions, counting how often the image is opened.
+int opened = 0;
+const exchange::ImageFunctions Counting = [] {
+    exchange::ImageFunctions functions = exchange::imageFunctions();
+    functions.imageFormat = [](const QByteArray& bytes) {
+        ++opened;
+        return exchange::imageFormat(bytes);
+    };
+    functions.readImage = [](const QByteArray& bytes, const exchange::ImageRules& rules) {
+        ++opened;
+        return exchange::readImage(bytes, rules);
+    };
+    functions.readImageFrames = [](const QByteArray& bytes, const exchange::ImageRules& rules,
+                                   const exchange::FrameChoice& choice) {
+        ++opened;
+        return exchange::readImageFrames(bytes, rules, choice);
+    };
+    functions.readImageOrFrames = [](const QByteArray& bytes, const exchange::ImageRules& rules,
+                                     const exchange::ImageRules* frames, QByteArray& format) {
+        ++opened;
+        return exchange::readImageOrFrames(bytes, rules, frames, format);
+    };
+    return functions;
+}();
+
+} // namespace
+
+// With rules for frames, an animation is read whole by them (here never scaled), a still image
+// and an animation without them by its first frame (scaled to fit): each opened once.
+TEST(ImageFrames, PictureOrSetOpensTheImageOnce) {
+    exchange::ReadRules fitted;
+    fitted.image = plainRules();
+    fitted.image.fit = QSize(8, 8);
+    exchange::ReadRules whole = fitted;
+    whole.frames = plainRules();
+    const QByteArray still = testimages::png(exchange::imageOf(picture::Picture(16, 16)));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const exchange::ReadRules& rules;
+        int pictures;
+        int width;
+    } cases[] = {{"animation, frames", spinnerGif(), whole, 8, 16},
+                 {"animation, first frame", spinnerGif(), fitted, 1, 8},
+                 {"still, frames", still, whole, 1, 8}};
+    for (const auto& one : cases) {
+        opened = 0;
+        const exchange::ImportedSet read =
+            exchange::readPictureOrSet(one.bytes, one.rules, Counting);
+        EXPECT_TRUE(read.image) << one.name;
+        EXPECT_EQ(read.set.size(), one.pictures) << one.name;
+        EXPECT_EQ(read.set.width(), one.width) << one.name;
+        EXPECT_EQ(read.inputFrames, one.bytes == still ? 1 : 8) << one.name;
+        EXPECT_EQ(opened, 1) << one.name;
+    }
+}
