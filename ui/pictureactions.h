@@ -3,6 +3,7 @@
 #include "picture/arraytext.h"
 #include "picture/picture.h"
 #include "picture/pictureset.h"
+#include "picture/raster.h"
 #include "toolkit/imagecontrol.h"
 #include "ui/documentfile.h"
 #include "ui/savedchoice.h"
@@ -54,6 +55,7 @@ public:
         toolkit::Form* form;           // grows by the set's strip
         QWidget* window;               // the window-wide keys live here
         QWidget* canvas;               // takes drops
+        const picture::Raster& cells;  // the canvas's pixels, which the set reads its picture of
         toolkit::Memo* generated;      // the generated text, with typing of its own and the
                                        // Layout submenu at the end of its context menu
         QLineEdit* prefix;             // the declaration, with typing of its own

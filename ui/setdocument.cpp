@@ -1,10 +1,12 @@
 #include "ui/setdocument.h"
 
 #include "font/fonterror.h"
+#include "picture/cells.h"
 #include "picture/picture.h"
 #include "toolkit/application.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/form.h"
+#include "toolkit/memo.h"
 #include "ui/editorrules.h"
 #include "ui/glyphrules.h"
 #include "ui/picturehistory.h"
@@ -15,7 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QSaveFile>
+#include <QTextDocument>
 #include <QUndoStack>
 #include <QWidget>
 #include <algorithm>
@@ -53,9 +57,10 @@ public:
     std::shared_ptr<Place> place;
 };
 
-SetDocument::SetDocument(toolkit::Form& form, PictureHistory& history, Reader read, Writer write)
-    : QObject(form.window()), m_form(form), m_history(history), m_read(std::move(read)),
-      m_write(std::move(write)), m_strip(new SetStrip(form.window())),
+SetDocument::SetDocument(toolkit::Form& form, PictureHistory& history,
+                         const picture::Raster& canvas, Writer write, toolkit::Memo* shown)
+    : QObject(form.window()), m_form(form), m_history(history), m_canvas(canvas),
+      m_write(std::move(write)), m_shown(shown), m_strip(new SetStrip(form.window())),
       m_player(new SetPlayer({[this] { return delayAt(m_current); },
                               [this] {
                                   if (!m_open)
@@ -70,6 +75,15 @@ SetDocument::SetDocument(toolkit::Form& form, PictureHistory& history, Reader re
     form.window()->installEventFilter(this);
     connect(&m_history.stack(), &QUndoStack::cleanChanged, this, [this] { updateTitle(); });
     connect(m_strip, &SetStrip::picked, this, [this](int index) { goTo(index); });
+    // The thumbnails follow every regeneration of the text, and the title's mark every change
+    // of the text a save may write.
+    connect(m_shown, &QPlainTextEdit::textChanged, m_strip, [this] {
+        m_strip->viewport()->update();
+        toolkit::Application::guarded([this] {
+            if (m_open)
+                updateTitle();
+        });
+    });
     m_history.setPlace([this] { return m_open ? m_current : 0; },
                        [this](int index) {
                            if (!m_open || index == m_current || index < 0 || index >= m_set.size())
@@ -84,15 +98,15 @@ SetDocument::~SetDocument() = default;
 
 picture::Picture SetDocument::pictureAt(int index) const {
     if (!m_open || index == m_current)
-        return m_read();
+        return shownPicture();
     return m_set.picture(index);
 }
 
 picture::PictureSet SetDocument::wholeSet() const {
     if (!m_open)
-        return picture::PictureSet(m_read());
+        return picture::PictureSet(shownPicture());
     picture::PictureSet all = m_set;
-    picture::Picture shown = m_read();
+    picture::Picture shown = shownPicture();
     // Within a size change the picture shown leads: the others follow it at its end.
     if (shown.width != all.width() || shown.height != all.height())
         all.resize(shown.width, shown.height);
@@ -143,7 +157,7 @@ font::Cell SetDocument::fontCell() const {
     if (!isFont())
         return {};
     font::Cell cell = m_font->cell;
-    const picture::Picture shown = m_read();
+    const picture::Picture shown = shownPicture();
     cell.width = shown.width;
     cell.height = shown.height;
     return cell;
@@ -248,7 +262,7 @@ void SetDocument::restore(const Snapshot& snapshot) {
 
 void SetDocument::keepCurrent() {
     if (m_open)
-        m_set.setPicture(m_current, m_read());
+        m_set.setPicture(m_current, shownPicture());
 }
 
 void SetDocument::change(const std::function<void()>& apply) {
@@ -259,14 +273,14 @@ void SetDocument::change(const std::function<void()>& apply) {
             m_history.change(apply);
         return;
     }
-    const picture::Picture before = m_read();
+    const picture::Picture before = shownPicture();
     reshape([&] {
         apply();
         if (!m_open)
             return;
         // A new size of the picture shown is every picture's, within the rule of an opening;
         // refused, the picture shown goes back as it was, the sizes in their boxes with it.
-        const picture::Picture shown = m_read();
+        const picture::Picture shown = shownPicture();
         if (shown.width != m_set.width() || shown.height != m_set.height()) {
             try {
                 editor::checkFits(shown.width, shown.height, m_set.size(), writerName());
@@ -460,7 +474,7 @@ void SetDocument::refreshStrip() {
 }
 
 SetDocument::Written SetDocument::written() const {
-    return {m_shown ? m_shown() : QString(), m_textForm.layout, m_textForm.radix};
+    return {shownText(), m_textForm.layout, m_textForm.radix};
 }
 
 void SetDocument::setClean() {
@@ -492,12 +506,19 @@ bool SetDocument::isModified() const {
     case SaveForm::Sheet:
         break;
     }
-    return m_typed && m_typed() && now.shown != m_clean.shown;
+    return typed() && now.shown != m_clean.shown;
 }
 
-void SetDocument::shownTextChanged() {
-    if (m_open)
-        updateTitle();
+picture::Picture SetDocument::shownPicture() const {
+    return picture::cellsOf(m_canvas);
+}
+
+QString SetDocument::shownText() const {
+    return m_shown->toPlainText();
+}
+
+bool SetDocument::typed() const {
+    return m_shown->document()->isUndoAvailable();
 }
 
 void SetDocument::updateTitle() {
@@ -552,7 +573,7 @@ void SetDocument::write(const QString& path, SaveForm form) {
     // `out` shows, typing and all.
     try {
         content = form == SaveForm::Text && !isFont()
-                      ? textFile(m_shown ? m_shown() : QString())
+                      ? textFile(shownText())
                       : documentBytes(document(), form, m_textForm,
                                       QFileInfo(path).suffix().toLower().toLatin1());
     } catch (const std::exception& error) {
@@ -564,7 +585,7 @@ void SetDocument::write(const QString& path, SaveForm form) {
     setClean();
     updateTitle();
     // Only an array's own text is what `out` shows, typing and all.
-    if ((form != SaveForm::Text || isFont()) && m_typed && m_typed())
+    if ((form != SaveForm::Text || isFont()) && typed())
         toolkit::showNoteBox(m_caption,
                              QString::fromStdString(name) + QStringLiteral(" holds the ") +
                                  (isFont() ? QStringLiteral("font") : QStringLiteral("pictures")) +
