@@ -9,8 +9,6 @@
 #include <stdexcept>
 #include <string>
 
-using testimages::rowsOf;
-
 namespace {
 
 // One pixel per cell, at the image's own size.
@@ -157,11 +155,11 @@ TEST(ImageFrames, PartialFramesAreComposedAsShown) {
         exchange::readImageFrames(optimisedGif(), plainRules(), std::nullopt);
     ASSERT_EQ(imported.set.size(), 4);
     EXPECT_EQ(imported.inputFrames, 4);
-    EXPECT_EQ(rowsOf(imported.set.picture(0)), "#....#\n.#..#.\n..##..\n######\n");
-    EXPECT_EQ(rowsOf(imported.set.picture(1)), "#....#\n.##.#.\n.###..\n######\n");
-    EXPECT_EQ(rowsOf(imported.set.picture(2)), "#...##\n.##.#.\n.###..\n######\n");
+    EXPECT_EQ(rowsText(imported.set.picture(0)), "#....#\n.#..#.\n..##..\n######\n");
+    EXPECT_EQ(rowsText(imported.set.picture(1)), "#....#\n.##.#.\n.###..\n######\n");
+    EXPECT_EQ(rowsText(imported.set.picture(2)), "#...##\n.##.#.\n.###..\n######\n");
     // The third frame's rectangle went back to the background before the fourth was drawn.
-    EXPECT_EQ(rowsOf(imported.set.picture(3)), "#.....\n.##...\n.###..\n..####\n");
+    EXPECT_EQ(rowsText(imported.set.picture(3)), "#.....\n.##...\n.###..\n..####\n");
     EXPECT_EQ(imported.set.delay(0), 100);
     EXPECT_EQ(imported.set.delay(1), 200);
     EXPECT_EQ(imported.set.delay(3), 65530);
@@ -207,7 +205,7 @@ TEST(ImageFrames, ChosenFramesInTheirOrder) {
     const exchange::ImportedSet imported =
         exchange::readImageFrames(optimisedGif(), plainRules(), std::vector<int>{2, 0, 2});
     ASSERT_EQ(imported.set.size(), 3);
-    EXPECT_EQ(rowsOf(imported.set.picture(0)), "#...##\n.##.#.\n.###..\n######\n");
+    EXPECT_EQ(rowsText(imported.set.picture(0)), "#...##\n.##.#.\n.###..\n######\n");
     EXPECT_EQ(imported.set.picture(1),
               exchange::readImageFrames(optimisedGif(), plainRules(), std::vector<int>{0})
                   .set.picture(0));
@@ -232,9 +230,9 @@ TEST(ImageFrames, EveryTiffPageIsRead) {
     ASSERT_EQ(all.set.size(), 3);
     EXPECT_EQ(all.inputFrames, 3);
     EXPECT_FALSE(all.set.hasDelays());
-    EXPECT_EQ(rowsOf(all.set.picture(0)).substr(0, 10), "#...\n....\n");
-    EXPECT_EQ(rowsOf(all.set.picture(1)).substr(0, 10), ".#..\n....\n");
-    EXPECT_EQ(rowsOf(all.set.picture(2)).substr(0, 10), "..#.\n...#\n");
+    EXPECT_EQ(rowsText(all.set.picture(0)).substr(0, 10), "#...\n....\n");
+    EXPECT_EQ(rowsText(all.set.picture(1)).substr(0, 10), ".#..\n....\n");
+    EXPECT_EQ(rowsText(all.set.picture(2)).substr(0, 10), "..#.\n...#\n");
     const exchange::ImportedSet last =
         exchange::readImageFrames(tiff, plainRules(), std::vector<int>{2});
     ASSERT_EQ(last.set.size(), 1);
@@ -291,7 +289,7 @@ TEST(PictureSetFromInput, ArrayTextIsReadAsASet) {
     EXPECT_EQ(imported.inputFrames, 2);
     EXPECT_TRUE(imported.framed);
     EXPECT_EQ(imported.set.delay(0), 6);
-    EXPECT_EQ(rowsOf(imported.set.picture(0)).substr(0, 9), "#.\n#.\n.#\n");
+    EXPECT_EQ(rowsText(imported.set.picture(0)).substr(0, 9), "#.\n#.\n.#\n");
 }
 
 namespace {
