@@ -218,8 +218,8 @@ const std::vector<PictureActions::Action>& PictureActions::table() {
 }
 
 PictureActions::PictureActions(const Controls& controls, Reader read, Writer write)
-    : QObject(controls.window), m_read(std::move(read)), m_write(std::move(write)),
-      m_generated(controls.generated), m_layout(new LayoutChoice(this)),
+    : QObject(controls.window), m_read(std::move(read)), m_cells(controls.cells),
+      m_write(std::move(write)), m_generated(controls.generated), m_layout(new LayoutChoice(this)),
       m_fontFormat(new FontFormatChoice(this)),
       m_history(std::make_unique<PictureHistory>(m_read, m_write)),
       m_timeline(std::make_unique<EditTimeline>(*m_history, controls.generated, controls.prefix)),
@@ -387,7 +387,8 @@ void PictureActions::take(const exchange::ImportedImage& imported) {
 }
 
 DocumentRules PictureActions::documentRules() const {
-    return {m_read().width, m_layout->value(), renderingQuestion(m_generated->window())};
+    return {m_cells.width() / picture::CellSize, m_layout->value(),
+            renderingQuestion(m_generated->window())};
 }
 
 void PictureActions::import(const QMimeData& data) {

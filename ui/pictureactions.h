@@ -135,7 +135,8 @@ private:
     // The picture as the window holds it: its height rounded up to whole pages, white below.
     static picture::Picture paged(const picture::Picture& read);
     void take(const exchange::ImportedImage& imported);
-    // What reading a file takes from the window: its width, its layout and its questions.
+    // What reading a file takes from the window: the canvas's width, the layout and the
+    // questions.
     DocumentRules documentRules() const;
     // Opens what a file holds, a set, a font or a single picture, as the window's document.
     void openContent(OpenedDocument content, const QByteArray& name);
@@ -144,6 +145,7 @@ private:
     void routeUndoEntries(QMenu& menu);
 
     Reader m_read;
+    const picture::Raster& m_cells;
     Writer m_write;
     toolkit::Memo* m_generated;
     LayoutChoice* m_layout;
