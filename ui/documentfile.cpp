@@ -14,6 +14,7 @@
 #include "toolkit/dialogs.h"
 #include "ui/editorrules.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -245,6 +246,22 @@ SaveForm saveFormOfName(const QString& path, const QString& file, const FontSour
         throw std::invalid_argument(shown + ": Tessarin saves a set as .h, " +
                                     std::string(font ? ".bdf, " : "") + ".png, .bmp or .bin");
     return SaveForm::Text;
+}
+
+QStringList saveFilters(bool font) {
+    QStringList filters{QStringLiteral("C header (*.h)")};
+    if (font)
+        filters.append(QStringLiteral("BDF font (*.bdf)"));
+    filters.append(QStringLiteral("Sprite sheet (*.png *.bmp)"));
+    filters.append(QStringLiteral("Raw bytes (*.bin)"));
+    return filters;
+}
+
+QString saveStart(const QString& file, SaveForm form) {
+    if (file.isEmpty() || form != SaveForm::None)
+        return file;
+    const QFileInfo info(file);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".h"));
 }
 
 QByteArray documentBytes(const font::Document& document, SaveForm form, const font::TextForm& text,

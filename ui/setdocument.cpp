@@ -14,10 +14,8 @@
 #include "ui/setstrip.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QTextDocument>
 #include <QUndoStack>
@@ -27,12 +25,8 @@
 #include <string>
 #include <utility>
 
-namespace {
-
 // The command that handles a set of pictures of any size.
 constexpr const char* SetWriter = "tessarin convert";
-
-} // namespace
 
 class SetDocument::Snapshot : public PictureHistory::Snapshot {
 public:
@@ -79,10 +73,8 @@ SetDocument::SetDocument(toolkit::Form& form, PictureHistory& history,
     // of the text a save may write.
     connect(m_shown, &QPlainTextEdit::textChanged, m_strip, [this] {
         m_strip->viewport()->update();
-        toolkit::Application::guarded([this] {
-            if (m_open)
-                updateTitle();
-        });
+        if (m_open)
+            toolkit::Application::guarded([this] { updateTitle(); });
     });
     m_history.setPlace([this] { return m_open ? m_current : 0; },
                        [this](int index) {
@@ -98,15 +90,15 @@ SetDocument::~SetDocument() = default;
 
 picture::Picture SetDocument::pictureAt(int index) const {
     if (!m_open || index == m_current)
-        return shownPicture();
+        return picture::cellsOf(m_canvas);
     return m_set.picture(index);
 }
 
 picture::PictureSet SetDocument::wholeSet() const {
     if (!m_open)
-        return picture::PictureSet(shownPicture());
+        return picture::PictureSet(picture::cellsOf(m_canvas));
     picture::PictureSet all = m_set;
-    picture::Picture shown = shownPicture();
+    picture::Picture shown = picture::cellsOf(m_canvas);
     // Within a size change the picture shown leads: the others follow it at its end.
     if (shown.width != all.width() || shown.height != all.height())
         all.resize(shown.width, shown.height);
@@ -124,14 +116,15 @@ font::Document SetDocument::document() const {
     font::Document document{wholeSet(), m_open, std::nullopt};
     if (isFont()) {
         const FontSource& source = *m_font->source;
-        font::DocumentFont& font = document.font.emplace();
-        font.glyphs = fontGlyphs();
-        font.file = source.file;
-        font.opened = m_font->opened;
-        font.naming = source.naming;
-        font.name = source.name;
-        font.madeBy = source.madeBy;
-        font.tableCell = tableCell();
+        document.font = font::DocumentFont{.glyphs = fontGlyphs(),
+                                           .file = source.file,
+                                           .opened = m_font->opened,
+                                           .naming = source.naming,
+                                           .name = source.name,
+                                           .madeBy = source.madeBy,
+                                           .tableCell = tableCell(),
+                                           .tablePrefix = {},
+                                           .lvgl = {}};
     }
     return document;
 }
@@ -157,7 +150,7 @@ font::Cell SetDocument::fontCell() const {
     if (!isFont())
         return {};
     font::Cell cell = m_font->cell;
-    const picture::Picture shown = shownPicture();
+    const picture::Picture shown = picture::cellsOf(m_canvas);
     cell.width = shown.width;
     cell.height = shown.height;
     return cell;
@@ -262,7 +255,7 @@ void SetDocument::restore(const Snapshot& snapshot) {
 
 void SetDocument::keepCurrent() {
     if (m_open)
-        m_set.setPicture(m_current, shownPicture());
+        m_set.setPicture(m_current, picture::cellsOf(m_canvas));
 }
 
 void SetDocument::change(const std::function<void()>& apply) {
@@ -273,14 +266,14 @@ void SetDocument::change(const std::function<void()>& apply) {
             m_history.change(apply);
         return;
     }
-    const picture::Picture before = shownPicture();
+    const picture::Picture before = picture::cellsOf(m_canvas);
     reshape([&] {
         apply();
         if (!m_open)
             return;
         // A new size of the picture shown is every picture's, within the rule of an opening;
         // refused, the picture shown goes back as it was, the sizes in their boxes with it.
-        const picture::Picture shown = shownPicture();
+        const picture::Picture shown = picture::cellsOf(m_canvas);
         if (shown.width != m_set.width() || shown.height != m_set.height()) {
             try {
                 editor::checkFits(shown.width, shown.height, m_set.size(), writerName());
@@ -474,7 +467,7 @@ void SetDocument::refreshStrip() {
 }
 
 SetDocument::Written SetDocument::written() const {
-    return {shownText(), m_textForm.layout, m_textForm.radix};
+    return {m_shown->toPlainText(), m_textForm.layout, m_textForm.radix};
 }
 
 void SetDocument::setClean() {
@@ -509,14 +502,6 @@ bool SetDocument::isModified() const {
     return typed() && now.shown != m_clean.shown;
 }
 
-picture::Picture SetDocument::shownPicture() const {
-    return picture::cellsOf(m_canvas);
-}
-
-QString SetDocument::shownText() const {
-    return m_shown->toPlainText();
-}
-
 bool SetDocument::typed() const {
     return m_shown->document()->isUndoAvailable();
 }
@@ -544,19 +529,9 @@ bool SetDocument::save() {
 bool SetDocument::saveAs() {
     if (!m_open)
         return false;
-    QStringList filters{QStringLiteral("C header (*.h)")};
-    if (isFont())
-        filters.append(QStringLiteral("BDF font (*.bdf)"));
-    filters.append(QStringLiteral("Sprite sheet (*.png *.bmp)"));
-    filters.append(QStringLiteral("Raw bytes (*.bin)"));
-    // A file of a form Tessarin does not write is offered as a header beside it.
-    QString start = m_place->file;
-    if (!m_place->file.isEmpty() && m_place->form == SaveForm::None) {
-        const QFileInfo info(m_place->file);
-        start = info.dir().filePath(info.completeBaseName() + QStringLiteral(".h"));
-    }
     const QString path = toolkit::askForFile(
-        m_form.window(), {QStringLiteral("Save the set"), start, filters, true});
+        m_form.window(), {QStringLiteral("Save the set"), saveStart(m_place->file, m_place->form),
+                          saveFilters(isFont()), true});
     if (path.isEmpty())
         return false;
     const SaveForm form = saveFormOfName(path, m_place->file, fontSource());
@@ -573,7 +548,7 @@ void SetDocument::write(const QString& path, SaveForm form) {
     // `out` shows, typing and all.
     try {
         content = form == SaveForm::Text && !isFont()
-                      ? textFile(shownText())
+                      ? textFile(m_shown->toPlainText())
                       : documentBytes(document(), form, m_textForm,
                                       QFileInfo(path).suffix().toLower().toLatin1());
     } catch (const std::exception& error) {

@@ -179,9 +179,7 @@ private:
     // The command named when the window refuses the set's size.
     std::string writerName() const;
     void updateTitle();
-    // The picture the canvas shows, and the text `out` shows and whether it holds typing.
-    picture::Picture shownPicture() const;
-    QString shownText() const;
+    // Whether `out` holds typing over the text generated.
     bool typed() const;
     void write(const QString& path, SaveForm form);
     // A new glyph's character and code, asked; none when cancelled. Throws for a character the
