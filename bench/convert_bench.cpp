@@ -7,37 +7,27 @@
 //
 //   convert_bench [--tessarin=PATH] [--magick=PATH] [benchmark flags]
 
+#include "launch.h"
+
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
-#include <string_view>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::launch;
+using bench::median;
+using bench::Sample;
 
 constexpr int ManyInputs = 1000;
 
 std::string s_tessarin = TESSARIN_PROGRAM;
 std::string s_magick = MAGICK_PROGRAM;
-
-struct Sample {
-    double seconds;
-    double cpuSeconds;
-};
 
 struct Samples {
     std::vector<Sample> empty;
@@ -48,36 +38,6 @@ struct Samples {
 };
 
 Samples s_samples;
-
-// Runs the command to its end, with standard output and error on /dev/null.
-Sample launch(const std::vector<std::string>& command) {
-    std::vector<char*> argv;
-    for (const std::string& argument : command)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-
-    const auto start = Clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        return {-1, -1};
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {-1, -1};
-    const auto toSeconds = [](const timeval& time) {
-        return double(time.tv_sec) + double(time.tv_usec) / 1e6;
-    };
-    return {seconds, toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime)};
-}
 
 // A 24 x 16 picture, the window's default size, with something on it.
 QImage smallPicture(int seed) {
@@ -165,16 +125,6 @@ void BM_ThousandPngsInOneCall(benchmark::State& state) {
 }
 BENCHMARK(BM_ThousandPngsInOneCall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
-double median(std::vector<Sample> samples, double Sample::*field) {
-    if (samples.empty())
-        return 0;
-    std::sort(samples.begin(), samples.end(),
-              [field](const Sample& a, const Sample& b) { return a.*field < b.*field; });
-    const std::size_t middle = samples.size() / 2;
-    return samples.size() % 2 ? samples[middle].*field
-                              : (samples[middle - 1].*field + samples[middle].*field) / 2;
-}
-
 void summarise() {
     const auto ms = [](const std::vector<Sample>& samples, double Sample::*field) {
         return median(samples, field) * 1000;
@@ -208,16 +158,8 @@ void summarise() {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument.rfind("--tessarin=", 0) == 0)
-            s_tessarin = std::string(argument.substr(11));
-        else if (argument.rfind("--magick=", 0) == 0)
-            s_magick = std::string(argument.substr(9));
-        else
-            rest.push_back(argv[i]);
-    }
+    std::vector<char*> rest =
+        bench::withoutOptions(argc, argv, {{"--tessarin=", &s_tessarin}, {"--magick=", &s_magick}});
     int restCount = int(rest.size());
     benchmark::Initialize(&restCount, rest.data());
     if (benchmark::ReportUnrecognizedArguments(restCount, rest.data()))

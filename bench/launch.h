@@ -1,12 +1,16 @@
 #pragma once
 
-// A whole process timed, for the benchmarks that set a command beside another.
+// A whole process timed, for the benchmarks that set a command beside another: the launch, the
+// median of its samples, and the benchmark's own "--name=value" arguments.
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -47,6 +51,38 @@ inline Sample launch(const std::vector<std::string>& command) {
         return double(time.tv_sec) + double(time.tv_usec) / 1e6;
     };
     return {seconds, toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime)};
+}
+
+// The median of one field of the samples (wall or CPU seconds), 0 for none.
+inline double median(std::vector<Sample> samples, double Sample::*field) {
+    if (samples.empty())
+        return 0;
+    std::sort(samples.begin(), samples.end(),
+              [field](const Sample& a, const Sample& b) { return a.*field < b.*field; });
+    const std::size_t middle = samples.size() / 2;
+    return samples.size() % 2 ? samples[middle].*field
+                              : (samples[middle - 1].*field + samples[middle].*field) / 2;
+}
+
+// The arguments without those that start with one of the options' "--name=", whose value goes
+// into the option's string; what is left is Google Benchmark's.
+inline std::vector<char*>
+withoutOptions(int argc, char** argv,
+               const std::vector<std::pair<std::string_view, std::string*>>& options) {
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        bool taken = false;
+        for (const auto& [name, value] : options) {
+            if (!taken && argument.rfind(name, 0) == 0) {
+                *value = std::string(argument.substr(name.size()));
+                taken = true;
+            }
+        }
+        if (!taken)
+            rest.push_back(argv[i]);
+    }
+    return rest;
 }
 
 } // namespace bench

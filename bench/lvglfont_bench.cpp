@@ -11,19 +11,14 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
-#include <string_view>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
 using bench::launch;
+using bench::median;
 using bench::Sample;
 
 std::string s_tessarin = TESSARIN_PROGRAM;
@@ -60,16 +55,6 @@ BENCHMARK(BM_DejaVuSans16pxLvgl4Bpp)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);
 
-double median(std::vector<Sample> samples, double Sample::*field) {
-    if (samples.empty())
-        return 0;
-    std::sort(samples.begin(), samples.end(),
-              [field](const Sample& a, const Sample& b) { return a.*field < b.*field; });
-    const std::size_t middle = samples.size() / 2;
-    return samples.size() % 2 ? samples[middle].*field
-                              : (samples[middle - 1].*field + samples[middle].*field) / 2;
-}
-
 void summarise() {
     const double gfxWall = median(s_gfx, &Sample::seconds) * 1000;
     const double gfxCpu = median(s_gfx, &Sample::cpuSeconds) * 1000;
@@ -88,14 +73,7 @@ void summarise() {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument.rfind("--tessarin=", 0) == 0)
-            s_tessarin = std::string(argument.substr(11));
-        else
-            rest.push_back(argv[i]);
-    }
+    std::vector<char*> rest = bench::withoutOptions(argc, argv, {{"--tessarin=", &s_tessarin}});
     int restCount = int(rest.size());
     benchmark::Initialize(&restCount, rest.data());
     if (benchmark::ReportUnrecognizedArguments(restCount, rest.data()))

@@ -14,19 +14,15 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
 using bench::launch;
+using bench::median;
 using bench::Sample;
 
 constexpr int Width = 320;
@@ -120,16 +116,6 @@ void BM_ConvertRgb565Process(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ConvertRgb565Process)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-
-double median(std::vector<Sample> samples, double Sample::*field) {
-    if (samples.empty())
-        return 0;
-    std::sort(samples.begin(), samples.end(),
-              [field](const Sample& a, const Sample& b) { return a.*field < b.*field; });
-    const std::size_t middle = samples.size() / 2;
-    return samples.size() % 2 ? samples[middle].*field
-                              : (samples[middle - 1].*field + samples[middle].*field) / 2;
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "exchange/content.h"
 #include "exchange/imagefunctions.h"
 #include "font/fonterror.h"
+#include "picture/arrayreader.h"
 #include "picture/identifier.h"
 #include "picture/namelist.h"
 #include "picture/picture.h"
@@ -527,6 +528,33 @@ void StandardErrorCapture::restore() {
         m_file = nullptr;
     }
 #endif
+}
+
+void reportNamingCaptured(const std::string& name, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines)
+        report(name + ": " + line);
+}
+
+void rethrowNamingCaptured(const std::string& name, std::vector<std::string> lines) {
+    try {
+        throw;
+    } catch (const picture::ArrayTextError&) {
+        reportNamingCaptured(name, lines);
+        throw;
+    } catch (const std::bad_alloc&) {
+        reportNamingCaptured(name, lines);
+        throw;
+    } catch (const std::exception& error) {
+        if (lines.empty())
+            throw;
+        std::string said;
+        for (const std::string& line : lines)
+            said += (said.empty() ? "" : "; ") + line;
+        throw std::runtime_error(std::string(error.what()) + " (" + said + ")");
+    } catch (...) {
+        reportNamingCaptured(name, lines);
+        throw;
+    }
 }
 
 } // namespace cli

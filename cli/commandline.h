@@ -124,6 +124,16 @@ private:
     int m_saved = -1;
 };
 
+// Reads an input by read() under a StandardErrorCapture, so that whatever a decoder prints
+// itself is said with the input's name and nothing else reaches standard error: when read()
+// returns, each line printed meanwhile is reported as "NAME: line"; when it throws, a
+// std::exception's message gets those lines in parentheses ("...: cut short (libpng error: Read
+// Error)"), as one std::runtime_error, while an ArrayTextError (which its catcher places by line)
+// and std::bad_alloc keep their type and the lines are reported before them. Every image the
+// commands read goes through here. read() itself must not report: its lines would be captured.
+template <typename Read>
+auto readNamingMessages(const std::string& name, const Read& read) -> decltype(read());
+
 // One command's texts; the help is the usage, the description, the options and the closing.
 struct CommandText {
     std::string_view name; // "convert"
@@ -152,5 +162,20 @@ using CommandWork =
 int runCommand(const CommandText& text, int argc, char** argv,
                const QList<QCommandLineOption>& options, const Operand& operand,
                const CommandWork& work);
+
+[[noreturn]] void rethrowNamingCaptured(const std::string& name, std::vector<std::string> lines);
+void reportNamingCaptured(const std::string& name, const std::vector<std::string>& lines);
+
+template <typename Read>
+auto readNamingMessages(const std::string& name, const Read& read) -> decltype(read()) {
+    StandardErrorCapture capture;
+    try {
+        auto result = read();
+        reportNamingCaptured(name, capture.lines());
+        return result;
+    } catch (...) {
+        rethrowNamingCaptured(name, capture.lines());
+    }
+}
 
 } // namespace cli

@@ -44,7 +44,8 @@ const std::string& usage() {
         nameChoices(picture::Radixes, picture::radixName) +
         "] [--prefix TEXT] [--width N]\n"
         "                        [--fit WxH] [--threshold N] [--invert] [--dither NAME] [--crlf]\n"
-        "                        [--frames all|LIST] [--tile WxH] [--compress packbits|" +
+        "                        [--frames all|LIST] [--tile WxH] [--compress " +
+        nameChoices(picture::Compressions, picture::compressionName) + "|" +
         nameChoices(picture::LvglCompressions, picture::lvglCompressionName) +
         "]\n"
         "                        [--language " +
@@ -233,15 +234,15 @@ void parseSetOptions(const QCommandLineParser& parser, const OptionSet& set, Opt
         options.tile = sizeNamed(parser.value(set.tile), "--tile");
     if (parser.isSet(set.compress)) {
         const QString value = parser.value(set.compress);
-        const auto lvgl = picture::lvglCompressionNamed(argumentBytes(value).toStdString());
+        const std::string name = argumentBytes(value).toStdString();
+        const auto lvgl = picture::lvglCompressionNamed(name);
         if (lvgl)
             options.lvglCompression = *lvgl;
         else
-            options.compression = choiceNamed("--compress", value,
-                                              value == QLatin1String("packbits")
-                                                  ? std::optional(picture::Compression::PackBits)
-                                                  : std::nullopt,
-                                              "packbits, " + picture::lvglCompressionNameList());
+            options.compression =
+                choiceNamed("--compress", value, picture::compressionNamed(name),
+                            picture::nameList(picture::Compressions, picture::compressionName) +
+                                ", " + picture::lvglCompressionNameList());
     }
     if (parser.isSet(set.language))
         options.language =
@@ -389,39 +390,6 @@ exchange::ImportedSet readInput(const QString& input, const Options& options,
     return exchange::readPictureOrSet(bytes, rules, images);
 }
 
-exchange::ImportedSet readNamingMessages(const QString& input, const Options& options,
-                                         const exchange::ImageFunctions& images,
-                                         const std::string& name) {
-    StandardErrorCapture capture;
-    const auto reportCaptured = [&capture, &name] {
-        for (const std::string& line : capture.lines()) {
-            std::string message = name;
-            message += ": ";
-            message += line;
-            report(message);
-        }
-    };
-    std::string failure;
-    try {
-        exchange::ImportedSet imported = readInput(input, options, images);
-        reportCaptured();
-        return imported;
-    } catch (const picture::ArrayTextError&) {
-        reportCaptured();
-        throw;
-    } catch (const std::bad_alloc&) {
-        reportCaptured();
-        throw;
-    } catch (const std::exception& error) {
-        failure = error.what();
-    }
-    // A failed read is one message: what the decoder printed goes in it, in parentheses.
-    std::string said;
-    for (const std::string& line : capture.lines())
-        said += (said.empty() ? "" : "; ") + line;
-    throw std::runtime_error(said.empty() ? failure : failure + " (" + said + ")");
-}
-
 // The set an input gives: its frames, each cut into tiles when asked. An image of several frames
 // read without --frames gives its first, with a note.
 Converted convertedSet(const QString& input, exchange::ImportedSet imported, const Options& options,
@@ -460,7 +428,8 @@ bool readInputs(const Options& options, const exchange::ImageFunctions& images,
     for (const QString& input : options.inputs) {
         const std::string name = displayName(input);
         try {
-            exchange::ImportedSet imported = readNamingMessages(input, options, images, name);
+            exchange::ImportedSet imported =
+                readNamingMessages(name, [&] { return readInput(input, options, images); });
             if (imported.scaled)
                 report(name + ": note: scaled from " + sizeText(imported.sourceSize) + " to " +
                        sizeText(imported.fittedSize) + " pixels");

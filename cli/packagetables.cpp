@@ -23,7 +23,6 @@
 #include <QByteArray>
 #include <QSaveFile>
 #include <QString>
-#include <array>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -87,17 +86,13 @@ std::vector<Table> tables() {
          choices(picture::namedPalettes(),
                  [](const picture::NamedPalette& palette) { return palette.name; })},
         {"PIXEL_ORDERS", "the pixel orders, convert --pixel-order",
-         choices(std::array{picture::PixelOrder::Msb, picture::PixelOrder::Lsb},
-                 picture::pixelOrderName)},
+         choices(picture::PixelOrders, picture::pixelOrderName)},
         {"BYTE_ORDERS", "the byte orders, convert --bytes",
-         choices(std::array{picture::ByteOrder::Little, picture::ByteOrder::Big},
-                 picture::byteOrderName)},
+         choices(picture::ByteOrders, picture::byteOrderName)},
         {"SET_BITS", "the set bits of planes, convert --set-bit",
-         choices(std::array{picture::SetBit::Ink, picture::SetBit::Paper}, picture::setBitName)},
+         choices(picture::SetBits, picture::setBitName)},
         {"DITHERS", "the dithers, convert --dither",
-         choices(std::array{picture::Dither::None, picture::Dither::FloydSteinberg,
-                            picture::Dither::Atkinson, picture::Dither::Bayer},
-                 picture::ditherName)},
+         choices(picture::Dithers, picture::ditherName)},
         {"BITS_PER_PIXEL", "a font's bits a pixel, font --bpp",
          choices(font::BitsPerPixel, [](int bpp) { return std::to_string(bpp); })},
         {"KEYWORDS", "C's and C++'s keywords, which no generated name may be",

@@ -113,6 +113,8 @@ struct Read {
     std::vector<picture::PixelPicture> frames;
     std::vector<int> delays;
     bool framed = false;
+    // What the reading has to say about the input, reported after it.
+    std::vector<std::string> notes;
 };
 
 picture::Picture maskOf(const std::vector<std::uint8_t>& rgba, int width, int height) {
@@ -134,7 +136,7 @@ picture::Reduction reductionFor(const PixelJob& job, const PixelChoice& choice,
 }
 
 Read readOne(const QString& input, const PixelJob& job, const PixelChoice& choice,
-             const exchange::ImageFunctions& images, const std::string& name) {
+             const exchange::ImageFunctions& images) {
     const QByteArray bytes = readInputBytes(input);
     const PixelFormat format = choice.format;
     Read read;
@@ -206,11 +208,12 @@ Read readOne(const QString& input, const PixelJob& job, const PixelChoice& choic
     rules.image.holder = Holder;
     rules.image.tone = job.tone;
     rules.image.colour = true;
-    const auto noteScaled = [&name](bool scaled, QSize from, QSize to) {
+    const auto noteScaled = [&read](bool scaled, QSize from, QSize to) {
         if (scaled)
-            report(name + ": note: scaled from " + std::to_string(from.width()) + " x " +
-                   std::to_string(from.height()) + " to " + std::to_string(to.width()) + " x " +
-                   std::to_string(to.height()) + " pixels");
+            read.notes.push_back("note: scaled from " + std::to_string(from.width()) + " x " +
+                                 std::to_string(from.height()) + " to " +
+                                 std::to_string(to.width()) + " x " + std::to_string(to.height()) +
+                                 " pixels");
     };
     const picture::Reduction reduction = reductionFor(job, choice, format);
     if (job.frames || (!isImage && !startsWithHeader(bytes))) {
@@ -442,7 +445,7 @@ std::optional<PixelChoice> pixelChoice(const QCommandLineParser& parser, const P
         if (job.language && (*job.language == picture::Language::MicroPython) != python)
             throw UsageError{targetName + " writes " + (python ? "MicroPython" : "C") +
                              ": not with --language " +
-                             (python ? std::string("c") : std::string("micropython"))};
+                             std::string(picture::languageName(*job.language))};
     } else {
         if (order)
             choice.packing.order = *order;
@@ -519,7 +522,10 @@ int convertPixels(const PixelJob& job, const PixelChoice& choice,
     for (const QString& input : job.inputs) {
         const std::string name = displayName(input);
         try {
-            Read read = readOne(input, job, choice, images, name);
+            Read read =
+                readNamingMessages(name, [&] { return readOne(input, job, choice, images); });
+            for (const std::string& note : read.notes)
+                report(name + ": " + note);
             // An LVGL .bin says its own format (but for LVGL 8's TRUE_COLOR depth, which
             // --pixels gives).
             const bool ownFormat = choice.target != nullptr && !choice.formatGiven &&

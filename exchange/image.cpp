@@ -127,37 +127,6 @@ QSize shownSize(QSize stored, QImageReader& reader) {
                : stored;
 }
 
-// An image opened once over its bytes: the reader its handler was chosen for, the format it
-// claims (empty for content that is no image Qt reads) and what its structure promises.
-struct OpenedImage {
-    explicit OpenedImage(const QByteArray& bytes) {
-        device.setData(bytes);
-        device.open(QIODevice::ReadOnly);
-        reader.setDevice(&device);
-        chooseHandler(reader, device);
-        if (!reader.canRead())
-            return;
-        format = reader.format();
-        claim = inspectImage(bytes, format);
-    }
-    OpenedImage(const OpenedImage&) = delete;
-    OpenedImage& operator=(const OpenedImage&) = delete;
-
-    // The frames the image counts, asked once. The count is asked before the size: Qt's TIFF
-    // handler counts one page once its size was asked.
-    int frameCount() {
-        if (!count)
-            count = claim.frames > 0 ? claim.frames : std::max(1, reader.imageCount());
-        return *count;
-    }
-
-    QBuffer device;
-    QImageReader reader;
-    QByteArray format;
-    ImageClaim claim;
-    std::optional<int> count;
-};
-
 // While it lives, the messages Qt's decoders give (libjpeg's "Corrupt JPEG data", libpng's
 // warnings, Qt's own) are kept instead of printed: a warning is the input's error, named by the
 // caller, and nothing reaches standard error without a name.
@@ -183,6 +152,40 @@ private:
     }
 
     QtMessageHandler m_previous;
+};
+
+// An image opened once over its bytes, the allocation limit set and the decoders' messages kept
+// while it lives (DecoderMessages): the reader its handler was chosen for, the format it claims
+// (empty for content that is no image Qt reads) and what its structure promises.
+struct OpenedImage {
+    explicit OpenedImage(const QByteArray& bytes) {
+        QImageReader::setAllocationLimit(MaxDecodeMegabytes - ProgramMegabytes);
+        device.setData(bytes);
+        device.open(QIODevice::ReadOnly);
+        reader.setDevice(&device);
+        chooseHandler(reader, device);
+        if (!reader.canRead())
+            return;
+        format = reader.format();
+        claim = inspectImage(bytes, format);
+    }
+    OpenedImage(const OpenedImage&) = delete;
+    OpenedImage& operator=(const OpenedImage&) = delete;
+
+    // The frames the image counts, asked once. The count is asked before the size: Qt's TIFF
+    // handler counts one page once its size was asked.
+    int frameCount() {
+        if (!count)
+            count = claim.frames > 0 ? claim.frames : std::max(1, reader.imageCount());
+        return *count;
+    }
+
+    const DecoderMessages messages;
+    QBuffer device;
+    QImageReader reader;
+    QByteArray format;
+    ImageClaim claim;
+    std::optional<int> count;
 };
 
 bool decodesToFullColour(QImage::Format format) {
@@ -312,8 +315,6 @@ ImportedImage firstFrameOf(OpenedImage& opened, const QByteArray& bytes, const I
 } // namespace
 
 ImportedImage readImage(const QByteArray& bytes, const ImageRules& rules) {
-    QImageReader::setAllocationLimit(MaxDecodeMegabytes - ProgramMegabytes);
-    const DecoderMessages messages;
     OpenedImage opened(bytes);
     if (opened.format.isEmpty())
         throw ImageError("not an image in a format Tessarin reads");
@@ -469,8 +470,6 @@ ImportedSet framesOf(OpenedImage& opened, const QByteArray& bytes, const ImageRu
 
 ImportedSet readImageFrames(const QByteArray& bytes, const ImageRules& rules,
                             const FrameChoice& choice) {
-    QImageReader::setAllocationLimit(MaxDecodeMegabytes - ProgramMegabytes);
-    const DecoderMessages messages;
     OpenedImage opened(bytes);
     if (opened.format.isEmpty())
         throw ImageError("not an image in a format Tessarin reads");
@@ -479,8 +478,6 @@ ImportedSet readImageFrames(const QByteArray& bytes, const ImageRules& rules,
 
 std::optional<ImportedSet> readImageOrFrames(const QByteArray& bytes, const ImageRules& rules,
                                              const ImageRules* frames, QByteArray& format) {
-    QImageReader::setAllocationLimit(MaxDecodeMegabytes - ProgramMegabytes);
-    const DecoderMessages messages;
     OpenedImage opened(bytes);
     format = opened.format;
     if (format.isEmpty())

@@ -1,6 +1,7 @@
 #include "font/antialias.h"
 
 #include "font/fonterror.h"
+#include "font/tableparts.h"
 #include "font/writerparts.h"
 #include "picture/arraytext.h"
 #include "picture/namelist.h"
@@ -62,7 +63,7 @@ int levelAt(const Glyph& glyph, int column, int row, int bpp) {
     return glyph.levels[std::size_t(row) * std::size_t(glyph.bitmap.width) + std::size_t(column)];
 }
 
-std::vector<std::uint8_t> greyRows(const Glyph& glyph, int bpp) {
+std::vector<std::uint8_t> glyphLevels(const Glyph& glyph, int bpp) {
     std::vector<std::uint8_t> levels(std::size_t(glyph.bitmap.width) *
                                      std::size_t(glyph.bitmap.height));
     for (int row = 0; row < glyph.bitmap.height; ++row) {
@@ -70,7 +71,11 @@ std::vector<std::uint8_t> greyRows(const Glyph& glyph, int bpp) {
             levels[std::size_t(row) * std::size_t(glyph.bitmap.width) + std::size_t(column)] =
                 std::uint8_t(levelAt(glyph, column, row, bpp));
     }
-    return packedRows(levels, glyph.bitmap.width, glyph.bitmap.height, bpp);
+    return levels;
+}
+
+std::vector<std::uint8_t> greyRows(const Glyph& glyph, int bpp) {
+    return packedRows(glyphLevels(glyph, bpp), glyph.bitmap.width, glyph.bitmap.height, bpp);
 }
 
 std::string greyTableText(const GlyphSet& glyphs, std::string_view prefix,
@@ -83,28 +88,9 @@ std::string greyTableText(const GlyphSet& glyphs, std::string_view prefix,
     const Cell cell = cellOf(glyphs, picture::Layout::Rows);
     const int rowBytes = (cell.width * bpp + 7) / 8;
 
-    std::vector<std::size_t> stored;
-    for (std::size_t i = 0; i < glyphs.entries.size(); ++i) {
-        if (glyphs.entries[i].asked)
-            stored.push_back(i);
-    }
-    if (stored.empty())
-        throw FontError("no glyphs to write");
-    const bool sparse = stored.size() != glyphs.entries.size();
-    const auto count = std::int64_t(stored.size());
-    if (count * cell.height * rowBytes > MaxTableBytes)
-        throw FontError("the table of " + thousands(count) + " cells of " +
-                        std::to_string(cell.width) + " x " + std::to_string(cell.height) +
-                        " pixels needs more than " + thousands(MaxTableBytes) + " bytes");
-
-    std::vector<std::uint8_t> advances;
-    for (const std::size_t i : stored) {
-        const GlyphEntry& entry = glyphs.entries[i];
-        if (!entry.missing)
-            checkRange("advance", entry.glyph.xAdvance, 0, MaxGfxByte,
-                       glyphName(glyphs.first + std::uint32_t(i), entry), "the table's");
-        advances.push_back(std::uint8_t(entry.missing ? 0 : entry.glyph.xAdvance));
-    }
+    const TableEntries entries = tableEntries(glyphs, cell, std::int64_t(cell.height) * rowBytes);
+    const bool sparse = entries.sparse;
+    const auto count = std::int64_t(entries.stored.size());
 
     const std::string form = std::to_string(cell.width) + " x " + std::to_string(cell.height) +
                              " pixels in rows of gray" + std::to_string(bpp) + " (" +
@@ -112,9 +98,7 @@ std::string greyTableText(const GlyphSet& glyphs, std::string_view prefix,
                              std::to_string((1 << bpp) - 1) +
                              " full coverage, each row padded to whole bytes, the first pixel "
                              "in the highest bits)";
-    const std::string draw = "Draw the cell at x - " + name + "Pen, y - " + name +
-                             "Baseline for the pen at (x, y) on the baseline, then add " + name +
-                             "Advances[i] to x.";
+    const std::string draw = tableDrawText(name);
     const std::string summary =
         sparse
             ? name + ": " + countText(glyphs) + " of codes " + hexCode(glyphs.first) + " to " +
@@ -125,8 +109,7 @@ std::string greyTableText(const GlyphSet& glyphs, std::string_view prefix,
                   form + "; code c is " + name + "[i] with i = c - " + name + "First. " + draw;
     std::string text = headerStart(options, summary);
     const auto constant = [&](std::string_view suffix, std::int64_t value, bool last) {
-        return "    " + name + std::string(suffix) + " = " + std::to_string(value) +
-               (last ? "" : ",") + std::string(end);
+        return tableConstant(name, suffix, value, last, end);
     };
     text += "enum {";
     text += end;
@@ -141,54 +124,12 @@ std::string greyTableText(const GlyphSet& glyphs, std::string_view prefix,
     text += "};";
     text += end;
     text += end;
-    if (sparse) {
-        text += std::string("static const ") +
-                (glyphs.last() > 0xFFFFu ? "uint32_t " : "uint16_t ") + name + "Codes[" +
-                std::to_string(count) + "] = {";
-        text += end;
-        for (std::size_t k = 0; k < stored.size(); ++k) {
-            text += k % 8 == 0 ? "    " : " ";
-            text += hexCode(glyphs.first + std::uint32_t(stored[k]));
-            text += k + 1 < stored.size() ? "," : "";
-            if (k % 8 == 7 || k + 1 == stored.size())
-                text += end;
-        }
-        text += "};";
-        text += end;
-    }
-    text += "static const uint8_t " + name + std::string(AdvancesArray) + std::to_string(count) +
-            "] = { " + picture::valueList(advances.data(), int(advances.size()), picture::Dec) +
-            " };";
-    text += end;
-    text += end;
-
-    std::string declaration(prefix);
-    for (std::size_t at = declaration.find("{name}"); at != std::string::npos;
-         at = declaration.find("{name}", at + name.size()))
-        declaration.replace(at, 6, name);
-    text += declaration + "[" + std::to_string(count) + "][" + std::to_string(cell.height) + "][" +
-            std::to_string(rowBytes) + "]={";
-    text += end;
-    const Glyph blank;
-    for (std::size_t k = 0; k < stored.size(); ++k) {
-        const GlyphEntry& entry = glyphs.entries[stored[k]];
-        const std::vector<std::uint8_t> bytes =
-            packedRows(cellLevels(entry.missing ? blank : entry.glyph, cell, bpp), cell.width,
-                       cell.height, bpp);
-        text += "{ /* " + entryComment(glyphs.first + std::uint32_t(stored[k]), entry) + " */";
-        text += end;
-        for (int row = 0; row < cell.height; ++row) {
-            text += "{ ";
-            text += picture::valueList(bytes.data() + std::size_t(row) * std::size_t(rowBytes),
-                                       rowBytes, options.radix);
-            text += row + 1 < cell.height ? " }, " : " }";
-            text += end;
-        }
-        text += k + 1 < stored.size() ? "}, " : "}";
-        text += end;
-    }
-    text += "};";
-    text += end;
+    text += tableCodesAndAdvances(glyphs, entries, name, end);
+    text += tableCells(glyphs, entries, prefix, name, cell.height, rowBytes, options.radix, end,
+                       [&](const Glyph& glyph) {
+                           return packedRows(cellLevels(glyph, cell, bpp), cell.width, cell.height,
+                                             bpp);
+                       });
     text += headerEnd(options);
     return text;
 }

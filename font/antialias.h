@@ -31,6 +31,9 @@ constexpr std::uint8_t reducedCoverage(std::uint8_t coverage, int bpp) {
 // font, or --bpp 1) full coverage where it has ink.
 int levelAt(const Glyph& glyph, int column, int row, int bpp);
 
+// A glyph's levels at bpp bits (levelAt), one a pixel, row after row.
+std::vector<std::uint8_t> glyphLevels(const Glyph& glyph, int bpp);
+
 // A glyph's pixels packed at bpp bits as a gray2, gray4 or gray8 picture is: row after row, each
 // row padded with 0 bits to whole bytes, the first pixel in the highest bits of its byte.
 std::vector<std::uint8_t> greyRows(const Glyph& glyph, int bpp);

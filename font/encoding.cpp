@@ -53,11 +53,7 @@ std::string_view charsetEncoding(Encoding encoding) {
 }
 
 std::optional<Encoding> encodingNamed(std::string_view name) {
-    for (const Encoding encoding : Encodings) {
-        if (encodingName(encoding) == name)
-            return encoding;
-    }
-    return std::nullopt;
+    return picture::itemNamed(Encodings, encodingName, name);
 }
 
 std::string encodingNameList() {

@@ -10,6 +10,10 @@
 #include "font/writerparts.h"
 #include "picture/ctokens.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
 namespace font {
 
 namespace {
@@ -34,6 +38,39 @@ bool holdsWord(std::string_view text, std::string_view word) {
             return true;
     }
     return false;
+}
+
+// The text with its comments blanked out, so that a word a comment mentions (a kept first comment
+// of another form's header, say) is not taken for code. String and character literals are
+// stepped over whole: a "/*" inside one opens no comment.
+std::string withoutComments(std::string_view text) {
+    std::string code(text);
+    std::size_t at = 0;
+    while (at < code.size()) {
+        const char c = code[at];
+        if (c == '"' || c == '\'') {
+            for (++at; at < code.size() && code[at] != c && code[at] != '\n'; ++at) {
+                if (code[at] == '\\')
+                    ++at;
+            }
+            ++at;
+        } else if (code.compare(at, 2, "/*") == 0) {
+            const std::size_t close = code.find("*/", at + 2);
+            const std::size_t end = close == std::string::npos ? code.size() : close + 2;
+            std::fill(code.begin() + static_cast<std::ptrdiff_t>(at),
+                      code.begin() + static_cast<std::ptrdiff_t>(end), ' ');
+            at = end;
+        } else if (code.compare(at, 2, "//") == 0) {
+            const std::size_t close = code.find('\n', at);
+            const std::size_t end = close == std::string::npos ? code.size() : close;
+            std::fill(code.begin() + static_cast<std::ptrdiff_t>(at),
+                      code.begin() + static_cast<std::ptrdiff_t>(end), ' ');
+            at = end;
+        } else {
+            ++at;
+        }
+    }
+    return code;
 }
 
 // A declaration of the type with an initialiser ("const GFXfont Name PROGMEM = {"), not only a
@@ -84,8 +121,11 @@ bool isTable(std::string_view text) {
 std::optional<FontForm> fontFormOf(std::string_view text) {
     if (isBdf(text))
         return FontForm::Bdf;
-    if (initialises(text, "GFXglyph") && initialises(text, "GFXfont"))
-        return FontForm::Gfx;
+    if (text.find("GFXfont") != std::string_view::npos) {
+        const std::string code = withoutComments(text);
+        if (initialises(code, "GFXglyph") && initialises(code, "GFXfont"))
+            return FontForm::Gfx;
+    }
     if (isTable(text))
         return FontForm::Table;
     return detail::u8g2FormOf(text);

@@ -2,6 +2,7 @@
 
 #include "font/antialias.h"
 #include "font/fonterror.h"
+#include "font/lvglbinary.h"
 #include "font/u8g2writer.h"
 #include "font/u8x8writer.h"
 #include "font/vlwwriter.h"

@@ -1,6 +1,7 @@
 #include "font/fontwriter.h"
 
 #include "font/fonterror.h"
+#include "font/tableparts.h"
 #include "font/writerparts.h"
 #include "picture/picture.h"
 
@@ -307,40 +308,15 @@ std::string glyphTableText(const GlyphSet& glyphs, picture::Layout layout, std::
     const Cell cell = cellOf(glyphs, layout, atLeast);
     const picture::TableShape shape = picture::tableShape(layout, cell.width, cell.height);
 
-    // Every code from the first to the last asked for: the dense form, indexed by c - First.
-    // Otherwise only the asked codes are stored, listed in ascending order in <name>Codes[].
-    std::vector<std::size_t> stored;
-    stored.reserve(glyphs.entries.size());
-    for (std::size_t i = 0; i < glyphs.entries.size(); ++i) {
-        if (glyphs.entries[i].asked)
-            stored.push_back(i);
-    }
-    const bool sparse = stored.size() != glyphs.entries.size();
-    if (stored.empty())
-        throw FontError("no glyphs to write");
-    const auto count = std::int64_t(stored.size());
-    if (count * shape.outer * shape.inner > MaxTableBytes)
-        throw FontError("the table of " + thousands(count) + " cells of " +
-                        std::to_string(cell.width) + " x " + std::to_string(cell.height) +
-                        " pixels needs more than " + thousands(MaxTableBytes) + " bytes");
-
-    std::vector<std::uint8_t> advances;
-    advances.reserve(stored.size());
-    for (const std::size_t i : stored) {
-        const GlyphEntry& entry = glyphs.entries[i];
-        const bool drawn = !entry.missing;
-        if (drawn)
-            checkRange("advance", entry.glyph.xAdvance, 0, MaxGfxByte,
-                       glyphName(glyphs.first + std::uint32_t(i), entry), "the table's");
-        advances.push_back(std::uint8_t(drawn ? entry.glyph.xAdvance : 0));
-    }
+    const TableEntries entries =
+        tableEntries(glyphs, cell, std::int64_t(shape.outer) * shape.inner);
+    const bool sparse = entries.sparse;
+    const auto count = std::int64_t(entries.stored.size());
 
     const std::string layoutText =
         std::to_string(cell.width) + " x " + std::to_string(cell.height) + " pixels " +
         std::string(LayoutNote) + std::string(picture::layoutName(layout));
-    const std::string drawText = "Draw the cell at x - " + name + "Pen, y - " + name +
-                                 "Baseline for the pen at (x, y) on the baseline, then add " +
-                                 name + "Advances[i] to x.";
+    const std::string drawText = tableDrawText(name);
     const std::string summary =
         sparse ? name + ": " + countText(glyphs) + " of codes " + hexCode(glyphs.first) + " to " +
                      hexCode(glyphs.last()) + ", " + thousands(count) +
@@ -354,8 +330,7 @@ std::string glyphTableText(const GlyphSet& glyphs, picture::Layout layout, std::
                      "[i] with i = c - " + name + "First. " + drawText;
     std::string text = headerStart(options, summary);
     const auto constant = [&](std::string_view suffix, std::int64_t value, bool last) {
-        return "    " + name + std::string(suffix) + " = " + std::to_string(value) +
-               (last ? "" : ",") + std::string(end);
+        return tableConstant(name, suffix, value, last, end);
     };
     text += "enum {";
     text += end;
@@ -369,55 +344,10 @@ std::string glyphTableText(const GlyphSet& glyphs, picture::Layout layout, std::
     text += "};";
     text += end;
     text += end;
-    if (sparse) {
-        const bool wide = glyphs.last() > 0xFFFFu;
-        text += std::string("static const ") + (wide ? "uint32_t " : "uint16_t ") + name +
-                "Codes[" + std::to_string(count) + "] = {";
-        text += end;
-        for (std::size_t k = 0; k < stored.size(); ++k) {
-            text += k % 8 == 0 ? "    " : " ";
-            text += hexCode(glyphs.first + std::uint32_t(stored[k]));
-            if (k + 1 < stored.size())
-                text += ",";
-            if (k % 8 == 7 || k + 1 == stored.size())
-                text += end;
-        }
-        text += "};";
-        text += end;
-    }
-    text += "static const uint8_t " + name + std::string(AdvancesArray) + std::to_string(count) +
-            "] = { " + picture::valueList(advances.data(), int(advances.size()), picture::Dec) +
-            " };";
-    text += end;
-    text += end;
-
-    std::string declaration(prefix);
-    for (std::size_t at = declaration.find("{name}"); at != std::string::npos;
-         at = declaration.find("{name}", at + name.size()))
-        declaration.replace(at, 6, name);
-    text += declaration + "[" + std::to_string(count) + "][" + std::to_string(shape.outer) + "][" +
-            std::to_string(shape.inner) + "]={";
-    text += end;
-    const Glyph blank;
-    for (std::size_t k = 0; k < stored.size(); ++k) {
-        const std::size_t i = stored[k];
-        const GlyphEntry& entry = glyphs.entries[i];
-        const picture::Picture picture = cellPicture(entry.missing ? blank : entry.glyph, cell);
-        const std::vector<std::uint8_t> bytes = picture::layoutBytes(picture, layout);
-        text += "{ /* " + entryComment(glyphs.first + std::uint32_t(i), entry) + " */";
-        text += end;
-        for (int line = 0; line < shape.outer; ++line) {
-            text += "{ ";
-            text += picture::valueList(bytes.data() + std::size_t(line) * std::size_t(shape.inner),
-                                       shape.inner, options.radix);
-            text += line + 1 < shape.outer ? " }, " : " }";
-            text += end;
-        }
-        text += k + 1 < stored.size() ? "}, " : "}";
-        text += end;
-    }
-    text += "};";
-    text += end;
+    text += tableCodesAndAdvances(glyphs, entries, name, end);
+    text += tableCells(
+        glyphs, entries, prefix, name, shape.outer, shape.inner, options.radix, end,
+        [&](const Glyph& glyph) { return picture::layoutBytes(cellPicture(glyph, cell), layout); });
     text += headerEnd(options);
     return text;
 }

@@ -71,11 +71,7 @@ std::string_view lineName(Layout layout) {
 }
 
 std::optional<Layout> layoutNamed(std::string_view name) {
-    for (const Layout layout : Layouts) {
-        if (layoutName(layout) == name)
-            return layout;
-    }
-    return std::nullopt;
+    return itemNamed(Layouts, layoutName, name);
 }
 
 std::string layoutNameList() {
@@ -95,11 +91,7 @@ std::string_view radixName(Radix radix) {
 }
 
 std::optional<Radix> radixNamed(std::string_view name) {
-    for (const Radix radix : Radixes) {
-        if (radixName(radix) == name)
-            return radix;
-    }
-    return std::nullopt;
+    return itemNamed(Radixes, radixName, name);
 }
 
 std::string radixNameList() {

@@ -28,6 +28,9 @@
 //                              8 bits, 2 for rgb565a8, over both planes): a control byte with bit
 //                              7 set is followed by that many (bits 0-6) blocks as they are, one
 //                              without it by one block repeated that many times.
+//
+// Its parts: the formats and the data in lvglimage.cpp, the compressions in lvglcompression.cpp,
+// the .bin file in lvglfile.cpp, the C source in lvgltext.cpp.
 #include "picture/arraytext.h"
 #include "picture/pixelformat.h"
 #include "picture/pixeltext.h"

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace picture {
 
@@ -32,6 +34,17 @@ std::string nameChoices(const Range& items, Name&& nameOf) {
         list += std::string_view(nameOf(item));
     }
     return list;
+}
+
+// The item whose name is `name`, or none: a name that nameList and nameChoices offer, read back.
+template <typename Range, typename Name>
+auto itemNamed(const Range& items, Name&& nameOf, std::string_view name)
+    -> std::optional<std::remove_cvref_t<decltype(*std::begin(items))>> {
+    for (const auto& item : items) {
+        if (std::string_view(nameOf(item)) == name)
+            return item;
+    }
+    return std::nullopt;
 }
 
 } // namespace picture

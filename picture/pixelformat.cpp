@@ -189,11 +189,7 @@ std::string_view pixelFormatPacking(PixelFormat format) {
 }
 
 std::optional<PixelFormat> pixelFormatNamed(std::string_view name) {
-    for (const PixelFormat format : PixelFormats) {
-        if (pixelFormatName(format) == name)
-            return format;
-    }
-    return std::nullopt;
+    return itemNamed(PixelFormats, pixelFormatName, name);
 }
 
 std::string pixelFormatNameList() {
@@ -223,6 +219,10 @@ bool hasPixelOrder(PixelFormat format) {
 
 int paletteCapacity(PixelFormat format) {
     return infoOf(format).paletteCapacity;
+}
+
+bool hasPalette(PixelFormat format) {
+    return paletteCapacity(format) > 0;
 }
 
 std::string_view pixelOrderName(PixelOrder order) {
@@ -377,7 +377,7 @@ PixelPicture pixelPictureOfBytes(const std::uint8_t* bytes, std::size_t size, Pi
                                     std::to_string(width) + " x " + std::to_string(height) + " " +
                                     std::string(pixelFormatName(format)) + " picture");
     PixelPicture picture(format, width, height);
-    if (pixelKind(format) == PixelKind::Index || format == PixelFormat::Planes)
+    if (hasPalette(format))
         picture.palette = palette;
     const auto store = [&picture](int x, int y, std::uint32_t value) {
         picture.values[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)] = value;

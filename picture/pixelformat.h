@@ -84,6 +84,8 @@ bool hasPixelOrder(PixelFormat format);
 // The most colours the format's palette holds: 2, 4, 16, 256 for the indices, 256 for planes (one
 // paper and its inks), 0 for a format without a palette.
 int paletteCapacity(PixelFormat format);
+// Whether a picture of the format has a palette (paletteCapacity above 0): the indices and planes.
+bool hasPalette(PixelFormat format);
 
 enum class PixelOrder { Msb, Lsb };
 enum class ByteOrder { Little, Big };

@@ -7,9 +7,10 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
-// The pieces the array reader's two parts share, its one picture's (arrayreader.cpp) and its
-// set's (setreader.cpp): the faults and the numbers of its messages.
+// The pieces the array reader's parts share (arrayreader.cpp, and the declarator, the list, the
+// shape and the set's checks beside it): the faults and the numbers of its messages.
 namespace picture::detail {
 
 inline std::uint64_t saturatingMultiply(std::uint64_t a, std::uint64_t b) {
@@ -27,6 +28,11 @@ inline std::string decimal(std::uint64_t value) {
 // "1 value" or "24 values".
 inline std::string values(std::uint64_t count) {
     return decimal(count) + (count == 1 ? " value" : " values");
+}
+
+// "1 page" or "2 pages", "1 row" or "2 rows": count lines of the table.
+inline std::string linesText(std::uint64_t count, std::string_view line) {
+    return decimal(count) + " " + std::string(line) + (count == 1 ? "" : "s");
 }
 
 [[noreturn]] inline void fail(std::int64_t line, std::int64_t column, const std::string& message) {

@@ -2,6 +2,7 @@
 
 #include "picture/namelist.h"
 #include "picture/packbits.h"
+#include "picture/targets.h"
 
 #include <algorithm>
 #include <array>
@@ -239,6 +240,63 @@ std::string setName(std::string_view prefix) {
     return std::string(prefix.substr(start));
 }
 
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Where the word stands as a whole word in the text from `from` on, or npos.
+std::size_t wordAt(std::string_view text, std::string_view word, std::size_t from) {
+    for (std::size_t at = text.find(word, from); at != std::string_view::npos;
+         at = text.find(word, at + 1)) {
+        const std::size_t end = at + word.size();
+        if ((at == 0 || !isNamePart(text[at - 1])) &&
+            (end == text.size() || !isNamePart(text[end])))
+            return at;
+    }
+    return std::string_view::npos;
+}
+
+} // namespace
+
+bool prefixHasWord(std::string_view prefix, std::string_view word) {
+    return !word.empty() && wordAt(prefix, word, 0) != std::string_view::npos;
+}
+
+std::string prefixWithWord(std::string_view prefix, std::string_view word, bool with) {
+    std::string text(prefix);
+    if (word.empty() || prefixHasWord(prefix, word) == with)
+        return text;
+    if (with) {
+        std::size_t end = prefix.size();
+        while (end > 0 && isBlank(prefix[end - 1]))
+            --end;
+        std::size_t start = nameStart(prefix.substr(0, end));
+        if (start == end)
+            start = prefix.size();
+        std::string head(prefix.substr(0, start));
+        if (!head.empty() && !isBlank(head.back()))
+            head += ' ';
+        head += word;
+        if (start < prefix.size())
+            head += ' ';
+        return head + std::string(prefix.substr(start));
+    }
+    for (std::size_t at = wordAt(text, word, 0); at != std::string::npos;
+         at = wordAt(text, word, at)) {
+        std::size_t begin = at;
+        std::size_t end = at + word.size();
+        if (end < text.size() && isBlank(text[end]))
+            ++end;
+        else if (begin > 0 && isBlank(text[begin - 1]))
+            --begin;
+        text.erase(begin, end - begin);
+        at = begin;
+    }
+    return text;
+}
+
 std::string setComment(const PictureSet& set, std::string_view prefix, Layout layout) {
     std::string text = "/* ";
     text += setName(prefix);
@@ -303,18 +361,14 @@ namespace {
 constexpr std::array<std::pair<Language, std::string_view>, 2> LanguageNames = {
     {{Language::C, "c"}, {Language::MicroPython, "micropython"}}};
 
+constexpr std::array<std::pair<Compression, std::string_view>, 2> CompressionNames = {
+    {{Compression::None, "none"}, {Compression::PackBits, "packbits"}}};
+
 // The framebuf format that draws the layout, or empty when none does.
 std::string_view framebufFormat(Layout layout) {
-    switch (layout) {
-    case Layout::Pages:
-        return "MONO_VLSB";
-    case Layout::Rows:
-        return "MONO_HLSB";
-    case Layout::Xbm:
-        return "MONO_HMSB";
-    default:
-        return {};
-    }
+    Packing packing;
+    packing.layout = layout;
+    return framebufFormat(PixelFormat::Mono, packing);
 }
 
 // One bytes literal, 16 bytes a line; lines after the first are indented by indent.
@@ -342,6 +396,20 @@ void appendBytesLiteral(std::string& text, const std::vector<std::uint8_t>& byte
 }
 
 } // namespace
+
+std::string_view compressionName(Compression compression) {
+    for (const auto& [each, name] : CompressionNames)
+        if (each == compression)
+            return name;
+    return {};
+}
+
+std::optional<Compression> compressionNamed(std::string_view name) {
+    for (const Compression compression : Compressions)
+        if (compressionName(compression) == name)
+            return compression;
+    return std::nullopt;
+}
 
 std::string_view languageName(Language language) {
     for (const auto& [each, name] : LanguageNames)
@@ -420,14 +488,7 @@ std::string pythonText(const PictureSet& set, std::string_view givenName, Layout
         text += ')';
         appendLineEnd(text, lineEnd);
     }
-    text += name;
-    text += "_format = ";
-    if (format.empty()) {
-        text += "None";
-    } else {
-        text += "framebuf.";
-        text += format;
-    }
+    text += framebufLine(name, format);
     return text;
 }
 

@@ -12,6 +12,12 @@
 namespace picture {
 
 enum class Compression { None, PackBits };
+// The compressions that compress, in the order --compress offers them.
+inline constexpr std::array<Compression, 1> Compressions = {Compression::PackBits};
+// "none", "packbits".
+std::string_view compressionName(Compression compression);
+// The compression of a name in Compressions.
+std::optional<Compression> compressionNamed(std::string_view name);
 
 // How a set is written. Framed: a set of one picture without delays is written as that picture's
 // two-dimensional text (layout.h's arrayText), byte for byte, unless framed is set; any other set
@@ -27,6 +33,16 @@ struct SetForm {
 // The C identifier that ends the prefix, which names the set's companion arrays: "anim" for
 // "const unsigned char PROGMEM anim"; "frames" when the prefix ends in no identifier.
 std::string setName(std::string_view prefix);
+
+// Whether the word (a storage word such as PROGMEM) is one of the prefix's words, not part of a
+// longer one.
+bool prefixHasWord(std::string_view prefix, std::string_view word);
+
+// The prefix with the word or without it. With it: written just before the name, where the
+// targets' declarations have PROGMEM ("const unsigned char PROGMEM out"), or at the end of a
+// prefix that ends in no name. Without it: every occurrence of it as a word taken out with one
+// blank beside it. A prefix that already has the word or lacks it as asked comes back unchanged.
+std::string prefixWithWord(std::string_view prefix, std::string_view word, bool with);
 
 // The words of a set text's first comment before the name of its layout.
 inline constexpr std::string_view LayoutNote = "in the layout ";

@@ -9,6 +9,9 @@ set(picture_sources
     ctokens.cpp
     identifier.cpp
     arrayreader.cpp
+    arraydeclarator.cpp
+    arraylist.cpp
+    arrayshape.cpp
     layout.cpp
     tone.cpp
     luminance.cpp
@@ -22,8 +25,13 @@ set(picture_sources
     palette.cpp
     reduction.cpp
     targets.cpp
+    pixelheader.cpp
     pixeltext.cpp
+    pixelreader.cpp
     lvglimage.cpp
+    lvglcompression.cpp
+    lvglfile.cpp
+    lvgltext.cpp
     lz4block.cpp
 )
 list(TRANSFORM picture_sources PREPEND "${CMAKE_CURRENT_LIST_DIR}/")

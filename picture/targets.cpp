@@ -221,6 +221,18 @@ std::string_view framebufFormat(PixelFormat format, const Packing& packing) {
     }
 }
 
+std::string framebufLine(std::string_view name, std::string_view format) {
+    std::string line(name);
+    line += "_format = ";
+    if (format.empty()) {
+        line += "None";
+    } else {
+        line += "framebuf.";
+        line += format;
+    }
+    return line;
+}
+
 std::string targetListText() {
     std::string text;
     for (const Target& target : Targets) {

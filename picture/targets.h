@@ -50,6 +50,9 @@ bool takesFormat(const Target& target, PixelFormat format);
 // first pixel in the low bits, GS4_HMSB for gray4 with it in the high nibble, GS8, and RGB565
 // in little-endian bytes.
 std::string_view framebufFormat(PixelFormat format, const Packing& packing);
+// The module's "NAME_format = framebuf.MONO_HLSB", or "NAME_format = None" for an empty format;
+// no line end.
+std::string framebufLine(std::string_view name, std::string_view format);
 
 // How the target packs its format, in a few words: "rows, msb first, words".
 std::string targetPacking(const Target& target);

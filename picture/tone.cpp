@@ -14,7 +14,7 @@ struct DitherInfo {
     std::string_view name;
 };
 
-constexpr std::array<DitherInfo, 4> Dithers = {{
+constexpr std::array<DitherInfo, 4> DitherNames = {{
     {Dither::None, "none"},
     {Dither::FloydSteinberg, "floyd-steinberg"},
     {Dither::Atkinson, "atkinson"},
@@ -63,15 +63,15 @@ void diffuse(std::vector<int>& values, int width, int height, int threshold,
 } // namespace
 
 std::string_view ditherName(Dither dither) {
-    for (const DitherInfo& info : Dithers) {
+    for (const DitherInfo& info : DitherNames) {
         if (info.dither == dither)
             return info.name;
     }
-    return Dithers[0].name;
+    return DitherNames[0].name;
 }
 
 std::optional<Dither> ditherNamed(std::string_view name) {
-    for (const DitherInfo& info : Dithers) {
+    for (const DitherInfo& info : DitherNames) {
         if (info.name == name)
             return info.dither;
     }
@@ -98,7 +98,7 @@ int bayerIndex(int x, int y) {
 }
 
 std::string ditherNameList() {
-    return picture::nameList(Dithers, [](const DitherInfo& info) { return info.name; });
+    return picture::nameList(DitherNames, [](const DitherInfo& info) { return info.name; });
 }
 
 Picture toned(const std::vector<std::uint8_t>& luminance, int width, int height, const Tone& tone) {

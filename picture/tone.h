@@ -16,6 +16,8 @@ namespace picture {
 // diffusions (Floyd-Steinberg, Atkinson) pass each pixel's error on to its neighbours; Bayer
 // compares with an 8 x 8 ordered pattern of thresholds around the threshold.
 enum class Dither { None, FloydSteinberg, Atkinson, Bayer };
+inline constexpr std::array<Dither, 4> Dithers = {Dither::None, Dither::FloydSteinberg,
+                                                  Dither::Atkinson, Dither::Bayer};
 
 // "none", "floyd-steinberg", "atkinson", "bayer".
 std::string_view ditherName(Dither dither);

@@ -10,6 +10,7 @@
 #include "picture/packbits.h"
 #include "picture/palette.h"
 #include "picture/picture.h"
+#include "picture/pictureset.h"
 #include "picture/pixelformat.h"
 #include "picture/pixeltext.h"
 #include "picture/pngimage.h"
@@ -400,6 +401,44 @@ val rules() {
     return result;
 }
 
+// The prefix with {declaration} standing for the declaration, as the command line's --prefix
+// reads it for a pixel format; the prefix as it is for mono's own text (an empty declaration).
+std::string declared(std::string prefix, const std::string& declaration) {
+    constexpr std::string_view Placeholder = "{declaration}";
+    if (declaration.empty())
+        return prefix;
+    for (std::size_t at = prefix.find(Placeholder); at != std::string::npos;
+         at = prefix.find(Placeholder, at + declaration.size()))
+        prefix.replace(at, Placeholder.size(), declaration);
+    return prefix;
+}
+
+bool hasProgmem(const std::string& prefix, const std::string& declaration) {
+    return picture::prefixHasWord(declared(prefix, declaration), web::Progmem);
+}
+
+// The declaration box with PROGMEM or without, for the text's declaration (declaration being what
+// {declaration} stands for, empty for mono's own text). PROGMEM that comes from a target's
+// declaration is taken out by writing the declaration out without it.
+std::string progmemPrefix(const std::string& prefix, const std::string& declaration, bool with) {
+    if (hasProgmem(prefix, declaration) == with)
+        return prefix;
+    if (!with && picture::prefixHasWord(declared("{declaration}", declaration), web::Progmem) &&
+        prefix.find("{declaration}") != std::string::npos)
+        return picture::prefixWithWord(declared(prefix, declaration), web::Progmem, false);
+    return picture::prefixWithWord(prefix, web::Progmem, with);
+}
+
+// The MicroPython module of a mono picture, as `tessarin convert --language micropython` writes
+// it for one input: the picture's bytes in the layout, named by the prefix.
+val pythonBytes(int width, int height, const val& cells, const std::string& layout,
+                const std::string& prefix) {
+    return textValue(picture::pythonText(picture::PictureSet(pictureOf(width, height, cells)),
+                                         picture::setName(prefix), layoutOf(layout),
+                                         picture::LineEnd::Lf, false) +
+                     "\n");
+}
+
 // A pixel format's output, as `tessarin convert` writes it for one input with --target, --pixels,
 // --palette, --pixel-order and --bytes. The options name everything from the tables rules()
 // gives; an empty name is the option not given. The colours are the image's own (straight RGBA at
@@ -470,6 +509,25 @@ PixelJob pixelJob(const val& options) {
     return job;
 }
 
+// What {declaration} stands for with the options: the format's or target's C declaration; empty
+// for options the command line refuses.
+std::string pixelDeclarationOf(const val& options) {
+    try {
+        const PixelJob job = pixelJob(options);
+        return picture::pixelDeclaration(job.target, job.format, job.words);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// Why the command line writes no MicroPython module with the target (a target that writes C), in
+// its words; empty where it writes one.
+std::string moduleFault(const picture::Target* target) {
+    if (target == nullptr || target->language == picture::TargetLanguage::MicroPython)
+        return {};
+    return "--target " + std::string(target->name) + " writes C: not with --language micropython";
+}
+
 // The reduced picture of the colours or the cells, as the command line reduces an image's.
 picture::PixelPicture pixelPicture(const PixelJob& job, const val& options, int width, int height,
                                    const val& cells, const val& rgbaArray) {
@@ -503,14 +561,17 @@ val pixelOutput(int width, int height, const val& cells, const val& rgba, const 
         const picture::PixelPicture picture =
             pixelPicture(job, options, width, height, cells, rgba);
         const picture::LineEnd lineEnd = picture::LineEnd::Lf;
-        std::string prefix = stringOption(options, "prefix");
         const std::string declaration =
             picture::pixelDeclaration(job.target, job.format, job.words);
-        for (std::size_t at = prefix.find("{declaration}"); at != std::string::npos;
-             at = prefix.find("{declaration}", at + declaration.size()))
-            prefix.replace(at, std::string_view("{declaration}").size(), declaration);
-        const bool python =
-            job.target != nullptr && job.target->language == picture::TargetLanguage::MicroPython;
+        const std::string prefix = declared(stringOption(options, "prefix"), declaration);
+        // A MicroPython module: a MicroPython target's text, or asked for as --language
+        // micropython asks for it.
+        const std::string noModule = moduleFault(job.target);
+        const bool python = (job.target != nullptr &&
+                             job.target->language == picture::TargetLanguage::MicroPython) ||
+                            options["python"].isTrue();
+        if (python && !noModule.empty())
+            return errorValue(noModule);
         std::string text;
         if (python) {
             text =
@@ -544,6 +605,9 @@ val pixelOutput(int width, int height, const val& cells, const val& rgba, const 
         result.set(
             "preview",
             val(emscripten::typed_memory_view(shown.size(), shown.data())).call<val>("slice"));
+        result.set("declaration", declaration);
+        result.set("python", python);
+        result.set("moduleFault", noModule);
         result.set("format", std::string(picture::pixelFormatName(job.format)));
         result.set("palette", job.paletteName);
         val colours = val::array();
@@ -699,4 +763,8 @@ EMSCRIPTEN_BINDINGS(tessarin) {
     emscripten::function("pixelOutput", &pixelOutput);
     emscripten::function("colours", &colours);
     emscripten::function("lookPixels", &lookPixels);
+    emscripten::function("hasProgmem", &hasProgmem);
+    emscripten::function("progmemPrefix", &progmemPrefix);
+    emscripten::function("pythonBytes", &pythonBytes);
+    emscripten::function("pixelDeclaration", &pixelDeclarationOf);
 }

@@ -20,7 +20,7 @@
         target: $("target"), pixels: $("pixels"), palette: $("palette"), pixelOrder: $("pixelorder"),
         byteOrder: $("byteorder"), targetNote: $("targetnote"), downloadBin: $("downloadbin"),
         downloadPreview: $("downloadpreview"), preview: $("preview"), previewBox: $("previewbox"),
-        sizes: $("sizes"), look: $("look"),
+        sizes: $("sizes"), look: $("look"), progmem: $("progmem"), downloadPython: $("downloadpython"),
     };
     const pixelRules = core.pixelRules();
 
@@ -171,8 +171,11 @@
     // Drawing: one canvas pixel per cell, shown enlarged without smoothing by the zoom; the
     // grid's lines are the sheet's background, drawn by the browser only where they show.
     let zoom = 0;
+    // The zoom follows the box's width (a window resized, a phone turned) until the person zooms.
+    let zoomFits = true;
     const fittingZoom = () => {
-        const room = Math.max(64, controls.gridbox.clientWidth - 2);
+        const box = getComputedStyle(controls.gridbox);
+        const room = Math.max(64, controls.gridbox.clientWidth - parseFloat(box.paddingLeft) - parseFloat(box.paddingRight));
         return Math.max(1, Math.min(16, Math.floor(768 / Math.max(state.width, state.height)),
                                     Math.floor(room / state.width)));
     };
@@ -185,6 +188,7 @@
     const setZoom = (value, around) => {
         const next = Math.max(1, Math.min(64, Math.round(value)));
         if (next === zoom) return;
+        zoomFits = false;
         const box = controls.gridbox;
         const point = around || { x: box.clientWidth / 2, y: box.clientHeight / 2 };
         const ratio = next / zoom;
@@ -197,6 +201,15 @@
         box.scrollTop = top;
     };
     let drawnSize = "";
+    let boxWidth = 0;
+    new ResizeObserver(() => {
+        if (controls.gridbox.clientWidth === boxWidth) return;
+        boxWidth = controls.gridbox.clientWidth;
+        if (!zoomFits || !drawnSize || fittingZoom() === zoom) return;
+        zoom = fittingZoom();
+        showZoom();
+        describeGrid();
+    }).observe(controls.gridbox);
     const draw = () => {
         const canvas = controls.grid;
         const size = `${state.width}x${state.height}`;
@@ -204,6 +217,7 @@
             canvas.width = state.width;
             canvas.height = state.height;
             zoom = fittingZoom();
+            zoomFits = true;
             drawnSize = size;
         }
         showZoom();
@@ -226,11 +240,9 @@
     const pixelOptions = () => ({ ...state.pixel, dither: controls.dither.value, invert: controls.invert.checked,
                                   threshold: Number(state.threshold), radix: state.radix, prefix: state.prefix,
                                   layout: state.layout });
-    const pixelOutput = () => {
-        const colours = imageColours && imageColours.width === state.width && imageColours.height === state.height &&
-                        sameCells(imageColours.cells, state.cells) ? imageColours.rgba : null;
-        return core.pixelOutput(state.width, state.height, state.cells, colours, pixelOptions());
-    };
+    const pixelColours = () => (imageColours && imageColours.width === state.width && imageColours.height === state.height &&
+                                sameCells(imageColours.cells, state.cells) ? imageColours.rgba : null);
+    const pixelOutput = () => core.pixelOutput(state.width, state.height, state.cells, pixelColours(), pixelOptions());
     // The controls as the core's output says they came to: what a target fixes is shown and
     // cannot be changed.
     const showPixels = (out) => {
@@ -255,6 +267,20 @@
                             (out.byteOrder ? `; byte order: ${out.byteOrder}` : ""));
         if (out && out.note) lines.push(`note: ${out.note}`);
         controls.targetNote.textContent = lines.join("\n");
+    };
+    // What {declaration} stands for in the text's declaration: the format's or target's, none for
+    // mono's own text (null while the output is refused). The PROGMEM box says whether the
+    // declaration has the word; a module has none. Download .py is offered where the command line
+    // writes a module, and says why not where it does not.
+    const declarationNow = () => (pixelResult ? pixelResult.declaration : pixelMode() ? null : "");
+    const showDeclaration = () => {
+        const declaration = declarationNow();
+        const python = !!pixelResult && pixelResult.python;
+        controls.progmem.checked = declaration !== null && !python && core.hasProgmem(state.prefix, declaration);
+        controls.progmem.disabled = declaration === null || python;
+        const fault = pixelResult ? pixelResult.moduleFault : "";
+        controls.downloadPython.disabled = !!fault;
+        controls.downloadPython.title = fault;
     };
     const drawPreview = (out) => {
         controls.previewBox.hidden = !out;
@@ -284,6 +310,7 @@
             text = core.textBytes(state.width, state.height, state.cells, state.layout, state.radix, state.prefix);
         }
         showPixels(pixelResult);
+        showDeclaration();
         drawPreview(pixelResult);
         controls.array.value = decoder.decode(text.bytes.subarray(0, text.shown));
         controls.textnote.textContent = text.shown < text.bytes.length
@@ -545,14 +572,21 @@
     const regenerate = () => { generate(); saveSoon(); shown(); };
     controls.layout.addEventListener("change", () => { state.layout = controls.layout.value; regenerate(); });
     controls.radix.addEventListener("change", () => { state.radix = controls.radix.value; regenerate(); });
-    // The output's pixels. A pixel format's text starts with the command line's prefix for it
-    // while the declaration is the mono one, and the other way round.
+    // The output's pixels. The declaration follows the format's or target's while it is the
+    // default one (the command line's for the format, or the mono one), with PROGMEM or without
+    // it as the box had it; a declaration the person wrote stays.
+    const defaultPrefix = () => (pixelMode() ? pixelRules.prefix : rules.prefix);
+    const currentDeclaration = () => (pixelMode() ? core.pixelDeclaration(pixelOptions()) : "");
     const choosePixels = (change) => {
-        const before = pixelMode();
+        const base = defaultPrefix();
+        const declaration = currentDeclaration();
+        const kind = state.prefix === base ? "base"
+                   : state.prefix === core.progmemPrefix(base, declaration, true) ? "with"
+                   : state.prefix === core.progmemPrefix(base, declaration, false) ? "without" : null;
         Object.assign(state.pixel, change);
-        if (pixelMode() !== before) {
-            if (!before && state.prefix === rules.prefix) state.prefix = pixelRules.prefix;
-            else if (before && state.prefix === pixelRules.prefix) state.prefix = rules.prefix;
+        if (kind) {
+            state.prefix = kind === "base" ? defaultPrefix()
+                         : core.progmemPrefix(defaultPrefix(), currentDeclaration(), kind === "with");
             controls.declaration.value = state.prefix;
         }
         say("");
@@ -589,6 +623,13 @@
     }
 
     controls.declaration.addEventListener("input", () => { state.prefix = controls.declaration.value; generateSoon(); shown(); });
+    controls.progmem.addEventListener("change", () => {
+        const declaration = declarationNow();
+        if (declaration === null) return;
+        state.prefix = core.progmemPrefix(state.prefix, declaration, controls.progmem.checked);
+        controls.declaration.value = state.prefix;
+        regenerate();
+    });
 
     // Commands, as buttons and by the window's keys.
     const run = (name) => {
@@ -614,7 +655,7 @@
         button.title = command.keys.join(" or ");
         button.setAttribute("aria-keyshortcuts", command.keys.join(" ").replace(/Del\b/, "Delete").replace(/\b(Left|Right|Up|Down)\b/g, "Arrow$1"));
         button.addEventListener("click", () => run(command.name));
-        controls.commands.insertBefore(button, controls.commands.lastElementChild);
+        controls.commands.append(button);
         for (const key of command.keys) keyed.set(key, command.name);
     }
     // A key press spelt as the window's table spells keys: "Ctrl+Alt+H", "Alt+Left", "Ctrl+Shift+Del".
@@ -665,6 +706,14 @@
         if (out.error) say(out.error);
         return out.error ? null : out;
     };
+    // The MicroPython module, as `tessarin convert --language micropython` writes it.
+    controls.downloadPython.addEventListener("click", () => {
+        const { width, height, cells } = state;
+        const out = pixelMode() ? core.pixelOutput(width, height, cells, pixelColours(), { ...pixelOptions(), python: true })
+                                : core.pythonBytes(width, height, cells, state.layout, state.prefix);
+        if (out.error) say(out.error);
+        else offer(new Blob([out.bytes], { type: "text/plain" }), "picture.py");
+    });
     controls.downloadBin.addEventListener("click", () => {
         const out = currentPixels();
         if (out) offer(new Blob([out.bin], { type: "application/octet-stream" }), "picture.bin");

@@ -37,6 +37,8 @@ inline constexpr std::string_view DefaultPrefix = "const unsigned char out";
 // The prefix of a pixel format's text until the person writes another: the format's or target's
 // declaration and the name, as the command line's default for one input.
 inline constexpr std::string_view PixelPrefix = "{declaration} out";
+// The word the PROGMEM box puts into the declaration or takes out of it.
+inline constexpr std::string_view Progmem = "PROGMEM";
 // The byte order of a 16- or 32-bit format written as C words, the first of the page's byte
 // orders (the command line's text without --bytes).
 inline constexpr std::string_view WordsOrder = "words";

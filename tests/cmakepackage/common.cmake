@@ -39,8 +39,10 @@ function(copy_project source destination)
     file(REMOVE_RECURSE ${destination})
     file(COPY ${source}/ DESTINATION ${destination})
     set(art ${destination}/art)
-    # The stand-in of LVGL 9's header the font tests compile against.
-    file(COPY ${source}/../../font/lvgl9/lvgl.h DESTINATION ${destination})
+    # The stand-in of LVGL 9's header the font tests compile against, and the records it shares
+    # with LVGL 8's.
+    file(COPY ${source}/../../font/lvgl9/lvgl.h ${source}/../../font/lvgl_records.h
+         DESTINATION ${destination})
     file(MAKE_DIRECTORY ${art})
     file(WRITE ${art}/logo.h "const char out[1][4]={\n{ 0x1, 0x3, 0x7, 0xf }\n};\n")
     file(WRITE ${art}/glyph.h "const char out[2][2]={\n{ 0x81, 0x42 },\n{ 0x24, 0x18 }\n};\n")

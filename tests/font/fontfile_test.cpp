@@ -941,6 +941,15 @@ INSTANTIATE_TEST_SUITE_P(
                                font::FontForm::U8g2},
                       FormCase{"U8x8", "const uint8_t f[2] U8X8_FONT_SECTION(\"f\") = \"\\1\";",
                                font::FontForm::U8x8},
+                      FormCase{"U8x8UnderACommentNamingTheGfxTypes",
+                               "/* kept from a GFX font: GFXfont, GFXglyph and PROGMEM */\n"
+                               "// GFXglyph too\nconst uint8_t f[2] U8X8_FONT_SECTION(\"f\") = "
+                               "\"\\1\";",
+                               font::FontForm::U8x8},
+                      FormCase{"GfxTypesInStringsAfterAComment",
+                               "/* x */ const char* s = \"/*\"; const GFXglyph g[] = {};\n"
+                               "const GFXfont f = {};",
+                               font::FontForm::Gfx},
                       FormCase{"U8g2SectionOnlyMentioned",
                                "/* U8G2_FONT_SECTION comes from u8g2.h */\n#define "
                                "U8G2_FONT_SECTION(name)\n",

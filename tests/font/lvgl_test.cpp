@@ -4,6 +4,7 @@
 #include "font/encoding.h"
 #include "font/face.h"
 #include "font/kerning.h"
+#include "font/lvglbinary.h"
 #include "font/lvglwriter.h"
 #include "lvgl.h"
 #include "tests/font/freetypereference.h"

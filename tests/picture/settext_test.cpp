@@ -338,6 +338,52 @@ TEST(SetText, NameIsTheIdentifierThatEndsThePrefix) {
     EXPECT_EQ(setName(""), "frames");
 }
 
+struct WordCase {
+    const char* name;
+    const char* prefix;
+    bool with;
+    const char* expected;
+};
+
+void PrintTo(const WordCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PrefixWord : public ::testing::TestWithParam<WordCase> {};
+
+TEST_P(PrefixWord, StandsBeforeTheNameOrGoes) {
+    const WordCase& c = GetParam();
+    const std::string result = prefixWithWord(c.prefix, "PROGMEM", c.with);
+    EXPECT_EQ(result, c.expected);
+    EXPECT_EQ(prefixHasWord(result, "PROGMEM"), c.with);
+    // The name the companions and a module are called by stays the prefix's, where it has one.
+    if (c.with && setName(c.prefix) != "frames") {
+        EXPECT_EQ(setName(result), setName(c.prefix));
+    }
+    // Taken out again, the word leaves the prefix as it was before it went in.
+    if (c.with && !prefixHasWord(c.prefix, "PROGMEM")) {
+        EXPECT_EQ(prefixWithWord(result, "PROGMEM", false), c.prefix);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SetText, PrefixWord,
+    ::testing::Values(
+        WordCase{"Mono", "const unsigned char out", true, "const unsigned char PROGMEM out"},
+        WordCase{"PlaceHolder", "{declaration} out", true, "{declaration} PROGMEM out"},
+        WordCase{"BlankAtTheEnd", "static const uint8_t logo ", true,
+                 "static const uint8_t PROGMEM logo "},
+        WordCase{"NoName", "const char *", true, "const char * PROGMEM"},
+        WordCase{"AlreadyThere", "const uint8_t PROGMEM logo", true, "const uint8_t PROGMEM logo"},
+        WordCase{"Out", "const uint8_t PROGMEM logo", false, "const uint8_t logo"},
+        WordCase{"OutAfterTheName", "const uint8_t logo PROGMEM", false, "const uint8_t logo"},
+        WordCase{"OutEveryTime", "PROGMEM const uint8_t PROGMEM logo", false, "const uint8_t logo"},
+        WordCase{"PartOfAWordStays", "const uint8_t MY_PROGMEM_ATTR logo", false,
+                 "const uint8_t MY_PROGMEM_ATTR logo"},
+        WordCase{"PartOfAWordIsNotIt", "const uint8_t PROGMEM_far logo", true,
+                 "const uint8_t PROGMEM_far PROGMEM logo"}),
+    [](const ::testing::TestParamInfo<WordCase>& info) { return std::string(info.param.name); });
+
 // Every layout, radix, line end and compression reads back the set it wrote, with and without
 // delays, at sizes that leave part of a byte empty.
 TEST(SetText, RandomSetsRoundTrip) {

@@ -547,6 +547,68 @@ class Pixels(PageTest):
                          png_pixels(self.written(["--target", "ssd1306-buffer"], image, "oled.png")))
         self.page.choose("look", "as written")
 
+    def test_progmem_as_the_command_line_writes_it(self):
+        image = photo("progmem.png")
+        self.page.load_image(image)
+        # name, the page's choices, the box at first, the command line's declaration once the box
+        # is turned, the command line's options
+        cases = [
+            ("mono", [("layout", "rows")], False, "const unsigned char PROGMEM out", ["--layout", "rows"]),
+            ("a palette beside the pixels", [("pixels", "index4")], False, "{declaration} PROGMEM out",
+             ["--pixels", "index4"]),
+            ("the target's own, and its mask's, taken out", [("target", "adafruit-gfx-rgb-mask")], True,
+             "const uint16_t out", ["--target", "adafruit-gfx-rgb-mask"]),
+        ]
+        for name, choices, at_first, turned, options in cases:
+            with self.subTest(case=name):
+                self.setUp()
+                for label, value in choices:
+                    self.page.choose(label, value)
+                self.assertEqual(self.page.control("PROGMEM").is_selected(), at_first)
+                self.page.check("PROGMEM", not at_first)
+                self.assertEqual(self.page.download(), convert(*options, "--prefix", turned, image))
+                # Turned back, the text is the command line's default one again.
+                self.page.check("PROGMEM", at_first)
+                default = ["--prefix", PREFIX] if name == "mono" else []
+                self.assertEqual(self.page.download(), convert(*options, *default, image))
+        # A typed declaration takes the word before its name, and loses it again.
+        self.setUp()
+        self.page.declaration("static const uint8_t logo")
+        self.page.check("PROGMEM", True)
+        self.assertEqual(self.page.control("declaration").get_attribute("value"), "static const uint8_t PROGMEM logo")
+        self.page.check("PROGMEM", False)
+        self.assertEqual(self.page.control("declaration").get_attribute("value"), "static const uint8_t logo")
+        # A module has no declaration.
+        self.page.choose("target", "micropython-gs8")
+        self.assertFalse(self.page.control("PROGMEM").is_enabled())
+
+    def test_a_micropython_module_wherever_the_command_line_writes_one(self):
+        image = photo("module.png")
+        self.page.load_image(image)
+        cases = [
+            ("mono in pages", [("layout", "pages")], ["--layout", "pages"]),
+            ("mono in columns", [("layout", "columns")], ["--layout", "columns"]),
+            ("gray4, lsb first", [("pixels", "gray4"), ("pixel order", "lsb")], ["--pixels", "gray4", "--pixel-order", "lsb"]),
+            ("rgb565, big-endian", [("pixels", "rgb565"), ("byte order", "big")], ["--pixels", "rgb565", "--bytes", "big"]),
+            ("indexed", [("pixels", "index4"), ("palette", "acep7")], ["--pixels", "index4", "--palette", "acep7"]),
+            ("a MicroPython target", [("target", "micropython-mono-vlsb")], ["--target", "micropython-mono-vlsb"]),
+        ]
+        for name, choices, options in cases:
+            with self.subTest(case=name):
+                self.setUp()
+                for label, value in choices:
+                    self.page.choose(label, value)
+                self.assertEqual(self.page.download("Download .py", "picture.py").decode("utf-8"),
+                                 convert(*options, "--language", "micropython", image))
+        # A target that writes C writes no module: the button says why, in the command line's words.
+        self.setUp()
+        self.page.choose("target", "gxepd2-3c")
+        button = self.page.button("Download .py")
+        self.assertFalse(button.is_enabled())
+        refused = subprocess.run([TESSARIN, "convert", "--target", "gxepd2-3c", "--language", "micropython", image],
+                                 capture_output=True).stderr.decode().splitlines()[0]
+        self.assertEqual("tessarin convert: " + button.get_attribute("title"), refused)
+
     def test_display_sizes_are_one_click(self):
         for width, height in ((16, 16), (32, 32), (128, 32), (128, 64), (296, 128), (320, 240)):
             with self.subTest(size=f"{width}x{height}"):
@@ -1048,9 +1110,103 @@ class Phone(unittest.TestCase):
         self.assertLess(self.rect("grid")["width"], larger)
 
 
+class Look(unittest.TestCase):
+    """The page's sections and their arrangement on a desktop and a phone, in the system's light
+    or dark theme."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.page = Page()
+        # A target, so that the preview shows beside the array.
+        cls.page.choose("target", "ssd1306-buffer")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.page.quit()
+
+    def rect(self, element_id):
+        return self.page.driver.execute_script(
+            "const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+            "return {left: r.left, top: r.top, right: r.right, bottom: r.bottom};", element_id)
+
+    def screen(self, width, height):
+        self.page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 1, "mobile": width < 600})
+        time.sleep(0.3)
+
+    def test_each_control_in_its_section(self):
+        sections = {
+            "section-picture": ["width", "height", "layout", "paste array"],
+            "section-image": ["image", "fit", "threshold", "dither", "invert"],
+            "section-output": ["target", "pixels", "palette", "pixel order", "byte order", "radix",
+                               "declaration", "PROGMEM", "array", "look"],
+        }
+        for section, labels in sections.items():
+            heading = self.page.driver.find_element(By.CSS_SELECTOR, f"#{section} > h2").text
+            self.assertEqual(heading.lower(), section.split("-")[1])
+            for label in labels:
+                with self.subTest(label=label):
+                    self.assertEqual(self.page.driver.execute_script(
+                        "return arguments[0].closest('section.card').id", self.page.control(label)), section)
+        for button in ("16 \u00d7 16", "Undo", "Clear", "Read array"):
+            self.assertEqual(self.page.driver.execute_script(
+                "return arguments[0].closest('section.card').id", self.page.button(button)), "section-picture")
+        for button in ("Copy", "Download", "Download .py", "Download .bin", "Download preview"):
+            self.assertEqual(self.page.driver.execute_script(
+                "return arguments[0].closest('section.card').id", self.page.button(button)), "section-output")
+
+    def test_side_by_side_on_a_desktop_stacked_on_a_phone(self):
+        for width, height in ((1366, 768), (390, 844)):
+            with self.subTest(screen=f"{width}x{height}"):
+                self.screen(width, height)
+                self.assertLessEqual(self.page.driver.execute_script(
+                    "return document.documentElement.scrollWidth"), width)
+                grid, picture = self.rect("gridbox"), self.rect("section-picture")
+                array, preview = self.rect("array"), self.rect("previewbox")
+                if width > 1000:
+                    # The grid is the main area, the picture's section beside it, the preview
+                    # beside the array; the grid and the array's top show without scrolling.
+                    self.assertLessEqual(grid["right"], picture["left"])
+                    self.assertGreater(grid["right"] - grid["left"], (width - 40) / 2)
+                    self.assertGreaterEqual(preview["left"], array["right"])
+                    self.assertLess(preview["top"], array["bottom"])
+                    self.assertLess(array["top"], height)
+                else:
+                    self.assertGreaterEqual(picture["top"], grid["bottom"])
+                    self.assertGreaterEqual(preview["top"], array["bottom"])
+                    # The grid fits the phone's width at its fitting zoom.
+                    self.assertLessEqual(self.rect("grid")["right"], width)
+        self.page.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+    def test_the_theme_follows_the_system(self):
+        luminance = """
+            const [id, property] = arguments;
+            const element = id === "body" ? document.body : document.getElementById(id);
+            const [r, g, b] = getComputedStyle(element)[property].match(/[0-9.]+/g).map(Number);
+            return (0.299 * r + 0.587 * g + 0.114 * b) / 255;"""
+        # What follows the theme: the page, its sections, the grid's and the preview's
+        # surroundings, the text; the picture's cells stay black and white.
+        followers = [("body", "backgroundColor"), ("section-output", "backgroundColor"),
+                     ("gridbox", "backgroundColor"), ("array", "backgroundColor")]
+        for scheme in ("light", "dark"):
+            with self.subTest(scheme=scheme):
+                self.page.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                    "features": [{"name": "prefers-color-scheme", "value": scheme}]})
+                time.sleep(0.2)
+                for element, property in followers:
+                    value = self.page.driver.execute_script(luminance, element, property)
+                    self.assertEqual(value < 0.5, scheme == "dark", element)
+                text = self.page.driver.execute_script(luminance, "body", "color")
+                self.assertEqual(text > 0.5, scheme == "dark")
+                self.assertEqual(self.page.driver.execute_script(
+                    "return Array.from(document.getElementById('grid').getContext('2d')"
+                    ".getImageData(0, 0, 1, 1).data)"), [255, 255, 255, 255])
+        self.page.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+
+
 class Size(unittest.TestCase):
-    def test_page_is_one_file_of_at_most_400_kb(self):
-        self.assertLessEqual(os.path.getsize(PAGE), 400 * 1024)
+    def test_page_is_one_file_of_at_most_430_kb(self):
+        self.assertLessEqual(os.path.getsize(PAGE), 430 * 1024)
         with open(PAGE, encoding="utf-8") as page:
             content = page.read()
         self.assertIsNone(re.search(r"<(script|img|iframe)[^>]*\bsrc=|<link\b", content))
@@ -1062,7 +1218,7 @@ class Screenshot(unittest.TestCase):
     def test_screenshot(self):
         page = Page()
         try:
-            page.driver.set_window_size(1280, 1500)
+            page.driver.set_window_size(1366, 1400)
             page.choose("layout", "pages")
             page.choose("dither", "atkinson")
             page.type_number("width", 96)
@@ -1070,6 +1226,8 @@ class Screenshot(unittest.TestCase):
             page.load_image(photo())
             page.choose("target", "gxepd2-3c")
             page.choose("look", "e-paper")
+            page.driver.execute_script("document.activeElement.blur(); window.scrollTo(0, 0)")
+            time.sleep(0.3)
             self.assertTrue(page.driver.save_screenshot(os.path.join(WORKDIR, "page.png")))
             page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                                         {"width": 390, "height": 844, "deviceScaleFactor": 2, "mobile": True})
