@@ -7,6 +7,7 @@
 //   pixels_bench [benchmark flags]
 
 #include "launch.h"
+#include "picture/canvas.h"
 #include "picture/pixeltext.h"
 #include "picture/reduction.h"
 
@@ -87,6 +88,37 @@ void BM_Rgb565Text(benchmark::State& state) {
         benchmark::DoNotOptimize(picture::pixelText(picture, "const uint16_t photo", {}));
 }
 BENCHMARK(BM_Rgb565Text)->Unit(benchmark::kMillisecond);
+
+// Around the picture: the photo turned a quarter at its own size, and a 1280 x 960 copy of it
+// (each pixel four times each way) filled onto a 320 x 240 canvas by averaging boxes.
+void BM_CanvasQuarterTurn(benchmark::State& state) {
+    picture::Canvas canvas;
+    canvas.rotation = picture::Rotation::Quarter;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            picture::arranged(thePhoto().data(), thePhoto().size(), Width, Height, canvas));
+}
+BENCHMARK(BM_CanvasQuarterTurn)->Unit(benchmark::kMillisecond);
+
+void BM_CanvasFillFromFourTimes(benchmark::State& state) {
+    constexpr int Scale = 4;
+    std::vector<std::uint8_t> large;
+    large.reserve(thePhoto().size() * Scale * Scale);
+    for (int y = 0; y < Height * Scale; ++y) {
+        for (int x = 0; x < Width * Scale; ++x) {
+            const std::uint8_t* pixel =
+                thePhoto().data() + 4 * (std::size_t(y / Scale) * Width + std::size_t(x / Scale));
+            large.insert(large.end(), pixel, pixel + 4);
+        }
+    }
+    picture::Canvas canvas;
+    canvas.size = picture::Extent{Width, Height};
+    canvas.scale = picture::Scale::Fill;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            picture::arranged(large.data(), large.size(), Width * Scale, Height * Scale, canvas));
+}
+BENCHMARK(BM_CanvasFillFromFourTimes)->Unit(benchmark::kMillisecond);
 
 struct Photo {
     Photo() {

@@ -531,11 +531,15 @@ void StandardErrorCapture::restore() {
 }
 
 void reportNamingCaptured(const std::string& name, const std::vector<std::string>& lines) {
-    for (const std::string& line : lines)
-        report(name + ": " + line);
+    for (const std::string& line : lines) {
+        std::string message = name;
+        message += ": ";
+        message += line;
+        report(message);
+    }
 }
 
-void rethrowNamingCaptured(const std::string& name, std::vector<std::string> lines) {
+void rethrowNamingCaptured(const std::string& name, const std::vector<std::string>& lines) {
     try {
         throw;
     } catch (const picture::ArrayTextError&) {

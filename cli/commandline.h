@@ -163,7 +163,8 @@ int runCommand(const CommandText& text, int argc, char** argv,
                const QList<QCommandLineOption>& options, const Operand& operand,
                const CommandWork& work);
 
-[[noreturn]] void rethrowNamingCaptured(const std::string& name, std::vector<std::string> lines);
+[[noreturn]] void rethrowNamingCaptured(const std::string& name,
+                                        const std::vector<std::string>& lines);
 void reportNamingCaptured(const std::string& name, const std::vector<std::string>& lines);
 
 template <typename Read>

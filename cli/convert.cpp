@@ -10,6 +10,7 @@
 #include "font/documentbytes.h"
 #include "picture/arrayreader.h"
 #include "picture/arraytext.h"
+#include "picture/canvas.h"
 #include "picture/identifier.h"
 #include "picture/layout.h"
 #include "picture/lvglimage.h"
@@ -44,6 +45,12 @@ const std::string& usage() {
         nameChoices(picture::Radixes, picture::radixName) +
         "] [--prefix TEXT] [--width N]\n"
         "                        [--fit WxH] [--threshold N] [--invert] [--dither NAME] [--crlf]\n"
+        "                        [--canvas WxH] [--scale " +
+        nameChoices(picture::Scales, picture::scaleName) +
+        "]\n"
+        "                        [--background #RRGGBB] [--rotate " +
+        nameChoices(picture::Rotations, picture::rotationName) +
+        "]\n"
         "                        [--frames all|LIST] [--tile WxH] [--compress " +
         nameChoices(picture::Compressions, picture::compressionName) + "|" +
         nameChoices(picture::LvglCompressions, picture::lvglCompressionName) +
@@ -96,6 +103,8 @@ struct Options {
     QString prefix;
     int width = 0;
     QSize fit;
+    // --canvas, --scale, --background and --rotate.
+    picture::Canvas canvas;
     picture::Tone tone;
     bool crlf = false;
     QString output;
@@ -117,6 +126,10 @@ struct Converted {
     picture::Compression compression = picture::Compression::None;
     picture::Layout layout = picture::Layout::Pages; // the layout it is written in
 };
+
+std::string optionBytes(const QCommandLineParser& parser, const QCommandLineOption& option) {
+    return argumentBytes(parser.value(option)).toStdString();
+}
 
 std::string sizeText(QSize size) {
     return std::to_string(size.width()) + " x " + std::to_string(size.height());
@@ -163,6 +176,32 @@ struct OptionSet {
                            QStringLiteral("Scale an image down, keeping its aspect ratio, to fit "
                                           "inside W x H cells, such as 128x64."),
                            QStringLiteral("WxH")};
+    QCommandLineOption canvas{
+        QStringLiteral("canvas"),
+        QStringLiteral("Make an image's picture W x H cells, such as 128x64, the image placed "
+                       "in its centre by --scale; not with --fit."),
+        QStringLiteral("WxH")};
+    QCommandLineOption scale{
+        QStringLiteral("scale"),
+        QStringLiteral("How an image takes the --canvas: %1 (default %2). none keeps its size, "
+                       "fit scales it to fit inside, keeping its aspect ratio, fill to cover "
+                       "the canvas, cropped, stretch to the canvas's size exactly.")
+            .arg(QString::fromStdString(picture::scaleNameList()),
+                 QString::fromLatin1(picture::scaleName(picture::DefaultScale))),
+        QStringLiteral("mode")};
+    QCommandLineOption background{
+        QStringLiteral("background"),
+        QStringLiteral("The colour #RRGGBB that fills the canvas an image leaves uncovered and "
+                       "under which its transparent pixels are composed, so that the picture is "
+                       "opaque (without it, transparency is composed over white, or kept by a "
+                       "format with alpha)."),
+        QStringLiteral("colour")};
+    QCommandLineOption rotate{
+        QStringLiteral("rotate"),
+        QStringLiteral("Turn an image clockwise by %1 degrees, after its own orientation and "
+                       "before it is scaled.")
+            .arg(QString::fromStdString(picture::rotationNameList())),
+        QStringLiteral("degrees")};
     QCommandLineOption threshold{
         QStringLiteral("threshold"),
         QStringLiteral("An image's pixel whose luminance (0 to 255, transparency over white) is "
@@ -210,11 +249,43 @@ struct OptionSet {
         QStringLiteral("name")};
     PixelOptionSet pixel;
     QList<QCommandLineOption> all() const {
-        return QList<QCommandLineOption>{layout, radix, prefix, width, fit,      threshold, invert,
-                                         dither, crlf,  frames, tile,  compress, language}
+        return QList<QCommandLineOption>{layout, radix,      prefix, width,     fit,     canvas,
+                                         scale,  background, rotate, threshold, invert,  dither,
+                                         crlf,   frames,     tile,   compress,  language}
                << pixel.all() << output;
     }
 };
+
+// --canvas, --scale, --background and --rotate, each refused as a usage error, and refused where
+// they contradict --fit or each other.
+void parseCanvasOptions(const QCommandLineParser& parser, const OptionSet& set, Options& options) {
+    picture::Canvas& canvas = options.canvas;
+    if (parser.isSet(set.canvas)) {
+        const QSize size = sizeNamed(parser.value(set.canvas), "--canvas");
+        canvas.size = picture::Extent{size.width(), size.height()};
+        if (options.fit.isValid())
+            throw UsageError{"--fit and --canvas both size the picture: give one (--canvas WxH "
+                             "--scale fit fits the image inside the canvas)"};
+    }
+    if (parser.isSet(set.scale)) {
+        canvas.scale = choiceNamed("--scale", parser.value(set.scale),
+                                   picture::scaleNamed(optionBytes(parser, set.scale)),
+                                   picture::scaleNameList());
+        if (!canvas.size)
+            throw UsageError{"--scale places an image on a canvas: give --canvas WxH"};
+    }
+    if (parser.isSet(set.background)) {
+        const QString value = parser.value(set.background);
+        canvas.background = picture::colourNamed(optionBytes(parser, set.background));
+        if (!canvas.background)
+            throw UsageError{"--background takes a colour #RRGGBB, such as #000000, not '" +
+                             argumentBytes(value).toStdString() + "'"};
+    }
+    if (parser.isSet(set.rotate))
+        canvas.rotation = choiceNamed("--rotate", parser.value(set.rotate),
+                                      picture::rotationNamed(optionBytes(parser, set.rotate)),
+                                      picture::rotationNameList());
+}
 
 // The set options: a frame list, a tile size and a compression, each refused as a usage error.
 void parseSetOptions(const QCommandLineParser& parser, const OptionSet& set, Options& options) {
@@ -293,6 +364,7 @@ Options parse(const QCommandLineParser& parser, const OptionSet& set,
         options.width = numberNamed("--width", parser.value(set.width), MinSide, MaxSide);
     if (parser.isSet(set.fit))
         options.fit = sizeNamed(parser.value(set.fit));
+    parseCanvasOptions(parser, set, options);
     if (parser.isSet(set.threshold))
         options.tone.threshold = numberNamed("--threshold", parser.value(set.threshold), 0, 255);
     options.tone.invert = parser.isSet(set.invert);
@@ -353,6 +425,7 @@ PixelJob pixelJob(const QCommandLineParser& parser, const OptionSet& set, const 
     job.crlf = options.crlf;
     job.width = options.width;
     job.fit = options.fit;
+    job.canvas = options.canvas;
     job.tone = options.tone;
     if (parser.isSet(set.layout))
         job.layout = options.layout;
@@ -373,6 +446,7 @@ exchange::ReadRules readRules(const Options& options) {
     rules.text.width = options.width;
     rules.text.limit = {MaxSide, MaxSide, Holder};
     rules.image.fit = options.fit;
+    rules.image.canvas = options.canvas;
     rules.image.limit = {MaxSide, MaxSide};
     rules.image.holder = Holder;
     rules.image.tone = options.tone;

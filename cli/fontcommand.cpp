@@ -89,8 +89,14 @@ std::vector<char32_t> charactersOf(const FontOptions& options) {
     font::CharacterSet set;
     try {
         // --chars '' is an empty set, not the default.
-        if (options.chars || options.charsFrom.isEmpty())
-            set.addList(options.chars ? *options.chars : font::DefaultCharacterSet);
+        if (options.chars || options.charsFrom.isEmpty()) {
+            const std::size_t surrogates =
+                set.addList(options.chars ? *options.chars : font::DefaultCharacterSet);
+            if (surrogates > 0)
+                report("tessarin font: --chars: note: " + std::to_string(surrogates) +
+                       " surrogate codes (U+D800 to U+DFFF) are left out, as they are no "
+                       "characters");
+        }
     } catch (const font::CharacterSetError& error) {
         throw UsageError{std::string("--chars: ") + error.what()};
     }

@@ -302,6 +302,10 @@ FontOptions parse(const QCommandLineParser& parser, const OptionSet& set,
                      options.output.endsWith(QLatin1Char('.') + text(binary), Qt::CaseInsensitive);
     if (!options.binary)
         options.imageFormat = imageFormatOf(options.output, images);
+    // An image is the glyphs' preview, in no font format.
+    if (parser.isSet(set.format) && !options.imageFormat.isEmpty())
+        throw UsageError{"-o " + displayName(options.output) +
+                         " writes a preview of the glyphs: not with --format " + formatName};
     options.commandLine = commandLineOf(arguments);
     return options;
 }

@@ -12,6 +12,7 @@
 #include "font/antialias.h"
 #include "font/encoding.h"
 #include "font/fontformat.h"
+#include "picture/canvas.h"
 #include "picture/identifier.h"
 #include "picture/layout.h"
 #include "picture/palette.h"
@@ -93,6 +94,13 @@ std::vector<Table> tables() {
          choices(picture::SetBits, picture::setBitName)},
         {"DITHERS", "the dithers, convert --dither",
          choices(picture::Dithers, picture::ditherName)},
+        {"CANVASES", "a canvas's width and height in cells, convert --canvas", sides + "x" + sides},
+        {"SCALES", "the scale modes, convert --scale",
+         choices(picture::Scales, picture::scaleName)},
+        {"BACKGROUNDS", "a background colour, convert --background",
+         "~^#[0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f]$"},
+        {"ROTATIONS", "the turns, convert --rotate",
+         choices(picture::Rotations, picture::rotationName)},
         {"BITS_PER_PIXEL", "a font's bits a pixel, font --bpp",
          choices(font::BitsPerPixel, [](int bpp) { return std::to_string(bpp); })},
         {"KEYWORDS", "C's and C++'s keywords, which no generated name may be",

@@ -204,6 +204,7 @@ Read readOne(const QString& input, const PixelJob& job, const PixelChoice& choic
     rules.text.width = job.width;
     rules.text.limit = {MaxSide, MaxSide, Holder};
     rules.image.fit = job.fit;
+    rules.image.canvas = job.canvas;
     rules.image.limit = {MaxSide, MaxSide};
     rules.image.holder = Holder;
     rules.image.tone = job.tone;
@@ -524,8 +525,12 @@ int convertPixels(const PixelJob& job, const PixelChoice& choice,
         try {
             Read read =
                 readNamingMessages(name, [&] { return readOne(input, job, choice, images); });
-            for (const std::string& note : read.notes)
-                report(name + ": " + note);
+            for (const std::string& note : read.notes) {
+                std::string message = name;
+                message += ": ";
+                message += note;
+                report(message);
+            }
             // An LVGL .bin says its own format (but for LVGL 8's TRUE_COLOR depth, which
             // --pixels gives).
             const bool ownFormat = choice.target != nullptr && !choice.formatGiven &&

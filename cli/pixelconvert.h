@@ -5,6 +5,7 @@
 // format's C text, bytes, MicroPython module or preview image. convert.cpp parses the options it
 // shares and hands over here when a picture is not today's mono one.
 #include "exchange/imported.h"
+#include "picture/canvas.h"
 #include "picture/layout.h"
 #include "picture/lvglimage.h"
 #include "picture/pixelformat.h"
@@ -53,6 +54,7 @@ struct PixelJob {
     bool crlf = false;
     int width = 0;
     QSize fit;
+    picture::Canvas canvas;
     picture::Tone tone;
     std::optional<picture::Layout> layout; // when given
     std::optional<picture::Language> language;

@@ -2,7 +2,8 @@
 #                     [FRAMES all|<list>] [TILE <w>x<h>] [COMPRESS packbits|rle|lz4]
 #                     [PIXELS <format>] [PALETTE <name>|<file>] [TARGET <target>]
 #                     [BYTES little|big] [PIXEL_ORDER msb|lsb] [SET_BIT ink|paper]
-#                     [DITHER <dither>] <input>...)
+#                     [DITHER <dither>] [CANVAS <w>x<h>] [SCALE none|fit|fill|stretch]
+#                     [BACKGROUND #RRGGBB] [ROTATE 90|180|270] <input>...)
 #
 # Runs `tessarin convert` on each input (an image or an array text, relative to the current source
 # folder) at build time and gives <target> one header per input: tessarin/<name>.h for
@@ -22,6 +23,8 @@
 # the program's --pixels, --palette, --target, --bytes, --pixel-order, --set-bit and --dither,
 # checked against the names the program's tables give; a PALETTE that is no palette's name is a
 # file (relative to the current source folder), and the headers are made again when it changes.
+# CANVAS, SCALE (which needs CANVAS), BACKGROUND and ROTATE are the program's --canvas, --scale,
+# --background and --rotate, which place each image on a picture of its own size.
 # Without PREFIX, a PIXELS or TARGET header's prefix is "static {declaration} {name}",
 # {declaration} being the program's own for the format or target ("const uint16_t", a target's
 # PROGMEM array). A value the program would refuse stops the configuration with a
@@ -47,6 +50,10 @@ function(_tessarin_add_arrays_keywords checked_var keywords_var)
         "PIXEL_ORDER --pixel-order PIXEL_ORDERS"
         "SET_BIT --set-bit SET_BITS"
         "DITHER --dither DITHERS"
+        "CANVAS --canvas CANVASES 'a canvas size such as 128x64'"
+        "SCALE --scale SCALES"
+        "BACKGROUND --background BACKGROUNDS 'a colour #RRGGBB'"
+        "ROTATE --rotate ROTATIONS"
     )
     set(keywords PREFIX PALETTE)
     foreach(row IN LISTS checked)
@@ -71,6 +78,9 @@ function(tessarin_add_arrays target)
         message(FATAL_ERROR "tessarin_add_arrays: no input for ${target}")
     endif()
     _tessarin_checked_options(tessarin_add_arrays arg options ${checked})
+    if(DEFINED arg_SCALE AND NOT DEFINED arg_CANVAS)
+        message(FATAL_ERROR "tessarin_add_arrays: SCALE places an image on a canvas: give CANVAS")
+    endif()
     if(arg_COMPRESS MATCHES "^(rle|lz4)$" AND NOT arg_TARGET STREQUAL "lvgl9")
         message(FATAL_ERROR "tessarin_add_arrays: COMPRESS ${arg_COMPRESS} compresses LVGL 9's "
             "images: give TARGET lvgl9")

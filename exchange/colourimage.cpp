@@ -24,7 +24,6 @@ std::vector<std::uint8_t> averagedColours(const QImage& image, QSize cells) {
     const int width = std::max(1, cells.width());
     const int height = std::max(1, cells.height());
     const std::size_t boxes = std::size_t(width) * std::size_t(height);
-    std::vector<std::array<std::uint64_t, 5>> sums(boxes, {0, 0, 0, 0, 0});
     const int tileWidth = std::min(sourceWidth, TilePixels);
     const int tileRows = std::max(1, TilePixels / tileWidth);
     if (width == sourceWidth && height == sourceHeight) {
@@ -42,6 +41,9 @@ std::vector<std::uint8_t> averagedColours(const QImage& image, QSize cells) {
         }
         return rgba;
     }
+    // The sums only where boxes are averaged: at one cell a pixel they would take ten times the
+    // pixels' own memory.
+    std::vector<std::array<std::uint64_t, 5>> sums(boxes, {0, 0, 0, 0, 0});
     std::vector<std::size_t> columnOf(static_cast<std::size_t>(tileWidth));
     for (int left = 0; left < sourceWidth; left += tileWidth) {
         const int columns = std::min(tileWidth, sourceWidth - left);

@@ -2,6 +2,7 @@
 
 #include "exchange/colourimage.h"
 #include "exchange/content.h"
+#include "picture/gifstructure.h"
 #include "picture/luminance.h"
 #include "picture/picture.h"
 
@@ -225,6 +226,64 @@ void clearBmpPadding(QByteArray& bmp, int width, int height) {
     }
 }
 
+picture::Canvas canvasOf(const ImageRules& rules) {
+    picture::Canvas canvas = rules.canvas;
+    canvas.fit = rules.fit.isValid() ? picture::Extent{rules.fit.width(), rules.fit.height()}
+                                     : picture::Extent{};
+    return canvas;
+}
+
+// The picture's size for an image shown at this size.
+QSize cellsOf(QSize shown, const ImageRules& rules) {
+    if (!rules.canvas.active())
+        return fittedSize(shown, rules.fit);
+    const picture::Extent cells =
+        picture::canvasSize({shown.width(), shown.height()}, canvasOf(rules));
+    return {cells.width, cells.height};
+}
+
+// The bytes a pixel needs beside the decoded image while it is made a picture: the canvas takes
+// a straight copy of it.
+qint64 arrangingBytes(QSize size, const ImageRules& rules) {
+    return rules.canvas.active() ? qint64(size.width()) * size.height() * 4 : 0;
+}
+
+// The image's straight pixels arranged on the canvas, then made the picture one pixel a cell.
+ImportedImage arrangedImage(const QImage& image, const ImageRules& rules) {
+    const picture::Canvas canvas = canvasOf(rules);
+    const picture::Extent cells = picture::canvasSize({image.width(), image.height()}, canvas);
+    const QSize size(cells.width, cells.height);
+    if (!fits(size, rules.limit))
+        throw ImageTooLarge(tooLarge(size, rules));
+    std::vector<std::uint8_t> rgba;
+    {
+        const std::vector<std::uint8_t> straight = averagedColours(image, image.size());
+        rgba = picture::arranged(straight.data(), straight.size(), image.width(), image.height(),
+                                 canvas);
+    }
+    const bool quarter = canvas.rotation == picture::Rotation::Quarter ||
+                         canvas.rotation == picture::Rotation::ThreeQuarters;
+    const QSize turned = quarter ? image.size().transposed() : image.size();
+    ImportedImage imported{picture::Picture(size.width(), size.height()),
+                           !canvas.size && size != turned,
+                           turned,
+                           size,
+                           {}};
+    if (rules.colour) {
+        imported.rgba = std::move(rgba);
+        return imported;
+    }
+    picture::Picture toned = picture::pictureFromRgba(rgba.data(), rgba.size(), size.width(),
+                                                      size.height(), cells, rules.tone);
+    if (rules.wholePages) {
+        imported.picture = picture::Picture(size.width(), roundUpToPages(size.height()));
+        std::copy(toned.cells.begin(), toned.cells.end(), imported.picture.cells.begin());
+    } else {
+        imported.picture = std::move(toned);
+    }
+    return imported;
+}
+
 } // namespace
 
 QSize fittedSize(QSize imageSize, QSize box) {
@@ -237,6 +296,8 @@ QSize fittedSize(QSize imageSize, QSize box) {
 ImportedImage pictureFromImage(const QImage& image, const ImageRules& rules) {
     if (image.isNull())
         throw std::runtime_error("the image is empty");
+    if (rules.canvas.active())
+        return arrangedImage(image, rules);
     const QSize cells = fittedSize(image.size(), rules.fit);
     if (!fits(cells, rules.limit))
         throw ImageTooLarge(tooLarge(cells, rules));
@@ -270,7 +331,7 @@ ImportedImage firstFrameOf(OpenedImage& opened, const QByteArray& bytes, const I
         known ? std::max(4, QImage::toPixelFormat(decodedFormat).bitsPerPixel() / 8) : 4;
     if (announced.isValid() &&
         qint64(bytes.size()) + qint64(announced.width()) * announced.height() * bytesPerPixel +
-                claim.decoderBytes >
+                arrangingBytes(announced, rules) + claim.decoderBytes >
             MaxDecodeBytes)
         throw ImageTooLarge("the image is " + sizeText(announced) +
                             " pixels, more than Tessarin reads (" +
@@ -285,11 +346,11 @@ ImportedImage firstFrameOf(OpenedImage& opened, const QByteArray& bytes, const I
     // through its DCT), which Qt does its own way, so its cells may differ from the page's. The
     // fit is of the image as shown; the decoder scales the image as stored, before it is turned.
     const QSize shown = shownSize(announced, reader);
-    const QSize fitted = fittedSize(shown, rules.fit);
+    const QSize fitted = cellsOf(shown, rules);
     if (announced.isValid() && !fits(fitted, rules.limit))
         throw ImageTooLarge(tooLarge(fitted, rules));
     const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
-    if (announced.isValid() && fitted != shown && turned &&
+    if (announced.isValid() && !rules.canvas.active() && fitted != shown && turned &&
         qint64(bytes.size()) + 2 * qint64(announced.width()) * announced.height() * bytesPerPixel +
                 claim.decoderBytes >
             MaxDecodeBytes &&
@@ -304,7 +365,7 @@ ImportedImage firstFrameOf(OpenedImage& opened, const QByteArray& bytes, const I
                          (warning.empty() ? reader.errorString().toStdString() : warning));
     // A decoder that scaled gives an image that fits already.
     ImportedImage imported = pictureFromImage(image, rules);
-    if (announced.isValid()) {
+    if (announced.isValid() && !rules.canvas.active()) {
         imported.sourceSize = shown;
         imported.fittedSize = fitted;
         imported.scaled = fitted != shown;
@@ -389,11 +450,10 @@ ImportedSet framesOf(OpenedImage& opened, const QByteArray& bytes, const ImageRu
     };
     if (claim.frames > 0) {
         for (const int index : indices) {
-            const std::optional<int> delay = claim.delays[std::size_t(index)];
-            if (delay && *delay > picture::MaxDelay)
-                throw ImageError("frame " + std::to_string(index) + " is shown for " +
-                                 std::to_string(*delay) + " ms; a set's delays are at most " +
-                                 std::to_string(picture::MaxDelay) + " ms");
+            const std::string fault =
+                picture::gifDelayFault(index, claim.delays[std::size_t(index)]);
+            if (!fault.empty())
+                throw ImageError(fault);
         }
     }
 
@@ -408,14 +468,21 @@ ImportedSet framesOf(OpenedImage& opened, const QByteArray& bytes, const ImageRu
     if (announced.isValid()) {
         budget(announced, last + 1);
         if (qint64(bytes.size()) + qint64(announced.width()) * announced.height() * 4 +
-                claim.decoderBytes >
+                arrangingBytes(announced, rules) + claim.decoderBytes >
             MaxDecodeBytes)
             throw ImageError("the image is " + sizeText(announced) +
                              " pixels, more than Tessarin reads (" +
                              std::to_string(MaxDecodeMegabytes) + " MB in all)");
-        const QSize fitted = fittedSize(shownSize(announced, reader), rules.fit);
+        const QSize fitted = cellsOf(shownSize(announced, reader), rules);
         if (!fits(fitted, rules.limit))
             throw ImageError(tooLarge(fitted, rules));
+        // A canvas can be larger than the image: the set of its pictures is bounded too.
+        if (qint64(fitted.width()) * fitted.height() * qint64(indices.size()) >
+            picture::MaxSetCells)
+            throw ImageError("the set would be " + std::to_string(indices.size()) + " frames of " +
+                             sizeText(fitted) + " cells, more than Tessarin holds (" +
+                             std::to_string(picture::MaxSetCells / 1024 / 1024) +
+                             " Mi cells in all)");
     }
 
     std::vector<std::optional<picture::Frame>> decoded(std::size_t(last + 1));

@@ -1,5 +1,7 @@
 #include "exchange/imageclaim.h"
 
+#include "picture/gifstructure.h"
+
 #include <QtEndian>
 #include <algorithm>
 #include <array>
@@ -13,7 +15,7 @@ namespace exchange {
 namespace {
 
 [[noreturn]] void endsEarly() {
-    throw ImageError("the image data ends before its end: the file is cut short");
+    throw ImageError(std::string(picture::CutShort));
 }
 
 // Bounds-checked reads from the data: any read past its end means the file is cut short.
@@ -260,125 +262,19 @@ void inspectIcon(const Bytes& data, ImageClaim& claim) {
     inspectDib(image, 0, -1, true, claim);
 }
 
-// The pixels one frame's LZW data gives, the data being its sub-blocks from at (the byte after
-// the least code size); stops once needed pixels are given, as a decoder stops filling the
-// frame. Returns the offset after the sub-blocks' terminator. Throws ImageError for a code the
-// table does not hold yet, which no encoder writes.
-qint64 checkGifPixels(const Bytes& data, qint64 at, std::uint32_t leastCodeSize, qint64 needed,
-                      int frame) {
-    constexpr std::uint32_t MostCodes = 4096;
-    constexpr std::uint32_t MostCodeBits = 12;
-    const auto corrupt = [frame](const std::string& why) {
-        return ImageError("frame " + std::to_string(frame) + " of the GIF is corrupt: " + why);
-    };
-    if (leastCodeSize < 1 || leastCodeSize > 11)
-        throw corrupt("its least code size is " + std::to_string(leastCodeSize));
-    const std::uint32_t clear = 1U << leastCodeSize;
-    const std::uint32_t end = clear + 1;
-    // The length of each code's string of pixels.
-    std::array<std::uint32_t, MostCodes> lengths{};
-    std::fill(lengths.begin(), lengths.begin() + clear, 1U);
-    std::uint32_t next = clear + 2;
-    std::uint32_t width = leastCodeSize + 1;
-    std::int64_t previous = -1;
-    std::uint32_t bits = 0;
-    std::uint32_t count = 0;
-    qint64 pixels = 0;
-    bool ended = false;
-    for (;;) {
-        const std::uint32_t length = data.u8(at);
-        ++at;
-        if (length == 0)
-            break;
-        data.need(at, length);
-        for (std::uint32_t i = 0; i < length && !ended && pixels < needed; ++i) {
-            bits |= data.u8(at + i) << count;
-            count += 8;
-            while (count >= width && !ended && pixels < needed) {
-                const std::uint32_t code = bits & ((1U << width) - 1);
-                bits >>= width;
-                count -= width;
-                if (code == clear) {
-                    next = clear + 2;
-                    width = leastCodeSize + 1;
-                    previous = -1;
-                    continue;
-                }
-                if (code == end) {
-                    ended = true;
-                    break;
-                }
-                std::uint32_t codeLength = 0;
-                if (code < clear)
-                    codeLength = 1;
-                else if (previous >= 0 && code < next)
-                    codeLength = lengths[code];
-                else if (previous >= 0 && code == next && next < MostCodes)
-                    codeLength = lengths[std::size_t(previous)] + 1;
-                else
-                    throw corrupt("a code beyond its table");
-                if (previous >= 0 && next < MostCodes) {
-                    lengths[next] = lengths[std::size_t(previous)] + 1;
-                    ++next;
-                    if (next == (1U << width) && width < MostCodeBits)
-                        ++width;
-                }
-                pixels += codeLength;
-                previous = code;
-            }
-        }
-        at += length;
+// The walk is the core's, which the page calls too.
+void inspectGif(QByteArrayView data, ImageClaim& claim) {
+    picture::GifStructure gif;
+    try {
+        picture::readGifStructure(reinterpret_cast<const std::uint8_t*>(data.data()),
+                                  std::size_t(data.size()), gif);
+    } catch (const std::runtime_error& error) {
+        claim.fault = error.what();
     }
-    if (pixels < needed)
-        throw corrupt("it holds " + std::to_string(pixels) + " of its " + std::to_string(needed) +
-                      " pixels");
-    return at;
-}
-
-void inspectGif(const Bytes& data, ImageClaim& claim) {
-    claim.size = sizeOf(data.le16(6), data.le16(8));
-    const std::uint32_t flags = data.u8(10);
-    qint64 at = 13;
-    if (flags & 0x80)
-        at += 3 * (qint64(2) << (flags & 7));
-    const auto skipBlocks = [&data](qint64 from) {
-        for (;;) {
-            const std::uint32_t length = data.u8(from);
-            ++from;
-            if (length == 0)
-                return from;
-            from += length;
-        }
-    };
-    constexpr std::uint32_t GraphicControl = 0xF9;
-    std::optional<int> delay;
-    for (;;) {
-        // A GIF that ends after a whole frame without its trailer is cut short too: only the
-        // trailer tells that no frame follows.
-        const std::uint32_t block = data.u8(at);
-        if (block == 0x21) {
-            if (data.u8(at + 1) == GraphicControl && data.u8(at + 2) >= 4)
-                delay = int(data.le16(at + 4)) * 10;
-            at = skipBlocks(at + 2);
-        } else if (block == 0x2C) {
-            const qint64 needed = times(data.le16(at + 5), data.le16(at + 7));
-            const std::uint32_t imageFlags = data.u8(at + 9);
-            at += 10;
-            if (imageFlags & 0x80)
-                at += 3 * (qint64(2) << (imageFlags & 7));
-            at = checkGifPixels(data, at + 1, data.u8(at), needed, claim.frames);
-            ++claim.frames;
-            claim.delays.push_back(delay);
-            delay.reset();
-        } else if (block == 0x3B && claim.frames > 0) {
-            return;
-        } else if (claim.frames == 0) {
-            throw ImageError("the GIF holds no image");
-        } else {
-            throw ImageError("the GIF is corrupt after frame " + std::to_string(claim.frames - 1) +
-                             ": a block of an unknown kind");
-        }
-    }
+    if (gif.width >= 0)
+        claim.size = sizeOf(gif.width, gif.height);
+    claim.frames = gif.frames();
+    claim.delays = gif.delays;
 }
 
 bool isBlank(char ch) {
@@ -556,7 +452,7 @@ ImageClaim inspectImage(QByteArrayView data, const QByteArray& format) {
         else if (format == "ico" || format == "cur")
             inspectIcon(bytes, claim);
         else if (format == "gif")
-            inspectGif(bytes, claim);
+            inspectGif(data, claim);
         else if (format == "pbm" || format == "pgm" || format == "ppm")
             inspectNetpbm(bytes, claim);
         else if (format == "xbm")

@@ -52,10 +52,11 @@ struct ImageClaim {
 // Walks the structure of the data as the named format (Qt's name: "png", "jpeg", "bmp", "gif",
 // "ico", "cur", "xbm", "pbm"/"pgm"/"ppm", "tga", "wbmp"; other formats are left to their
 // decoder and give an empty claim). The size is found before the fault, so that a huge claim is
-// reported as such even when the data is cut short. A GIF is walked through every frame to its
-// trailer, each frame's LZW codes checked to give the frame's every pixel, so that a GIF cut
-// short or corrupt anywhere is a fault, whichever frame is asked for (without its trailer too:
-// data cut right after a frame looks the same). Time is linear in the data's length.
+// reported as such even when the data is cut short. A GIF is walked (picture/gifstructure.h, the
+// page's walk too) through every frame to its trailer, each frame's LZW codes checked to give the
+// frame's every pixel, so that a GIF cut short or corrupt anywhere is a fault, whichever frame is
+// asked for (without its trailer too: data cut right after a frame looks the same). Time is linear
+// in the data's length.
 ImageClaim inspectImage(QByteArrayView data, const QByteArray& format);
 
 // True when the data holds a control character other than the blanks (tab, line feed, vertical

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "picture/canvas.h"
 #include "picture/layout.h"
 #include "picture/picture.h"
 #include "picture/pictureset.h"
@@ -42,6 +43,12 @@ struct ImageRules {
     // Keep the colours too: the image's pixels averaged into the picture's cells, as RGBA
     // (ImportedImage::rgba), for the formats of more than one bit.
     bool colour = false;
+    // A rotation, a canvas or a background: when any is asked for, the image's straight pixels
+    // are arranged by picture::arranged() (fit, when valid, is the canvas's fit box, and a canvas
+    // size with it is the caller's to refuse) and the picture is made of the result one pixel a
+    // cell; the image then needs four bytes a pixel more while it is read. Fit, without any of
+    // them, reads as it always has.
+    picture::Canvas canvas;
 };
 
 // A picture made from an image, and whether the image had to be scaled down to fit: from

@@ -443,6 +443,7 @@ BdfNaming BdfReader::naming() const {
 // What the file says where bdfText would say otherwise for these glyphs and this naming.
 BdfVerbatim BdfReader::verbatimOf(const GlyphSet& glyphs, const BdfNaming& naming) const {
     const BdfFields fields = bdfFields(glyphs, naming);
+    const int pixelSize = bdfSizedNaming(glyphs, naming).pixelSize;
     BdfVerbatim verbatim;
     if (m_fontName && *m_fontName != fields.font)
         verbatim.font = *m_fontName;
@@ -471,7 +472,7 @@ BdfVerbatim BdfReader::verbatimOf(const GlyphSet& glyphs, const BdfNaming& namin
         BdfGlyphVerbatim own;
         if (read.name != bdfGlyphName(entry.character))
             own.name = read.name;
-        if (read.swidth && *read.swidth != bdfSwidth(entry.glyph.xAdvance, naming.pixelSize))
+        if (read.swidth && *read.swidth != bdfSwidth(entry.glyph.xAdvance, pixelSize))
             own.swidth = *read.swidth;
         own.advance = entry.glyph.xAdvance;
         if (!own.name.empty() || !own.swidth.empty())

@@ -92,6 +92,21 @@ Survey surveyOf(const GlyphSet& glyphs) {
     return survey;
 }
 
+// The line height the BDF says: the font's, or for a font read without one (a GFX font of
+// yAdvance 0) the height of its glyphs' box.
+int lineHeightOf(const Survey& survey, const GlyphSet& glyphs) {
+    return glyphs.lineHeight > 0 ? glyphs.lineHeight : survey.top - survey.bottom;
+}
+
+// bdfSizedNaming(); X's bdftopcf, for one, says "SIZE values must be > 0".
+BdfNaming sizedNaming(BdfNaming naming, const Survey& survey, const GlyphSet& glyphs) {
+    if (naming.pixelSize < 1)
+        naming.pixelSize = std::max(1, lineHeightOf(survey, glyphs));
+    if (!(naming.points > 0))
+        naming.points = naming.dpi > 0 ? naming.pixelSize * 72.0 / naming.dpi : naming.pixelSize;
+    return naming;
+}
+
 BdfFields fieldsOf(const Survey& survey, const GlyphSet& glyphs, const BdfNaming& naming) {
     const std::string family = fieldText(naming.family);
     const std::string weight = naming.bold ? "Bold" : "Medium";
@@ -104,15 +119,15 @@ BdfFields fieldsOf(const Survey& survey, const GlyphSet& glyphs, const BdfNaming
             : long(std::lround(double(survey.advances) * 10 / double(survey.written.size())));
     const std::string registry(charsetRegistry(naming.encoding));
     const std::string charset(charsetEncoding(naming.encoding));
-    const int descent = std::max(0, glyphs.lineHeight - glyphs.ascent);
+    const int descent = std::max(0, lineHeightOf(survey, glyphs) - glyphs.ascent);
 
     BdfFields fields;
     fields.font = "--" + family + "-" + weight + "-" + slant + "-Normal--" +
                   std::to_string(naming.pixelSize) + "-" + std::to_string(decipoints) + "-" +
                   std::to_string(naming.dpi) + "-" + std::to_string(naming.dpi) + "-" + spacing +
                   "-" + std::to_string(averageWidth) + "-" + registry + "-" + charset;
-    fields.size = std::to_string(std::lround(naming.points)) + " " + std::to_string(naming.dpi) +
-                  " " + std::to_string(naming.dpi);
+    fields.size = std::to_string(std::max(1L, std::lround(naming.points))) + " " +
+                  std::to_string(naming.dpi) + " " + std::to_string(naming.dpi);
     fields.properties = {
         {"FAMILY_NAME", quoted(family)},
         {"WEIGHT_NAME", quoted(weight)},
@@ -160,14 +175,20 @@ std::string bdfSwidth(int advance, int pixelSize) {
     return std::to_string(swidth) + " 0";
 }
 
-BdfFields bdfFields(const GlyphSet& glyphs, const BdfNaming& naming) {
-    return fieldsOf(surveyOf(glyphs), glyphs, naming);
+BdfNaming bdfSizedNaming(const GlyphSet& glyphs, const BdfNaming& naming) {
+    return sizedNaming(naming, surveyOf(glyphs), glyphs);
 }
 
-std::string bdfText(const GlyphSet& glyphs, const BdfNaming& naming, const BdfVerbatim& verbatim) {
+BdfFields bdfFields(const GlyphSet& glyphs, const BdfNaming& naming) {
+    const Survey survey = surveyOf(glyphs);
+    return fieldsOf(survey, glyphs, sizedNaming(naming, survey, glyphs));
+}
+
+std::string bdfText(const GlyphSet& glyphs, const BdfNaming& given, const BdfVerbatim& verbatim) {
     const Survey survey = surveyOf(glyphs);
     if (survey.written.empty())
         throw FontError("no glyphs to write");
+    const BdfNaming naming = sizedNaming(given, survey, glyphs);
     const BdfFields fields = fieldsOf(survey, glyphs, naming);
 
     // The comments where they stood: those of the head before their line; those of the glyphs,

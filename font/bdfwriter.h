@@ -99,6 +99,10 @@ struct BdfFields {
     std::vector<BdfProperty> properties;
 };
 BdfFields bdfFields(const GlyphSet& glyphs, const BdfNaming& naming);
+// The naming bdfText writes: BDF readers refuse a SIZE below 1, so one without a pixel size
+// takes the line height (for a font read without one, a GFX font of yAdvance 0, its glyphs'
+// height), at least 1, and one without a point size that many pixels' points at its resolution.
+BdfNaming bdfSizedNaming(const GlyphSet& glyphs, const BdfNaming& naming);
 // STARTCHAR's name: "U+0041".
 std::string bdfGlyphName(char32_t character);
 // SWIDTH's values for an advance at the pixel size: "625 0".

@@ -20,6 +20,10 @@ std::string utf8Of(std::u32string_view text) {
     return QString::fromUcs4(text.data(), qsizetype(text.size())).toStdString();
 }
 
+bool isSurrogate(char32_t character) {
+    return character >= FirstSurrogate && character <= LastSurrogate;
+}
+
 bool isDigit(char32_t character) {
     return character >= U'0' && character <= U'9';
 }
@@ -47,7 +51,7 @@ std::optional<char32_t> endOf(std::u32string_view text) {
 } // namespace
 
 void CharacterSet::add(char32_t character) {
-    if (character > LastCharacter)
+    if (character > LastCharacter || isSurrogate(character))
         return;
     if (character >= m_present.size())
         m_present.resize(std::size_t(character) + 1, false);
@@ -57,7 +61,8 @@ void CharacterSet::add(char32_t character) {
     ++m_count;
 }
 
-void CharacterSet::addList(std::u32string_view list) {
+std::size_t CharacterSet::addList(std::u32string_view list) {
+    std::size_t surrogates = 0;
     if (list.empty())
         throw CharacterSetError("the character set is empty");
     std::size_t start = 0;
@@ -77,6 +82,8 @@ void CharacterSet::addList(std::u32string_view list) {
             const std::optional<char32_t> one = endOf(item);
             if (!one)
                 throw wrong("is no character, code (65, 0x41) or range (32-126)");
+            if (isSurrogate(*one))
+                throw wrong("is a surrogate code (U+D800 to U+DFFF), no character");
             add(*one);
         } else {
             const std::optional<char32_t> low = endOf(item.substr(0, dash));
@@ -85,11 +92,18 @@ void CharacterSet::addList(std::u32string_view list) {
                 throw wrong("is no range of characters or codes up to 0x10FFFF (32-126, a-z)");
             if (*low > *high)
                 throw wrong("ends before it starts");
-            for (char32_t character = *low; character <= *high; ++character)
-                add(character);
+            if (isSurrogate(*low) && isSurrogate(*high))
+                throw wrong("holds only surrogate codes (U+D800 to U+DFFF), no characters");
+            for (char32_t character = *low; character <= *high; ++character) {
+                if (isSurrogate(character))
+                    ++surrogates;
+                else
+                    add(character);
+            }
         }
         start = comma + 1;
     }
+    return surrogates;
 }
 
 std::vector<char32_t> CharacterSet::addText(const QByteArray& utf8) {

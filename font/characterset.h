@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,6 +19,10 @@ public:
 inline constexpr std::u32string_view DefaultCharacterSet = U"32-126";
 // The last Unicode code point.
 inline constexpr char32_t LastCharacter = 0x10FFFF;
+// The surrogate codes, halves of UTF-16's pairs: no character has one, and no UTF-8 text holds
+// one.
+inline constexpr char32_t FirstSurrogate = 0xD800;
+inline constexpr char32_t LastSurrogate = 0xDFFF;
 
 // Collects characters once each, however often they are added; characters() gives them in
 // ascending order.
@@ -29,13 +34,17 @@ public:
     //                  leading 0 (0101)
     //   a range        two of these joined by '-', the first not after the second: 32-126,
     //                  0x410-0x44F, a-z
-    // so a digit or a comma is given by its code. Throws CharacterSetError naming the item.
-    void addList(std::u32string_view list);
+    // so a digit or a comma is given by its code. Throws CharacterSetError naming the item. A
+    // surrogate code is no character: an item that is one, or a range of nothing else, throws; a
+    // range over them and other codes passes over them, and addList() returns how many it
+    // passed over.
+    std::size_t addList(std::u32string_view list);
     // Every character of a UTF-8 text except line ends (LF, CR), a leading byte order mark and the
     // other control characters (below 0x20, 0x7F to 0x9F: no glyph draws them), which it gives
     // back, each once, in ascending order. Throws CharacterSetError at the first byte that is no
     // UTF-8, naming its offset.
     std::vector<char32_t> addText(const QByteArray& utf8);
+    // A code past LastCharacter or a surrogate is no character, and is not added.
     void add(char32_t character);
 
     bool isEmpty() const { return m_count == 0; }

@@ -122,40 +122,63 @@ std::uint8_t paeth(int a, int b, int c) {
     return std::uint8_t(pb <= pc ? b : c);
 }
 
+// The filters that read the byte to the left, for a pixel of Step bytes known to the compiler
+// (0: the step is pixelBytes), the first pixel already done.
+template <std::size_t Step>
+void unfilterLeft(int filter, std::uint8_t* row, const std::uint8_t* above, std::size_t size,
+                  std::size_t pixelBytes) {
+    const std::size_t step = Step != 0 ? Step : pixelBytes;
+    switch (filter) {
+    case 1:
+        for (std::size_t i = step; i < size; ++i)
+            row[i] = std::uint8_t(row[i] + row[i - step]);
+        return;
+    case 3:
+        for (std::size_t i = step; i < size; ++i)
+            row[i] = std::uint8_t(row[i] + ((row[i - step] + above[i]) >> 1));
+        return;
+    default:
+        for (std::size_t i = step; i < size; ++i)
+            row[i] = std::uint8_t(row[i] + paeth(row[i - step], above[i], above[i - step]));
+        return;
+    }
+}
+
 // Undoes a row's filter in place, given the row above already unfiltered (zeros for the first).
 void unfilter(int filter, std::uint8_t* row, const std::uint8_t* above, std::size_t size,
               std::size_t pixelBytes) {
+    const std::size_t first = std::min(pixelBytes, size);
     switch (filter) {
     case 0:
         return;
     case 1:
-        for (std::size_t i = pixelBytes; i < size; ++i)
-            row[i] = std::uint8_t(row[i] + row[i - pixelBytes]);
-        return;
+        break;
     case 2:
         for (std::size_t i = 0; i < size; ++i)
             row[i] = std::uint8_t(row[i] + above[i]);
         return;
-    case 3: {
-        const std::size_t first = std::min(pixelBytes, size);
+    case 3:
         for (std::size_t i = 0; i < first; ++i)
             row[i] = std::uint8_t(row[i] + (above[i] >> 1));
-        for (std::size_t i = first; i < size; ++i)
-            row[i] = std::uint8_t(row[i] + ((row[i - pixelBytes] + above[i]) >> 1));
-        return;
-    }
-    case 4: {
+        break;
+    case 4:
         // The first pixel has no left neighbour: the predictor is the byte above.
-        const std::size_t first = std::min(pixelBytes, size);
         for (std::size_t i = 0; i < first; ++i)
             row[i] = std::uint8_t(row[i] + above[i]);
-        for (std::size_t i = first; i < size; ++i)
-            row[i] =
-                std::uint8_t(row[i] + paeth(row[i - pixelBytes], above[i], above[i - pixelBytes]));
-        return;
-    }
+        break;
     default:
         throw PngError("a row of the image has an unknown filter (" + std::to_string(filter) + ")");
+    }
+    switch (pixelBytes) {
+    case 3:
+        unfilterLeft<3>(filter, row, above, size, pixelBytes);
+        return;
+    case 4:
+        unfilterLeft<4>(filter, row, above, size, pixelBytes);
+        return;
+    default:
+        unfilterLeft<0>(filter, row, above, size, pixelBytes);
+        return;
     }
 }
 

@@ -33,5 +33,7 @@ set(picture_sources
     lvglfile.cpp
     lvgltext.cpp
     lz4block.cpp
+    gifstructure.cpp
+    canvas.cpp
 )
 list(TRANSFORM picture_sources PREPEND "${CMAKE_CURRENT_LIST_DIR}/")

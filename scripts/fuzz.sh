@@ -14,7 +14,7 @@ if [[ ! $seconds =~ ^[1-9][0-9]*$ ]]; then
 fi
 build_dir=build-fuzz
 targets=(fuzz_spin_read fuzz_array_text fuzz_array_read fuzz_paint_cell fuzz_codepage fuzz_font_file
-    fuzz_pixel_text fuzz_png)
+    fuzz_pixel_text fuzz_png fuzz_gif)
 
 # The fuzz build needs the project's build tools and Qt, clang, and the libFuzzer and sanitizer
 # runtimes.

@@ -3,10 +3,15 @@
 // byte per cell (1 set, 0 clear), row by row from the top.
 #include "picture/arrayreader.h"
 #include "picture/arraytext.h"
+#include "picture/canvas.h"
 #include "picture/commands.h"
+#include "picture/gifstructure.h"
+#include "picture/identifier.h"
 #include "picture/inflate.h"
 #include "picture/layout.h"
 #include "picture/luminance.h"
+#include "picture/lvglimage.h"
+#include "picture/namelist.h"
 #include "picture/packbits.h"
 #include "picture/palette.h"
 #include "picture/picture.h"
@@ -29,6 +34,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -318,6 +324,22 @@ bool isPng(const val& head) {
     return picture::isPng(bytes.data(), bytes.size());
 }
 
+// The type of a file whose translucent pixels a 2-D canvas would premultiply and round, so that
+// the page has the browser's own decoder give them straight: "image/webp" or "image/bmp" by the
+// file's first bytes, else empty.
+std::string straightType(const val& head) {
+    const std::vector<std::uint8_t> bytes = bytesIn(head);
+    const auto starts = [&](std::size_t at, std::string_view text) {
+        return bytes.size() >= at + text.size() &&
+               std::equal(text.begin(), text.end(), bytes.begin() + std::ptrdiff_t(at));
+    };
+    if (starts(0, "RIFF") && starts(8, "WEBP"))
+        return "image/webp";
+    if (starts(0, "BM"))
+        return "image/bmp";
+    return {};
+}
+
 // The pixels of a PNG file as premultiplied RGBA, as the command line's reader gives them, with
 // its size; or an error, the size checked as imageFault() checks it before anything is decoded.
 val png(const val& fileBytes, bool fit, int boxWidth, int boxHeight) {
@@ -333,19 +355,29 @@ val png(const val& fileBytes, bool fit, int boxWidth, int boxHeight) {
                               std::to_string(web::MaxImageBytes / 1024 / 1024) + " MB)");
         const std::vector<std::uint8_t> inflated =
             picture::inflateZlib(png.data.data(), png.data.size(), png.inflatedSize());
-        const std::vector<std::uint8_t> rgba =
-            picture::pngPremultipliedRgba(png, inflated.data(), inflated.size());
+        // The straight pixels, which the pixel formats reduce, and the premultiplied ones the
+        // picture is toned from, as the command line's reader gives them: one array when every
+        // pixel is opaque, as both are then the same.
+        const std::vector<std::uint8_t> straight =
+            picture::pngRgba(png, inflated.data(), inflated.size());
+        bool opaque = true;
+        for (std::size_t i = 3; i < straight.size() && opaque; i += 4)
+            opaque = straight[i] == 255;
+        const val straightValue =
+            val(emscripten::typed_memory_view(straight.size(), straight.data())).call<val>("slice");
         val result = val::object();
         result.set("width", png.width);
         result.set("height", png.height);
-        result.set("rgba",
-                   val(emscripten::typed_memory_view(rgba.size(), rgba.data())).call<val>("slice"));
-        // The straight pixels too, which the pixel formats reduce, as the command line's reader
-        // gives them.
-        const std::vector<std::uint8_t> straight =
-            picture::pngRgba(png, inflated.data(), inflated.size());
-        result.set("straight", val(emscripten::typed_memory_view(straight.size(), straight.data()))
-                                   .call<val>("slice"));
+        result.set("straight", straightValue);
+        if (opaque) {
+            result.set("rgba", straightValue);
+        } else {
+            const std::vector<std::uint8_t> rgba =
+                picture::pngPremultipliedRgba(png, inflated.data(), inflated.size());
+            result.set(
+                "rgba",
+                val(emscripten::typed_memory_view(rgba.size(), rgba.data())).call<val>("slice"));
+        }
         return result;
     } catch (const std::bad_alloc&) {
         return errorValue(NoMemory);
@@ -371,6 +403,7 @@ val rules() {
     result.set("undoSteps", web::UndoSteps);
     result.set("undoBytes", web::UndoBytes);
     result.set("prefix", std::string(web::DefaultPrefix));
+    result.set("setPrefix", std::string(web::SetPrefix));
     result.set("width", web::DefaultWidth);
     result.set("height", web::DefaultHeight);
     val layouts = val::array();
@@ -398,6 +431,10 @@ val rules() {
         commands.call<void>("push", item);
     }
     result.set("commands", commands);
+    // Around the picture's choices, each "a|b|c", which the script splits.
+    result.set("scales", picture::nameChoices(picture::Scales, picture::scaleName));
+    result.set("scale", std::string(picture::scaleName(picture::DefaultScale)));
+    result.set("rotations", picture::nameChoices(picture::Rotations, picture::rotationName));
     return result;
 }
 
@@ -657,6 +694,59 @@ val colours(const val& rgbaArray, int width, int height, bool fit, int boxWidth,
     }
 }
 
+// The canvas the options ask for, false for a name no table of the core gives (the page's
+// choosers give only those): rotate ("" for none), canvasWidth and canvasHeight (0 for no
+// canvas, else web::MinSide to web::MaxSide each), scale, background ("" for none).
+bool canvasOf(const val& options, picture::Canvas& canvas) {
+    const std::string rotate = stringOption(options, "rotate");
+    const std::string background = stringOption(options, "background");
+    const auto rotation = picture::rotationNamed(rotate);
+    const auto scale = picture::scaleNamed(stringOption(options, "scale"));
+    canvas.background = picture::colourNamed(background);
+    canvas.rotation = rotation.value_or(picture::Rotation::None);
+    canvas.scale = scale.value_or(picture::DefaultScale);
+    const val width = options["canvasWidth"];
+    const val height = options["canvasHeight"];
+    const picture::Extent size{width.isNumber() ? width.as<int>() : 0,
+                               height.isNumber() ? height.as<int>() : 0};
+    const auto side = [](int length) { return length >= web::MinSide && length <= web::MaxSide; };
+    if (size.width != 0 || size.height != 0)
+        canvas.size = size;
+    return (rotate.empty() || rotation) && scale && (background.empty() || canvas.background) &&
+           (!canvas.size || (side(size.width) && side(size.height)));
+}
+
+// An image's straight pixels arranged as `tessarin convert` arranges them with --rotate,
+// --canvas, --scale and --background (picture::arranged()), and with --fit when fit is set and
+// there is no canvas (the command line refuses both; the page's canvas takes the place of fit).
+// Gives {width, height, rgba}, straight, or an error.
+val arranged(const val& rgbaArray, int width, int height, const val& options, bool fit,
+             int boxWidth, int boxHeight) {
+    picture::Canvas canvas;
+    if (!canvasOf(options, canvas))
+        return errorValue("no such choice around the picture");
+    if (fit && !canvas.size)
+        canvas.fit = {boxWidth, boxHeight};
+    const picture::Extent size = picture::canvasSize({width, height}, canvas);
+    if (const std::string fault = imageFault(size.width, size.height, false, 0, 0); !fault.empty())
+        return errorValue(fault);
+    std::vector<std::uint8_t> pixels;
+    try {
+        const std::vector<std::uint8_t> rgba = bytesIn(rgbaArray);
+        pixels = picture::arranged(rgba.data(), rgba.size(), width, height, canvas);
+    } catch (const std::bad_alloc&) {
+        return errorValue(NoMemory);
+    } catch (const std::length_error& error) {
+        return errorValue(error.what());
+    }
+    val result = val::object();
+    result.set("width", size.width);
+    result.set("height", size.height);
+    result.set("rgba",
+               val(emscripten::typed_memory_view(pixels.size(), pixels.data())).call<val>("slice"));
+    return result;
+}
+
 // The preview's pixels in a look of web::PreviewLooks: each pixel composed over white, then lit by
 // its darkness (an OLED) or mixed from ink to paper channel by channel; opaque.
 val lookPixels(const val& rgbaArray, int width, const std::string& name) {
@@ -718,6 +808,7 @@ val pixelRules() {
     }
     result.set("targets", targets);
     result.set("prefix", std::string(web::PixelPrefix));
+    result.set("setPrefix", std::string(web::PixelSetPrefix));
     result.set("looks",
                names(web::PreviewLooks, [](const web::PreviewLook& look) { return look.name; }));
     val sizes = val::array();
@@ -741,6 +832,365 @@ val pixelRules() {
     return result;
 }
 
+// Sets of pictures: several images, the frames of an animation, a sheet cut into tiles. A
+// picture of a set crosses as {name, source, width, height, cells, delay}: its name, the name
+// of the file it came from, its cells as above and its delay in milliseconds (null for none).
+
+// A picture's name from its file's name, by the command line's rule for {name}, made different
+// from the names taken by a "_2", "_3", ... behind it.
+std::u16string pictureName(const std::u16string& file, const val& taken) {
+    const std::u16string name = picture::fileIdentifier(file);
+    const auto isTaken = [&taken](const std::u16string& candidate) {
+        return taken.call<bool>("includes", candidate);
+    };
+    if (!isTaken(name))
+        return name;
+    for (int number = 2;; ++number) {
+        const std::string suffix = "_" + std::to_string(number);
+        const std::u16string candidate = name + std::u16string(suffix.begin(), suffix.end());
+        if (!isTaken(candidate))
+            return candidate;
+    }
+}
+
+// Empty when a set of frames of this size is one the page holds, else why not: at most
+// picture::MaxFrames pictures and web::MaxSetPixels pixels in all, asked before anything is
+// decoded.
+std::string setFault(int width, int height, int frames) {
+    if (frames > picture::MaxFrames)
+        return "the image has " + std::to_string(frames) + " frames; a set holds at most " +
+               std::to_string(picture::MaxFrames);
+    if (static_cast<long long>(width) * height * frames > web::MaxSetPixels)
+        return "the image is " + std::to_string(frames) + " frames of " + sizeText(width, height) +
+               " pixels, more than the page holds (" +
+               std::to_string(web::MaxSetPixels / 1024 / 1024) + " Mi pixels in all)";
+    return {};
+}
+
+// Empty when images of this many pictures and pixels in all make a set the page holds, else why
+// not.
+std::string setCellsFault(int pictures, double pixels) {
+    if (pictures > picture::MaxFrames)
+        return "the set would hold " + std::to_string(pictures) +
+               " pictures; a set holds at most " + std::to_string(picture::MaxFrames);
+    if (pixels > double(web::MaxSetPixels))
+        return "the images hold more pixels than the page holds in a set (" +
+               std::to_string(web::MaxSetPixels / 1024 / 1024) + " Mi pixels in all)";
+    return {};
+}
+
+// Whether the head of a file is a GIF's, or an animated WebP's (its extended header's animation
+// flag): the files whose frames the page reads.
+bool isGif(const val& head) {
+    const std::vector<std::uint8_t> bytes = bytesIn(head);
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return text.starts_with("GIF87a") || text.starts_with("GIF89a");
+}
+
+bool isAnimatedWebp(const val& head) {
+    const std::vector<std::uint8_t> bytes = bytesIn(head);
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    constexpr std::uint8_t Animation = 0x02;
+    return text.size() > 20 && text.starts_with("RIFF") && text.substr(8, 8) == "WEBPVP8X" &&
+           (bytes[20] & Animation) != 0;
+}
+
+// A GIF's screen size, its frames' delays as the command line reads them (null for a frame
+// without one), or the command line's refusal of it: cut short or corrupt in any frame, a delay
+// past picture::MaxDelay, a set too large for the page.
+val gifFrames(const val& fileBytes) {
+    const std::vector<std::uint8_t> file = bytesIn(fileBytes);
+    picture::GifStructure gif;
+    try {
+        picture::readGifStructure(file.data(), file.size(), gif);
+    } catch (const std::runtime_error& error) {
+        return errorValue(error.what());
+    }
+    val delays = val::array();
+    for (int frame = 0; frame < gif.frames(); ++frame) {
+        const std::optional<int> delay = gif.delays[std::size_t(frame)];
+        if (const std::string fault = picture::gifDelayFault(frame, delay); !fault.empty())
+            return errorValue(fault);
+        delays.call<void>("push", delay ? val(*delay) : val::null());
+    }
+    if (const std::string fault = setFault(gif.width, gif.height, gif.frames()); !fault.empty())
+        return errorValue(fault);
+    val result = val::object();
+    result.set("width", gif.width);
+    result.set("height", gif.height);
+    result.set("delays", delays);
+    return result;
+}
+
+// The tile size of "16x16" (or "16X16"), each side a side the page takes; null for an empty
+// text (no tiles); {error} for anything else, in the command line's words for --tile.
+val tileSize(const std::string& text) {
+    if (text.empty())
+        return val::null();
+    const std::size_t at = text.find_first_of("xX");
+    if (at == std::string::npos || text.find_first_of("xX", at + 1) != std::string::npos)
+        return errorValue("tile takes WIDTHxHEIGHT, such as 16x16, not '" + text + "'");
+    val result = val::object();
+    for (const auto& [name, side] :
+         {std::pair{"width", text.substr(0, at)}, std::pair{"height", text.substr(at + 1)}}) {
+        if (const std::string fault = sideFault("tile", side); !fault.empty())
+            return errorValue(fault);
+        std::string_view digits = side;
+        while (!digits.empty() && (digits.front() < '0' || digits.front() > '9'))
+            digits.remove_prefix(1);
+        int number = 0;
+        std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        result.set(name, number);
+    }
+    return result;
+}
+
+struct SetPicture {
+    std::string name;
+    std::string source;
+    picture::Picture picture;
+    std::optional<int> delay;
+};
+
+std::vector<SetPicture> setPictures(const val& pictures) {
+    std::vector<SetPicture> result;
+    const auto count = pictures["length"].as<std::size_t>();
+    result.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const val item = pictures[i];
+        const val delay = item["delay"];
+        result.push_back(
+            {item["name"].as<std::string>(), item["source"].as<std::string>(),
+             pictureOf(item["width"].as<int>(), item["height"].as<int>(), item["cells"]),
+             delay.isNumber() ? std::optional<int>(delay.as<int>()) : std::nullopt});
+    }
+    return result;
+}
+
+std::string namedPrefix(std::string prefix, const std::string& name) {
+    constexpr std::string_view Name = "{name}";
+    for (std::size_t at = prefix.find(Name); at != std::string::npos;
+         at = prefix.find(Name, at + name.size()))
+        prefix.replace(at, Name.size(), name);
+    return prefix;
+}
+
+// The picture's tiles, as --tile cuts them; the message names the picture.
+picture::PictureSet tilesOf(const SetPicture& one, const val& tile) {
+    try {
+        return picture::tiles(one.picture, tile["width"].as<int>(), tile["height"].as<int>());
+    } catch (const std::exception& error) {
+        throw std::invalid_argument(one.name + ": " + error.what());
+    }
+}
+
+// The text of a set as the command line writes it, with its .bin. mode "pictures": one array
+// for each picture, as `tessarin convert --prefix '... {name}' a.png b.png` writes them, {name}
+// in the declaration standing for the picture's name (the declaration must hold it for several
+// pictures, as --prefix must for several inputs); with a tile size, each picture's tiles as
+// `--tile` cuts them. mode "set": one set array of all the pictures with their delays, as
+// `tessarin convert --frames all` writes an animation's, {name} standing for the first picture's
+// source; with a tile size, every picture's tiles in turn, without delays, as `--frames all
+// --tile` gives them. The .bin is the set's bytes (`-o NAME.bin`), of mode "set" only.
+val setOutput(const val& pictures, const val& options) {
+    try {
+        const std::vector<SetPicture> all = setPictures(pictures);
+        if (all.empty())
+            return errorValue("no pictures");
+        const std::string prefix = stringOption(options, "prefix");
+        const val tile = options["tile"];
+        const bool tiled = !tile.isNull() && !tile.isUndefined();
+        picture::SetForm form;
+        form.layout = layoutOf(stringOption(options, "layout"));
+        form.radix = picture::radixNamed(stringOption(options, "radix")).value_or(picture::Hex);
+        form.lineEnd = picture::LineEnd::Lf;
+        std::string text;
+        val result = val::object();
+        if (stringOption(options, "mode") == "set") {
+            picture::PictureSet set;
+            for (const SetPicture& one : all) {
+                if (!set.empty() && !tiled &&
+                    (one.picture.width != set.width() || one.picture.height != set.height()))
+                    return errorValue(
+                        "one set array takes pictures of one size: " + all.front().name + " is " +
+                        sizeText(set.width(), set.height()) + ", " + one.name + " " +
+                        sizeText(one.picture.width, one.picture.height));
+                if (!tiled) {
+                    set.append(one.picture, one.delay);
+                    continue;
+                }
+                const picture::PictureSet cuts = tilesOf(one, tile);
+                for (const picture::Frame& cut : cuts.frames()) {
+                    if (set.size() >= picture::MaxFrames)
+                        throw std::length_error("more than " + std::to_string(picture::MaxFrames) +
+                                                " tiles");
+                    set.append(cut.picture);
+                }
+            }
+            form.framed = true;
+            text = picture::setText(set, namedPrefix(prefix, all.front().source), form) + "\n";
+            result = textValue(text);
+            const std::vector<std::uint8_t> bytes = picture::setBytes(set, form.layout);
+            result.set("bin", bytesValue(std::string(bytes.begin(), bytes.end())));
+            return result;
+        }
+        if (all.size() > 1 && prefix.find("{name}") == std::string::npos)
+            return errorValue("the declaration without {name} gives " + all[0].name + " and " +
+                              all[1].name + " the same name");
+        form.framed = tiled;
+        std::vector<std::uint8_t> bytes;
+        for (const SetPicture& one : all) {
+            if (!text.empty())
+                text += "\n";
+            const picture::PictureSet set =
+                tiled ? tilesOf(one, tile) : picture::PictureSet(one.picture);
+            text += picture::setText(set, namedPrefix(prefix, one.name), form) + "\n";
+            if (all.size() == 1)
+                bytes = picture::setBytes(set, form.layout);
+        }
+        result = textValue(text);
+        if (all.size() == 1)
+            result.set("bin", bytesValue(std::string(bytes.begin(), bytes.end())));
+        return result;
+    } catch (const std::bad_alloc&) {
+        return errorValue("not enough memory");
+    } catch (const std::exception& error) {
+        return errorValue(error.what());
+    }
+}
+
+// The pictures in a pixel format or for a target, as the command line writes them with --pixels
+// F (or --target T), in the forms of setOutput(): mode "pictures", each picture's text as
+// pixelOutput() writes it (as convert writes several inputs), or, with a tile size, the set of
+// its tiles; mode "set", one set array of every picture (--frames all) with the delays when any
+// picture has one, or of every picture's tiles without delays. Each picture is reduced from its
+// image's colours where it has them (colours, one entry a picture, null for its cells). A set is
+// refused for a MicroPython target and a target with a mask, as the command line refuses them
+// with --frames and --tile, and for an LVGL image, which holds one picture. The .bin is every
+// picture's bytes in turn, of one set.
+val pixelSetOutput(const val& pictures, const val& colours, const val& options) {
+    try {
+        const std::vector<SetPicture> all = setPictures(pictures);
+        if (all.empty())
+            return errorValue("no pictures");
+        const std::string prefix = stringOption(options, "prefix");
+        const val tile = options["tile"];
+        const bool tiled = !tile.isNull() && !tile.isUndefined();
+        const bool oneSet = stringOption(options, "mode") == "set";
+        if (!oneSet && all.size() > 1 && prefix.find("{name}") == std::string::npos)
+            return errorValue("the declaration without {name} gives " + all[0].name + " and " +
+                              all[1].name + " the same name");
+        if (!oneSet && !tiled) {
+            std::string text;
+            val last = val::null();
+            for (std::size_t i = 0; i < all.size(); ++i) {
+                val named = val::global("Object").call<val>("assign", val::object(), options);
+                named.set("prefix", namedPrefix(prefix, all[i].name));
+                last = pixelOutput(all[i].picture.width, all[i].picture.height,
+                                   pictures[i]["cells"], colours[i], named);
+                if (last["error"].isString())
+                    return errorValue(all[i].name + ": " + last["error"].as<std::string>());
+                if (!text.empty())
+                    text += "\n";
+                const std::vector<std::uint8_t> bytes = bytesIn(last["bytes"]);
+                text.append(bytes.begin(), bytes.end());
+            }
+            val result = textValue(text);
+            if (all.size() == 1)
+                result.set("bin", last["bin"]);
+            return result;
+        }
+        const PixelJob job = pixelJob(options);
+        if (job.target != nullptr &&
+            (job.target->language == picture::TargetLanguage::MicroPython || job.target->mask ||
+             picture::lvglVersionOf(job.target->name)))
+            return errorValue("the target " + std::string(job.target->name) +
+                              " writes one picture: choose one per picture without a tile");
+        picture::PixelTextForm form;
+        form.packing = job.packing;
+        form.radix = picture::radixNamed(stringOption(options, "radix")).value_or(picture::Hex);
+        form.lineEnd = picture::LineEnd::Lf;
+        form.words = job.words;
+        form.target = job.target;
+        const std::string declaration =
+            picture::pixelDeclaration(job.target, job.format, job.words);
+        const auto declared = [&declaration](std::string text) {
+            for (std::size_t at = text.find("{declaration}"); at != std::string::npos;
+                 at = text.find("{declaration}", at + declaration.size()))
+                text.replace(at, std::string_view("{declaration}").size(), declaration);
+            return text;
+        };
+        // A picture's frames, cut into tiles when asked, as the command line cuts them.
+        const auto framesOf = [&](std::size_t i) {
+            const picture::Picture& cells = all[i].picture;
+            std::vector<picture::PixelPicture> frames = {pixelPicture(
+                job, options, cells.width, cells.height, pictures[i]["cells"], colours[i])};
+            if (!tiled)
+                return frames;
+            const int width = tile["width"].as<int>();
+            const int height = tile["height"].as<int>();
+            frames = picture::pixelTiles(frames.front(), width, height);
+            if (frames.empty())
+                throw std::invalid_argument(
+                    all[i].name + ": the picture is " + sizeText(cells.width, cells.height) +
+                    " pixels, no multiple of the tile's " + sizeText(width, height));
+            return frames;
+        };
+        std::vector<picture::PixelPicture> frames;
+        std::vector<int> delays;
+        std::string text;
+        const bool delayed =
+            !tiled && std::any_of(all.begin(), all.end(),
+                                  [](const SetPicture& one) { return one.delay.has_value(); });
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const picture::Picture& cells = all[i].picture;
+            if (oneSet && !tiled &&
+                (cells.width != all.front().picture.width ||
+                 cells.height != all.front().picture.height))
+                return errorValue("one set array takes pictures of one size: " + all.front().name +
+                                  " is " +
+                                  sizeText(all.front().picture.width, all.front().picture.height) +
+                                  ", " + all[i].name + " " + sizeText(cells.width, cells.height));
+            std::vector<picture::PixelPicture> cut = framesOf(i);
+            if (!oneSet) {
+                if (!text.empty())
+                    text += "\n";
+                text += picture::pixelSetText(cut, {}, declared(namedPrefix(prefix, all[i].name)),
+                                              form, false) +
+                        "\n";
+                frames = std::move(cut);
+                continue;
+            }
+            for (picture::PixelPicture& frame : cut)
+                frames.push_back(std::move(frame));
+            if (frames.size() > std::size_t(picture::MaxFrames))
+                throw std::length_error("more than " + std::to_string(picture::MaxFrames) +
+                                        " tiles");
+            if (delayed)
+                delays.push_back(all[i].delay.value_or(0));
+        }
+        if (oneSet)
+            text = picture::pixelSetText(frames, delays,
+                                         declared(namedPrefix(prefix, all.front().source)), form,
+                                         false) +
+                   "\n";
+        val result = textValue(text);
+        if (oneSet || all.size() == 1) {
+            std::string bytes;
+            for (const picture::PixelPicture& frame : frames) {
+                const std::vector<std::uint8_t> some = picture::pixelBytes(frame, job.packing);
+                bytes.append(some.begin(), some.end());
+            }
+            result.set("bin", bytesValue(bytes));
+        }
+        return result;
+    } catch (const std::bad_alloc&) {
+        return errorValue("not enough memory");
+    } catch (const std::exception& error) {
+        return errorValue(error.what());
+    }
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(tessarin) {
@@ -758,6 +1208,7 @@ EMSCRIPTEN_BINDINGS(tessarin) {
     emscripten::function("imageFault", &imageFault);
     emscripten::function("image", &image);
     emscripten::function("isPng", &isPng);
+    emscripten::function("straightType", &straightType);
     emscripten::function("png", &png);
     emscripten::function("pixelRules", &pixelRules);
     emscripten::function("pixelOutput", &pixelOutput);
@@ -767,4 +1218,14 @@ EMSCRIPTEN_BINDINGS(tessarin) {
     emscripten::function("progmemPrefix", &progmemPrefix);
     emscripten::function("pythonBytes", &pythonBytes);
     emscripten::function("pixelDeclaration", &pixelDeclarationOf);
+    emscripten::function("pictureName", &pictureName);
+    emscripten::function("setFault", &setFault);
+    emscripten::function("setCellsFault", &setCellsFault);
+    emscripten::function("isGif", &isGif);
+    emscripten::function("isAnimatedWebp", &isAnimatedWebp);
+    emscripten::function("gifFrames", &gifFrames);
+    emscripten::function("tileSize", &tileSize);
+    emscripten::function("setOutput", &setOutput);
+    emscripten::function("pixelSetOutput", &pixelSetOutput);
+    emscripten::function("arranged", &arranged);
 }

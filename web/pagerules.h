@@ -20,6 +20,10 @@ inline constexpr long long MaxImagePixels = 64LL * 1024 * 1024;
 // The most bytes a PNG's image data may inflate to (16-bit RGBA is 8 bytes a pixel).
 inline constexpr std::size_t MaxImageBytes = std::size_t(256) * 1024 * 1024;
 
+// The most pixels the images of a set may hold in all (an animation's frames, several images):
+// the page keeps each image's colours beside its picture.
+inline constexpr long long MaxSetPixels = 16LL * 1024 * 1024;
+
 // Threshold: a cell darker than it is black.
 inline constexpr int MinThreshold = 0;
 inline constexpr int MaxThreshold = 255;
@@ -34,11 +38,16 @@ inline constexpr int UndoSteps = 100;
 inline constexpr int UndoBytes = 96 * 1024 * 1024;
 
 inline constexpr std::string_view DefaultPrefix = "const unsigned char out";
+// The declaration while a set holds several pictures, until the person writes another: each
+// array named after its picture, as the command line's default for several inputs.
+inline constexpr std::string_view SetPrefix = "const unsigned char {name}";
 // The prefix of a pixel format's text until the person writes another: the format's or target's
 // declaration and the name, as the command line's default for one input.
 inline constexpr std::string_view PixelPrefix = "{declaration} out";
 // The word the PROGMEM box puts into the declaration or takes out of it.
 inline constexpr std::string_view Progmem = "PROGMEM";
+// The same, while a set holds several pictures.
+inline constexpr std::string_view PixelSetPrefix = "{declaration} {name}";
 // The byte order of a 16- or 32-bit format written as C words, the first of the page's byte
 // orders (the command line's text without --bytes).
 inline constexpr std::string_view WordsOrder = "words";

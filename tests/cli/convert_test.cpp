@@ -664,6 +664,38 @@ INSTANTIATE_TEST_SUITE_P(
                 {"a.png", "--radix"},
                 2,
                 "tessarin convert: Missing value after '--radix'.\n"},
+        Failure{"ScaleWithoutCanvas",
+                {arrow("a.png")},
+                {"--scale", "fit", "a.png"},
+                2,
+                "tessarin convert: --scale places an image on a canvas: give --canvas WxH\n"},
+        Failure{"CanvasWithFit",
+                {arrow("a.png")},
+                {"--fit", "8x8", "--canvas", "8x8", "a.png"},
+                2,
+                "tessarin convert: --fit and --canvas both size the picture: give one (--canvas "
+                "WxH --scale fit fits the image inside the canvas)\n"},
+        Failure{"UnknownScale",
+                {arrow("a.png")},
+                {"--canvas", "8x8", "--scale", "zoom", "a.png"},
+                2,
+                "tessarin convert: --scale takes none, fit, fill or stretch, not 'zoom'\n"},
+        Failure{"CanvasOutOfRange",
+                {arrow("a.png")},
+                {"--canvas", "4097x8", "a.png"},
+                2,
+                "tessarin convert: --canvas takes a whole number from 1 to 4096, not '4097'\n"},
+        Failure{"BackgroundByName",
+                {arrow("a.png")},
+                {"--background", "white", "a.png"},
+                2,
+                "tessarin convert: --background takes a colour #RRGGBB, such as #000000, not "
+                "'white'\n"},
+        Failure{"RotateByAnyAngle",
+                {arrow("a.png")},
+                {"--rotate", "45", "a.png"},
+                2,
+                "tessarin convert: --rotate takes 90, 180 or 270, not '45'\n"},
         Failure{"UnknownRadix",
                 {arrow("a.png")},
                 {"--radix", "oct", "a.png"},
@@ -982,6 +1014,12 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    "spin.gif: the picture is 4 x 2, no multiple of the tile 3 x 2"},
         SetRefusal{"BadTile", {"--tile", "0x2", "spin.gif"}, 2, "tessarin convert: --tile takes"},
+        // A canvas larger than the frames: the set's cells are bounded before anything is made.
+        SetRefusal{"CanvasSetPastTheLimit",
+                   {"--frames", "0-2,0-1", "--canvas", "4096x4096", "spin.gif"},
+                   1,
+                   "spin.gif: the set would be 5 frames of 4096 x 4096 cells, more than Tessarin "
+                   "holds (64 Mi cells in all)"},
         SetRefusal{"BadCompression",
                    {"--compress", "zip", "spin.gif"},
                    2,
@@ -1138,4 +1176,145 @@ TEST(MicroPythonModule, AnimationAndLayoutsWithoutAFormat) {
         run(folder.path(), {"--language", "micropython", "--layout", "columns", "spin.gif"});
     EXPECT_TRUE(columns.out.startsWith("out = (\n    b'")) << columns.out.toStdString();
     EXPECT_TRUE(columns.out.endsWith("\nout_format = None\n")) << columns.out.toStdString();
+}
+
+namespace {
+
+// 5 x 3 pixels of every kind: opaque colours, translucent ones, and a transparent corner.
+QImage translucent() {
+    QImage image(5, 3, QImage::Format_ARGB32);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 5; ++x)
+            image.setPixel(x, y, qRgba(x * 60, 255 - y * 100, (x * y * 40) % 256, (x + y) * 40));
+    }
+    image.setPixel(0, 0, qRgba(10, 20, 30, 0));
+    return image;
+}
+
+// Turned clockwise pixel by pixel (QImage::transformed() would premultiply them).
+QImage turnedBy(const QImage& image, int quarters) {
+    QImage turned = image;
+    for (int q = 0; q < quarters; ++q) {
+        QImage next(turned.height(), turned.width(), QImage::Format_ARGB32);
+        for (int y = 0; y < turned.height(); ++y) {
+            for (int x = 0; x < turned.width(); ++x)
+                next.setPixel(turned.height() - 1 - y, x, turned.pixel(x, y));
+        }
+        turned = next;
+    }
+    return turned;
+}
+
+} // namespace
+
+// A turn is the image turned by hand, in a mono layout and a pixel format; an explicit white
+// background is what every format without alpha composes over without one.
+TEST(Canvas, TurnsAndWhiteAreTheImagesOwn) {
+    const QImage image = translucent();
+    const std::vector<std::pair<const char*, QImage>> turns = {
+        {"90", turnedBy(image, 1)}, {"180", turnedBy(image, 2)}, {"270", turnedBy(image, 3)}};
+    for (const auto& [degrees, turned] : turns) {
+        const Folder folder({{"a.png", png(image)}, {"turned.png", png(turned)}});
+        for (const QStringList& form :
+             {QStringList{"--layout", "columns", "--threshold", "200"},
+              QStringList{"--pixels", "argb8888"}, QStringList{"--target", "lvgl9"}}) {
+            const Result expected = run(folder.path(), form + QStringList{"turned.png"});
+            ASSERT_EQ(expected.status, 0) << expected.err.toStdString();
+            EXPECT_EQ(run(folder.path(), form + QStringList{"--rotate", degrees, "a.png"}).out,
+                      expected.out)
+                << degrees << " " << form.join(' ').toStdString();
+        }
+    }
+    const Folder folder({{"a.png", png(image)}});
+    for (const QStringList& form :
+         {QStringList{"--layout", "rows", "--threshold", "230"}, QStringList{"--pixels", "rgb565"},
+          QStringList{"--pixels", "gray4", "--dither", "atkinson"}}) {
+        const Result plain = run(folder.path(), form + QStringList{"a.png"});
+        EXPECT_EQ(run(folder.path(), form + QStringList{"--background", "#ffffff", "a.png"}).out,
+                  plain.out)
+            << form.join(' ').toStdString();
+        // Another colour shows.
+        EXPECT_NE(run(folder.path(), form + QStringList{"--background", "#000000", "a.png"}).out,
+                  plain.out)
+            << form.join(' ').toStdString();
+    }
+}
+
+// The picture is the canvas: letterboxed, cropped or stretched, in the pages layout, as pixels, and
+// for every frame of a set.
+TEST(Canvas, ScaleModesMakeTheCanvasSize) {
+    const Folder folder({arrow("arrow.png"), {"spin.gif", partialGif()}});
+    struct Mode {
+        QStringList arguments;
+        QByteArray out;
+    };
+    const std::vector<Mode> modes = {
+        // The 5 x 3 arrow kept, centred on 8 x 8: one column left, two right; two rows above.
+        {{"--canvas", "8x8", "--scale", "none"},
+         "const char out[1][8]={\n{ 0x0, 0x1c, 0x18, 0x10, 0x0, 0x0, 0x0, 0x0 }\n};\n"},
+        // Doubled to fit 10 x 8: 10 x 6, a row above and below.
+        {{"--canvas", "10x8"},
+         "const char out[1][10]={\n"
+         "{ 0x7e, 0x7e, 0x78, 0x78, 0x60, 0x60, 0x0, 0x0, 0x0, 0x0 }\n};\n"},
+        // Filled: 5 x 3 grows to 7 x 4 to cover 4 x 4, source columns 1, 2, 3, 3 on it (two
+        // columns cut at the left, one at the right).
+        {{"--canvas", "4x4", "--scale", "fill", "--layout", "rows", "--radix", "bin"},
+         "const char out[4][1]={\n{ 0b00000000 }, \n{ 0b10000000 }, \n{ 0b10000000 }, \n"
+         "{ 0b11000000 }\n};\n"},
+        // Shrunk by boxes of columns 0-2 and 3-4, rows 0-1 and 2: half black is level 2 of 3.
+        {{"--canvas", "2x2", "--scale", "stretch", "--pixels", "gray2"},
+         "/* tessarin pixels\n * format: gray2\n * size: 2 x 2\n * pixel-order: msb\n */\n"
+         "const uint8_t out[2]={\n0xB0, 0x30\n};\n"},
+    };
+    for (const Mode& mode : modes) {
+        const Result result = run(folder.path(), mode.arguments + QStringList{"arrow.png"});
+        EXPECT_EQ(result.err, "") << mode.arguments.join(' ').toStdString();
+        EXPECT_EQ(result.out.toStdString(), mode.out.toStdString())
+            << mode.arguments.join(' ').toStdString();
+    }
+    // Every frame of an animation alike.
+    const Result frames =
+        run(folder.path(), {"--frames", "all", "--canvas", "6x4", "--scale", "none", "--rotate",
+                            "90", "--layout", "rows", "spin.gif"});
+    EXPECT_EQ(frames.status, 0) << frames.err.toStdString();
+    EXPECT_TRUE(frames.out.startsWith("/* out: 3 frames of 6 x 4 cells in the layout rows */"))
+        << frames.out.toStdString();
+    const Result first = run(folder.path(), {"--frames", "0", "--canvas", "6x4", "--scale", "none",
+                                             "--rotate", "90", "--layout", "rows", "spin.gif"});
+    const auto firstBlock = [](const QByteArray& text) {
+        const qsizetype start = text.indexOf("{\n{");
+        return text.mid(start, text.indexOf("}\n}", start) - start);
+    };
+    EXPECT_EQ(firstBlock(frames.out), firstBlock(first.out));
+    const Result pixels = run(
+        folder.path(), {"--frames", "all", "--canvas", "3x3", "--pixels", "rgb565", "spin.gif"});
+    EXPECT_EQ(pixels.status, 0) << pixels.err.toStdString();
+    EXPECT_NE(pixels.out.indexOf(" * size: 3 x 3\n"), -1) << pixels.out.toStdString();
+    EXPECT_NE(pixels.out.indexOf(" * frames: 3\n"), -1) << pixels.out.toStdString();
+}
+
+// A large image placed on a small canvas holds its pixels once more, four bytes each, and
+// nothing of forty bytes a pixel (a 3000 x 2000 image took 300 MB, most of it sums of boxes of
+// one pixel each).
+TEST(Canvas, ALargeImageOnASmallCanvasHoldsItsPixelsOnce) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "memory is measured without the address sanitizer";
+#endif
+    QImage image(3000, 2000, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = qRgb(x % 256, y % 256, (x + y) % 256);
+    }
+    const Folder folder({{"large.png", testimages::encoded(image, "png")}});
+    // The child's peak resident memory, in kilobytes, as the kernel counts it.
+    const Result result = runScript(
+        folder.path(),
+        QStringLiteral("/usr/bin/python3 -c 'import resource, subprocess, sys\n"
+                       "subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, check=True)\n"
+                       "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "
+                       "\"$TESSARIN\" convert --canvas 320x240 --scale fill --pixels rgb565 "
+                       "large.png"));
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_LT(result.out.trimmed().toLongLong(), 160 * 1024) << result.out.toStdString();
 }

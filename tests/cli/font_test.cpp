@@ -489,4 +489,11 @@ TEST_F(FontCommand, PreviewSheetSixteenToARow) {
         }
     }
     EXPECT_GT(black, 500);
+    // A preview is in no font format: asking for one as well is a contradiction.
+    const Result gfx = run(dejavu({"--size", "16", "--format", "gfx", "-o", "gfx.png"}));
+    EXPECT_EQ(gfx.status, cli::ExitUsage);
+    EXPECT_TRUE(gfx.err.startsWith(
+        "tessarin font: -o gfx.png writes a preview of the glyphs: not with --format gfx\n"))
+        << gfx.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("gfx.png"))));
 }

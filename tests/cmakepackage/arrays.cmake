@@ -18,6 +18,8 @@ run(${CMAKE_COMMAND} -S ${WORK_DIR}/project -B ${WORK_DIR}/project/build ${gener
     -D CMAKE_PREFIX_PATH=${prefix})
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/project/build)
 set(pixels "colour: f800 7e0 1f ffff\nbadge: 64\nbadge palette: 0000ff ffffff\n")
+# Red above blue in the middle column of a green 3 x 2.
+string(APPEND pixels "turned: 7e0 f800 7e0 7e0 1f 7e0\n")
 # 'A' and 'g' are far apart: the table stores the two with their code list.
 set(fonts_a "tiny: count 2 codes 65 103 cell 6x8 baseline 5: ..#... .#.#.. #...#. #####. #...#. #...#. ...... ......\n")
 set(fonts_b "tinygfx g: 4x6 advance 5 offset 0,-3: .### #..# #..# .### ...# ###.\n")

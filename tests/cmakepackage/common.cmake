@@ -51,6 +51,8 @@ function(copy_project source destination)
     # Red, green, blue and white, and a palette of two of them.
     file(WRITE ${art}/colour.ppm "P3\n4 1\n255\n255 0 0  0 255 0  0 0 255  255 255 255\n")
     file(WRITE ${art}/badge.ppm "P3\n3 1\n255\n0 0 250  255 255 255  0 0 255\n")
+    # Red beside blue, turned a quarter onto a green canvas.
+    file(WRITE ${art}/turned.ppm "P3\n2 1\n255\n255 0 0  0 0 255\n")
     file(WRITE ${art}/two.gpl "GIMP Palette\n0 0 255\n255 255 255\n")
     file(REMOVE ${art}/logo.h ${art}/glyph.h)
     file(WRITE ${art}/font.txt "static const unsigned char font[1][3] = { { 16, 32, 48 } };\n")

@@ -227,6 +227,9 @@ move_canvas() {
     move_to $((CANVAS_X + $1)) $((CANVAS_Y + $2))
 }
 
+# A stroke over several cells waits for each cell before the next move: Qt merges the motion
+# events that queue up while the window is busy, so a cell that is only passed over may be
+# skipped.
 move_cell() {
     move_to "$(cell_x "$1")" "$(cell_y "$2")"
 }

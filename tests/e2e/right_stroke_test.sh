@@ -51,7 +51,10 @@ release 1
 move_to "${OUT_AT[@]}"
 press 3
 move_cell 6 2
+# Each cell of the stroke is waited for before the next move: a busy window reads two moves
+# queued together as one (Qt merges motion events), and 1,1 would never be passed over.
 move_cell 1 1
+wait_cell 1 1 "$WHITE"
 move_cell 2 1
 wait_cell 2 1 "$WHITE"
 release 3

@@ -21,7 +21,9 @@ press 1
 move_cell 5 4
 wait_cell 5 4 "$BLACK"
 keys ctrl+Next
+# Each cell is waited for before the next move: Qt merges motion events that queue up together.
 move_cell 6 4
+wait_cell 6 4 "$BLACK"
 move_cell 7 4
 wait_cell 7 4 "$BLACK"
 # Still the first frame under the button: its own cell, and the whole stroke.

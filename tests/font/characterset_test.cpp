@@ -56,8 +56,16 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"TwoCharacters", U"AB", {}}, ListCase{"Backwards", U"z-a", {}},
         ListCase{"PastUnicode", U"0x110000", {}}, ListCase{"OpenRange", U"a-", {}},
         ListCase{"NotANumber", U"12z", {}}, ListCase{"HexWithoutDigits", U"0x", {}},
-        ListCase{"HugeNumber", U"99999999999999999999", {}}),
+        ListCase{"HugeNumber", U"99999999999999999999", {}}, ListCase{"Surrogate", U"A,0xDC80", {}},
+        ListCase{"SurrogatesOnly", U"0xD800-0xDFFF", {}},
+        ListCase{"RangeOverSurrogates", U"0xD7FF-0xE000", {0xD7FF, 0xE000}}),
     [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
+
+TEST(CharacterList, SaysHowManySurrogatesARangePassedOver) {
+    font::CharacterSet set;
+    EXPECT_EQ(set.addList(U"A-C,0xD000-0xDBFF"), 0xDBFF - 0xD800 + 1);
+    EXPECT_EQ(set.addList(U"0xDC00-0xE000"), 0xDFFF - 0xDC00 + 1);
+}
 
 TEST(CharacterText, EveryCharacterButLineEndsTheByteOrderMarkAndControls) {
     font::CharacterSet set;

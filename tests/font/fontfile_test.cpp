@@ -603,6 +603,27 @@ TEST(AdafruitGfx, ReadWrittenAndReadAgainToTheSameFontAndNames) {
     }
 }
 
+// A GFX font of line height 0 named as the command line and the window name a header's font
+// (its line height as the pixel and point size) still gives a BDF of a size, which BDF readers
+// require: its glyphs' height, from '!' 5 rows up to '#' 2 rows down.
+TEST(AdafruitGfx, LineHeightZeroGivesABdfOfItsGlyphsHeight) {
+    std::string text = AdafruitGfx;
+    text.replace(text.find("0x23, 9 }"), 9, "0x23, 0 }");
+    font::FontFile bdf;
+    bdf.form = font::FontForm::Bdf;
+    bdf.glyphs = font::readFontFile(text, "Fixture7pt.h").glyphs;
+    ASSERT_EQ(bdf.glyphs.lineHeight, 0);
+    bdf.naming.pixelSize = bdf.glyphs.lineHeight;
+    bdf.naming.points = bdf.glyphs.lineHeight;
+    const std::string written = font::fontFileText(bdf);
+    for (const char* line : {"\nSIZE 7 72 72\n", "\nPIXEL_SIZE 7\n", "\nPOINT_SIZE 70\n",
+                             "\nFONT_ASCENT 5\n", "\nFONT_DESCENT 2\n", "\nSWIDTH 429 0\n"})
+        EXPECT_NE(written.find(line), std::string::npos) << line << written;
+    const font::FontFile again = font::readFontFile(written, "Fixture7pt.bdf");
+    EXPECT_EQ(again.glyphs.lineHeight, 7);
+    EXPECT_EQ(font::fontFileText(again), written);
+}
+
 TEST(GfxHeader, WithoutGlyphCommentsTheCodesAreInTheCommandLinesEncoding) {
     font::FontFile file = fixtureFile({"", font::FontForm::Gfx, true});
     file.glyphs.entries[4].character = U'д';

@@ -53,6 +53,54 @@ def png(path, width, height, channels, pixel, depth=8):
     return path
 
 
+def webp(path, width, pixels):
+    """Writes a lossless WebP of RGBA pixels (row by row) in which each channel takes at most two
+    values, so that each channel's code is a simple one of one or two symbols."""
+    bits, count = 0, 0
+
+    def put(value, size):
+        nonlocal bits, count
+        bits |= value << count
+        count += size
+    put(0x2F, 8)
+    put(width - 1, 14)
+    put(len(pixels) // width - 1, 14)
+    put(0b1, 1)  # alpha used
+    put(0, 3 + 3)  # version 0; no transform, no colour cache, one group of codes
+    order = (1, 0, 2, 3)  # green, red, blue, alpha
+    codes = [sorted({pixel[channel] for pixel in pixels}) for channel in order]
+    for values in codes:
+        assert len(values) <= 2, values
+        put(1, 1)  # a simple code
+        put(len(values) - 1, 1)
+        put(1, 1)  # of 8-bit symbols
+        for value in values:
+            put(value, 8)
+    put(0b0001, 4)  # distances: a simple code of one 1-bit symbol, 0, never read
+    for pixel in pixels:
+        for channel, values in zip(order, codes):
+            if len(values) == 2:
+                put(values.index(pixel[channel]), 1)
+    data = bits.to_bytes((count + 7) // 8, "little")
+    chunk = b"VP8L" + struct.pack("<I", len(data)) + data + b"\0" * (len(data) % 2)
+    with open(path, "wb") as out:
+        out.write(b"RIFF" + struct.pack("<I", 4 + len(chunk)) + b"WEBP" + chunk)
+    return path
+
+
+def bmp(path, width, pixels):
+    """Writes a 32-bit BMP of RGBA pixels (row by row), its version 4 header's masks giving the
+    alpha."""
+    rows = [pixels[y:y + width] for y in range(0, len(pixels), width)]
+    data = b"".join(bytes((b, g, r, a)) for row in reversed(rows) for r, g, b, a in row)
+    header = struct.pack("<IiiHHIIiiII", 108, width, len(rows), 1, 32, 3, len(data), 2835, 2835, 0, 0)
+    header += struct.pack("<IIII", 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000) + b"BGRs" + bytes(48)
+    with open(path, "wb") as out:
+        out.write(b"BM" + struct.pack("<IHHI", 14 + len(header) + len(data), 0, 0, 14 + len(header)) +
+                  header + data)
+    return path
+
+
 def cells_png(name, width, height, cells):
     """A black and white PNG of a picture given as rows of "#" and "."."""
     return png(os.path.join(WORKDIR, name), width, height, 1,
@@ -200,8 +248,11 @@ class Page:
     def message(self):
         return self.driver.find_element(By.ID, "message").text
 
-    def load_image(self, path):
-        self.changing(lambda: self.control("image").send_keys(path))
+    def load_image(self, *paths):
+        """Chooses the files together, in place of those chosen before (the box takes several)."""
+        box = self.control("image")
+        box.clear()
+        self.changing(lambda: box.send_keys("\n".join(paths)))
 
     def paste(self, text):
         box = self.control("paste array")
@@ -617,6 +668,96 @@ class Pixels(PageTest):
                 self.assertEqual(self.page.control("height").get_attribute("value"), str(height))
 
 
+class Around(PageTest):
+    """Rotation, a canvas with each scale mode and a background, against `tessarin convert`'s
+    --rotate, --canvas, --scale and --background."""
+
+    def setUp(self):
+        # Nothing around the picture first: a canvas holds the fit box disabled.
+        self.page.choose("rotate", "")
+        for label in ("canvas width", "canvas height"):
+            self.set_side(label, "")
+        self.page.check("background", False)
+        super().setUp()
+        self.page.choose("pixels", "mono")
+        self.page.choose("layout", "rows")
+        self.page.choose("radix", "hex")
+        self.page.choose("dither", "none")
+        self.page.type_number("threshold", 128)
+
+    def set_side(self, label, value):
+        box = self.page.control(label)
+        if box.get_attribute("value") != str(value):
+            self.page.changing(lambda: box.send_keys(Keys.CONTROL, "a", Keys.NULL, Keys.DELETE, str(value), Keys.TAB))
+
+    def set_colour(self, colour):
+        box = self.page.control("background colour")
+        self.page.changing(lambda: self.page.driver.execute_script(
+            "arguments[0].value = arguments[1]; arguments[0].dispatchEvent(new Event('change'))", box, colour))
+
+    def same_as_convert(self, image, options):
+        """The page's mono rows and rgb565 text against the command line's."""
+        self.page.choose("pixels", "mono")
+        self.page.choose("layout", "rows")
+        self.assertEqual(self.page.message(), "")
+        self.assertEqual(self.page.download(), convert("--layout", "rows", "--prefix", PREFIX, *options, image))
+        self.page.choose("pixels", "rgb565")
+        self.assertEqual(self.page.download(), convert("--pixels", "rgb565", *options, image))
+
+    def test_each_scale_mode_and_a_turn_as_the_command_line(self):
+        image = translucent()
+        self.page.load_image(image)
+        # Odd margins and crops each way, so that centring shows.
+        self.set_side("canvas width", 51)
+        self.set_side("canvas height", 31)
+        for scale in ("none", "fit", "fill", "stretch"):
+            with self.subTest(scale=scale):
+                self.page.choose("scale", scale)
+                self.same_as_convert(image, ["--canvas", "51x31", "--scale", scale])
+        with self.subTest(case="turned, shrunk to fit, on a background"):
+            self.set_side("canvas width", 17)
+            self.set_side("canvas height", 9)
+            self.page.choose("scale", "fit")
+            self.page.choose("rotate", "90")
+            self.page.check("background", True)
+            self.set_colour("#336699")
+            self.same_as_convert(image, ["--canvas", "17x9", "--scale", "fit", "--rotate", "90",
+                                         "--background", "#336699"])
+
+    def test_a_turn_without_a_canvas_and_with_fit(self):
+        image = photo("around.png")
+        self.page.choose("rotate", "270")
+        self.page.load_image(image)
+        self.same_as_convert(image, ["--rotate", "270"])
+        self.page.type_number("width", 20)
+        self.page.type_number("height", 30)
+        self.page.check("fit", True)
+        self.same_as_convert(image, ["--rotate", "270", "--fit", "20x30"])
+        # A canvas takes the place of fit.
+        self.set_side("canvas width", 12)
+        self.set_side("canvas height", 12)
+        self.assertFalse(self.page.control("fit").is_enabled())
+        self.same_as_convert(image, ["--rotate", "270", "--canvas", "12x12"])
+
+    def test_the_settings_come_back_and_a_half_canvas_is_said(self):
+        self.page.choose("rotate", "180")
+        self.set_side("canvas width", 20)
+        self.set_side("canvas height", 10)
+        self.page.choose("scale", "fill")
+        self.page.check("background", True)
+        self.set_colour("#102030")
+        self.page.open()
+        self.assertEqual(Select(self.page.control("rotate")).first_selected_option.get_attribute("value"), "180")
+        self.assertEqual(self.page.control("canvas width").get_attribute("value"), "20")
+        self.assertEqual(self.page.control("canvas height").get_attribute("value"), "10")
+        self.assertEqual(Select(self.page.control("scale")).first_selected_option.get_attribute("value"), "fill")
+        self.assertTrue(self.page.control("background").is_selected())
+        self.assertEqual(self.page.control("background colour").get_attribute("value"), "#102030")
+        self.set_side("canvas height", "")
+        self.assertIn("give both a width and a height", self.page.message())
+        self.assertFalse(self.page.control("scale").is_enabled())
+
+
 class Editing(PageTest):
     def setUp(self):
         super().setUp()
@@ -784,6 +925,295 @@ class Restoring(unittest.TestCase):
             page.quit()
 
 
+def gif(path, width, height, frames):
+    """Writes a GIF of frames (left, top, width, height, rows of "#" and "." or " " for
+    transparent, delay in hundredths or None for no Graphic Control Extension, disposal). (Qt keeps
+    the transparent index of the last Graphic Control Extension for a frame without one, browsers
+    do not: such a frame has no transparent pixels here.) The
+    codes are 3 bits each, a clear code before every second pixel, which every decoder reads."""
+    def codes(pixels):
+        out, bits, count = bytearray(), 0, 0
+        for i, pixel in enumerate(pixels):
+            for code in ([4] if i % 2 == 0 else []) + [pixel]:
+                bits |= code << count
+                count += 3
+                while count >= 8:
+                    out.append(bits & 255)
+                    bits >>= 8
+                    count -= 8
+        bits |= 5 << count
+        count += 3
+        while count > 0:
+            out.append(bits & 255)
+            bits >>= 8
+            count -= 8
+        return b"".join(bytes((len(out[i:i + 255]),)) + out[i:i + 255] for i in range(0, len(out), 255)) + b"\0"
+    data = b"GIF89a" + struct.pack("<HHBBB", width, height, 0x81, 0, 0)
+    data += bytes((255, 255, 255, 0, 0, 0, 255, 0, 0, 0, 0, 0))
+    data += b"\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00"
+    for left, top, w, h, rows, delay, disposal in frames:
+        if delay is not None:
+            data += struct.pack("<BBBBHBB", 0x21, 0xF9, 4, disposal << 2 | 1, delay, 2, 0)
+        data += struct.pack("<BHHHHB", 0x2C, left, top, w, h, 0) + b"\x02"
+        data += codes([{"#": 1, ".": 0, " ": 2}[c] for row in rows for c in row])
+    with open(path, "wb") as out:
+        out.write(data + b"\x3b")
+    return path
+
+
+def spinner():
+    """An animation of 16 x 8 whose later frames are partial, one of them without a delay."""
+    full = ["#" * 16] + ["#" + "." * 14 + "#"] * 6 + ["#" * 16]
+    bar = ["####", "####"]
+    dot = [".##", "##."]
+    frames = [(0, 0, 16, 8, full, 10, 1), (2, 3, 4, 2, bar, 25, 2), (9, 2, 3, 2, dot, None, 1),
+              (5, 5, 4, 2, bar, 0, 1)]
+    return gif(os.path.join(WORKDIR, "spin.gif"), 16, 8, frames)
+
+
+def webp(path, width, height, frames):
+    """Writes an animated WebP of solid frames (left, top, width, height, grey, duration in ms),
+    offsets even, each frame a lossless bitstream whose five prefix codes hold one symbol each,
+    so that every pixel takes no bits."""
+    def bits(fields):
+        value, count = 0, 0
+        for field, size in fields:
+            value |= field << count
+            count += size
+        return value.to_bytes((count + 7) // 8, "little")
+
+    def chunk(kind, data):
+        return kind + struct.pack("<I", len(data)) + data + b"\0" * (len(data) % 2)
+
+    def u24(value):
+        return struct.pack("<I", value)[:3]
+    body = chunk(b"VP8X", bytes((0x02, 0, 0, 0)) + u24(width - 1) + u24(height - 1))
+    body += chunk(b"ANIM", bytes((255, 255, 255, 255, 0, 0)))
+    for left, top, w, h, grey, duration in frames:
+        one = lambda value: [(1, 1), (0, 1), (1, 1), (value, 8)]
+        lossless = b"\x2f" + bits([(w - 1, 14), (h - 1, 14), (0, 1), (0, 3), (0, 1), (0, 1), (0, 1)] +
+                                  one(grey) + one(grey) + one(grey) + one(255) + [(1, 1), (0, 1), (0, 1), (0, 1)])
+        body += chunk(b"ANMF", u24(left // 2) + u24(top // 2) + u24(w - 1) + u24(h - 1) + u24(duration) +
+                      bytes((0x02,)) + chunk(b"VP8L", lossless))
+    with open(path, "wb") as out:
+        out.write(b"RIFF" + struct.pack("<I", 4 + len(body)) + b"WEBP" + body)
+    return path
+
+
+class Sets(unittest.TestCase):
+    """Several images, an animation's frames and a sheet cut into tiles, against the command
+    line's bytes; a fresh browser for each, as the set is kept between visits."""
+
+    def setUp(self):
+        self.page = Page()
+        self.page.choose("layout", "rows")
+        self.page.declaration(PREFIX)
+
+    def tearDown(self):
+        self.page.quit()
+
+    def strip(self):
+        return self.page.driver.find_elements(By.CSS_SELECTOR, "#strip button")
+
+    def test_several_images_one_array_each_picked_edited_and_removed(self):
+        a = cells_png("a-1.png", 12, 8, ["#..........#"] * 4 + [".#.#.#.#.#.#"] * 4)
+        b = cells_png("b.png", 12, 8, ["############"] + ["#..........#"] * 7)
+        c = cells_png("small.png", 5, 3, ["#.#.#", ".#.#.", "#####"])
+        self.page.load_image(a, b, c)
+        named = "const unsigned char {name}"
+        self.assertEqual(self.page.control("declaration").get_attribute("value"), named)
+        self.assertEqual([button.text for button in self.strip()], ["0 a_1", "1 b", "2 small"])
+        self.assertEqual(self.page.download(), convert("--layout", "rows", "--prefix", named, a, b, c))
+        self.page.choose("pixels", "rgb565")
+        self.assertEqual(self.page.download(), convert("--pixels", "rgb565", a, b, c))
+        self.page.choose("pixels", "mono")
+        # A picture picked from the strip is the grid's; its strokes and undo are its own.
+        self.page.changing(self.strip()[2].click)
+        self.assertEqual(self.page.control("width").get_attribute("value"), "5")
+        self.page.drag([(1, 0)])
+        self.page.changing(self.strip()[0].click)
+        self.page.keys_in(self.page.driver.find_element(By.ID, "grid"), Keys.CONTROL, "z")  # nothing of picture 0
+        self.page.changing(self.strip()[2].click)
+        os.makedirs(os.path.join(WORKDIR, "painted"), exist_ok=True)
+        painted = cells_png("painted/small.png", 5, 3, ["###.#", ".#.#.", "#####"])
+        self.assertEqual(self.page.download(), convert("--layout", "rows", "--prefix", named, a, b, painted))
+        self.page.keys(Keys.CONTROL, "z")
+        self.assertEqual(self.page.download(), convert("--layout", "rows", "--prefix", named, a, b, c))
+        # One set array takes pictures of one size.
+        self.page.choose("arrays", "set")
+        self.assertEqual(self.page.message(), "one set array takes pictures of one size: a_1 is 12 x 8, small 5 x 3")
+        self.page.changing(self.page.button("Remove picture").click)
+        self.assertEqual([button.text for button in self.strip()], ["0 a_1", "1 b"])
+        self.assertEqual(self.page.message(), "")
+        self.assertTrue(self.page.text().startswith(
+            "/* a_1: 2 frames of 12 x 8 cells in the layout rows */\nconst unsigned char a_1[2][8][2]={\n"))
+        self.page.choose("arrays", "pictures")
+        self.page.declaration(PREFIX)
+        self.page.wait(lambda: "the same name" in self.page.message())
+        self.assertEqual(self.page.message(), "the declaration without {name} gives a_1 and b the same name")
+        self.page.declaration(named)
+        self.page.wait(lambda: self.page.message() == "")
+        # One image chosen alone replaces the grid's picture, b, and names it.
+        self.page.load_image(c)
+        self.assertEqual([button.text for button in self.strip()], ["0 a_1", "1 small"])
+        # Kept between visits.
+        wanted = convert("--layout", "rows", "--prefix", named, a, c)
+        self.assertEqual(self.page.download(), wanted)
+        self.page.open()
+        self.assertEqual(len(self.strip()), 2)
+        self.assertEqual(self.page.download(), wanted)
+
+    def test_several_images_dropped_on_the_grid(self):
+        paths = [cells_png("left.png", 6, 4, ["#....#", ".#..#.", "..##..", "######"]),
+                 cells_png("right.png", 3, 2, ["#.#", "###"])]
+        files = []
+        for path in paths:
+            with open(path, "rb") as image:
+                files.append([os.path.basename(path), base64.b64encode(image.read()).decode()])
+        self.page.changing(lambda: self.page.driver.execute_script("""
+            const transfer = new DataTransfer();
+            for (const [name, data] of arguments[0])
+                transfer.items.add(new File([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))], name, { type: "image/png" }));
+            document.getElementById("gridbox").dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));""",
+            files))
+        self.assertEqual([button.text for button in self.strip()], ["0 left", "1 right"])
+        self.assertEqual(self.page.download(), convert("--layout", "rows", "--prefix", "const unsigned char {name}", *paths))
+        # Added to the set, after its pictures, the name made its own.
+        self.page.control("add to the set").click()
+        os.makedirs(os.path.join(WORKDIR, "again"), exist_ok=True)
+        again = cells_png("again/left.png", 2, 2, ["#.", ".#"])
+        self.page.load_image(again)
+        self.assertEqual([button.text for button in self.strip()], ["0 left", "1 right", "2 left_2"])
+        self.assertTrue(self.page.download().endswith("const unsigned char left_2[2][1]={\n{ 0x80 }, \n{ 0x40 }\n};\n"))
+
+    def test_animated_gif_frames_with_their_delays(self):
+        spin = spinner()
+        self.page.load_image(spin)
+        self.assertEqual([button.text for button in self.strip()],
+                         ["0 spin_0, 100 ms", "1 spin_1, 250 ms", "2 spin_2", "3 spin_3, 0 ms"])
+        self.assertEqual(Select(self.page.control("arrays")).first_selected_option.get_attribute("value"), "set")
+        for layout in ("rows", "pages"):
+            with self.subTest(layout=layout):
+                self.page.choose("layout", layout)
+                self.assertEqual(self.page.download(), convert(
+                    "--frames", "all", "--layout", layout, "--prefix", "const unsigned char {name}", spin))
+        binary = os.path.join(WORKDIR, "spin.bin")
+        subprocess.run([TESSARIN, "convert", "--frames", "all", "--layout", "pages", "-o", binary, spin], check=True)
+        with open(binary, "rb") as wanted:
+            self.assertEqual(self.page.download("Download .bin", "picture.bin"), wanted.read())
+        # Each frame is a picture of its own, as convert takes the first without --frames.
+        self.page.choose("arrays", "pictures")
+        self.assertTrue(self.page.text().startswith("const unsigned char spin_0[1][16]={"))
+        # One set array in a pixel format or for a target, from the frames' colours, the
+        # declaration naming the format's type.
+        self.page.choose("arrays", "set")
+        self.page.choose("pixels", "gray4")
+        self.assertEqual(self.page.control("declaration").get_attribute("value"), "{declaration} {name}")
+        for label, value in (("pixels", "gray4"), ("target", "tft-espi-pushimage")):
+            with self.subTest(**{label: value}):
+                self.page.choose(label, value)
+                self.page.wait(lambda: self.page.text().startswith("/* tessarin pixels"))
+                self.assertEqual(self.page.download(), convert(
+                    "--frames", "all", f"--{label}", value, "--prefix", "{declaration} {name}", spin))
+
+    def test_animated_webp_frames_with_their_delays(self):
+        walk = webp(os.path.join(WORKDIR, "walk.webp"), 16, 8, [
+            (0, 0, 16, 8, 255, 100), (2, 2, 4, 4, 0, 40), (8, 4, 6, 2, 0, 0), (0, 6, 16, 2, 30, 70)])
+        self.page.load_image(walk)
+        self.assertEqual(len(self.strip()), 4)
+        self.assertEqual(self.page.download(), convert(
+            "--frames", "all", "--layout", "rows", "--prefix", "const unsigned char {name}", walk))
+
+    def test_refused_animations_say_why_and_change_nothing(self):
+        huge = gif(os.path.join(WORKDIR, "huge.gif"), 4096, 4096, [(0, 0, 1, 1, ["#"], 10, 1)] * 2)
+        with open(spinner(), "rb") as whole:
+            cut = whole.read()
+        with open(os.path.join(WORKDIR, "cut.gif"), "wb") as out:
+            out.write(cut[:-20])
+        self.page.load_image(cells_png("first.png", 3, 2, ["#.#", ".#."]))
+        before = self.page.text()
+        for path, message in ((huge, "huge.gif: the image is 2 frames of 4096 x 4096 pixels, more than the page "
+                                     "holds (16 Mi pixels in all)"),
+                              (os.path.join(WORKDIR, "cut.gif"),
+                               "cut.gif: the image data ends before its end: the file is cut short")):
+            with self.subTest(path=path):
+                self.page.load_image(path)
+                self.assertEqual(self.page.message(), message)
+                self.assertEqual(self.page.text(), before)
+
+    def test_the_strip_scrolls_inside_a_phone(self):
+        self.page.load_image(spinner())
+        self.page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                         {"width": 390, "height": 844, "deviceScaleFactor": 2, "mobile": True})
+        time.sleep(0.5)
+        self.assertLessEqual(self.page.driver.execute_script("return document.documentElement.scrollWidth"), 390)
+        self.assertGreater(self.page.driver.execute_script(
+            "const strip = document.getElementById('strip'); return strip.scrollWidth - strip.clientWidth"), 0)
+
+    def test_sheet_cut_by_tiles(self):
+        sheet = cells_png("sheet.png", 24, 16, ["".join("#" if (x // 8 * 3 + y // 8 + x % (y + 1)) % 2 else "."
+                                                        for x in range(24)) for y in range(16)])
+        self.page.load_image(sheet)
+        tile = self.page.control("tile")
+        for value, message in (("7x8", "the picture is 24 x 16, no multiple of the tile 7 x 8"),
+                               ("8", "tile takes WIDTHxHEIGHT, such as 16x16, not '8'"),
+                               ("8x0", "tile takes a whole number from 1 to 4096, not '0'")):
+            with self.subTest(tile=value):
+                self.page.changing(lambda: tile.send_keys(Keys.CONTROL, "a", Keys.NULL, value, Keys.TAB))
+                self.assertTrue(self.page.message().endswith(message), self.page.message())
+        self.page.changing(lambda: tile.send_keys(Keys.CONTROL, "a", Keys.NULL, "8x8", Keys.TAB))
+        self.assertEqual(self.page.message(), "")
+        self.assertEqual(self.page.download(), convert("--tile", "8x8", "--layout", "rows", "--prefix", PREFIX, sheet))
+        self.page.choose("pixels", "gray4")
+        self.assertEqual(self.page.download(), convert("--tile", "8x8", "--pixels", "gray4", sheet))
+        binary = os.path.join(WORKDIR, "sheet.bin")
+        subprocess.run([TESSARIN, "convert", "--tile", "8x8", "--pixels", "gray4", "-o", binary, sheet], check=True)
+        with open(binary, "rb") as wanted:
+            self.assertEqual(self.page.download("Download .bin", "picture.bin"), wanted.read())
+        self.page.choose("pixels", "mono")
+        # Tiles of an animation's frames, one set of all of them without delays.
+        self.page.load_image(spinner())
+        self.page.changing(lambda: tile.send_keys(Keys.CONTROL, "a", Keys.NULL, "8x4", Keys.TAB))
+        self.assertEqual(self.page.download(), convert("--frames", "all", "--tile", "8x4", "--layout", "rows",
+                                                       "--prefix", "const unsigned char {name}", spinner()))
+
+    def test_a_set_storage_cannot_hold_is_said_and_the_last_that_fitted_kept(self):
+        small = [cells_png(f"kept{i}.png", 12, 8, ["#.#" * 4 if (y + i) % 2 else ".#." * 4 for y in range(8)])
+                 for i in range(2)]
+        self.page.load_image(*small)
+        self.page.open()
+        kept = self.page.text()
+        self.page.driver.execute_script("""
+            localStorage.removeItem("filler");
+            let low = 0, high = 1 << 24;
+            while (high - low > 64) {
+                const middle = (low + high) >> 1;
+                try { localStorage.setItem("filler", "x".repeat(middle)); low = middle; }
+                catch (error) { high = middle; }
+            }
+            localStorage.setItem("filler", "x".repeat(Math.max(0, low - 400)));""")
+        noisy = [grey_png(f"noisy{i}.png", 256, 256, lambda x, y, i=i: 255 * ((x * x * 7 + y * 13 + x * y * (i + 3)) % 7 < 3))
+                 for i in range(3)]
+        self.page.load_image(*noisy)
+        self.page.wait(lambda: "storage" in self.page.message())
+        self.assertEqual(self.page.message(), "This browser's storage cannot hold the set of 3 pictures: the next "
+                         "visit opens the last set it held, 2 pictures, the current one 12 x 8.")
+        self.page.open()
+        self.assertEqual(self.page.text(), kept)
+
+    def test_without_image_decoder_the_first_frame_and_a_message(self):
+        self.page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                         {"source": "delete window.ImageDecoder;"})
+        self.page.open()
+        spin = spinner()
+        self.page.load_image(spin)
+        self.page.wait(lambda: "ImageDecoder" in self.page.message())
+        self.assertEqual(self.page.message(), "spin.gif: this browser cannot read an animation's frames (it has no "
+                         "ImageDecoder, which Chromium and Edge have): only its first frame is read.")
+        self.assertEqual(self.page.text(), convert("--layout", "rows", "--prefix", PREFIX, spin))
+        self.assertEqual(self.strip(), [])
+
+
 class BigPictures(unittest.TestCase):
     def test_strokes_on_4096_squared_keep_changes_not_copies(self):
         page = Page()
@@ -854,6 +1284,20 @@ class Importing(PageTest):
                     "--layout", "rows", "--dither", dither, "--threshold", str(threshold),
                     "--prefix", PREFIX, image))
         self.page.choose("dither", "none")
+        self.page.type_number("threshold", 128)
+
+    def test_translucent_webp_and_bmp_pixels_as_the_command_line_reads_them(self):
+        # Translucent pixels a 2-D canvas would premultiply and round: (194, 194, 194, 232) comes
+        # back as 195, and at threshold 200 turns from black to white.
+        pixels = [(194, 194, 194, 232) if (x + y) % 3 else (60, 120, 250, 77)
+                  for y in range(2) for x in range(8)]
+        self.page.type_number("threshold", 200)
+        for image in [webp(os.path.join(WORKDIR, "translucent.webp"), 8, pixels),
+                      bmp(os.path.join(WORKDIR, "translucent.bmp"), 8, pixels)]:
+            with self.subTest(image=os.path.basename(image)):
+                self.page.load_image(image)
+                self.assertEqual(self.page.text(), convert("--layout", "rows", "--threshold", "200",
+                                                           "--prefix", PREFIX, image))
         self.page.type_number("threshold", 128)
 
     def test_a_phone_photo_is_turned_as_its_exif_orientation_says(self):
@@ -942,9 +1386,11 @@ class Importing(PageTest):
             os.path.join(WORKDIR, "big.png")) else os.path.join(WORKDIR, "big.png")
         small = grey_png("small.png", 40, 30, lambda x, y: (x * 9 + y * 4) % 256)
         box = self.page.control("image")
+        box.clear()
         before = self.page.updates()
         box.send_keys(big)
         time.sleep(0.1)
+        box.clear()
         box.send_keys(small)
         self.page.wait(lambda: self.page.updates() > before, 60)
         # Long enough for the large image to have been decoded too.
@@ -1205,8 +1651,9 @@ class Look(unittest.TestCase):
 
 
 class Size(unittest.TestCase):
-    def test_page_is_one_file_of_at_most_430_kb(self):
-        self.assertLessEqual(os.path.getsize(PAGE), 430 * 1024)
+    def test_page_is_one_file_of_at_most_576_kb(self):
+        # About 510 KB with the pixel formats and the sets.
+        self.assertLessEqual(os.path.getsize(PAGE), 576 * 1024)
         with open(PAGE, encoding="utf-8") as page:
             content = page.read()
         self.assertIsNone(re.search(r"<(script|img|iframe)[^>]*\bsrc=|<link\b", content))

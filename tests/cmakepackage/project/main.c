@@ -29,6 +29,7 @@ typedef struct {
 #include "tessarin/tinyu8x8.h"
 #include "tessarin/colour.h"
 #include "tessarin/badge.h"
+#include "tessarin/turned.h"
 #include "tessarin/tinyvlw.h"
 #include "lvgl.h"
 
@@ -110,6 +111,10 @@ int main(void) {
     print("badge", badge_index, sizeof badge_index);
     printf("badge palette: %06lx %06lx\n", (unsigned long)badge_index_palette[0],
            (unsigned long)badge_index_palette[1]);
+    printf("turned:");
+    for (unsigned i = 0; i < sizeof turned / sizeof turned[0]; ++i)
+        printf(" %x", turned[i]);
+    printf("\n");
     printTable();
     printGfx(&tinygfx, 'g');
     printf("tinyu8g2: %u glyphs, %u bytes\n", tinyu8g2[0], (unsigned)sizeof tinyu8g2);
