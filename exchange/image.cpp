@@ -10,7 +10,6 @@
 #include <QIODevice>
 #include <QImage>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QRect>
 #include <QtGlobal>
 #include <algorithm>
