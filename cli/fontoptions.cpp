@@ -6,6 +6,7 @@
 #include "font/encoding.h"
 #include "font/face.h"
 #include "font/fontformat.h"
+#include "font/lvglfont.h"
 #include "picture/identifier.h"
 #include "picture/layout.h"
 #include "picture/namelist.h"
@@ -239,12 +240,13 @@ FontOptions parse(const QCommandLineParser& parser, const OptionSet& set,
         if (options.format != Format::Lvgl)
             throw UsageError{"--compress is for --format lvgl; " + formatName +
                              " fonts are not compressed"};
-        if (parser.value(set.compress) != QLatin1String("rle"))
-            throw UsageError{"--compress takes rle, not '" +
+        const std::string compression(font::LvglFontCompression);
+        if (parser.value(set.compress).toStdString() != compression)
+            throw UsageError{"--compress takes " + compression + ", not '" +
                              parser.value(set.compress).toStdString() + "'"};
         if (options.bpp != 2 && options.bpp != 4)
-            throw UsageError{"--compress rle is for glyphs of --bpp 2 or 4; LVGL decompresses "
-                             "no others"};
+            throw UsageError{"--compress " + compression +
+                             " is for glyphs of --bpp 2 or 4; LVGL decompresses no others"};
         options.compress = true;
     }
     if (parser.isSet(set.layout)) {
