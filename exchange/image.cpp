@@ -37,33 +37,34 @@ int roundUpToPages(int height) {
 
 // Sums the luminance of the image composed over white into a cells.width() x cells.height()
 // grid of boxes, then tones every box's average. Works tile by tile, so only TilePixels pixels are
-// ever held in 32 bits.
+// ever held in 32 bits, and a band of rows at a time, so the boxes are summed top to bottom (an
+// image wider than a tile has bands of one row).
 picture::Picture reduce(const QImage& image, QSize cells, const ImageRules& rules) {
     const int sourceWidth = image.width();
     const int sourceHeight = image.height();
     picture::LuminanceBoxes boxes(sourceWidth, sourceHeight, cells.width(), cells.height());
 
-    std::vector<int> cellColumn;
+    std::vector<int> cellColumn(std::size_t(std::max(0, sourceWidth)));
+    for (int x = 0; x < sourceWidth; ++x)
+        cellColumn[std::size_t(x)] = boxes.column(x);
     const int tileWidth = std::min(sourceWidth, TilePixels);
     const int tileRows = std::max(1, TilePixels / tileWidth);
-    for (int left = 0; left < sourceWidth; left += tileWidth) {
-        const int columns = std::min(tileWidth, sourceWidth - left);
-        cellColumn.resize(std::size_t(columns));
-        for (int x = 0; x < columns; ++x)
-            cellColumn[std::size_t(x)] = boxes.column(left + x);
-        for (int top = 0; top < sourceHeight; top += tileRows) {
-            const int rows = std::min(tileRows, sourceHeight - top);
+    for (int top = 0; top < sourceHeight; top += tileRows) {
+        const int rows = std::min(tileRows, sourceHeight - top);
+        for (int left = 0; left < sourceWidth; left += tileWidth) {
+            const int columns = std::min(tileWidth, sourceWidth - left);
             const QImage tile = image.copy(QRect(left, top, columns, rows))
                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
             if (tile.isNull())
                 throw std::runtime_error("not enough memory to read the image");
             for (int y = 0; y < rows; ++y) {
-                const int row = boxes.row(top + y);
+                boxes.startRow(top + y);
                 const auto* pixels = reinterpret_cast<const QRgb*>(tile.constScanLine(y));
+                const int* column = cellColumn.data() + left;
                 for (int x = 0; x < columns; ++x) {
                     const QRgb pixel = pixels[x];
-                    boxes.addPremultiplied(cellColumn[std::size_t(x)], row, qRed(pixel),
-                                           qGreen(pixel), qBlue(pixel), qAlpha(pixel));
+                    boxes.addPremultiplied(column[x], qRed(pixel), qGreen(pixel), qBlue(pixel),
+                                           qAlpha(pixel));
                 }
             }
         }

@@ -17,6 +17,7 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -1293,6 +1294,25 @@ TEST(Canvas, ScaleModesMakeTheCanvasSize) {
     EXPECT_NE(pixels.out.indexOf(" * frames: 3\n"), -1) << pixels.out.toStdString();
 }
 
+namespace {
+
+// The peak resident memory of one conversion in the folder, in kilobytes, as the kernel counts
+// it for the child; past any bound when the conversion fails.
+long long peakKilobytes(const Folder& folder, const QString& arguments) {
+    const Result result = runScript(
+        folder.path(),
+        QStringLiteral("/usr/bin/python3 -c 'import resource, subprocess, sys\n"
+                       "subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, check=True)\n"
+                       "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "
+                       "\"$TESSARIN\" convert ") +
+            arguments);
+    EXPECT_EQ(result.status, 0) << result.err.toStdString();
+    return result.status == 0 ? result.out.trimmed().toLongLong()
+                              : std::numeric_limits<long long>::max();
+}
+
+} // namespace
+
 // A large image placed on a small canvas holds its pixels once more, four bytes each, and
 // nothing of forty bytes a pixel (a 3000 x 2000 image took 300 MB, most of it sums of boxes of
 // one pixel each).
@@ -1307,14 +1327,23 @@ TEST(Canvas, ALargeImageOnASmallCanvasHoldsItsPixelsOnce) {
             line[x] = qRgb(x % 256, y % 256, (x + y) % 256);
     }
     const Folder folder({{"large.png", testimages::encoded(image, "png")}});
-    // The child's peak resident memory, in kilobytes, as the kernel counts it.
-    const Result result = runScript(
-        folder.path(),
-        QStringLiteral("/usr/bin/python3 -c 'import resource, subprocess, sys\n"
-                       "subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, check=True)\n"
-                       "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "
-                       "\"$TESSARIN\" convert --canvas 320x240 --scale fill --pixels rgb565 "
-                       "large.png"));
-    ASSERT_EQ(result.status, 0) << result.err.toStdString();
-    EXPECT_LT(result.out.trimmed().toLongLong(), 160 * 1024) << result.out.toStdString();
+    EXPECT_LT(peakKilobytes(folder, "--canvas 320x240 --scale fill --pixels rgb565 large.png"),
+              160 * 1024);
+}
+
+// Fitting sums its boxes a row of them at a time: a 3000 x 2000 image fitted to 2999 x 1999
+// cells holds its pixels and the picture, and no sums beside every cell (they took 100 MB more,
+// and 0.5 GB for a 5000 x 4000 image fitted to 4096 x 3277).
+TEST(Fit, BoxesAreSummedARowAtATime) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "memory is measured without the address sanitizer";
+#endif
+    QImage image(3000, 2000, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = qRgb(x % 256, y % 256, (x + y) % 256);
+    }
+    const Folder folder({{"large.png", testimages::encoded(image, "png")}});
+    EXPECT_LT(peakKilobytes(folder, "--fit 2999x2000 large.png"), 110 * 1024);
 }
