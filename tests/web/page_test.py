@@ -593,6 +593,9 @@ class Pixels(PageTest):
         self.assertEqual(pixel(0, 0), [0xFF, 0xD2, 0x1E, 255])   # lit in the yellow rows
         self.assertEqual(pixel(0, 19), [0x3C, 0xB4, 0xFF, 255])  # lit in the blue ones
         self.assertEqual(pixel(1, 19), [0x0C, 0x0E, 0x12, 255])  # unlit
+        # Each of the display's pixels is a whole number of screen pixels inside the panel's rim.
+        self.assertEqual(self.page.driver.execute_script(
+            "const c = document.getElementById('preview'); return [c.clientWidth, c.clientHeight]"), [8 * 8, 20 * 8])
         # The preview downloaded is the picture's own colours, as the command line writes it.
         self.assertEqual(png_pixels(self.page.download("Download preview", "preview.png")),
                          png_pixels(self.written(["--target", "ssd1306-buffer"], image, "oled.png")))
@@ -1140,6 +1143,41 @@ class Sets(unittest.TestCase):
                 self.page.load_image(path)
                 self.assertEqual(self.page.message(), message)
                 self.assertEqual(self.page.text(), before)
+
+    def test_a_set_around_the_picture_as_the_command_line_and_after_a_change(self):
+        a = cells_png("turn-a.png", 12, 8, ["#..........#"] * 4 + [".#.#.#.#.#.#"] * 4)
+        b = translucent()
+        named = "const unsigned char {name}"
+
+        def side(label, value):
+            box = self.page.control(label)
+            self.page.changing(lambda: box.send_keys(Keys.CONTROL, "a", Keys.NULL, Keys.DELETE, str(value), Keys.TAB))
+
+        def same(options):
+            self.assertEqual(self.page.message(), "")
+            self.assertEqual(self.page.download(), convert("--layout", "rows", "--prefix", named, *options, a, b))
+            self.page.choose("pixels", "rgb565")
+            self.assertEqual(self.page.download(), convert("--pixels", "rgb565", *options, a, b))
+            self.page.choose("pixels", "mono")
+
+        side("canvas width", 10)
+        side("canvas height", 7)
+        self.page.choose("scale", "fit")
+        self.page.choose("rotate", "90")
+        self.page.load_image(a, b)
+        same(["--canvas", "10x7", "--scale", "fit", "--rotate", "90"])
+        # Changed while the set is open: the grid's picture and the other one both follow, whichever
+        # of them the grid shows.
+        self.page.choose("scale", "fill")
+        self.page.choose("rotate", "270")
+        same(["--canvas", "10x7", "--scale", "fill", "--rotate", "270"])
+        self.page.changing(self.strip()[1].click)
+        side("canvas width", 9)
+        same(["--canvas", "9x7", "--scale", "fill", "--rotate", "270"])
+        self.page.choose("rotate", "")
+        side("canvas width", "")
+        side("canvas height", "")
+        same([])
 
     def test_the_strip_scrolls_inside_a_phone(self):
         self.page.load_image(spinner())
