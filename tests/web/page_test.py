@@ -1690,7 +1690,7 @@ class Look(unittest.TestCase):
 
 class Size(unittest.TestCase):
     def test_page_is_one_file_of_at_most_576_kb(self):
-        # About 510 KB with the pixel formats and the sets.
+        # About 560 KB with the pixel formats, the sets and the options around the picture.
         self.assertLessEqual(os.path.getsize(PAGE), 576 * 1024)
         with open(PAGE, encoding="utf-8") as page:
             content = page.read()
@@ -1703,12 +1703,17 @@ class Screenshot(unittest.TestCase):
     def test_screenshot(self):
         page = Page()
         try:
-            page.driver.set_window_size(1366, 1400)
+            page.driver.set_window_size(1366, 1560)
             page.choose("layout", "pages")
             page.choose("dither", "atkinson")
             page.type_number("width", 96)
             page.type_number("height", 64)
-            page.load_image(photo())
+            # A set: the photo in the grid, two drawings beside it in the strip.
+            ring = cells_png("ring.png", 96, 64, ["".join("#" if 18 <= math.hypot(x - 47.5, y - 31.5) < 28 else "."
+                                                          for x in range(96)) for y in range(64)])
+            arrow = cells_png("arrow.png", 96, 64, ["".join("#" if abs(y - 31.5) < min(x - 20, 76 - x) * 0.7 else "."
+                                                           for x in range(96)) for y in range(64)])
+            page.load_image(photo(), ring, arrow)
             page.choose("target", "gxepd2-3c")
             page.choose("look", "e-paper")
             page.driver.execute_script("document.activeElement.blur(); window.scrollTo(0, 0)")
