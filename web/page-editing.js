@@ -297,11 +297,14 @@
         if (out.error) say(out.error);
         return out.error ? null : out;
     };
-    // The MicroPython module, as `tessarin convert --language micropython` writes it.
+    // The MicroPython module, as `tessarin convert --language micropython` writes it; for a set
+    // of several pictures, one after the other, each named after its picture, as for several inputs.
     controls.downloadPython.addEventListener("click", () => {
         const { width, height, cells } = state;
-        const out = pixelMode() ? core.pixelOutput(width, height, cells, pixelColours(), { ...pixelOptions(), python: true })
-                                : core.pythonBytes(width, height, cells, state.layout, state.prefix);
+        const out = set.pictures.length > 1 && set.mode === "pictures" && !set.tile
+            ? core.pixelSetOutput(setPictures(), setColours(), { ...pixelOptions(), python: true, mode: set.mode, tile: null })
+            : pixelMode() ? core.pixelOutput(width, height, cells, pixelColours(), { ...pixelOptions(), python: true })
+            : core.pythonBytes(width, height, cells, state.layout, state.prefix);
         if (out.error) say(out.error);
         else offer(new Blob([out.bytes], { type: "text/plain" }), "picture.py");
     });

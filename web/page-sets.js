@@ -35,15 +35,13 @@
         layout: state.layout, radix: state.radix, prefix: state.prefix, mode: set.mode, tile: core.tileSize(set.tile) }));
     // The set in the pixel format: each picture from its image's colours while it is still the
     // cells they made, as the grid's picture is.
-    const pixelSetText = () => {
-        const colours = setPictures().map((entry, i) => {
-            const kept = i === set.current ? imageColours : entry.colours;
-            return kept && kept.width === entry.width && kept.height === entry.height && sameCells(kept.cells, entry.cells)
-                ? kept.rgba : null;
-        });
-        return setResult(core.pixelSetOutput(setPictures(), colours,
-                                             { ...pixelOptions(), mode: set.mode, tile: core.tileSize(set.tile) }));
-    };
+    const setColours = () => setPictures().map((entry, i) => {
+        const kept = i === set.current ? imageColours : entry.colours;
+        return kept && kept.width === entry.width && kept.height === entry.height && sameCells(kept.cells, entry.cells)
+            ? kept.rgba : null;
+    });
+    const pixelSetText = () => setResult(core.pixelSetOutput(setPictures(), setColours(),
+                                                             { ...pixelOptions(), mode: set.mode, tile: core.tileSize(set.tile) }));
     // The current picture into its entry, and an entry into the grid, with its undo.
     const stash = () => {
         Object.assign(set.pictures[set.current], {

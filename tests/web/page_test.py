@@ -1179,6 +1179,16 @@ class Sets(unittest.TestCase):
         side("canvas height", "")
         same([])
 
+    def test_a_micropython_module_of_every_picture(self):
+        a = cells_png("module-a.png", 12, 8, ["#..........#"] * 4 + [".#.#.#.#.#.#"] * 4)
+        b = translucent()
+        self.page.load_image(a, b)
+        for pixels, options in (("mono", ["--layout", "rows"]), ("rgb565", ["--pixels", "rgb565"])):
+            with self.subTest(pixels=pixels):
+                self.page.choose("pixels", pixels)
+                self.assertEqual(self.page.download("Download .py", "picture.py").decode("utf-8"),
+                                 convert(*options, "--language", "micropython", a, b))
+
     def test_the_strip_scrolls_inside_a_phone(self):
         self.page.load_image(spinner())
         self.page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
