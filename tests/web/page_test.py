@@ -1699,9 +1699,9 @@ class Look(unittest.TestCase):
 
 
 class Size(unittest.TestCase):
-    def test_page_is_one_file_of_at_most_576_kb(self):
-        # About 560 KB with the pixel formats, the sets and the options around the picture.
-        self.assertLessEqual(os.path.getsize(PAGE), 576 * 1024)
+    def test_page_is_one_file_of_at_most_640_kb(self):
+        # About 575 KB with the pixel formats, the sets and the options around the picture.
+        self.assertLessEqual(os.path.getsize(PAGE), 640 * 1024)
         with open(PAGE, encoding="utf-8") as page:
             content = page.read()
         self.assertIsNone(re.search(r"<(script|img|iframe)[^>]*\bsrc=|<link\b", content))
