@@ -36,13 +36,7 @@ public:
             // Filled to 56 bits or more at once, for several codes: eight bytes read as one
             // (least significant first) where the stream has them.
             if (m_at + 8 <= m_size) {
-                std::uint64_t word = 0;
-                if constexpr (std::endian::native == std::endian::little) {
-                    std::memcpy(&word, m_data + m_at, sizeof word);
-                } else {
-                    for (unsigned i = 0; i < 8; ++i)
-                        word |= std::uint64_t(m_data[m_at + i]) << (8 * i);
-                }
+                const std::uint64_t word = nextEight();
                 const int bytes = (63 - m_held) / 8;
                 m_buffer |= word << unsigned(m_held);
                 m_at += std::size_t(bytes);
@@ -83,13 +77,7 @@ public:
     // ors in the same bits).
     bool canRefill() const { return m_at + 8 <= m_size; }
     void refill() {
-        std::uint64_t word = 0;
-        if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(&word, m_data + m_at, sizeof word);
-        } else {
-            for (unsigned i = 0; i < 8; ++i)
-                word |= std::uint64_t(m_data[m_at + i]) << (8 * i);
-        }
+        const std::uint64_t word = nextEight();
         m_buffer |= word << unsigned(m_held);
         m_at += std::size_t(63 - m_held) >> 3U;
         m_held |= 56;
@@ -105,6 +93,18 @@ public:
     std::uint32_t takeByte() { return take(8); }
 
 private:
+    // The stream's next eight bytes as one word, least significant first (eight are left).
+    std::uint64_t nextEight() const {
+        std::uint64_t word = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&word, m_data + m_at, sizeof word);
+        } else {
+            for (unsigned i = 0; i < 8; ++i)
+                word |= std::uint64_t(m_data[m_at + i]) << (8 * i);
+        }
+        return word;
+    }
+
     const std::uint8_t* m_data;
     std::size_t m_size;
     std::size_t m_at = 0;
