@@ -442,11 +442,11 @@ std::optional<PixelChoice> pixelChoice(const QCommandLineParser& parser, const P
             throw UsageError{targetName + " takes no palette: not with --palette " + paletteName};
         if (paletteName.empty() && !target->palette.empty())
             choice.palette = *picture::paletteNamed(target->palette);
-        const bool python = target->language == picture::TargetLanguage::MicroPython;
-        if (job.language && (*job.language == picture::Language::MicroPython) != python)
-            throw UsageError{targetName + " writes " + (python ? "MicroPython" : "C") +
-                             ": not with --language " +
-                             std::string(picture::languageName(*job.language))};
+        if (job.language) {
+            if (std::string fault = picture::targetLanguageFault(*target, *job.language);
+                !fault.empty())
+                throw UsageError{std::move(fault)};
+        }
     } else {
         if (order)
             choice.packing.order = *order;
