@@ -239,7 +239,7 @@ val pixelRules() {
 // preview.png`), and what the job came to, for the controls: the format, palette, orders and
 // the target's drawing call filled in.
 val pixelOutput(int width, int height, const val& cells, const val& rgba, const val& options) {
-    try {
+    return resultOrError([&] {
         const PixelJob job = pixelJob(options);
         const picture::PixelPicture picture =
             pixelPicture(job, options, width, height, cells, rgba);
@@ -308,11 +308,7 @@ val pixelOutput(int width, int height, const val& cells, const val& rgba, const 
                                                    picture, job.packing));
         }
         return result;
-    } catch (const std::bad_alloc&) {
-        return errorValue("not enough memory");
-    } catch (const std::exception& error) {
-        return errorValue(error.what());
-    }
+    });
 }
 
 } // namespace web

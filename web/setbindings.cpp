@@ -204,7 +204,7 @@ picture::PictureSet tilesOf(const SetPicture& one, const val& tile) {
 // source; with a tile size, every picture's tiles in turn, without delays, as `--frames all
 // --tile` gives them. The .bin is the set's bytes (`-o NAME.bin`), of mode "set" only.
 val setOutput(const val& pictures, const val& options) {
-    try {
+    return resultOrError([&] {
         const std::vector<SetPicture> all = setPictures(pictures);
         if (all.empty())
             return errorValue("no pictures");
@@ -255,11 +255,7 @@ val setOutput(const val& pictures, const val& options) {
         if (all.size() == 1)
             result.set("bin", bytesValue(bytes));
         return result;
-    } catch (const std::bad_alloc&) {
-        return errorValue("not enough memory");
-    } catch (const std::exception& error) {
-        return errorValue(error.what());
-    }
+    });
 }
 
 // The pictures in a pixel format or for a target, as the command line writes them with --pixels
@@ -272,7 +268,7 @@ val setOutput(const val& pictures, const val& options) {
 // with --frames and --tile, and for an LVGL image, which holds one picture. The .bin is every
 // picture's bytes in turn, of one set.
 val pixelSetOutput(const val& pictures, const val& colours, const val& options) {
-    try {
+    return resultOrError([&] {
         const std::vector<SetPicture> all = setPictures(pictures);
         if (all.empty())
             return errorValue("no pictures");
@@ -373,11 +369,7 @@ val pixelSetOutput(const val& pictures, const val& colours, const val& options) 
             result.set("bin", bytesValue(bytes));
         }
         return result;
-    } catch (const std::bad_alloc&) {
-        return errorValue("not enough memory");
-    } catch (const std::exception& error) {
-        return errorValue(error.what());
-    }
+    });
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <emscripten/val.h>
+#include <exception>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,6 +36,17 @@ val pictureValue(const picture::Picture& picture);
 val errorValue(const std::string& message, int line = 0, int column = 0);
 // The text as bytes, for Copy and Download, with how many of them the text box shows.
 val textValue(const std::string& bytes);
+
+// The work's value, or its failure as an error result: "not enough memory", or its message.
+val resultOrError(auto&& work) {
+    try {
+        return work();
+    } catch (const std::bad_alloc&) {
+        return errorValue("not enough memory");
+    } catch (const std::exception& error) {
+        return errorValue(error.what());
+    }
+}
 
 // The option's text; empty when it is not a string.
 std::string stringOption(const val& options, const char* name);
