@@ -454,6 +454,29 @@ QByteArray readStandardInput() {
     return exchange::readContent(in);
 }
 
+QByteArray readArgumentFile(const QString& input) {
+#ifdef _WIN32
+    QFile file(input);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot open: " + file.errorString().toStdString());
+#else
+    const QByteArray path = argumentBytes(input);
+    const int descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        throw std::runtime_error("cannot open: " + systemError(errno));
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly | QIODevice::Unbuffered,
+                   QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        throw std::runtime_error("cannot open: " + file.errorString().toStdString());
+    }
+    struct stat info = {};
+    if (::fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode))
+        throw std::runtime_error("cannot open: " + systemError(EISDIR));
+#endif
+    return exchange::readContent(file);
+}
+
 StandardErrorCapture::StandardErrorCapture() {
 #ifndef _WIN32
     std::fflush(stderr);

@@ -98,6 +98,11 @@ bool writeOutput(const QString& output, const QByteArray& content, const std::st
 void holdStandardInput();
 QByteArray readStandardInput();
 
+// The whole content of the file an argument names, opened by the bytes it was named with
+// (argumentBytes()), so that a name that is no UTF-8 is found; a folder is refused. Throws
+// std::runtime_error "cannot open: " and the reason, or readContent()'s errors.
+QByteArray readArgumentFile(const QString& input);
+
 // While it lives, what the decoders' C libraries print on standard error themselves (libpng's
 // errors do not pass through Qt's message handler) goes to a temporary file instead; lines()
 // gives it back, so that each line can be printed with the name of the input it is about. On

@@ -7,6 +7,7 @@
 #include "exchange/imagefunctions.h"
 #include "exchange/imported.h"
 #include "exchange/source.h"
+#include "font/documentbytes.h"
 #include "picture/arrayreader.h"
 #include "picture/arraytext.h"
 #include "picture/canvas.h"
@@ -24,21 +25,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <map>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 #include <vector>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace cli {
 
@@ -445,30 +438,6 @@ PixelJob pixelJob(const QCommandLineParser& parser, const OptionSet& set, const 
     return job;
 }
 
-// Opens the input by the bytes it was named with, so that a name that is no UTF-8 is found.
-QByteArray readFile(const QString& input) {
-#ifdef _WIN32
-    QFile file(input);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot open: " + file.errorString().toStdString());
-#else
-    const QByteArray path = argumentBytes(input);
-    const int descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        throw std::runtime_error("cannot open: " + systemError(errno));
-    QFile file;
-    if (!file.open(descriptor, QIODevice::ReadOnly | QIODevice::Unbuffered,
-                   QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
-        throw std::runtime_error("cannot open: " + file.errorString().toStdString());
-    }
-    struct stat info = {};
-    if (::fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode))
-        throw std::runtime_error("cannot open: " + systemError(EISDIR));
-#endif
-    return exchange::readContent(file);
-}
-
 // The command line's rules: the picture at its own size up to MaxSide a side, a given width
 // binding, an image scaled only when asked.
 exchange::ReadRules readRules(const Options& options) {
@@ -557,6 +526,12 @@ bool readInputs(const Options& options, const exchange::ImageFunctions& images,
     return allRead;
 }
 
+// The set as a document of the window's kind: written as a set when its input was one or it was
+// asked for as one.
+font::Document documentOf(const Converted& converted) {
+    return {converted.set, converted.framed, std::nullopt};
+}
+
 std::string arrayTextOf(const Converted& converted, const Options& options) {
     QString prefix = options.prefix;
     prefix.replace(QLatin1String("{name}"), QString::fromStdU16String(picture::fileIdentifier(
@@ -567,9 +542,10 @@ std::string arrayTextOf(const Converted& converted, const Options& options) {
         return picture::pythonText(converted.set, picture::setName(bytes), converted.layout,
                                    lineEnd, converted.framed) +
                (options.crlf ? "\r\n" : "\n");
-    const picture::SetForm form{converted.layout, options.radix, lineEnd, converted.compression,
-                                converted.framed};
-    return picture::setText(converted.set, bytes, form) + (options.crlf ? "\r\n" : "\n");
+    // The text the window writes for the same set, in the command line's line ends.
+    const font::TextForm form{converted.layout,        options.radix, bytes,
+                              font::FontFormat::Table, lineEnd,       converted.compression};
+    return font::documentBytes(documentOf(converted), font::FileForm::Text, form);
 }
 
 std::string textOf(const std::vector<Converted>& converted, const Options& options) {
@@ -589,12 +565,13 @@ int convertInputs(const Options& options, const exchange::ImageFunctions& images
         return ExitFailed;
     QByteArray content;
     if (options.raw) {
-        const std::vector<std::uint8_t> bytes =
-            picture::setBytes(converted.front().set, converted.front().layout);
-        content = QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+        font::TextForm form;
+        form.layout = converted.front().layout;
+        content = QByteArray::fromStdString(
+            font::documentBytes(documentOf(converted.front()), font::FileForm::Raw, form));
     } else if (options.imageFormat.isEmpty()) {
         content = QByteArray::fromStdString(textOf(converted, options));
-    } else if (!encodeImage(picture::sheet(converted.front().set), options.imageFormat,
+    } else if (!encodeImage(font::sheetOf(documentOf(converted.front())), options.imageFormat,
                             options.output, images, content)) {
         return ExitFailed;
     }
@@ -605,7 +582,7 @@ int convertInputs(const Options& options, const exchange::ImageFunctions& images
 
 QByteArray readInputBytes(const QString& input) {
     if (input != QLatin1String("-"))
-        return readFile(input);
+        return readArgumentFile(input);
     // Standard input is read once: whoever asks again gets what it held.
     static std::optional<QByteArray> standardInput;
     if (!standardInput)

@@ -12,12 +12,15 @@
 #include "font/antialias.h"
 #include "font/encoding.h"
 #include "font/fontformat.h"
+#include "font/lvglfont.h"
 #include "picture/canvas.h"
 #include "picture/identifier.h"
 #include "picture/layout.h"
+#include "picture/lvglimage.h"
 #include "picture/palette.h"
 #include "picture/pictureset.h"
 #include "picture/pixelformat.h"
+#include "picture/settext.h"
 #include "picture/targets.h"
 #include "picture/tone.h"
 
@@ -71,6 +74,8 @@ std::string framesPattern() {
 std::vector<Table> tables() {
     const auto itself = [](std::string_view name) { return name; };
     const std::string sides = range(cli::MinSide, cli::MaxSide);
+    const std::string lvglCompressions =
+        choices(picture::LvglCompressions, picture::lvglCompressionName);
     return {
         {"LAYOUTS", "the byte layouts", choices(picture::Layouts, picture::layoutName)},
         {"RADIXES", "the number bases", choices(picture::Radixes, picture::radixName)},
@@ -94,6 +99,12 @@ std::vector<Table> tables() {
          choices(picture::SetBits, picture::setBitName)},
         {"DITHERS", "the dithers, convert --dither",
          choices(picture::Dithers, picture::ditherName)},
+        {"COMPRESSIONS", "the compressions, convert --compress",
+         choices(picture::Compressions, picture::compressionName) + "|" + lvglCompressions},
+        {"LVGL_COMPRESSIONS", "the compressions of an LVGL 9 image, convert --compress",
+         lvglCompressions},
+        {"FONT_COMPRESSIONS", "the compressions of an LVGL font, font --compress",
+         std::string(font::LvglFontCompression)},
         {"CANVASES", "a canvas's width and height in cells, convert --canvas", sides + "x" + sides},
         {"SCALES", "the scale modes, convert --scale",
          choices(picture::Scales, picture::scaleName)},

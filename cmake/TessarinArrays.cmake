@@ -43,7 +43,7 @@ function(_tessarin_add_arrays_keywords checked_var keywords_var)
         "WIDTH --width WIDTHS"
         "FRAMES --frames FRAMES 'all or a list such as 0-3,7'"
         "TILE --tile TILES 'a tile size such as 16x16'"
-        "COMPRESS --compress packbits|rle|lz4"
+        "COMPRESS --compress COMPRESSIONS"
         "PIXELS --pixels PIXEL_FORMATS"
         "TARGET --target TARGETS"
         "BYTES --bytes BYTE_ORDERS"
@@ -81,7 +81,8 @@ function(tessarin_add_arrays target)
     if(DEFINED arg_SCALE AND NOT DEFINED arg_CANVAS)
         message(FATAL_ERROR "tessarin_add_arrays: SCALE places an image on a canvas: give CANVAS")
     endif()
-    if(arg_COMPRESS MATCHES "^(rle|lz4)$" AND NOT arg_TARGET STREQUAL "lvgl9")
+    get_property(lvgl_compressions GLOBAL PROPERTY _TESSARIN_LVGL_COMPRESSIONS)
+    if(arg_COMPRESS MATCHES "^(${lvgl_compressions})$" AND NOT arg_TARGET STREQUAL "lvgl9")
         message(FATAL_ERROR "tessarin_add_arrays: COMPRESS ${arg_COMPRESS} compresses LVGL 9's "
             "images: give TARGET lvgl9")
     endif()

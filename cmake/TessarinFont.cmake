@@ -38,7 +38,7 @@ function(_tessarin_add_font_keywords checked_var keywords_var)
         "RADIX --radix RADIXES"
         "ENCODING --encoding ENCODINGS"
         "BPP --bpp BITS_PER_PIXEL"
-        "COMPRESS --compress rle"
+        "COMPRESS --compress FONT_COMPRESSIONS"
     )
     set(passed SIZE POINTS DPI CHARS PREFIX FACE)
     set(keywords FONT CHARS_FROM ${passed})

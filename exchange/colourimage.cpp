@@ -1,6 +1,7 @@
 #include "exchange/colourimage.h"
 
 #include "exchange/imageclaim.h"
+#include "picture/colourboxes.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -23,7 +24,6 @@ std::vector<std::uint8_t> averagedColours(const QImage& image, QSize cells) {
     const int sourceHeight = std::max(1, image.height());
     const int width = std::max(1, cells.width());
     const int height = std::max(1, cells.height());
-    const std::size_t boxes = std::size_t(width) * std::size_t(height);
     const int tileWidth = std::min(sourceWidth, TilePixels);
     const int tileRows = std::max(1, TilePixels / tileWidth);
     if (width == sourceWidth && height == sourceHeight) {
@@ -41,43 +41,30 @@ std::vector<std::uint8_t> averagedColours(const QImage& image, QSize cells) {
         }
         return rgba;
     }
-    // The sums only where boxes are averaged: at one cell a pixel they would take ten times the
-    // pixels' own memory.
-    std::vector<std::array<std::uint64_t, 5>> sums(boxes, {0, 0, 0, 0, 0});
-    std::vector<std::size_t> columnOf(static_cast<std::size_t>(tileWidth));
-    for (int left = 0; left < sourceWidth; left += tileWidth) {
-        const int columns = std::min(tileWidth, sourceWidth - left);
-        for (int x = 0; x < columns; ++x)
-            columnOf[std::size_t(x)] = std::size_t(std::int64_t(left + x) * width / sourceWidth);
-        for (int top = 0; top < sourceHeight; top += tileRows) {
-            const int rows = std::min(tileRows, sourceHeight - top);
+    // The boxes summed a band of rows at a time, so that they are summed top to bottom (an image
+    // wider than a tile has bands of one row).
+    picture::ColourBoxes sums(sourceWidth, sourceHeight, width, height);
+    std::vector<int> columnOf(static_cast<std::size_t>(sourceWidth));
+    for (int x = 0; x < sourceWidth; ++x)
+        columnOf[std::size_t(x)] = sums.column(x);
+    for (int top = 0; top < sourceHeight; top += tileRows) {
+        const int rows = std::min(tileRows, sourceHeight - top);
+        for (int left = 0; left < sourceWidth; left += tileWidth) {
+            const int columns = std::min(tileWidth, sourceWidth - left);
             const QImage tile = image.copy(QRect(left, top, columns, rows))
                                     .convertToFormat(QImage::Format_RGBA8888);
             if (tile.isNull())
                 throw std::runtime_error("not enough memory to read the image");
             for (int y = 0; y < rows; ++y) {
-                const auto row = std::size_t(std::int64_t(top + y) * height / sourceHeight);
+                sums.startRow(top + y);
                 const uchar* pixel = tile.constScanLine(y);
-                for (int x = 0; x < columns; ++x, pixel += 4) {
-                    auto& sum = sums[row * std::size_t(width) + columnOf[std::size_t(x)]];
-                    for (std::size_t c = 0; c < 3; ++c)
-                        sum[c] += std::uint64_t(pixel[c]) * pixel[3];
-                    sum[3] += pixel[3];
-                    ++sum[4];
-                }
+                const int* column = columnOf.data() + left;
+                for (int x = 0; x < columns; ++x, pixel += 4)
+                    sums.add(column[x], pixel);
             }
         }
     }
-    std::vector<std::uint8_t> rgba(boxes * 4, 0);
-    for (std::size_t i = 0; i < boxes; ++i) {
-        const auto& sum = sums[i];
-        if (sum[4] == 0 || sum[3] == 0)
-            continue;
-        for (std::size_t c = 0; c < 3; ++c)
-            rgba[4 * i + c] = std::uint8_t((sum[c] + sum[3] / 2) / sum[3]);
-        rgba[4 * i + 3] = std::uint8_t((sum[3] + sum[4] / 2) / sum[4]);
-    }
-    return rgba;
+    return sums.averaged();
 }
 
 QByteArray encodeColourImage(const std::vector<std::uint8_t>& rgba, int width, int height,

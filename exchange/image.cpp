@@ -10,11 +10,11 @@
 #include <QIODevice>
 #include <QImage>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QRect>
 #include <QtGlobal>
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,33 +37,34 @@ int roundUpToPages(int height) {
 
 // Sums the luminance of the image composed over white into a cells.width() x cells.height()
 // grid of boxes, then tones every box's average. Works tile by tile, so only TilePixels pixels are
-// ever held in 32 bits.
+// ever held in 32 bits, and a band of rows at a time, so the boxes are summed top to bottom (an
+// image wider than a tile has bands of one row).
 picture::Picture reduce(const QImage& image, QSize cells, const ImageRules& rules) {
     const int sourceWidth = image.width();
     const int sourceHeight = image.height();
     picture::LuminanceBoxes boxes(sourceWidth, sourceHeight, cells.width(), cells.height());
 
-    std::vector<int> cellColumn;
+    std::vector<int> cellColumn(std::size_t(std::max(0, sourceWidth)));
+    for (int x = 0; x < sourceWidth; ++x)
+        cellColumn[std::size_t(x)] = boxes.column(x);
     const int tileWidth = std::min(sourceWidth, TilePixels);
     const int tileRows = std::max(1, TilePixels / tileWidth);
-    for (int left = 0; left < sourceWidth; left += tileWidth) {
-        const int columns = std::min(tileWidth, sourceWidth - left);
-        cellColumn.resize(std::size_t(columns));
-        for (int x = 0; x < columns; ++x)
-            cellColumn[std::size_t(x)] = boxes.column(left + x);
-        for (int top = 0; top < sourceHeight; top += tileRows) {
-            const int rows = std::min(tileRows, sourceHeight - top);
+    for (int top = 0; top < sourceHeight; top += tileRows) {
+        const int rows = std::min(tileRows, sourceHeight - top);
+        for (int left = 0; left < sourceWidth; left += tileWidth) {
+            const int columns = std::min(tileWidth, sourceWidth - left);
             const QImage tile = image.copy(QRect(left, top, columns, rows))
                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
             if (tile.isNull())
                 throw std::runtime_error("not enough memory to read the image");
             for (int y = 0; y < rows; ++y) {
-                const int row = boxes.row(top + y);
+                boxes.startRow(top + y);
                 const auto* pixels = reinterpret_cast<const QRgb*>(tile.constScanLine(y));
+                const int* column = cellColumn.data() + left;
                 for (int x = 0; x < columns; ++x) {
                     const QRgb pixel = pixels[x];
-                    boxes.addPremultiplied(cellColumn[std::size_t(x)], row, qRed(pixel),
-                                           qGreen(pixel), qBlue(pixel), qAlpha(pixel));
+                    boxes.addPremultiplied(column[x], qRed(pixel), qGreen(pixel), qBlue(pixel),
+                                           qAlpha(pixel));
                 }
             }
         }
@@ -154,63 +155,43 @@ private:
     QtMessageHandler m_previous;
 };
 
-// A decoder of an image's bytes: the allocation limit set, the decoders' messages kept while it
-// lives (DecoderMessages), the handler chosen; bytes no handler reads are refused.
-class ImageDecoder {
-public:
-    explicit ImageDecoder(const QByteArray& bytes) {
+// An image opened once over its bytes, the allocation limit set and the decoders' messages kept
+// while it lives (DecoderMessages): the reader its handler was chosen for, the format it claims
+// (empty for content that is no image Qt reads) and what its structure promises.
+struct OpenedImage {
+    explicit OpenedImage(const QByteArray& bytes) {
         QImageReader::setAllocationLimit(MaxDecodeMegabytes - ProgramMegabytes);
-        m_device.setData(bytes);
-        m_device.open(QIODevice::ReadOnly);
-        m_reader.setDevice(&m_device);
-        chooseHandler(m_reader, m_device);
-        if (!m_reader.canRead())
-            throw ImageError("not an image in a format Tessarin reads");
+        device.setData(bytes);
+        device.open(QIODevice::ReadOnly);
+        reader.setDevice(&device);
+        chooseHandler(reader, device);
+        if (!reader.canRead())
+            return;
+        format = reader.format();
+        claim = inspectImage(bytes, format);
+    }
+    OpenedImage(const OpenedImage&) = delete;
+    OpenedImage& operator=(const OpenedImage&) = delete;
+
+    // The frames the image counts, asked once. The count is asked before the size: Qt's TIFF
+    // handler counts one page once its size was asked.
+    int frameCount() {
+        if (!count)
+            count = claim.frames > 0 ? claim.frames : std::max(1, reader.imageCount());
+        return *count;
     }
 
-    QImageReader& reader() { return m_reader; }
-
-private:
-    const DecoderMessages m_messages;
-    QBuffer m_device;
-    QImageReader m_reader;
+    const DecoderMessages messages;
+    QBuffer device;
+    QImageReader reader;
+    QByteArray format;
+    ImageClaim claim;
+    std::optional<int> count;
 };
 
 bool decodesToFullColour(QImage::Format format) {
     return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
            format == QImage::Format_ARGB32_Premultiplied;
-}
-
-// Qt's XBM writer leaves the names empty ("#define _width") when it writes to no file, and
-// declares the bits char, which C++11 refuses to hold 0x80 and more: unsigned char, as XBM
-// writers declare them today (Qt's reader, and this program's, take both).
-QByteArray namedXbm(QByteArray xbm, const QByteArray& name) {
-    xbm.replace("#define _width ", "#define " + name + "_width ");
-    xbm.replace("#define _height ", "#define " + name + "_height ");
-    xbm.replace("static char _bits[]", "static unsigned char " + name + "_bits[]");
-    return xbm;
-}
-
-// Qt's BMP writer pads each row of a 1-bit image to 4 bytes from memory it never clears: the
-// padding is made 0 here, so that the same picture gives the same file. The rows start at the
-// offset the file header gives, each (width + 31) / 32 * 4 bytes, the pixels in the first
-// (width + 7) / 8.
-void clearBmpPadding(QByteArray& bmp, int width, int height) {
-    constexpr qsizetype OffsetField = 10;
-    if (bmp.size() < OffsetField + 4 || width <= 0 || height <= 0)
-        return;
-    const auto byte = [&bmp](qsizetype at) { return std::uint32_t(std::uint8_t(bmp[at])); };
-    const std::uint32_t offset = byte(OffsetField) | byte(OffsetField + 1) << 8 |
-                                 byte(OffsetField + 2) << 16 | byte(OffsetField + 3) << 24;
-    const qsizetype row = qsizetype(width + 31) / 32 * 4;
-    const qsizetype pixels = qsizetype(width + 7) / 8;
-    for (qsizetype line = 0; line < height; ++line) {
-        const qsizetype start = qsizetype(offset) + line * row;
-        if (start + row > bmp.size())
-            return;
-        for (qsizetype at = start + pixels; at < start + row; ++at)
-            bmp[at] = 0;
-    }
 }
 
 picture::Canvas canvasOf(const ImageRules& rules) {
@@ -295,18 +276,19 @@ ImportedImage pictureFromImage(const QImage& image, const ImageRules& rules) {
         reduce(image, cells, rules), cells != image.size(), image.size(), cells, {}};
 }
 
-ImportedImage readImage(const QByteArray& bytes, const ImageRules& rules) {
-    ImageDecoder decoder(bytes);
-    QImageReader& reader = decoder.reader();
+namespace {
 
+// An image's first frame as readImage() reads it, from the image opened.
+ImportedImage firstFrameOf(OpenedImage& opened, const QByteArray& bytes, const ImageRules& rules) {
     // The size in the header is only a claim, but it costs nothing to check and stops the common
     // case of a small file that would decode to gigabytes; the allocation limit catches a format
     // that does not announce its size or lies about it. A pixel counts as 32 bits at least, so
     // that the time to reduce the pixels stays bounded too, and at the depth the handler decodes
     // to when that is more (16-bit PNGs). An icon's directory only labels the image it holds:
     // the claim is that image's own size.
-    const QByteArray format = reader.format();
-    const ImageClaim claim = inspectImage(bytes, format);
+    QImageReader& reader = opened.reader;
+    const QByteArray& format = opened.format;
+    const ImageClaim& claim = opened.claim;
     const QSize announced = claim.size.isValid() ? claim.size : reader.size();
     // A handler may answer with no known format for data it cannot parse (Qt's JPEG handler
     // leaves it unset for a file cut inside its header): only a known one is looked up.
@@ -359,6 +341,15 @@ ImportedImage readImage(const QByteArray& bytes, const ImageRules& rules) {
     return imported;
 }
 
+} // namespace
+
+ImportedImage readImage(const QByteArray& bytes, const ImageRules& rules) {
+    OpenedImage opened(bytes);
+    if (opened.format.isEmpty())
+        throw ImageError("not an image in a format Tessarin reads");
+    return firstFrameOf(opened, bytes, rules);
+}
+
 ImportedImage readImage(QIODevice& device, const ImageRules& rules) {
     return readImage(readContent(device), rules);
 }
@@ -392,17 +383,16 @@ int imageFrameCount(const QByteArray& bytes) {
     return claim.frames > 0 ? claim.frames : std::max(1, reader.imageCount());
 }
 
-ImportedSet readImageFrames(const QByteArray& bytes, const ImageRules& rules,
-                            const FrameChoice& choice) {
-    ImageDecoder decoder(bytes);
-    QImageReader& reader = decoder.reader();
-    const QByteArray format = reader.format();
-    const ImageClaim claim = inspectImage(bytes, format);
+namespace {
+
+// The frames chosen as readImageFrames() reads them, from the image opened.
+ImportedSet framesOf(OpenedImage& opened, const QByteArray& bytes, const ImageRules& rules,
+                     const FrameChoice& choice) {
+    QImageReader& reader = opened.reader;
+    const ImageClaim& claim = opened.claim;
     if (!claim.fault.empty())
         throw ImageError(claim.fault);
-    // The count is asked before the size: Qt's TIFF handler counts one page once its size was
-    // asked.
-    const int count = claim.frames > 0 ? claim.frames : std::max(1, reader.imageCount());
+    const int count = opened.frameCount();
     const QSize announced = claim.size.isValid() ? claim.size : reader.size();
 
     std::vector<int> indices;
@@ -511,42 +501,36 @@ ImportedSet readImageFrames(const QByteArray& bytes, const ImageRules& rules,
     return imported;
 }
 
-QImage imageOf(const picture::Picture& picture) {
-    QImage image(picture.width, picture.height, QImage::Format_Mono);
-    if (image.isNull())
-        return image;
-    // A new image's memory is uninitialised; the bits past each row's last pixel are written
-    // too, so they must be 0, or the same picture gives other files.
-    image.fill(0);
-    image.setColorCount(2);
-    image.setColor(0, qRgb(255, 255, 255));
-    image.setColor(1, qRgb(0, 0, 0));
-    for (int row = 0; row < picture.height; ++row) {
-        for (int column = 0; column < picture.width; ++column)
-            image.setPixel(column, row, picture.at(column, row) ? 1 : 0);
+} // namespace
+
+ImportedSet readImageFrames(const QByteArray& bytes, const ImageRules& rules,
+                            const FrameChoice& choice) {
+    OpenedImage opened(bytes);
+    if (opened.format.isEmpty())
+        throw ImageError("not an image in a format Tessarin reads");
+    return framesOf(opened, bytes, rules, choice);
+}
+
+std::optional<ImportedSet> readImageOrFrames(const QByteArray& bytes, const ImageRules& rules,
+                                             const ImageRules* frames, QByteArray& format) {
+    OpenedImage opened(bytes);
+    format = opened.format;
+    if (format.isEmpty())
+        return std::nullopt;
+    if (frames && opened.claim.fault.empty() && opened.frameCount() >= 2) {
+        ImportedSet imported = framesOf(opened, bytes, *frames, std::nullopt);
+        imported.image = true;
+        return imported;
     }
-    return image;
-}
-
-QByteArray encodeImage(const picture::Picture& picture, const QByteArray& format,
-                       const QByteArray& name) {
-    QByteArray content;
-    QBuffer buffer(&content);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    if (!writer.write(imageOf(picture)))
-        throw ImageError(writer.errorString().toStdString());
-    buffer.close();
-    if (format == "xbm")
-        content = namedXbm(content, name);
-    if (format == "bmp")
-        clearBmpPadding(content, picture.width, picture.height);
-    return content;
-}
-
-bool isImageFormat(const QByteArray& name) {
-    return QImageReader::supportedImageFormats().contains(name) ||
-           QImageWriter::supportedImageFormats().contains(name);
+    ImportedImage first = firstFrameOf(opened, bytes, rules);
+    ImportedSet imported;
+    imported.inputFrames = opened.frameCount();
+    imported.image = true;
+    imported.scaled = first.scaled;
+    imported.sourceSize = first.sourceSize;
+    imported.fittedSize = first.fittedSize;
+    imported.set = picture::PictureSet(std::move(first.picture));
+    return imported;
 }
 
 const ImageFunctions& imageFunctions() {
@@ -554,7 +538,7 @@ const ImageFunctions& imageFunctions() {
         [](const QByteArray& bytes) { return imageFormat(bytes); },
         [](const QByteArray& bytes, const ImageRules& rules) { return readImage(bytes, rules); },
         readImageFrames,
-        imageFrameCount,
+        readImageOrFrames,
         encodeImage,
         isImageFormat,
         encodeColourImage,

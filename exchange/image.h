@@ -2,11 +2,13 @@
 
 #include "exchange/imageclaim.h"
 #include "exchange/imagefunctions.h"
+#include "exchange/imagewriter.h"
 #include "exchange/imported.h"
 #include "picture/picture.h"
 
 #include <QByteArray>
 #include <QSize>
+#include <optional>
 
 class QIODevice;
 class QImage;
@@ -43,20 +45,6 @@ QByteArray imageFormat(const QByteArray& bytes);
 // The same for a device's content; the device's position is kept.
 QByteArray imageFormat(QIODevice& device);
 
-// One pixel per cell, black on white.
-QImage imageOf(const picture::Picture& picture);
-
-// The picture as an image file in the format Qt writes by that name ("png", "bmp", "pbm", "xbm"),
-// one pixel per cell, black on white, the same bytes for the same picture every time; an XBM's
-// names are made of `name` ("logo" gives logo_width, logo_height and logo_bits). Throws ImageError
-// with the writer's message when it cannot be written.
-QByteArray encodeImage(const picture::Picture& picture, const QByteArray& format,
-                       const QByteArray& name);
-
-// True when Qt reads or writes images in the format of that name or extension ("jpg", "tiff"),
-// its plugins' formats included.
-bool isImageFormat(const QByteArray& name);
-
 // The functions above as the parts on Qt Core take them.
 const ImageFunctions& imageFunctions();
 
@@ -80,5 +68,12 @@ ImportedSet readImageFrames(const QByteArray& bytes, const ImageRules& rules,
 // The number of frames of an image (a GIF's, a WebP's, a TIFF's pages), 1 for a still image,
 // 0 for data that is no image.
 int imageFrameCount(const QByteArray& bytes);
+
+// The image opened once: with `frames`, every frame by those rules as readImageFrames() reads
+// them when the image has two or more and its structure shows no fault; else its first frame by
+// `rules` as readImage() reads it, inputFrames giving the count. `format` receives the format's
+// name first: for content that is no image Qt reads it is empty, and the answer none.
+std::optional<ImportedSet> readImageOrFrames(const QByteArray& bytes, const ImageRules& rules,
+                                             const ImageRules* frames, QByteArray& format);
 
 } // namespace exchange

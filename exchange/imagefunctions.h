@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace exchange {
@@ -17,7 +18,9 @@ struct ImageFunctions {
     ImportedImage (*readImage)(const QByteArray& bytes, const ImageRules& rules);
     ImportedSet (*readImageFrames)(const QByteArray& bytes, const ImageRules& rules,
                                    const FrameChoice& choice);
-    int (*imageFrameCount)(const QByteArray& bytes);
+    std::optional<ImportedSet> (*readImageOrFrames)(const QByteArray& bytes,
+                                                    const ImageRules& rules,
+                                                    const ImageRules* frames, QByteArray& format);
     QByteArray (*encodeImage)(const picture::Picture& picture, const QByteArray& format,
                               const QByteArray& name);
     bool (*isImageFormat)(const QByteArray& name);

@@ -7,6 +7,7 @@
 
 #include <QStringDecoder>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,12 +20,6 @@ namespace {
 // decode as the image it starts like, the image's error is the one to report.
 bool reportsAsImage(const QByteArray& bytes, const QByteArray& format) {
     return format == "xbm" || format == "xpm" || isBinary(bytes);
-}
-
-// The image format the content starts like, or empty for content that is no image; the image
-// functions are asked only about content that may be one.
-QByteArray formatOf(const QByteArray& bytes, const ImageFunctions& images) {
-    return mayBeImage(bytes) ? images.imageFormat(bytes) : QByteArray();
 }
 
 // Bytes in the window's code page: UTF-16 with its byte-order mark is converted, UTF-8's mark
@@ -73,19 +68,21 @@ ImportedSet setFromText(const QByteArray& bytes, const picture::ReadOptions& opt
 }
 
 // The one way content is told apart: content that does not start like an image is read by
-// `readText`; content that does is read by `readImage`, and when it does not decode as one, by
-// `readText` as the text it also is. When both fail, the image's error stands for an image past
-// a limit (an ASCII PBM is text-like too) and for what reportsAsImage(), the text's otherwise.
+// `readText`; content that does is shown to `readImage`, which names the format it claims
+// (empty for none: then it is read by `readText`) and reads it; when it does not decode as one,
+// it is read by `readText` as the text it also is. When both fail, the image's error stands for
+// an image past a limit (an ASCII PBM is text-like too) and for what reportsAsImage(), the
+// text's otherwise.
 template <class ReadImage, class ReadText>
-auto imageOrText(const QByteArray& bytes, const ImageFunctions& images, const ReadImage& readImage,
-                 const ReadText& readText) {
+auto imageOrText(const QByteArray& bytes, const ReadImage& readImage, const ReadText& readText) {
     if (bytes.isEmpty())
         throw std::runtime_error("empty: holds no image and no array text");
-    const QByteArray format = formatOf(bytes, images);
-    if (format.isEmpty())
+    if (!mayBeImage(bytes))
         return readText();
+    QByteArray format;
     try {
-        return readImage();
+        if (auto image = readImage(format))
+            return std::move(*image);
     } catch (const ImageError& error) {
         if (dynamic_cast<const ImageTooLarge*>(&error) == nullptr && !reportsAsImage(bytes, format))
             return readText();
@@ -96,6 +93,18 @@ auto imageOrText(const QByteArray& bytes, const ImageFunctions& images, const Re
             std::rethrow_exception(imageError);
         }
     }
+    return readText();
+}
+
+// A reader of the image functions that names the format first (imageOrText()).
+template <class Read>
+auto claimedImage(const QByteArray& bytes, const ImageFunctions& images, const Read& read) {
+    return [&bytes, &images, &read](QByteArray& format) -> std::optional<decltype(read())> {
+        format = images.imageFormat(bytes);
+        if (format.isEmpty())
+            return std::nullopt;
+        return read();
+    };
 }
 
 } // namespace
@@ -103,37 +112,32 @@ auto imageOrText(const QByteArray& bytes, const ImageFunctions& images, const Re
 ImportedImage readPicture(const QByteArray& bytes, const ReadRules& rules,
                           const ImageFunctions& images) {
     return imageOrText(
-        bytes, images, [&] { return images.readImage(bytes, rules.image); },
+        bytes, claimedImage(bytes, images, [&] { return images.readImage(bytes, rules.image); }),
         [&] { return pictureFromText(bytes, rules.text); });
 }
 
 ImportedSet readPictureSet(const QByteArray& bytes, const ReadRules& rules,
                            const FrameChoice& choice, const ImageFunctions& images) {
-    return imageOrText(
-        bytes, images,
-        [&] {
-            ImportedSet imported = images.readImageFrames(bytes, rules.image, choice);
-            imported.image = true;
-            return imported;
-        },
-        [&] { return setFromText(bytes, rules.text, choice); });
+    return imageOrText(bytes,
+                       claimedImage(bytes, images,
+                                    [&] {
+                                        ImportedSet imported =
+                                            images.readImageFrames(bytes, rules.image, choice);
+                                        imported.image = true;
+                                        return imported;
+                                    }),
+                       [&] { return setFromText(bytes, rules.text, choice); });
 }
 
 ImportedSet readPictureOrSet(const QByteArray& bytes, const ReadRules& rules,
                              const ImageFunctions& images) {
-    const auto firstFrame = [&bytes, &rules, &images] {
-        ImportedImage image = images.readImage(bytes, rules.image);
-        ImportedSet imported;
-        imported.inputFrames = images.imageFrameCount(bytes);
-        imported.image = true;
-        imported.scaled = image.scaled;
-        imported.sourceSize = image.sourceSize;
-        imported.fittedSize = image.fittedSize;
-        imported.set = picture::PictureSet(std::move(image.picture));
-        return imported;
-    };
-    return imageOrText(bytes, images, firstFrame,
-                       [&] { return setFromText(bytes, rules.text, std::nullopt); });
+    return imageOrText(
+        bytes,
+        [&](QByteArray& format) {
+            return images.readImageOrFrames(bytes, rules.image,
+                                            rules.frames ? &*rules.frames : nullptr, format);
+        },
+        [&] { return setFromText(bytes, rules.text, std::nullopt); });
 }
 
 ImportedImage readPicture(QIODevice& device, const ReadRules& rules, const ImageFunctions& images) {

@@ -5,6 +5,7 @@
 #include "picture/arrayreader.h"
 
 #include <QByteArray>
+#include <optional>
 #include <string>
 
 class QIODevice;
@@ -16,6 +17,9 @@ namespace exchange {
 struct ReadRules {
     picture::ReadOptions text;
     ImageRules image;
+    // For readPictureOrSet(): an image of two frames or more is read whole by these rules, as a
+    // set, rather than by its first frame.
+    std::optional<ImageRules> frames;
 };
 
 // Reads bytes that hold an image or an array text, told apart by the whole content, the same for
@@ -52,8 +56,10 @@ ImportedSet readPictureSet(const QByteArray& bytes, const ReadRules& rules,
                            const FrameChoice& choice, const ImageFunctions& images);
 
 // As readPictureSet() without a choice of frames: an image's first frame exactly as readPicture()
-// reads it (inputFrames telling how many the image has), a text's every frame. Its `image` says
-// which of the two the content was read as, so that a caller needs to ask no further.
+// reads it (inputFrames telling how many the image has), or with the rules' `frames` an image of
+// two frames or more whole by those; a text's every frame. The image is opened once
+// (ImageFunctions::readImageOrFrames), and its `image` says which of the two the content was
+// read as, so that a caller needs to ask no further.
 ImportedSet readPictureOrSet(const QByteArray& bytes, const ReadRules& rules,
                              const ImageFunctions& images);
 

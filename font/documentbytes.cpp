@@ -48,31 +48,31 @@ std::string fontFileOf(const DocumentFont& font, const TextForm& form) {
 
 } // namespace
 
+FontTextOptions fontTextOptions(const DocumentFont& font, const TextForm& form) {
+    FontTextOptions options;
+    options.header.name = font.name;
+    options.header.commandLine = font.madeBy;
+    options.header.radix = form.radix;
+    options.header.lineEnd = form.lineEnd;
+    options.layout = form.layout;
+    if (font.tablePrefix)
+        options.prefix = *font.tablePrefix;
+    else if (font.file && font.file->form == FontForm::Table)
+        options.prefix = font.file->prefix;
+    options.cell = font.tableCell;
+    options.naming = font.naming;
+    options.lvgl = font.lvgl;
+    return options;
+}
+
 std::string documentText(const Document& document, const TextForm& form) {
-    if (document.font) {
-        const DocumentFont& font = *document.font;
-        FontTextOptions options;
-        options.header.name = font.name;
-        options.header.commandLine = font.madeBy;
-        options.header.radix = form.radix;
-        options.header.lineEnd = picture::LineEnd::CrLf;
-        options.layout = form.layout;
-        if (font.file && font.file->form == FontForm::Table)
-            options.prefix = font.file->prefix;
-        options.cell = font.tableCell;
-        options.naming = font.naming;
-        return fontText(font.glyphs, form.fontFormat, options);
-    }
-    if (document.isSet) {
-        picture::SetForm set;
-        set.layout = form.layout;
-        set.radix = form.radix;
-        set.lineEnd = picture::LineEnd::CrLf;
-        set.framed = true;
-        return picture::setText(document.set, form.prefix, set);
-    }
-    return picture::arrayText(document.set.picture(0), form.layout, form.prefix, form.radix,
-                              picture::LineEnd::CrLf);
+    if (document.font)
+        return fontText(document.font->glyphs, form.fontFormat,
+                        fontTextOptions(*document.font, form));
+    // A single picture is written as its array (picture::setText() writes one so).
+    return picture::setText(
+        document.set, form.prefix,
+        {form.layout, form.radix, form.lineEnd, form.compression, document.isSet});
 }
 
 std::string documentBytes(const Document& document, FileForm file, const TextForm& form) {
@@ -87,17 +87,23 @@ std::string documentBytes(const Document& document, FileForm file, const TextFor
         const std::vector<std::uint8_t> bytes = picture::setBytes(document.set, form.layout);
         return std::string(bytes.begin(), bytes.end());
     }
+    case FileForm::FontBinary: {
+        const DocumentFont& font = fontOf(document);
+        FontTextOptions options = fontTextOptions(font, form);
+        options.binary = true;
+        return fontText(font.glyphs, form.fontFormat, options);
+    }
     case FileForm::Text:
         break;
     }
     std::string text = documentText(document, form);
-    endLastLine(text);
+    endLastLine(text, form.lineEnd);
     return text;
 }
 
-void endLastLine(std::string& text) {
+void endLastLine(std::string& text, picture::LineEnd lineEnd) {
     if (!text.empty() && text.back() != '\n')
-        text += "\r\n";
+        text += lineEnd == picture::LineEnd::CrLf ? "\r\n" : "\n";
 }
 
 picture::Picture sheetOf(const Document& document) {

@@ -5,12 +5,16 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The model of an LVGL font that both its writers take (font/lvglwriter.h, the C file;
 // font/lvglbinary.h, the binary font): glyph records, character maps, bitmaps plain or
 // compressed, and kerning, with the limits of LVGL's fields.
 namespace font {
+
+// The one compression of an LVGL font's bitmaps, the name font --compress takes.
+inline constexpr std::string_view LvglFontCompression = "rle";
 
 // What an LVGL font is written with beyond the glyphs.
 struct LvglOptions {

@@ -32,6 +32,10 @@ inline bool isCellSet(const Raster& raster, int column, int row) {
 
 // The first columns x rows cells of the raster, read by isCellSet.
 Picture cellsOf(const Raster& raster, int columns, int rows);
+// Every whole cell of the raster.
+inline Picture cellsOf(const Raster& raster) {
+    return cellsOf(raster, raster.width() / CellSize, raster.height() / CellSize);
+}
 
 // Paints every cell of the picture into the raster, black or white, from the top left; cells of
 // the raster beyond the picture stay as they are. The drawing colour is white afterwards.

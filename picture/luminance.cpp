@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace picture {
 
@@ -19,28 +20,42 @@ Extent fittedSize(Extent image, Extent box) {
 
 LuminanceBoxes::LuminanceBoxes(int sourceWidth, int sourceHeight, int width, int height)
     : m_sourceWidth(std::max(1, sourceWidth)), m_sourceHeight(std::max(1, sourceHeight)),
-      m_width(std::max(1, width)), m_height(std::max(1, height)),
-      m_sums(std::size_t(m_width) * std::size_t(m_height), 0), m_counts(m_sums.size(), 0) {}
+      m_width(std::max(1, width)), m_height(std::max(1, height)), m_sums(std::size_t(m_width), 0),
+      m_counts(m_sums.size(), 0),
+      m_luminance(std::size_t(m_width) * std::size_t(m_height), std::uint8_t(255)) {}
 
 int LuminanceBoxes::column(int sourceX) const {
     return int(std::int64_t(sourceX) * m_width / m_sourceWidth);
 }
 
-int LuminanceBoxes::row(int sourceY) const {
-    return int(std::int64_t(sourceY) * m_height / m_sourceHeight);
+void LuminanceBoxes::startRow(int sourceY) {
+    const int row = int(std::int64_t(sourceY) * m_height / m_sourceHeight);
+    if (row == m_row)
+        return;
+    finishRow();
+    m_row = row;
 }
 
-std::vector<std::uint8_t> LuminanceBoxes::luminance() const {
+void LuminanceBoxes::finishRow() {
+    if (m_row < 0)
+        return;
     // The average in thousandths, rounded to whole steps: a box is darker than half (below 128)
     // exactly when its sum is below 127.5 thousand per pixel.
     constexpr std::uint64_t Full = 255;
-    std::vector<std::uint8_t> luminance(m_sums.size(), std::uint8_t(Full));
+    std::uint8_t* out = m_luminance.data() + std::size_t(m_row) * std::size_t(m_width);
     for (std::size_t i = 0; i < m_sums.size(); ++i) {
         if (m_counts[i] > 0)
-            luminance[i] = std::uint8_t(std::min<std::uint64_t>(
+            out[i] = std::uint8_t(std::min<std::uint64_t>(
                 (m_sums[i] + 500 * m_counts[i]) / (1000 * m_counts[i]), Full));
+        m_sums[i] = 0;
+        m_counts[i] = 0;
     }
-    return luminance;
+    m_row = -1;
+}
+
+std::vector<std::uint8_t> LuminanceBoxes::luminance() {
+    finishRow();
+    return std::move(m_luminance);
 }
 
 namespace {
@@ -77,14 +92,14 @@ Picture reduced(const std::uint8_t* rgba, std::size_t size, int sourceWidth, int
         columns[std::size_t(x)] = boxes.column(x);
     const std::uint8_t* pixel = rgba;
     for (int y = 0; y < sourceHeight; ++y) {
-        const int row = boxes.row(y);
+        boxes.startRow(y);
         for (int x = 0; x < sourceWidth; ++x, pixel += 4) {
             const std::uint32_t alpha = pixel[3];
             if constexpr (Premultiplied)
-                boxes.addPremultiplied(columns[std::size_t(x)], row, pixel[0], pixel[1], pixel[2],
+                boxes.addPremultiplied(columns[std::size_t(x)], pixel[0], pixel[1], pixel[2],
                                        alpha);
             else
-                boxes.addPremultiplied(columns[std::size_t(x)], row, premultiplied(pixel[0], alpha),
+                boxes.addPremultiplied(columns[std::size_t(x)], premultiplied(pixel[0], alpha),
                                        premultiplied(pixel[1], alpha),
                                        premultiplied(pixel[2], alpha), alpha);
         }

@@ -28,30 +28,34 @@ inline std::uint32_t premultiplied(std::uint32_t channel, std::uint32_t alpha) {
     return (product + (product >> 8) + 0x80) >> 8;
 }
 
-// The luminance of an image composed over white, summed into a grid of boxes: source pixel x
+// The luminance of an image composed over white, averaged into a grid of boxes: source pixel x
 // belongs to box x * width / sourceWidth, and the same down. Each box's luminance is the average
-// of its pixels' (Rec. 601 weights), rounded to 0 to 255; a box without pixels is white.
+// of its pixels' (Rec. 601 weights), rounded to 0 to 255; a box without pixels is white. Summed
+// one row of boxes at a time, as ColourBoxes sums colours: rows come top to bottom, startRow(y)
+// before that source row's pixels (again for each further part of it), and luminance() once after
+// the last, so the sums take memory for one row of the grid whatever its height.
 class LuminanceBoxes {
 public:
     // A width x height grid over a sourceWidth x sourceHeight image; every size at least 1.
     LuminanceBoxes(int sourceWidth, int sourceHeight, int width, int height);
 
     int column(int sourceX) const;
-    int row(int sourceY) const;
+    void startRow(int sourceY);
 
-    // A pixel whose colour is already premultiplied by its alpha, added to box (column, row).
-    void addPremultiplied(int column, int row, std::uint32_t red, std::uint32_t green,
-                          std::uint32_t blue, std::uint32_t alpha) {
+    // A pixel whose colour is already premultiplied by its alpha, added to its box of the row
+    // started.
+    void addPremultiplied(int column, std::uint32_t red, std::uint32_t green, std::uint32_t blue,
+                          std::uint32_t alpha) {
         // Premultiplied, so composing over white adds the uncovered part of white.
         const std::uint64_t white = 255 - alpha;
-        const std::size_t box = std::size_t(row) * std::size_t(m_width) + std::size_t(column);
+        const auto box = std::size_t(column);
         m_sums[box] +=
             RedWeight * (red + white) + GreenWeight * (green + white) + BlueWeight * (blue + white);
         ++m_counts[box];
     }
 
-    // The boxes' luminances, row by row from the top.
-    std::vector<std::uint8_t> luminance() const;
+    // The boxes' luminances, row by row from the top; once, after the last pixel.
+    std::vector<std::uint8_t> luminance();
 
     int width() const { return m_width; }
     int height() const { return m_height; }
@@ -62,12 +66,18 @@ private:
     static constexpr std::uint64_t GreenWeight = 587;
     static constexpr std::uint64_t BlueWeight = 114;
 
+    void finishRow();
+
     int m_sourceWidth;
     int m_sourceHeight;
     int m_width;
     int m_height;
+    // The row of boxes summed, -1 before the first.
+    int m_row = -1;
+    // For each box of the row.
     std::vector<std::uint64_t> m_sums;
     std::vector<std::uint64_t> m_counts;
+    std::vector<std::uint8_t> m_luminance;
 };
 
 // The picture of a sourceWidth x sourceHeight image given as 8-bit red, green, blue and alpha per

@@ -1,5 +1,6 @@
 #include "picture/reduction.h"
 
+#include "picture/colourboxes.h"
 #include "picture/luminance.h"
 #include "picture/palette.h"
 
@@ -306,36 +307,20 @@ std::vector<std::uint8_t> averagedRgba(const std::uint8_t* rgba, std::size_t siz
                                        int sourceHeight, int width, int height) {
     sourceWidth = std::max(1, sourceWidth);
     sourceHeight = std::max(1, sourceHeight);
-    width = std::max(1, width);
-    height = std::max(1, height);
-    const std::size_t boxes = std::size_t(width) * std::size_t(height);
-    std::vector<std::array<std::uint64_t, 5>> sums(boxes, {0, 0, 0, 0, 0});
+    ColourBoxes boxes(sourceWidth, sourceHeight, width, height);
     const std::size_t pixels = std::size_t(sourceWidth) * std::size_t(sourceHeight);
     if (rgba != nullptr && size / 4 >= pixels) {
+        std::vector<int> columns(static_cast<std::size_t>(sourceWidth));
+        for (int x = 0; x < sourceWidth; ++x)
+            columns[std::size_t(x)] = boxes.column(x);
+        const std::uint8_t* pixel = rgba;
         for (int y = 0; y < sourceHeight; ++y) {
-            const auto row = std::size_t(std::int64_t(y) * height / sourceHeight);
-            for (int x = 0; x < sourceWidth; ++x) {
-                const auto column = std::size_t(std::int64_t(x) * width / sourceWidth);
-                const std::uint8_t* pixel =
-                    rgba + 4 * (std::size_t(y) * std::size_t(sourceWidth) + std::size_t(x));
-                auto& sum = sums[row * std::size_t(width) + column];
-                for (std::size_t c = 0; c < 3; ++c)
-                    sum[c] += std::uint64_t(pixel[c]) * pixel[3];
-                sum[3] += pixel[3];
-                ++sum[4];
-            }
+            boxes.startRow(y);
+            for (int x = 0; x < sourceWidth; ++x, pixel += 4)
+                boxes.add(columns[std::size_t(x)], pixel);
         }
     }
-    std::vector<std::uint8_t> averaged(boxes * 4, 0);
-    for (std::size_t i = 0; i < boxes; ++i) {
-        const auto& sum = sums[i];
-        if (sum[4] == 0 || sum[3] == 0)
-            continue;
-        for (std::size_t c = 0; c < 3; ++c)
-            averaged[4 * i + c] = std::uint8_t((sum[c] + sum[3] / 2) / sum[3]);
-        averaged[4 * i + 3] = std::uint8_t((sum[3] + sum[4] / 2) / sum[4]);
-    }
-    return averaged;
+    return boxes.averaged();
 }
 
 } // namespace picture

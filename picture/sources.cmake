@@ -15,6 +15,7 @@ set(picture_sources
     layout.cpp
     tone.cpp
     luminance.cpp
+    colourboxes.cpp
     pictureset.cpp
     packbits.cpp
     pngimage.cpp

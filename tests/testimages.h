@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picture/picture.h"
+#include "tests/support/drawn.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -40,17 +41,6 @@ inline picture::Picture picture(std::initializer_list<std::string_view> rows) {
         ++y;
     }
     return result;
-}
-
-// The rows of a picture, one string each, for readable failure messages.
-inline std::string rowsOf(const picture::Picture& picture) {
-    std::string text;
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x)
-            text += picture.at(x, y) ? '#' : '.';
-        text += '\n';
-    }
-    return text;
 }
 
 // The image as file bytes of the format ("png", "jpg", "bmp", ...).

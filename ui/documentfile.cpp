@@ -14,6 +14,7 @@
 #include "toolkit/dialogs.h"
 #include "ui/editorrules.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -158,20 +159,19 @@ bool readFont(const QByteArray& name, const QByteArray& content, const DocumentR
 
 // The set or the picture the content holds into `opened`.
 void readPictures(const QByteArray& content, const DocumentRules& rules, OpenedDocument& opened) {
-    // A text is read as a set, whose reader takes every text the picture's reader takes; an image
-    // by its first frame, scaled to fit as a single picture always is.
+    // A text is read as a set, whose reader takes every text the picture's reader takes; a still
+    // image scaled to fit, as a single picture always is. The pictures of an animation are never
+    // scaled: one the window cannot hold is refused by its size.
     exchange::ReadRules read = editor::readRules(rules.width, rules.layout);
     read.text.limit.holder = SetHolder;
     read.text.maxSetCells = editor::MaxSetCells;
+    read.frames = read.image;
+    read.frames->fit = QSize();
+    read.frames->holder = SetHolder;
     exchange::ImportedSet imported =
         exchange::readPictureOrSet(content, read, exchange::imageFunctions());
     if (imported.image && imported.inputFrames >= 2) {
-        // The pictures of a set are never scaled: one the window cannot hold is refused by its
-        // size.
-        read.image.fit = QSize();
-        read.image.holder = SetHolder;
-        opened.set =
-            std::move(exchange::imageFunctions().readImageFrames(content, read.image, {}).set);
+        opened.set = std::move(imported.set);
         opened.saveForm = SaveForm::None;
     } else if (!imported.image && imported.framed) {
         opened.set = std::move(imported.set);
@@ -246,6 +246,22 @@ SaveForm saveFormOfName(const QString& path, const QString& file, const FontSour
         throw std::invalid_argument(shown + ": Tessarin saves a set as .h, " +
                                     std::string(font ? ".bdf, " : "") + ".png, .bmp or .bin");
     return SaveForm::Text;
+}
+
+QStringList saveFilters(bool font) {
+    QStringList filters{QStringLiteral("C header (*.h)")};
+    if (font)
+        filters.append(QStringLiteral("BDF font (*.bdf)"));
+    filters.append(QStringLiteral("Sprite sheet (*.png *.bmp)"));
+    filters.append(QStringLiteral("Raw bytes (*.bin)"));
+    return filters;
+}
+
+QString saveStart(const QString& file, SaveForm form) {
+    if (file.isEmpty() || form != SaveForm::None)
+        return file;
+    const QFileInfo info(file);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".h"));
 }
 
 QByteArray documentBytes(const font::Document& document, SaveForm form, const font::TextForm& text,

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -110,6 +111,12 @@ OpenedDocument readDocument(const QByteArray& name, const DocumentRules& rules);
 // of a BDF font, a BDF, a sheet (.png, .bmp), raw bytes (.bin), else the text. Throws
 // std::invalid_argument, naming the file, for a BDF of no font and for another image format.
 SaveForm saveFormOfName(const QString& path, const QString& file, const FontSource* font);
+
+// What a Save As offers beside it: the forms it writes, for a font or a set of pictures, and the
+// name it starts from for a set from `file` saved in `form` (the file itself, or a header beside
+// a file of a form Tessarin does not write).
+QStringList saveFilters(bool font);
+QString saveStart(const QString& file, SaveForm form);
 
 // The bytes a file of the form receives (font::documentBytes()); a sheet is an image in the
 // format `imageFormat` names ("png" or "bmp"), which throws when it cannot be written. None is

@@ -87,8 +87,14 @@ Tmainform::Tmainform(toolkit::Application* owner) : Form(owner) {
     for (int i = 0; i < res->count(); ++i)
         choices.append(res->button(i));
     m_actions = std::make_unique<PictureActions>(
-        PictureActions::Controls{
-            this, window(), pict, out, function, {width->lineEdit(), height->lineEdit()}, choices},
+        PictureActions::Controls{this,
+                                 window(),
+                                 pict,
+                                 m_canvas,
+                                 out,
+                                 function,
+                                 {width->lineEdit(), height->lineEdit()},
+                                 choices},
         [this] { return currentPicture(); },
         [this](const picture::Picture& picture) { setPicture(picture); });
     bindEvents();
@@ -332,8 +338,7 @@ font::TextForm Tmainform::textForm() const {
 }
 
 picture::Picture Tmainform::currentPicture() const {
-    return picture::cellsOf(m_canvas, m_canvas.width() / picture::CellSize,
-                            m_canvas.height() / picture::CellSize);
+    return picture::cellsOf(m_canvas);
 }
 
 void Tmainform::setPicture(const picture::Picture& picture) {

@@ -218,22 +218,15 @@ const std::vector<PictureActions::Action>& PictureActions::table() {
 }
 
 PictureActions::PictureActions(const Controls& controls, Reader read, Writer write)
-    : QObject(controls.window), m_read(std::move(read)), m_write(std::move(write)),
-      m_generated(controls.generated), m_layout(new LayoutChoice(this)),
+    : QObject(controls.window), m_read(std::move(read)), m_cells(controls.cells),
+      m_write(std::move(write)), m_generated(controls.generated), m_layout(new LayoutChoice(this)),
       m_fontFormat(new FontFormatChoice(this)),
       m_history(std::make_unique<PictureHistory>(m_read, m_write)),
       m_timeline(std::make_unique<EditTimeline>(*m_history, controls.generated, controls.prefix)),
-      m_set(new SetDocument(*controls.form, *m_history, m_read, m_write)) {
+      m_set(new SetDocument(*controls.form, *m_history, controls.cells, m_write,
+                            controls.generated)) {
     createShortcuts(controls);
     m_set->strip().setMenuFiller([this](QMenu& menu) { addSetActionsTo(menu); });
-    // The thumbnails follow every regeneration of the text, and the title's mark every change
-    // of the text a save may write.
-    connect(m_generated, &QPlainTextEdit::textChanged, &m_set->strip(), [this] {
-        m_set->strip().viewport()->update();
-        Application::guarded([this] { m_set->shownTextChanged(); });
-    });
-    m_set->setShownText([this] { return m_generated->toPlainText(); },
-                        [this] { return m_generated->document()->isUndoAvailable(); });
     m_generated->setMenuExtension([this](QMenu& menu) {
         routeUndoEntries(menu);
         m_layout->addMenuTo(menu);
@@ -394,7 +387,8 @@ void PictureActions::take(const exchange::ImportedImage& imported) {
 }
 
 DocumentRules PictureActions::documentRules() const {
-    return {m_read().width, m_layout->value(), renderingQuestion(m_generated->window())};
+    return {m_cells.width() / picture::CellSize, m_layout->value(),
+            renderingQuestion(m_generated->window())};
 }
 
 void PictureActions::import(const QMimeData& data) {

@@ -3,6 +3,7 @@
 #include "picture/arraytext.h"
 #include "picture/picture.h"
 #include "picture/pictureset.h"
+#include "picture/raster.h"
 #include "toolkit/imagecontrol.h"
 #include "ui/documentfile.h"
 #include "ui/savedchoice.h"
@@ -54,6 +55,7 @@ public:
         toolkit::Form* form;           // grows by the set's strip
         QWidget* window;               // the window-wide keys live here
         QWidget* canvas;               // takes drops
+        const picture::Raster& cells;  // the canvas's pixels, which the set reads its picture of
         toolkit::Memo* generated;      // the generated text, with typing of its own and the
                                        // Layout submenu at the end of its context menu
         QLineEdit* prefix;             // the declaration, with typing of its own
@@ -133,7 +135,8 @@ private:
     // The picture as the window holds it: its height rounded up to whole pages, white below.
     static picture::Picture paged(const picture::Picture& read);
     void take(const exchange::ImportedImage& imported);
-    // What reading a file takes from the window: its width, its layout and its questions.
+    // What reading a file takes from the window: the canvas's width, the layout and the
+    // questions.
     DocumentRules documentRules() const;
     // Opens what a file holds, a set, a font or a single picture, as the window's document.
     void openContent(OpenedDocument content, const QByteArray& name);
@@ -142,6 +145,7 @@ private:
     void routeUndoEntries(QMenu& menu);
 
     Reader m_read;
+    const picture::Raster& m_cells;
     Writer m_write;
     toolkit::Memo* m_generated;
     LayoutChoice* m_layout;

@@ -1,10 +1,12 @@
 #include "ui/setdocument.h"
 
 #include "font/fonterror.h"
+#include "picture/cells.h"
 #include "picture/picture.h"
 #include "toolkit/application.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/form.h"
+#include "toolkit/memo.h"
 #include "ui/editorrules.h"
 #include "ui/glyphrules.h"
 #include "ui/picturehistory.h"
@@ -12,10 +14,10 @@
 #include "ui/setstrip.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTextDocument>
 #include <QUndoStack>
 #include <QWidget>
 #include <algorithm>
@@ -23,12 +25,8 @@
 #include <string>
 #include <utility>
 
-namespace {
-
 // The command that handles a set of pictures of any size.
 constexpr const char* SetWriter = "tessarin convert";
-
-} // namespace
 
 class SetDocument::Snapshot : public PictureHistory::Snapshot {
 public:
@@ -53,9 +51,10 @@ public:
     std::shared_ptr<Place> place;
 };
 
-SetDocument::SetDocument(toolkit::Form& form, PictureHistory& history, Reader read, Writer write)
-    : QObject(form.window()), m_form(form), m_history(history), m_read(std::move(read)),
-      m_write(std::move(write)), m_strip(new SetStrip(form.window())),
+SetDocument::SetDocument(toolkit::Form& form, PictureHistory& history,
+                         const picture::Raster& canvas, Writer write, toolkit::Memo* shown)
+    : QObject(form.window()), m_form(form), m_history(history), m_canvas(canvas),
+      m_write(std::move(write)), m_shown(shown), m_strip(new SetStrip(form.window())),
       m_player(new SetPlayer({[this] { return delayAt(m_current); },
                               [this] {
                                   if (!m_open)
@@ -70,6 +69,13 @@ SetDocument::SetDocument(toolkit::Form& form, PictureHistory& history, Reader re
     form.window()->installEventFilter(this);
     connect(&m_history.stack(), &QUndoStack::cleanChanged, this, [this] { updateTitle(); });
     connect(m_strip, &SetStrip::picked, this, [this](int index) { goTo(index); });
+    // The thumbnails follow every regeneration of the text, and the title's mark every change
+    // of the text a save may write.
+    connect(m_shown, &QPlainTextEdit::textChanged, m_strip, [this] {
+        m_strip->viewport()->update();
+        if (m_open)
+            toolkit::Application::guarded([this] { updateTitle(); });
+    });
     m_history.setPlace([this] { return m_open ? m_current : 0; },
                        [this](int index) {
                            if (!m_open || index == m_current || index < 0 || index >= m_set.size())
@@ -84,15 +90,15 @@ SetDocument::~SetDocument() = default;
 
 picture::Picture SetDocument::pictureAt(int index) const {
     if (!m_open || index == m_current)
-        return m_read();
+        return picture::cellsOf(m_canvas);
     return m_set.picture(index);
 }
 
 picture::PictureSet SetDocument::wholeSet() const {
     if (!m_open)
-        return picture::PictureSet(m_read());
+        return picture::PictureSet(picture::cellsOf(m_canvas));
     picture::PictureSet all = m_set;
-    picture::Picture shown = m_read();
+    picture::Picture shown = picture::cellsOf(m_canvas);
     // Within a size change the picture shown leads: the others follow it at its end.
     if (shown.width != all.width() || shown.height != all.height())
         all.resize(shown.width, shown.height);
@@ -110,9 +116,15 @@ font::Document SetDocument::document() const {
     font::Document document{wholeSet(), m_open, std::nullopt};
     if (isFont()) {
         const FontSource& source = *m_font->source;
-        document.font =
-            font::DocumentFont{fontGlyphs(), source.file,   m_font->opened, source.naming,
-                               source.name,  source.madeBy, tableCell()};
+        document.font = font::DocumentFont{.glyphs = fontGlyphs(),
+                                           .file = source.file,
+                                           .opened = m_font->opened,
+                                           .naming = source.naming,
+                                           .name = source.name,
+                                           .madeBy = source.madeBy,
+                                           .tableCell = tableCell(),
+                                           .tablePrefix = {},
+                                           .lvgl = {}};
     }
     return document;
 }
@@ -138,7 +150,7 @@ font::Cell SetDocument::fontCell() const {
     if (!isFont())
         return {};
     font::Cell cell = m_font->cell;
-    const picture::Picture shown = m_read();
+    const picture::Picture shown = picture::cellsOf(m_canvas);
     cell.width = shown.width;
     cell.height = shown.height;
     return cell;
@@ -243,7 +255,7 @@ void SetDocument::restore(const Snapshot& snapshot) {
 
 void SetDocument::keepCurrent() {
     if (m_open)
-        m_set.setPicture(m_current, m_read());
+        m_set.setPicture(m_current, picture::cellsOf(m_canvas));
 }
 
 void SetDocument::change(const std::function<void()>& apply) {
@@ -254,14 +266,14 @@ void SetDocument::change(const std::function<void()>& apply) {
             m_history.change(apply);
         return;
     }
-    const picture::Picture before = m_read();
+    const picture::Picture before = picture::cellsOf(m_canvas);
     reshape([&] {
         apply();
         if (!m_open)
             return;
         // A new size of the picture shown is every picture's, within the rule of an opening;
         // refused, the picture shown goes back as it was, the sizes in their boxes with it.
-        const picture::Picture shown = m_read();
+        const picture::Picture shown = picture::cellsOf(m_canvas);
         if (shown.width != m_set.width() || shown.height != m_set.height()) {
             try {
                 editor::checkFits(shown.width, shown.height, m_set.size(), writerName());
@@ -384,9 +396,7 @@ void SetDocument::swapGlyphs(int one, int other) {
 
 std::optional<font::CellGlyph> SetDocument::askGlyph(const QString& caption) const {
     glyphrules::checkTakesGlyphs(*m_font->source);
-    const std::optional<char32_t> character =
-        m_askCharacter ? m_askCharacter(caption)
-                       : glyphrules::askCharacter(m_form.window(), caption);
+    const std::optional<char32_t> character = glyphrules::askCharacter(m_form.window(), caption);
     if (!character)
         return std::nullopt;
     return glyphrules::newGlyph(*character, *m_font->source, m_font->glyphs);
@@ -457,7 +467,7 @@ void SetDocument::refreshStrip() {
 }
 
 SetDocument::Written SetDocument::written() const {
-    return {m_shown ? m_shown() : QString(), m_textForm.layout, m_textForm.radix};
+    return {m_shown->toPlainText(), m_textForm.layout, m_textForm.radix};
 }
 
 void SetDocument::setClean() {
@@ -489,12 +499,11 @@ bool SetDocument::isModified() const {
     case SaveForm::Sheet:
         break;
     }
-    return m_typed && m_typed() && now.shown != m_clean.shown;
+    return typed() && now.shown != m_clean.shown;
 }
 
-void SetDocument::shownTextChanged() {
-    if (m_open)
-        updateTitle();
+bool SetDocument::typed() const {
+    return m_shown->document()->isUndoAvailable();
 }
 
 void SetDocument::updateTitle() {
@@ -520,19 +529,9 @@ bool SetDocument::save() {
 bool SetDocument::saveAs() {
     if (!m_open)
         return false;
-    QStringList filters{QStringLiteral("C header (*.h)")};
-    if (isFont())
-        filters.append(QStringLiteral("BDF font (*.bdf)"));
-    filters.append(QStringLiteral("Sprite sheet (*.png *.bmp)"));
-    filters.append(QStringLiteral("Raw bytes (*.bin)"));
-    // A file of a form Tessarin does not write is offered as a header beside it.
-    QString start = m_place->file;
-    if (!m_place->file.isEmpty() && m_place->form == SaveForm::None) {
-        const QFileInfo info(m_place->file);
-        start = info.dir().filePath(info.completeBaseName() + QStringLiteral(".h"));
-    }
     const QString path = toolkit::askForFile(
-        m_form.window(), {QStringLiteral("Save the set"), start, filters, true});
+        m_form.window(), {QStringLiteral("Save the set"), saveStart(m_place->file, m_place->form),
+                          saveFilters(isFont()), true});
     if (path.isEmpty())
         return false;
     const SaveForm form = saveFormOfName(path, m_place->file, fontSource());
@@ -549,7 +548,7 @@ void SetDocument::write(const QString& path, SaveForm form) {
     // `out` shows, typing and all.
     try {
         content = form == SaveForm::Text && !isFont()
-                      ? textFile(m_shown ? m_shown() : QString())
+                      ? textFile(m_shown->toPlainText())
                       : documentBytes(document(), form, m_textForm,
                                       QFileInfo(path).suffix().toLower().toLatin1());
     } catch (const std::exception& error) {
@@ -561,7 +560,7 @@ void SetDocument::write(const QString& path, SaveForm form) {
     setClean();
     updateTitle();
     // Only an array's own text is what `out` shows, typing and all.
-    if ((form != SaveForm::Text || isFont()) && m_typed && m_typed())
+    if ((form != SaveForm::Text || isFont()) && typed())
         toolkit::showNoteBox(m_caption,
                              QString::fromStdString(name) + QStringLiteral(" holds the ") +
                                  (isFont() ? QStringLiteral("font") : QStringLiteral("pictures")) +

@@ -6,6 +6,7 @@
 #include "picture/layout.h"
 #include "picture/picture.h"
 #include "picture/pictureset.h"
+#include "picture/raster.h"
 #include "ui/documentfile.h"
 
 #include <QByteArray>
@@ -25,7 +26,8 @@ class SetStrip;
 
 namespace toolkit {
 class Form;
-}
+class Memo;
+} // namespace toolkit
 
 // The set of pictures open in the window: the pictures of one size and their delays, which of
 // them the canvas shows, and the strip of thumbnails under the window's controls.
@@ -41,13 +43,14 @@ public:
     // Where a font came from, and how the set is written to its file (ui/documentfile.h).
     using FontSource = ::FontSource;
     using SaveForm = ::SaveForm;
-    // Asks the character of a glyph to add; none when the user cancelled.
-    using CharacterQuestion = std::function<std::optional<char32_t>(const QString& caption)>;
 
-    using Reader = std::function<picture::Picture()>;
     using Writer = std::function<void(const picture::Picture&)>;
 
-    SetDocument(toolkit::Form& form, PictureHistory& history, Reader read, Writer write);
+    // The set reads the picture shown from the canvas's pixels (`canvas`), writes it through the
+    // window's one way (`write`), and saves an array text as `shown` (the window's `out`) shows
+    // it, typing and all.
+    SetDocument(toolkit::Form& form, PictureHistory& history, const picture::Raster& canvas,
+                Writer write, toolkit::Memo* shown);
     ~SetDocument() override;
     SetDocument(const SetDocument&) = delete;
     SetDocument& operator=(const SetDocument&) = delete;
@@ -90,7 +93,6 @@ public:
     // A wider (delta > 0) or narrower advance of the current glyph, as one step; narrower stops at
     // 0, and leaves an advance the font had below 0 as it is.
     void changeAdvance(int delta);
-    void setCharacterQuestion(CharacterQuestion ask) { m_askCharacter = std::move(ask); }
     // Leaves the set with its current picture alone in the window, as part of the change under
     // way (an import of a single picture).
     void close();
@@ -122,17 +124,10 @@ public:
     // text, the layout of raw bytes, the radix of a GFX or table header), or text typed in `out`.
     QString fileName() const { return m_place->file; }
     bool isModified() const;
-    // The text `out` shows, and whether it holds typing over the text generated. A set saved in
-    // any form but its text, or a font, leaves typed text out, and the save says so.
-    void setShownText(std::function<QString()> shown, std::function<bool()> typed) {
-        m_shown = std::move(shown);
-        m_typed = std::move(typed);
-    }
     // The form `out` shows the document in, which a save takes its layout and radix from: the
-    // window gives it before each regeneration.
+    // window gives it before each regeneration. A set saved in any form but its text, or a font,
+    // leaves text typed into `out` out, and the save says so.
     void setTextForm(font::TextForm form) { m_textForm = std::move(form); }
-    // Called whenever `out`'s text changes, so that the title's mark follows.
-    void shownTextChanged();
     // Writes the set to its file, whole or not at all, or asks for a name when it has none.
     // Returns false when the user cancelled; throws, having written nothing, when the file cannot
     // be written.
@@ -184,6 +179,8 @@ private:
     // The command named when the window refuses the set's size.
     std::string writerName() const;
     void updateTitle();
+    // Whether `out` holds typing over the text generated.
+    bool typed() const;
     void write(const QString& path, SaveForm form);
     // A new glyph's character and code, asked; none when cancelled. Throws for a character the
     // font cannot hold or holds already.
@@ -205,8 +202,9 @@ private:
 
     toolkit::Form& m_form;
     PictureHistory& m_history;
-    Reader m_read;
+    const picture::Raster& m_canvas;
     Writer m_write;
+    toolkit::Memo* m_shown;
     SetStrip* m_strip;
     SetPlayer* m_player;
     bool m_open = false;
@@ -215,10 +213,7 @@ private:
     picture::PictureSet m_set;
     std::optional<FontPart> m_font;
     std::shared_ptr<Place> m_place = std::make_shared<Place>();
-    CharacterQuestion m_askCharacter;
     QString m_caption;
-    std::function<QString()> m_shown;
-    std::function<bool()> m_typed;
     Written m_clean;
     font::TextForm m_textForm;
 };

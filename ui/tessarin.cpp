@@ -43,7 +43,10 @@ constexpr exchange::ImageFunctions LoadedImages = {
        const exchange::FrameChoice& choice) {
         return imageLibrary().readImageFrames(bytes, rules, choice);
     },
-    [](const QByteArray& bytes) { return imageLibrary().imageFrameCount(bytes); },
+    [](const QByteArray& bytes, const exchange::ImageRules& rules,
+       const exchange::ImageRules* frames, QByteArray& format) {
+        return imageLibrary().readImageOrFrames(bytes, rules, frames, format);
+    },
     [](const picture::Picture& picture, const QByteArray& format, const QByteArray& name) {
         return imageLibrary().encodeImage(picture, format, name);
     },

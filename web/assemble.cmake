@@ -1,14 +1,21 @@
 # Puts the stylesheet, the compiled core and the page's script into the page, in place of the
 # lines that name them, so that the page is one file.
 #
-#   cmake -D PAGE=index.html -D STYLE=page.css -D CORE=tessarin_core.js -D SCRIPT=page.js
-#         -D OUTPUT=out.html -P assemble.cmake
+#   cmake -D PAGE=index.html -D STYLE=page.css -D CORE=tessarin_core.js -D SCRIPT_DIR=web
+#         -D SCRIPTS=page.js,page-around.js,... -D OUTPUT=out.html -P assemble.cmake
+#
+# The script's files are parts of one closure, put one after the other in the order given.
 cmake_minimum_required(VERSION 3.25)
 
 file(READ "${PAGE}" page)
 file(READ "${STYLE}" style)
 file(READ "${CORE}" core)
-file(READ "${SCRIPT}" script)
+string(REPLACE "," ";" scripts "${SCRIPTS}")
+set(script "")
+foreach(name IN LISTS scripts)
+    file(READ "${SCRIPT_DIR}/${name}" piece)
+    string(APPEND script "${piece}")
+endforeach()
 # Text inside a script element must not close it.
 foreach(part IN ITEMS core script)
     string(REPLACE "</script" "<\\/script" ${part} "${${part}}")

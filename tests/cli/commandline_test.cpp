@@ -2,10 +2,11 @@
 // into pipes, named pipes and names that are bytes, a repeated option, --help and --version, and
 // the man page's section of its options.
 #include "cli/commandline.h"
+#include "tests/support/process.h"
+#include "tests/support/tinybdf.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -15,25 +16,7 @@
 
 namespace {
 
-const QByteArray Bdf = "STARTFONT 2.1\n"
-                       "FONT -test-tiny-medium-r-normal--8-80-75-75-c-60-iso10646-1\n"
-                       "SIZE 8 75 75\n"
-                       "FONTBOUNDINGBOX 5 8 0 -2\n"
-                       "STARTPROPERTIES 4\n"
-                       "FONT_ASCENT 6\n"
-                       "FONT_DESCENT 2\n"
-                       "CHARSET_REGISTRY \"ISO10646\"\n"
-                       "CHARSET_ENCODING \"1\"\n"
-                       "ENDPROPERTIES\n"
-                       "CHARS 1\n"
-                       "STARTCHAR A\n"
-                       "ENCODING 65\n"
-                       "SWIDTH 750 0\n"
-                       "DWIDTH 6 0\n"
-                       "BBX 5 6 0 0\n"
-                       "BITMAP\n20\n50\n88\nF8\n88\n88\n"
-                       "ENDCHAR\n"
-                       "ENDFONT\n";
+const QByteArray Bdf = testfonts::TinyBdf;
 
 // A command with the arguments of a run that succeeds in a folder holding a.h and tiny.bdf, the
 // man page's section that documents its options, and how many options its help lists at least.
@@ -133,32 +116,10 @@ std::string replaced(std::string text, const std::string& command) {
     return text;
 }
 
-struct Result {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using testprocess::Result;
 
 Result runScript(const QString& folder, const QString& script) {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(name));
-    environment.insert(QStringLiteral("TESSARIN"), QStringLiteral(TESSARIN_PROGRAM));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral("/bin/bash"),
-                  {QStringLiteral("-c"), QStringLiteral("set -o pipefail\n") + script});
-    if (!process.waitForStarted() || !process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    Result result;
-    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
+    return testprocess::script(folder, script);
 }
 
 class Shared : public ::testing::TestWithParam<Param> {};

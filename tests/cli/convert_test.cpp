@@ -5,6 +5,7 @@
 #include "exchange/image.h"
 #include "picture/arraytext.h"
 #include "tests/gifwriter.h"
+#include "tests/support/process.h"
 #include "tests/testimages.h"
 
 #include <QBuffer>
@@ -14,9 +15,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -50,51 +51,14 @@ const QByteArray TallDec = "const char out[2][2]={\r\n{ 1, 128 }, \r\n{ 255, 0 }
 const QByteArray Junk = "hello, world\n";
 const QByteArray Flat = "const unsigned char x[] = { 1, 2, 3, 4 };\n";
 
-struct Result {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// Starts the program (or a script) in the folder without a display, feeds it the input and waits
-// for its end.
-Result finished(const QString& folder, const QString& program, const QStringList& arguments,
-                const QByteArray& input) {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(name));
-    environment.insert(QStringLiteral("TESSARIN"), QStringLiteral(TESSARIN_PROGRAM));
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForStarted())
-        return {};
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    Result result;
-    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
-}
+using testprocess::Result;
 
 Result run(const QString& folder, const QStringList& arguments, const QByteArray& input = {}) {
-    return finished(folder, QStringLiteral(TESSARIN_PROGRAM),
-                    QStringList{QStringLiteral("convert")} + arguments, input);
+    return testprocess::run(folder, QStringLiteral("convert"), arguments, input);
 }
 
-// Runs a bash script in the folder, with the program as $TESSARIN and pipefail set: for what
-// QProcess cannot arrange (a pipe written in parts, a closed or redirected standard input, a
-// named pipe, a file name that is no UTF-8).
 Result runScript(const QString& folder, const QString& script) {
-    return finished(folder, QStringLiteral("/bin/bash"),
-                    {QStringLiteral("-c"), QStringLiteral("set -o pipefail\n") + script}, {});
+    return testprocess::script(folder, script);
 }
 
 // A folder with the case's files; contents() reads back every file in it.
@@ -418,7 +382,7 @@ TEST_P(ImageOutput, WritesThePicture) {
     EXPECT_EQ(image.pixel(1, 0), qRgb(255, 255, 255));
     exchange::ImageRules rules;
     rules.limit = {16, 16};
-    EXPECT_EQ(testimages::rowsOf(exchange::pictureFromImage(image, rules).picture),
+    EXPECT_EQ(rowsText(exchange::pictureFromImage(image, rules).picture),
               "#.\n..\n..\n..\n..\n..\n..\n.#\n"
               "#.\n#.\n#.\n#.\n#.\n#.\n#.\n#.\n");
 }
@@ -437,9 +401,9 @@ TEST(Output, XbmIsUnsignedCharAndReadsBack) {
     ASSERT_TRUE(sketch.open(QIODevice::WriteOnly));
     sketch.write("#include \"logo.xbm\"\nint main() { return logo_bits[0] + logo_width; }\n");
     sketch.close();
-    const Result compiled =
-        finished(folder.path(), QStringLiteral("g++"),
-                 {"-std=c++11", "-Wall", "-Werror", "-fsyntax-only", "sketch.cpp"}, {});
+    const Result compiled = testprocess::finished(
+        folder.path(), QStringLiteral("g++"),
+        {"-std=c++11", "-Wall", "-Werror", "-fsyntax-only", "sketch.cpp"}, {});
     EXPECT_EQ(compiled.status, 0) << compiled.err.toStdString();
     const Result back = run(folder.path(), {"logo.xbm"});
     EXPECT_EQ(back.status, cli::ExitConverted) << back.err.toStdString();
@@ -1145,8 +1109,8 @@ TEST_P(MicroPython, DrawsTheInput) {
                                                          "const char art", "-o", "art.py"} +
                                                  c.arguments + QStringList{"art.png"});
     ASSERT_EQ(module.status, 0) << module.err.toStdString();
-    const Result drawn =
-        finished(folder.path(), QStringLiteral("python3"), {QStringLiteral("draw.py")}, {});
+    const Result drawn = testprocess::finished(folder.path(), QStringLiteral("python3"),
+                                               {QStringLiteral("draw.py")}, {});
     ASSERT_EQ(drawn.status, 0) << drawn.err.toStdString()
                                << folder.contents()["art.py"].toStdString();
     const std::vector<std::string_view> rows(ModuleRows);
@@ -1185,13 +1149,13 @@ TEST(MicroPythonModule, KeywordsAndTheModulesOwnNamesGetAnUnderscore) {
                                                   "-o", "art.py", file});
         ASSERT_EQ(module.status, 0) << module.err.toStdString();
         const std::string named = std::string(name) + "_";
-        const Result imported =
-            finished(folder.path(), QStringLiteral("python3"),
-                     {QStringLiteral("-c"),
-                      QString::fromStdString("import framebuf, art; print(len(art." + named +
-                                             "), art." + named + "_width, art." + named +
-                                             "_format == framebuf.MONO_VLSB)")},
-                     {});
+        const Result imported = testprocess::finished(
+            folder.path(), QStringLiteral("python3"),
+            {QStringLiteral("-c"),
+             QString::fromStdString("import framebuf, art; print(len(art." + named + "), art." +
+                                    named + "_width, art." + named +
+                                    "_format == framebuf.MONO_VLSB)")},
+            {});
         EXPECT_EQ(imported.status, 0)
             << imported.err.toStdString() << folder.contents()["art.py"].toStdString();
         EXPECT_EQ(imported.out, "5 5 True\n") << name;
@@ -1330,6 +1294,25 @@ TEST(Canvas, ScaleModesMakeTheCanvasSize) {
     EXPECT_NE(pixels.out.indexOf(" * frames: 3\n"), -1) << pixels.out.toStdString();
 }
 
+namespace {
+
+// The peak resident memory of one conversion in the folder, in kilobytes, as the kernel counts
+// it for the child; past any bound when the conversion fails.
+long long peakKilobytes(const Folder& folder, const QString& arguments) {
+    const Result result = runScript(
+        folder.path(),
+        QStringLiteral("/usr/bin/python3 -c 'import resource, subprocess, sys\n"
+                       "subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, check=True)\n"
+                       "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "
+                       "\"$TESSARIN\" convert ") +
+            arguments);
+    EXPECT_EQ(result.status, 0) << result.err.toStdString();
+    return result.status == 0 ? result.out.trimmed().toLongLong()
+                              : std::numeric_limits<long long>::max();
+}
+
+} // namespace
+
 // A large image placed on a small canvas holds its pixels once more, four bytes each, and
 // nothing of forty bytes a pixel (a 3000 x 2000 image took 300 MB, most of it sums of boxes of
 // one pixel each).
@@ -1344,14 +1327,23 @@ TEST(Canvas, ALargeImageOnASmallCanvasHoldsItsPixelsOnce) {
             line[x] = qRgb(x % 256, y % 256, (x + y) % 256);
     }
     const Folder folder({{"large.png", testimages::encoded(image, "png")}});
-    // The child's peak resident memory, in kilobytes, as the kernel counts it.
-    const Result result = runScript(
-        folder.path(),
-        QStringLiteral("/usr/bin/python3 -c 'import resource, subprocess, sys\n"
-                       "subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, check=True)\n"
-                       "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "
-                       "\"$TESSARIN\" convert --canvas 320x240 --scale fill --pixels rgb565 "
-                       "large.png"));
-    ASSERT_EQ(result.status, 0) << result.err.toStdString();
-    EXPECT_LT(result.out.trimmed().toLongLong(), 160 * 1024) << result.out.toStdString();
+    EXPECT_LT(peakKilobytes(folder, "--canvas 320x240 --scale fill --pixels rgb565 large.png"),
+              160 * 1024);
+}
+
+// Fitting sums its boxes a row of them at a time: a 3000 x 2000 image fitted to 2999 x 1999
+// cells holds its pixels and the picture, and no sums beside every cell (they took 100 MB more,
+// and 0.5 GB for a 5000 x 4000 image fitted to 4096 x 3277).
+TEST(Fit, BoxesAreSummedARowAtATime) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "memory is measured without the address sanitizer";
+#endif
+    QImage image(3000, 2000, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = qRgb(x % 256, y % 256, (x + y) % 256);
+    }
+    const Folder folder({{"large.png", testimages::encoded(image, "png")}});
+    EXPECT_LT(peakKilobytes(folder, "--fit 2999x2000 large.png"), 110 * 1024);
 }

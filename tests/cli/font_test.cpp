@@ -1,11 +1,12 @@
 // Runs the built program's `tessarin font` as a build would, in a folder of its own, with no
 // display in its environment.
 #include "cli/commandline.h"
+#include "tests/support/process.h"
+#include "tests/support/tinybdf.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <string>
@@ -14,34 +15,11 @@ namespace {
 
 const QString DejaVu = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
 
-const QByteArray TinyBdf = "STARTFONT 2.1\n"
-                           "FONT -test-tiny-medium-r-normal--8-80-75-75-c-60-iso10646-1\n"
-                           "SIZE 8 75 75\n"
-                           "FONTBOUNDINGBOX 5 8 0 -2\n"
-                           "STARTPROPERTIES 5\n"
-                           "PIXEL_SIZE 8\n"
-                           "FONT_ASCENT 6\n"
-                           "FONT_DESCENT 2\n"
-                           "CHARSET_REGISTRY \"ISO10646\"\n"
-                           "CHARSET_ENCODING \"1\"\n"
-                           "ENDPROPERTIES\n"
-                           "CHARS 1\n"
-                           "STARTCHAR A\n"
-                           "ENCODING 65\n"
-                           "SWIDTH 750 0\n"
-                           "DWIDTH 6 0\n"
-                           "BBX 5 6 0 0\n"
-                           "BITMAP\n20\n50\n88\nF8\n88\n88\n"
-                           "ENDCHAR\n"
-                           "ENDFONT\n";
+const QByteArray TinyBdf = testfonts::TinyBdf;
 
 const char* const Usage = "Usage: tessarin font [--size PX | --points PT [--dpi DPI]]";
 
-struct Result {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using testprocess::Result;
 
 class FontCommand : public ::testing::Test {
 protected:
@@ -65,42 +43,15 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
     }
     Result run(const QStringList& arguments, const QByteArray& input = {}) const {
-        return finished(QStringLiteral(TESSARIN_PROGRAM),
-                        QStringList{QStringLiteral("font")} + arguments, input);
+        return testprocess::run(m_folder.path(), QStringLiteral("font"), arguments, input);
     }
     // A bash script in the folder, the program as $TESSARIN: for what QProcess cannot arrange,
     // such as a closed standard input.
     Result runScript(const QString& script) const {
-        return finished(QStringLiteral("/bin/bash"), {QStringLiteral("-c"), script}, {});
+        return testprocess::script(m_folder.path(), script);
     }
 
 private:
-    Result finished(const QString& program, const QStringList& arguments,
-                    const QByteArray& input) const {
-        QProcess process;
-        process.setWorkingDirectory(m_folder.path());
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            environment.remove(QString::fromLatin1(name));
-        environment.insert(QStringLiteral("TESSARIN"), QStringLiteral(TESSARIN_PROGRAM));
-        process.setProcessEnvironment(environment);
-        process.start(program, arguments);
-        if (process.waitForStarted()) {
-            process.write(input);
-            process.closeWriteChannel();
-        }
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-            return {};
-        }
-        Result result;
-        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = process.readAllStandardOutput();
-        result.err = process.readAllStandardError();
-        return result;
-    }
-
     QTemporaryDir m_folder;
 };
 

@@ -4,13 +4,13 @@
 #include "picture/pixelformat.h"
 #include "picture/targets.h"
 #include "tests/gifwriter.h"
+#include "tests/support/process.h"
 #include "tests/testimages.h"
 
 #include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -19,27 +19,12 @@
 
 namespace {
 
-struct Result {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using testprocess::Result;
 
 class Pixels : public ::testing::Test {
 protected:
     Result run(const QStringList& arguments, const QByteArray& input = {}) {
-        QProcess process;
-        process.setWorkingDirectory(m_folder.path());
-        process.start(QStringLiteral(TESSARIN_PROGRAM),
-                      QStringList{QStringLiteral("convert")} + arguments);
-        if (!process.waitForStarted())
-            return {};
-        process.write(input);
-        process.closeWriteChannel();
-        if (!process.waitForFinished(60000))
-            return {};
-        return {process.exitCode(), process.readAllStandardOutput(),
-                process.readAllStandardError()};
+        return testprocess::run(m_folder.path(), QStringLiteral("convert"), arguments, input);
     }
     void write(const QString& name, const QByteArray& bytes) {
         QFile file(m_folder.filePath(name));

@@ -1,9 +1,9 @@
 // `tessarin font` with more than one bit a pixel and the LVGL and TFT_eSPI formats: the refusals
 // of the built program, each leaving an existing output as it was.
 #include "cli/commandline.h"
+#include "tests/support/process.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -14,11 +14,7 @@ namespace {
 const QString DejaVu = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
 const char* const Usage = "Usage: tessarin font [--size PX | --points PT [--dpi DPI]]";
 
-struct Result {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using testprocess::Result;
 
 class SmoothFontCommand : public ::testing::Test {
 protected:
@@ -34,20 +30,7 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
     }
     Result run(const QStringList& arguments) const {
-        QProcess process;
-        process.setWorkingDirectory(m_folder.path());
-        process.start(QStringLiteral(TESSARIN_PROGRAM),
-                      QStringList{QStringLiteral("font")} + arguments);
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-            return {};
-        }
-        Result result;
-        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = process.readAllStandardOutput();
-        result.err = process.readAllStandardError();
-        return result;
+        return testprocess::run(m_folder.path(), QStringLiteral("font"), arguments);
     }
 
 private:

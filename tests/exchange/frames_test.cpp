@@ -9,8 +9,6 @@
 #include <stdexcept>
 #include <string>
 
-using testimages::rowsOf;
-
 namespace {
 
 // One pixel per cell, at the image's own size.
@@ -157,11 +155,11 @@ TEST(ImageFrames, PartialFramesAreComposedAsShown) {
         exchange::readImageFrames(optimisedGif(), plainRules(), std::nullopt);
     ASSERT_EQ(imported.set.size(), 4);
     EXPECT_EQ(imported.inputFrames, 4);
-    EXPECT_EQ(rowsOf(imported.set.picture(0)), "#....#\n.#..#.\n..##..\n######\n");
-    EXPECT_EQ(rowsOf(imported.set.picture(1)), "#....#\n.##.#.\n.###..\n######\n");
-    EXPECT_EQ(rowsOf(imported.set.picture(2)), "#...##\n.##.#.\n.###..\n######\n");
+    EXPECT_EQ(rowsText(imported.set.picture(0)), "#....#\n.#..#.\n..##..\n######\n");
+    EXPECT_EQ(rowsText(imported.set.picture(1)), "#....#\n.##.#.\n.###..\n######\n");
+    EXPECT_EQ(rowsText(imported.set.picture(2)), "#...##\n.##.#.\n.###..\n######\n");
     // The third frame's rectangle went back to the background before the fourth was drawn.
-    EXPECT_EQ(rowsOf(imported.set.picture(3)), "#.....\n.##...\n.###..\n..####\n");
+    EXPECT_EQ(rowsText(imported.set.picture(3)), "#.....\n.##...\n.###..\n..####\n");
     EXPECT_EQ(imported.set.delay(0), 100);
     EXPECT_EQ(imported.set.delay(1), 200);
     EXPECT_EQ(imported.set.delay(3), 65530);
@@ -207,7 +205,7 @@ TEST(ImageFrames, ChosenFramesInTheirOrder) {
     const exchange::ImportedSet imported =
         exchange::readImageFrames(optimisedGif(), plainRules(), std::vector<int>{2, 0, 2});
     ASSERT_EQ(imported.set.size(), 3);
-    EXPECT_EQ(rowsOf(imported.set.picture(0)), "#...##\n.##.#.\n.###..\n######\n");
+    EXPECT_EQ(rowsText(imported.set.picture(0)), "#...##\n.##.#.\n.###..\n######\n");
     EXPECT_EQ(imported.set.picture(1),
               exchange::readImageFrames(optimisedGif(), plainRules(), std::vector<int>{0})
                   .set.picture(0));
@@ -232,9 +230,9 @@ TEST(ImageFrames, EveryTiffPageIsRead) {
     ASSERT_EQ(all.set.size(), 3);
     EXPECT_EQ(all.inputFrames, 3);
     EXPECT_FALSE(all.set.hasDelays());
-    EXPECT_EQ(rowsOf(all.set.picture(0)).substr(0, 10), "#...\n....\n");
-    EXPECT_EQ(rowsOf(all.set.picture(1)).substr(0, 10), ".#..\n....\n");
-    EXPECT_EQ(rowsOf(all.set.picture(2)).substr(0, 10), "..#.\n...#\n");
+    EXPECT_EQ(rowsText(all.set.picture(0)).substr(0, 10), "#...\n....\n");
+    EXPECT_EQ(rowsText(all.set.picture(1)).substr(0, 10), ".#..\n....\n");
+    EXPECT_EQ(rowsText(all.set.picture(2)).substr(0, 10), "..#.\n...#\n");
     const exchange::ImportedSet last =
         exchange::readImageFrames(tiff, plainRules(), std::vector<int>{2});
     ASSERT_EQ(last.set.size(), 1);
@@ -291,5 +289,64 @@ TEST(PictureSetFromInput, ArrayTextIsReadAsASet) {
     EXPECT_EQ(imported.inputFrames, 2);
     EXPECT_TRUE(imported.framed);
     EXPECT_EQ(imported.set.delay(0), 6);
-    EXPECT_EQ(rowsOf(imported.set.picture(0)).substr(0, 9), "#.\n#.\n.#\n");
+    EXPECT_EQ(rowsText(imported.set.picture(0)).substr(0, 9), "#.\n#.\n.#\n");
+}
+
+namespace {
+
+// The linked image functions, counting how often the image is opened.
+int opened = 0;
+const exchange::ImageFunctions Counting = [] {
+    exchange::ImageFunctions functions = exchange::imageFunctions();
+    functions.imageFormat = [](const QByteArray& bytes) {
+        ++opened;
+        return exchange::imageFormat(bytes);
+    };
+    functions.readImage = [](const QByteArray& bytes, const exchange::ImageRules& rules) {
+        ++opened;
+        return exchange::readImage(bytes, rules);
+    };
+    functions.readImageFrames = [](const QByteArray& bytes, const exchange::ImageRules& rules,
+                                   const exchange::FrameChoice& choice) {
+        ++opened;
+        return exchange::readImageFrames(bytes, rules, choice);
+    };
+    functions.readImageOrFrames = [](const QByteArray& bytes, const exchange::ImageRules& rules,
+                                     const exchange::ImageRules* frames, QByteArray& format) {
+        ++opened;
+        return exchange::readImageOrFrames(bytes, rules, frames, format);
+    };
+    return functions;
+}();
+
+} // namespace
+
+// With rules for frames, an animation is read whole by them (here never scaled), a still image
+// and an animation without them by its first frame (scaled to fit): each opened once.
+TEST(ImageFrames, PictureOrSetOpensTheImageOnce) {
+    exchange::ReadRules fitted;
+    fitted.image = plainRules();
+    fitted.image.fit = QSize(8, 8);
+    exchange::ReadRules whole = fitted;
+    whole.frames = plainRules();
+    const QByteArray still = testimages::png(exchange::imageOf(picture::Picture(16, 16)));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const exchange::ReadRules& rules;
+        int pictures;
+        int width;
+    } cases[] = {{"animation, frames", spinnerGif(), whole, 8, 16},
+                 {"animation, first frame", spinnerGif(), fitted, 1, 8},
+                 {"still, frames", still, whole, 1, 8}};
+    for (const auto& one : cases) {
+        opened = 0;
+        const exchange::ImportedSet read =
+            exchange::readPictureOrSet(one.bytes, one.rules, Counting);
+        EXPECT_TRUE(read.image) << one.name;
+        EXPECT_EQ(read.set.size(), one.pictures) << one.name;
+        EXPECT_EQ(read.set.width(), one.width) << one.name;
+        EXPECT_EQ(read.inputFrames, one.bytes == still ? 1 : 8) << one.name;
+        EXPECT_EQ(opened, 1) << one.name;
+    }
 }

@@ -16,7 +16,6 @@
 using exchange::ImportedImage;
 
 constexpr int MaxJpegScansPlusOne = exchange::MaxJpegScans + 1;
-using testimages::rowsOf;
 
 namespace {
 
@@ -58,9 +57,9 @@ TEST(PictureFromImage, ThresholdAndAlphaOverWhite) {
     const ImportedImage imported = exchange::pictureFromImage(image, Editor);
     EXPECT_FALSE(imported.scaled);
     EXPECT_EQ(imported.sourceSize, QSize(9, 1));
-    EXPECT_EQ(rowsOf(imported.picture), "#..#.#.#.\n"
-                                        ".........\n.........\n.........\n"
-                                        ".........\n.........\n.........\n.........\n");
+    EXPECT_EQ(rowsText(imported.picture), "#..#.#.#.\n"
+                                          ".........\n.........\n.........\n"
+                                          ".........\n.........\n.........\n.........\n");
 }
 
 TEST(PictureFromImage, LargestEditorSizeStaysOnePixelPerCell) {
@@ -204,7 +203,8 @@ TEST_P(Format, ReadsItsOwnImage) {
     EXPECT_EQ(buffer.pos(), 0);
     const ImportedImage imported = exchange::readImage(buffer, Editor);
     EXPECT_FALSE(imported.scaled);
-    EXPECT_EQ(rowsOf(imported.picture), rowsOf(exchange::pictureFromImage(image, Editor).picture));
+    EXPECT_EQ(rowsText(imported.picture),
+              rowsText(exchange::pictureFromImage(image, Editor).picture));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, Format,
@@ -297,7 +297,7 @@ TEST(ReadImage, FitsAJpegOrColourPngByAveragingTheWholeImage) {
         EXPECT_TRUE(read.scaled) << format;
         EXPECT_EQ(read.fittedSize, QSize(85, 64)) << format;
         const ImportedImage whole = exchange::pictureFromImage(QImage::fromData(bytes), rules);
-        EXPECT_EQ(rowsOf(read.picture), rowsOf(whole.picture)) << format;
+        EXPECT_EQ(rowsText(read.picture), rowsText(whole.picture)) << format;
     }
 }
 
@@ -457,11 +457,11 @@ TEST(ReadImage, JpegIsTurnedByItsOrientation) {
     exchange::ImageRules plain;
     plain.limit = QSize(4096, 4096);
     const ImportedImage upright = exchange::readImage(testimages::withOrientation(jpeg, 6), plain);
-    EXPECT_EQ(rowsOf(upright.picture), "####\n####\n####\n####\n....\n....\n....\n....\n");
+    EXPECT_EQ(rowsText(upright.picture), "####\n####\n####\n####\n....\n....\n....\n....\n");
     EXPECT_EQ(upright.sourceSize, QSize(4, 8));
     const ImportedImage asStored = exchange::readImage(testimages::withOrientation(jpeg, 1), plain);
     EXPECT_EQ(asStored.sourceSize, QSize(8, 4));
-    EXPECT_EQ(rowsOf(asStored.picture), "####....\n####....\n####....\n####....\n");
+    EXPECT_EQ(rowsText(asStored.picture), "####....\n####....\n####....\n####....\n");
 
     // 400 x 200 stored, shown 200 x 400: fitted into 50 x 50 it is 25 x 50.
     QImage large(400, 200, QImage::Format_RGB32);
@@ -482,11 +482,11 @@ TEST(ReadImage, JpegIsTurnedByItsOrientation) {
 }
 
 TEST(ReadImage, WholeStructuresAreRead) {
-    EXPECT_EQ(rowsOf(decoded(rleBmp(true)).picture), "....\n####\n....\n....\n"
-                                                     "....\n....\n....\n....\n");
-    EXPECT_EQ(rowsOf(decoded(Gif).picture), ".\n.\n.\n.\n.\n.\n.\n.\n");
-    EXPECT_EQ(rowsOf(decoded(tga()).picture),
-              rowsOf(exchange::pictureFromImage(Blocks, Editor).picture));
+    EXPECT_EQ(rowsText(decoded(rleBmp(true)).picture), "....\n####\n....\n....\n"
+                                                       "....\n....\n....\n....\n");
+    EXPECT_EQ(rowsText(decoded(Gif).picture), ".\n.\n.\n.\n.\n.\n.\n.\n");
+    EXPECT_EQ(rowsText(decoded(tga()).picture),
+              rowsText(exchange::pictureFromImage(Blocks, Editor).picture));
 }
 
 // A cut image that Qt would fill with whatever memory held gives the same error every time,

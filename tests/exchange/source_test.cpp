@@ -19,7 +19,6 @@
 #include <stdexcept>
 
 using testimages::png;
-using testimages::rowsOf;
 
 namespace {
 
@@ -44,25 +43,26 @@ const QByteArray GlyphWithDefines = "#define glyph_width 8\n#define glyph_height
 } // namespace
 
 TEST(ReadPicture, TellsImageFromTextByContent) {
-    EXPECT_EQ(rowsOf(exchange::readPicture(GlyphText, editor::readRules(0, picture::Layout::Pages),
-                                           exchange::imageFunctions())
-                         .picture),
-              rowsOf(Glyph));
-    EXPECT_EQ(rowsOf(exchange::readPicture(png(exchange::imageOf(Glyph)),
-                                           editor::readRules(0, picture::Layout::Pages),
-                                           exchange::imageFunctions())
-                         .picture),
-              rowsOf(Glyph));
+    EXPECT_EQ(
+        rowsText(exchange::readPicture(GlyphText, editor::readRules(0, picture::Layout::Pages),
+                                       exchange::imageFunctions())
+                     .picture),
+        rowsText(Glyph));
+    EXPECT_EQ(rowsText(exchange::readPicture(png(exchange::imageOf(Glyph)),
+                                             editor::readRules(0, picture::Layout::Pages),
+                                             exchange::imageFunctions())
+                           .picture),
+              rowsText(Glyph));
 }
 
 // An XBM reader claims the text by its #define lines; when it cannot decode it, the text is
 // still an array.
 TEST(ReadPicture, HeaderThatStartsLikeAnXbmIsReadAsText) {
-    EXPECT_EQ(
-        rowsOf(exchange::readPicture(GlyphWithDefines, editor::readRules(8, picture::Layout::Pages),
-                                     exchange::imageFunctions())
-                   .picture),
-        rowsOf(Glyph));
+    EXPECT_EQ(rowsText(exchange::readPicture(GlyphWithDefines,
+                                             editor::readRules(8, picture::Layout::Pages),
+                                             exchange::imageFunctions())
+                           .picture),
+              rowsText(Glyph));
 }
 
 namespace {
@@ -125,22 +125,22 @@ class Content : public ::testing::TestWithParam<ContentCase> {};
 // memory, a file and a pipe that delivers them in parts.
 TEST_P(Content, GivesTheGlyphFromBytesFilesAndPipes) {
     const QByteArray& bytes = GetParam().bytes;
-    EXPECT_EQ(rowsOf(exchange::readPicture(bytes, editor::readRules(8, picture::Layout::Pages),
-                                           exchange::imageFunctions())
-                         .picture),
-              rowsOf(Glyph));
+    EXPECT_EQ(rowsText(exchange::readPicture(bytes, editor::readRules(8, picture::Layout::Pages),
+                                             exchange::imageFunctions())
+                           .picture),
+              rowsText(Glyph));
     QBuffer file;
     file.setData(bytes);
     file.open(QIODevice::ReadOnly);
-    EXPECT_EQ(rowsOf(exchange::readPicture(file, editor::readRules(8, picture::Layout::Pages),
-                                           exchange::imageFunctions())
-                         .picture),
-              rowsOf(Glyph));
+    EXPECT_EQ(rowsText(exchange::readPicture(file, editor::readRules(8, picture::Layout::Pages),
+                                             exchange::imageFunctions())
+                           .picture),
+              rowsText(Glyph));
     Pipe pipe(bytes);
-    EXPECT_EQ(rowsOf(exchange::readPicture(pipe, editor::readRules(8, picture::Layout::Pages),
-                                           exchange::imageFunctions())
-                         .picture),
-              rowsOf(Glyph));
+    EXPECT_EQ(rowsText(exchange::readPicture(pipe, editor::readRules(8, picture::Layout::Pages),
+                                             exchange::imageFunctions())
+                           .picture),
+              rowsText(Glyph));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -167,7 +167,8 @@ const exchange::ImageFunctions Refused = {
     [](const QByteArray&, const exchange::ImageRules&) -> exchange::ImportedImage { asked(); },
     [](const QByteArray&, const exchange::ImageRules&,
        const exchange::FrameChoice&) -> exchange::ImportedSet { asked(); },
-    [](const QByteArray&) -> int { asked(); },
+    [](const QByteArray&, const exchange::ImageRules&, const exchange::ImageRules*,
+       QByteArray&) -> std::optional<exchange::ImportedSet> { asked(); },
     [](const picture::Picture&, const QByteArray&, const QByteArray&) -> QByteArray { asked(); },
     [](const QByteArray&) -> bool { asked(); },
     [](const std::vector<std::uint8_t>&, int, int, const QByteArray&) -> QByteArray { asked(); },
@@ -182,7 +183,7 @@ TEST(ImageFunctions, AreNotAskedAboutArrayTexts) {
     for (const QByteArray& text :
          {GlyphText, "\xEF\xBB\xBF" + GlyphText, "#include <stdint.h>\n" + GlyphText,
           glyphNamed("const char BMP_icon")}) {
-        EXPECT_EQ(rowsOf(exchange::readPicture(text, rules, Refused).picture), rowsOf(Glyph))
+        EXPECT_EQ(rowsText(exchange::readPicture(text, rules, Refused).picture), rowsText(Glyph))
             << text.constData();
         EXPECT_EQ(exchange::readPictureOrSet(text, rules, Refused).set.size(), 1);
         EXPECT_EQ(exchange::readPictureSet(text, rules, std::nullopt, Refused).set.size(), 1);
@@ -271,9 +272,9 @@ TEST_P(PictureFromMime, TakesTheGlyph) {
     QMimeData data;
     GetParam().fill(data, folder.path());
     EXPECT_EQ(
-        rowsOf(
+        rowsText(
             exchange::pictureFromMime(data, editor::readRules(0, picture::Layout::Pages)).picture),
-        rowsOf(Glyph));
+        rowsText(Glyph));
 }
 
 INSTANTIATE_TEST_SUITE_P(

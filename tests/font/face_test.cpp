@@ -4,6 +4,8 @@
 #include "font/face.h"
 #include "font/fonterror.h"
 #include "tests/font/fontmessage.h"
+#include "tests/support/drawn.h"
+#include "tests/support/tinybdf.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,60 +18,9 @@
 
 namespace {
 
-// 8 pixels, ascent 6, descent 2: 'A' on the baseline, 'g' two rows below it.
-const char* const TinyBdf = R"(STARTFONT 2.1
-FONT -test-tiny-medium-r-normal--8-80-75-75-c-60-iso10646-1
-SIZE 8 75 75
-FONTBOUNDINGBOX 5 8 0 -2
-STARTPROPERTIES 5
-PIXEL_SIZE 8
-FONT_ASCENT 6
-FONT_DESCENT 2
-CHARSET_REGISTRY "ISO10646"
-CHARSET_ENCODING "1"
-ENDPROPERTIES
-CHARS 2
-STARTCHAR A
-ENCODING 65
-SWIDTH 750 0
-DWIDTH 6 0
-BBX 5 6 0 0
-BITMAP
-20
-50
-88
-F8
-88
-88
-ENDCHAR
-STARTCHAR g
-ENCODING 103
-SWIDTH 625 0
-DWIDTH 5 0
-BBX 4 6 0 -2
-BITMAP
-70
-90
-90
-70
-10
-E0
-ENDCHAR
-ENDFONT
-)";
+using testfonts::TinyBdf;
 
 const char* const MiscPcf = "/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz";
-
-std::vector<std::string> rowsOf(const picture::Picture& picture) {
-    std::vector<std::string> rows;
-    for (int row = 0; row < picture.height; ++row) {
-        std::string line;
-        for (int column = 0; column < picture.width; ++column)
-            line += picture.at(column, row) ? '#' : '.';
-        rows.push_back(line);
-    }
-    return rows;
-}
 
 using fontmessage::messageOf;
 

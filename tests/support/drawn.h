@@ -29,3 +29,11 @@ inline std::vector<std::string> rowsOf(const picture::Picture& picture) {
     }
     return rows;
 }
+
+// The same rows as one text, each ended by a line feed.
+inline std::string rowsText(const picture::Picture& picture) {
+    std::string text;
+    for (const std::string& row : rowsOf(picture))
+        text += row + '\n';
+    return text;
+}

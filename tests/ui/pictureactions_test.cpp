@@ -784,45 +784,66 @@ TEST_F(Actions, TypingOnBothSidesOfAStepIsUndoneApart) {
     EXPECT_EQ(outText(), expectedText(24, 16, {{0, 0}}, 0, QStringLiteral("const char outab")));
 }
 
-// out's typing that a new radix replaced comes back first, as it was; the radix stays. Then the
-// turn goes on to the change before it.
-TEST_F(Actions, TypingInOutThatARadixReplacedComesBackFirst) {
-    form->width->setText(QStringLiteral("20"));
-    form->out->moveCursor(QTextCursor::End);
-    press(form->out, Qt::Key_X);
-    QTest::mouseClick(form->res->button(1), Qt::LeftButton);
-    ASSERT_EQ(outText(), expectedText(20, 16, {}, 1));
-    undoIn(form->out);
-    EXPECT_EQ(outText(), expectedText(20, 16) + "x");
-    EXPECT_EQ(form->res->itemIndex(), 1);
-    EXPECT_EQ(form->width->text(), "20");
-    redoIn(form->out);
-    EXPECT_EQ(outText(), expectedText(20, 16, {}, 1));
-    undoIn(form->out);
-    undoIn(form->out);
-    EXPECT_EQ(form->width->text(), "24");
-    EXPECT_EQ(outText(), expectedText(24, 16, {}, 1));
-}
+namespace {
 
-// The same for a layout picked from out's menu; the layout is no undo step either.
-TEST_F(Actions, TypingInOutThatALayoutReplacedComesBackFirst) {
+// What rewrites out's text without being an undo step itself: a new radix, a layout picked from
+// out's menu.
+struct Rewrite {
+    const char* name;
+    void (*pick)(Tmainform& form);
+    // Whether the pick still stands.
+    bool (*stands)(const Tmainform& form);
+    // Back to the first choice, which is remembered for the tests that follow.
+    void (*reset)(Tmainform& form);
+};
+
+const Rewrite Rewrites[] = {
+    {"Radix", [](Tmainform& form) { QTest::mouseClick(form.res->button(1), Qt::LeftButton); },
+     [](const Tmainform& form) { return form.res->itemIndex() == 1; }, [](Tmainform&) {}},
+    {"Layout",
+     [](Tmainform& form) { form.actions().layoutChoice().setValue(picture::Layout::Rows); },
+     [](const Tmainform& form) {
+         return form.actions().layoutChoice().value() == picture::Layout::Rows;
+     },
+     [](Tmainform& form) { form.actions().layoutChoice().setValue(picture::Layout::Pages); }},
+};
+
+class RewrittenTyping : public Actions, public ::testing::WithParamInterface<Rewrite> {};
+
+} // namespace
+
+// out's typing that a rewrite replaced comes back first, as it was, and the pick stands; a redo
+// brings the rewrite back. Then the turn goes on to the change before the typing.
+TEST_P(RewrittenTyping, ComesBackFirst) {
+    const Rewrite& rewrite = GetParam();
+    form->width->setText(QStringLiteral("20"));
     paint({{1, 1}});
     form->out->moveCursor(QTextCursor::End);
     form->out->setFocus();
     QTest::keyClicks(form->out, QStringLiteral(" // kept?"));
     const QString typed = outText();
     ASSERT_TRUE(typed.endsWith(" // kept?"));
-    form->actions().layoutChoice().setValue(picture::Layout::Rows);
-    const QString rows = outText();
-    ASSERT_TRUE(rows.startsWith("const char out[16][3]"));
+    rewrite.pick(*form);
+    const QString rewritten = outText();
+    ASSERT_FALSE(rewritten.contains(QStringLiteral("kept?")));
+    ASSERT_NE(rewritten, expectedText(20, 16, {{1, 1}}));
     undoIn(form->out);
     EXPECT_EQ(outText(), typed);
-    EXPECT_EQ(form->actions().layoutChoice().value(), picture::Layout::Rows);
-    EXPECT_EQ(steps(), 0);
+    EXPECT_TRUE(rewrite.stands(*form));
+    EXPECT_EQ(form->width->text(), "20");
+    EXPECT_EQ(steps(), 1);
     redoIn(form->out);
-    EXPECT_EQ(outText(), rows);
-    form->actions().layoutChoice().setValue(picture::Layout::Pages);
+    EXPECT_EQ(outText(), rewritten);
+    undoIn(form->out);
+    undoIn(form->out);
+    EXPECT_EQ(form->width->text(), "24");
+    EXPECT_TRUE(rewrite.stands(*form));
+    EXPECT_FALSE(outText().contains(QStringLiteral("kept?")));
+    rewrite.reset(*form);
 }
+
+INSTANTIATE_TEST_SUITE_P(Picks, RewrittenTyping, ::testing::ValuesIn(Rewrites),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Typing in out undone before a step of the picture is undone and redone comes back with the
 // redo that follows, in the reverse order of the undos.

@@ -840,14 +840,17 @@ protected:
             GTEST_SKIP() << "no " << DejaVuSans;
         // The format a test picks is remembered; each test starts from the first.
         form->actions().fontFormatChoice().setValue(font::FontFormat::Gfx);
-        toolkit::setTextQuestionHook([this](const toolkit::TextQuestion& question) {
-            asked.append(question.caption);
-            return rendering;
-        });
-        set().setCharacterQuestion([this](const QString& caption) {
-            asked.append(caption);
-            return character;
-        });
+        // A scalable font asks its size and characters; a glyph added, its one character,
+        // answered by its code so that a character past Unicode can be given too.
+        toolkit::setTextQuestionHook(
+            [this](const toolkit::TextQuestion& question) -> std::optional<QStringList> {
+                asked.append(question.caption);
+                if (question.fields.size() != 1)
+                    return rendering;
+                if (!character)
+                    return std::nullopt;
+                return QStringList{QStringLiteral("0x%1").arg(uint(*character), 0, 16)};
+            });
     }
     void TearDown() override {
         toolkit::setTextQuestionHook({});

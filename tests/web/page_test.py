@@ -593,6 +593,9 @@ class Pixels(PageTest):
         self.assertEqual(pixel(0, 0), [0xFF, 0xD2, 0x1E, 255])   # lit in the yellow rows
         self.assertEqual(pixel(0, 19), [0x3C, 0xB4, 0xFF, 255])  # lit in the blue ones
         self.assertEqual(pixel(1, 19), [0x0C, 0x0E, 0x12, 255])  # unlit
+        # Each of the display's pixels is a whole number of screen pixels inside the panel's rim.
+        self.assertEqual(self.page.driver.execute_script(
+            "const c = document.getElementById('preview'); return [c.clientWidth, c.clientHeight]"), [8 * 8, 20 * 8])
         # The preview downloaded is the picture's own colours, as the command line writes it.
         self.assertEqual(png_pixels(self.page.download("Download preview", "preview.png")),
                          png_pixels(self.written(["--target", "ssd1306-buffer"], image, "oled.png")))
@@ -1141,6 +1144,51 @@ class Sets(unittest.TestCase):
                 self.assertEqual(self.page.message(), message)
                 self.assertEqual(self.page.text(), before)
 
+    def test_a_set_around_the_picture_as_the_command_line_and_after_a_change(self):
+        a = cells_png("turn-a.png", 12, 8, ["#..........#"] * 4 + [".#.#.#.#.#.#"] * 4)
+        b = translucent()
+        named = "const unsigned char {name}"
+
+        def side(label, value):
+            box = self.page.control(label)
+            self.page.changing(lambda: box.send_keys(Keys.CONTROL, "a", Keys.NULL, Keys.DELETE, str(value), Keys.TAB))
+
+        def same(options):
+            self.assertEqual(self.page.message(), "")
+            self.assertEqual(self.page.download(), convert("--layout", "rows", "--prefix", named, *options, a, b))
+            self.page.choose("pixels", "rgb565")
+            self.assertEqual(self.page.download(), convert("--pixels", "rgb565", *options, a, b))
+            self.page.choose("pixels", "mono")
+
+        side("canvas width", 10)
+        side("canvas height", 7)
+        self.page.choose("scale", "fit")
+        self.page.choose("rotate", "90")
+        self.page.load_image(a, b)
+        same(["--canvas", "10x7", "--scale", "fit", "--rotate", "90"])
+        # Changed while the set is open: the grid's picture and the other one both follow, whichever
+        # of them the grid shows.
+        self.page.choose("scale", "fill")
+        self.page.choose("rotate", "270")
+        same(["--canvas", "10x7", "--scale", "fill", "--rotate", "270"])
+        self.page.changing(self.strip()[1].click)
+        side("canvas width", 9)
+        same(["--canvas", "9x7", "--scale", "fill", "--rotate", "270"])
+        self.page.choose("rotate", "")
+        side("canvas width", "")
+        side("canvas height", "")
+        same([])
+
+    def test_a_micropython_module_of_every_picture(self):
+        a = cells_png("module-a.png", 12, 8, ["#..........#"] * 4 + [".#.#.#.#.#.#"] * 4)
+        b = translucent()
+        self.page.load_image(a, b)
+        for pixels, options in (("mono", ["--layout", "rows"]), ("rgb565", ["--pixels", "rgb565"])):
+            with self.subTest(pixels=pixels):
+                self.page.choose("pixels", pixels)
+                self.assertEqual(self.page.download("Download .py", "picture.py").decode("utf-8"),
+                                 convert(*options, "--language", "micropython", a, b))
+
     def test_the_strip_scrolls_inside_a_phone(self):
         self.page.load_image(spinner())
         self.page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
@@ -1651,9 +1699,9 @@ class Look(unittest.TestCase):
 
 
 class Size(unittest.TestCase):
-    def test_page_is_one_file_of_at_most_576_kb(self):
-        # About 510 KB with the pixel formats and the sets.
-        self.assertLessEqual(os.path.getsize(PAGE), 576 * 1024)
+    def test_page_is_one_file_of_at_most_640_kb(self):
+        # About 575 KB with the pixel formats, the sets and the options around the picture.
+        self.assertLessEqual(os.path.getsize(PAGE), 640 * 1024)
         with open(PAGE, encoding="utf-8") as page:
             content = page.read()
         self.assertIsNone(re.search(r"<(script|img|iframe)[^>]*\bsrc=|<link\b", content))
@@ -1665,12 +1713,17 @@ class Screenshot(unittest.TestCase):
     def test_screenshot(self):
         page = Page()
         try:
-            page.driver.set_window_size(1366, 1400)
+            page.driver.set_window_size(1366, 1560)
             page.choose("layout", "pages")
             page.choose("dither", "atkinson")
             page.type_number("width", 96)
             page.type_number("height", 64)
-            page.load_image(photo())
+            # A set: the photo in the grid, two drawings beside it in the strip.
+            ring = cells_png("ring.png", 96, 64, ["".join("#" if 18 <= math.hypot(x - 47.5, y - 31.5) < 28 else "."
+                                                          for x in range(96)) for y in range(64)])
+            arrow = cells_png("arrow.png", 96, 64, ["".join("#" if abs(y - 31.5) < min(x - 20, 76 - x) * 0.7 else "."
+                                                           for x in range(96)) for y in range(64)])
+            page.load_image(photo(), ring, arrow)
             page.choose("target", "gxepd2-3c")
             page.choose("look", "e-paper")
             page.driver.execute_script("document.activeElement.blur(); window.scrollTo(0, 0)")
