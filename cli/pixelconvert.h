@@ -3,7 +3,8 @@
 // `tessarin convert`'s pixels of more than one bit: the options --pixels, --palette,
 // --pixel-order, --set-bit, --bytes and --target, and the conversion of inputs to any pixel
 // format's C text, bytes, MicroPython module or preview image. convert.cpp parses the options it
-// shares and hands over here when a picture is not today's mono one.
+// shares and hands over here when a picture is not today's mono one; pixelchoice.cpp holds the
+// options and the choice they make, pixelconvert.cpp the conversion.
 #include "exchange/imported.h"
 #include "picture/canvas.h"
 #include "picture/layout.h"
@@ -89,6 +90,9 @@ std::optional<PixelChoice> pixelChoice(const QCommandLineParser& parser, const P
 // Converts every input, exit status as convert's.
 int convertPixels(const PixelJob& job, const PixelChoice& choice,
                   const exchange::ImageFunctions& images);
+
+// Whether the bytes start with a pixel text's first comment, blanks before it allowed.
+bool startsWithPixelHeader(const QByteArray& bytes);
 
 // convert.cpp's reading of an input's bytes: a file by the bytes of its name, or standard input
 // for "-".

@@ -58,93 +58,93 @@ constexpr std::array<PixelFormat, 10> Lvgl8 = {
 constexpr std::string_view Progmem8 = "const uint8_t PROGMEM";
 constexpr std::string_view Progmem16 = "const uint16_t PROGMEM";
 
-using Language = TargetLanguage;
-
 const std::array<Target, 22> Targets = {{
     {"adafruit-gfx-bitmap", "Adafruit GFX", PixelFormat::Mono, Mono, withLayout(Layout::Rows),
      false, false, "", "uint8_t", Progmem8,
-     "display.drawBitmap(x, y, {name}, {width}, {height}, color);", "", Language::C, ""},
+     "display.drawBitmap(x, y, {name}, {width}, {height}, color);", "", TargetLanguage::C, ""},
     {"adafruit-gfx-xbitmap", "Adafruit GFX", PixelFormat::Mono, Mono, withLayout(Layout::Xbm),
      false, false, "", "uint8_t", Progmem8,
-     "display.drawXBitmap(x, y, {name}, {width}, {height}, color);", "", Language::C, ""},
+     "display.drawXBitmap(x, y, {name}, {width}, {height}, color);", "", TargetLanguage::C, ""},
     {"adafruit-gfx-grayscale", "Adafruit GFX", PixelFormat::Gray8, Gray8, rowsMsb(), false, false,
      "", "uint8_t", Progmem8, "display.drawGrayscaleBitmap(x, y, {name}, {width}, {height});",
-     "on a GFXcanvas8 or an 8-bit display", Language::C, ""},
+     "on a GFXcanvas8 or an 8-bit display", TargetLanguage::C, ""},
     {"adafruit-gfx-rgb", "Adafruit GFX", PixelFormat::Rgb565, Rgb565, rowsMsb(), true, false, "",
      "uint16_t", Progmem16, "display.drawRGBBitmap(x, y, {name}, {width}, {height});", "",
-     Language::C, ""},
+     TargetLanguage::C, ""},
     {"adafruit-gfx-rgb-mask", "Adafruit GFX", PixelFormat::Rgb565, Rgb565, rowsMsb(), true, true,
      "", "uint16_t", Progmem16,
      "display.drawRGBBitmap(x, y, {name}, {name}_mask, {width}, {height});",
-     "the mask's bit is set where the pixel is drawn (alpha 128 or more)", Language::C, ""},
+     "the mask's bit is set where the pixel is drawn (alpha 128 or more)", TargetLanguage::C, ""},
     {"tft-espi-pushimage", "TFT_eSPI", PixelFormat::Rgb565, Rgb565, rowsMsb(), true, false, "",
      "uint16_t", Progmem16, "tft.pushImage(x, y, {width}, {height}, {name});",
      "call tft.setSwapBytes(true) first: the words are stored least significant byte first, and "
      "the panel takes the most significant first",
-     Language::C, ""},
+     TargetLanguage::C, ""},
     {"u8g2-xbmp", "u8g2", PixelFormat::Mono, Mono, withLayout(Layout::Xbm), false, false, "",
-     "uint8_t", Progmem8, "u8g2.drawXBMP(x, y, {width}, {height}, {name});", "", Language::C, ""},
+     "uint8_t", Progmem8, "u8g2.drawXBMP(x, y, {width}, {height}, {name});", "", TargetLanguage::C,
+     ""},
     {"ssd1306-buffer", "SSD1306 memory", PixelFormat::Mono, Mono, withLayout(Layout::Pages), false,
      false, "", "uint8_t", "const uint8_t", "memcpy(display.getBuffer(), {name}, sizeof {name});",
-     "the whole frame buffer of a {width} x {height} panel, page by page", Language::C, ""},
+     "the whole frame buffer of a {width} x {height} panel, page by page", TargetLanguage::C, ""},
     {"ssd1327-gray4", "SSD1327 memory", PixelFormat::Gray4, Gray4, rowsMsb(), false, false, "",
      "uint8_t", "const uint8_t", "memcpy(display.getBuffer(), {name}, sizeof {name});",
      "two pixels a byte, the left one in the high nibble, 15 the brightest (Adafruit_SSD1327's "
      "buffer)",
-     Language::C, ""},
+     TargetLanguage::C, ""},
     {"ssd1322-gray4", "SSD1322 memory", PixelFormat::Gray4, Gray4, rowsMsb(), false, false, "",
      "uint8_t", "const uint8_t", "oledWriteData({name}, sizeof {name});",
      "after the Write RAM command 0x5C over the window's columns and rows: two pixels a byte, the "
      "left one in the high nibble, 15 the brightest",
-     Language::C, ""},
+     TargetLanguage::C, ""},
     {"gxepd2-3c", "GxEPD2", PixelFormat::Planes, Planes, paperSet(), false, false, "bwr", "uint8_t",
      Progmem8,
      "display.drawImage({name}, {name} + {plane}, x, y, {width}, {height}, false, false, true);",
      "the black plane, then the colour plane, each bit clear where its ink is, as GxEPD2's "
      "bitmaps hold them",
-     Language::C, ""},
+     TargetLanguage::C, ""},
     {"gxepd2-7c", "GxEPD2", PixelFormat::Index4, Index4, rowsMsb(), false, false, "acep7",
      "uint8_t", Progmem8,
      "display.drawNative({name}, 0, x, y, {width}, {height}, false, false, true);",
-     "4-bit indices in the panel's colour order, the left pixel in the high nibble", Language::C,
-     ""},
+     "4-bit indices in the panel's colour order, the left pixel in the high nibble",
+     TargetLanguage::C, ""},
     {"waveshare-4gray", "Waveshare e-paper", PixelFormat::Gray2, Gray2, darkLevels(), false, false,
      "", "UBYTE", "const UBYTE", "EPD_4IN2_4GrayDisplay({name});",
-     "2 bits a pixel, 0 white to 3 black, the left pixel in the high bits", Language::C, ""},
+     "2 bits a pixel, 0 white to 3 black, the left pixel in the high bits", TargetLanguage::C, ""},
     {"micropython-mono-vlsb", "MicroPython framebuf", PixelFormat::Mono, Mono,
      withLayout(Layout::Pages), false, false, "", "", "",
      "framebuf.FrameBuffer(bytearray({name}), {width}, {height}, framebuf.MONO_VLSB)", "",
-     Language::MicroPython, "MONO_VLSB"},
+     TargetLanguage::MicroPython, "MONO_VLSB"},
     {"micropython-mono-hlsb", "MicroPython framebuf", PixelFormat::Mono, Mono,
      withLayout(Layout::Rows), false, false, "", "", "",
      "framebuf.FrameBuffer(bytearray({name}), {width}, {height}, framebuf.MONO_HLSB)", "",
-     Language::MicroPython, "MONO_HLSB"},
+     TargetLanguage::MicroPython, "MONO_HLSB"},
     {"micropython-mono-hmsb", "MicroPython framebuf", PixelFormat::Mono, Mono,
      withLayout(Layout::Xbm), false, false, "", "", "",
      "framebuf.FrameBuffer(bytearray({name}), {width}, {height}, framebuf.MONO_HMSB)", "",
-     Language::MicroPython, "MONO_HMSB"},
+     TargetLanguage::MicroPython, "MONO_HMSB"},
     {"micropython-gs2-hmsb", "MicroPython framebuf", PixelFormat::Gray2, Gray2,
      withOrder(PixelOrder::Lsb), false, false, "", "", "",
      "framebuf.FrameBuffer(bytearray({name}), {width}, {height}, framebuf.GS2_HMSB)",
-     "the left pixel in the low bits", Language::MicroPython, "GS2_HMSB"},
+     "the left pixel in the low bits", TargetLanguage::MicroPython, "GS2_HMSB"},
     {"micropython-gs4-hmsb", "MicroPython framebuf", PixelFormat::Gray4, Gray4, rowsMsb(), false,
      false, "", "", "",
      "framebuf.FrameBuffer(bytearray({name}), {width}, {height}, framebuf.GS4_HMSB)",
-     "the left pixel in the high nibble", Language::MicroPython, "GS4_HMSB"},
+     "the left pixel in the high nibble", TargetLanguage::MicroPython, "GS4_HMSB"},
     {"micropython-gs8", "MicroPython framebuf", PixelFormat::Gray8, Gray8, rowsMsb(), false, false,
      "", "", "", "framebuf.FrameBuffer(bytearray({name}), {width}, {height}, framebuf.GS8)", "",
-     Language::MicroPython, "GS8"},
+     TargetLanguage::MicroPython, "GS8"},
     {"micropython-rgb565", "MicroPython framebuf", PixelFormat::Rgb565, Rgb565, rowsMsb(), false,
      false, "", "", "",
      "framebuf.FrameBuffer(bytearray({name}), {width}, {height}, framebuf.RGB565)",
-     "little-endian words, as the boards hold them", Language::MicroPython, "RGB565"},
+     "little-endian words, as the boards hold them", TargetLanguage::MicroPython, "RGB565"},
     {"lvgl9", "LVGL 9", PixelFormat::Rgb565, Lvgl9, rowsMsb(), false, false, "", "uint8_t",
      "const LV_ATTRIBUTE_MEM_ALIGN uint8_t", "lv_image_set_src(img, &{name});",
-     "an lv_image_dsc_t {name} over the bytes {name}_map, in LVGL's byte order", Language::C, ""},
+     "an lv_image_dsc_t {name} over the bytes {name}_map, in LVGL's byte order", TargetLanguage::C,
+     ""},
     {"lvgl8", "LVGL 8", PixelFormat::Rgb565, Lvgl8, rowsMsb(), false, false, "", "uint8_t",
      "const LV_ATTRIBUTE_MEM_ALIGN uint8_t", "lv_img_set_src(img, &{name});",
      "an lv_img_dsc_t {name} over the bytes {name}_map; rgb565 --bytes big for LV_COLOR_16_SWAP",
-     Language::C, ""},
+     TargetLanguage::C, ""},
 }};
 
 } // namespace
@@ -191,6 +191,14 @@ bool takesFormat(const Target& target, PixelFormat format) {
             return true;
     }
     return false;
+}
+
+std::string targetLanguageFault(const Target& target, Language language) {
+    const bool python = target.language == TargetLanguage::MicroPython;
+    if ((language == Language::MicroPython) == python)
+        return {};
+    return "--target " + std::string(target.name) + " writes " + (python ? "MicroPython" : "C") +
+           ": not with --language " + std::string(languageName(language));
 }
 
 std::string_view framebufFormat(PixelFormat format, const Packing& packing) {

@@ -2,6 +2,7 @@
 
 #include "picture/layout.h"
 #include "picture/pixelformat.h"
+#include "picture/settext.h"
 
 #include <optional>
 #include <span>
@@ -44,6 +45,9 @@ const Target* targetNamed(std::string_view name);
 std::string targetNameList();
 // Whether the target takes the format.
 bool takesFormat(const Target& target, PixelFormat format);
+// Why the target's text is not written in the language, in the command line's words ("--target
+// NAME writes C: not with --language micropython"); empty when the target writes that language.
+std::string targetLanguageFault(const Target& target, Language language);
 
 // The framebuf format of MicroPython that draws a format in a packing, or empty for none:
 // MONO_VLSB, MONO_HLSB, MONO_HMSB for mono in pages, rows and xbm, GS2_HMSB for gray2 with the

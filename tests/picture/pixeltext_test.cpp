@@ -120,4 +120,26 @@ TEST(Targets, NamesAndFormatsAreOneTable) {
     EXPECT_EQ(picture::targetNamed("none"), nullptr);
 }
 
+// The refusal the command line and the page both give, in both directions, and none for a
+// target's own language.
+TEST(Targets, RefuseTheOtherLanguage) {
+    const struct {
+        const char* target;
+        picture::Language language;
+        const char* fault;
+    } cases[] = {
+        {"u8g2-xbmp", picture::Language::MicroPython,
+         "--target u8g2-xbmp writes C: not with --language micropython"},
+        {"u8g2-xbmp", picture::Language::C, ""},
+        {"micropython-mono-vlsb", picture::Language::C,
+         "--target micropython-mono-vlsb writes MicroPython: not with --language c"},
+        {"micropython-mono-vlsb", picture::Language::MicroPython, ""},
+    };
+    for (const auto& row : cases) {
+        const picture::Target* target = picture::targetNamed(row.target);
+        ASSERT_NE(target, nullptr) << row.target;
+        EXPECT_EQ(picture::targetLanguageFault(*target, row.language), row.fault) << row.target;
+    }
+}
+
 } // namespace
