@@ -5,6 +5,7 @@
 #include "cli/pixelconvert.h"
 #include "picture/palette.h"
 #include "picture/pixeltext.h"
+#include "picture/settext.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -258,8 +259,7 @@ std::optional<PixelChoice> pixelChoice(const QCommandLineParser& parser, const P
                                            target->language == picture::TargetLanguage::MicroPython;
     const bool sets = job.frames || job.tile.isValid() || job.packBits;
     if (sets && python)
-        throw UsageError{"a MicroPython module holds one picture: not with --frames, --tile or "
-                         "--compress"};
+        throw UsageError{std::string(picture::OnePictureModule)};
     if (sets && target != nullptr && target->mask)
         throw UsageError{"--target " + std::string(target->name) +
                          " writes one picture and its mask: not with --frames, --tile or "

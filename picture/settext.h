@@ -116,6 +116,10 @@ std::string languageNameList();
 // command line makes; any other name is kept.
 std::string pythonName(std::string_view name);
 
+// Why a pixel format's MicroPython module is not written for a set: it holds one picture.
+inline constexpr std::string_view OnePictureModule =
+    "a MicroPython module holds one picture: not with --frames, --tile or --compress";
+
 // The MicroPython module of a set, its names beginning with pythonName(name) (name an
 // identifier):
 //

@@ -301,8 +301,12 @@
     // of several pictures, one after the other, each named after its picture, as for several inputs.
     controls.downloadPython.addEventListener("click", () => {
         const { width, height, cells } = state;
-        const out = set.pictures.length > 1 && set.mode === "pictures" && !set.tile
-            ? core.pixelSetOutput(setPictures(), setColours(), { ...pixelOptions(), python: true, mode: set.mode, tile: null })
+        const tile = core.tileSize(set.tile);
+        const out = (set.mode === "set" || set.tile) && !pixelMode()
+            ? core.setOutput(setPictures(), { layout: state.layout, radix: state.radix, prefix: state.prefix,
+                                               mode: set.mode, tile, python: true })
+            : set.pictures.length > 1 || set.mode === "set" || set.tile
+            ? core.pixelSetOutput(setPictures(), setColours(), { ...pixelOptions(), python: true, mode: set.mode, tile })
             : pixelMode() ? core.pixelOutput(width, height, cells, pixelColours(), { ...pixelOptions(), python: true })
             : core.pythonBytes(width, height, cells, state.layout, state.prefix);
         if (out.error) say(out.error);

@@ -202,7 +202,8 @@ picture::PictureSet tilesOf(const SetPicture& one, const val& tile) {
 // `--tile` cuts them. mode "set": one set array of all the pictures with their delays, as
 // `tessarin convert --frames all` writes an animation's, {name} standing for the first picture's
 // source; with a tile size, every picture's tiles in turn, without delays, as `--frames all
-// --tile` gives them. The .bin is the set's bytes (`-o NAME.bin`), of mode "set" only.
+// --tile` gives them. The .bin is the set's bytes (`-o NAME.bin`), of mode "set" only. With
+// python, the MicroPython modules of the same pictures, as --language micropython writes them.
 val setOutput(const val& pictures, const val& options) {
     return resultOrError([&] {
         const std::vector<SetPicture> all = setPictures(pictures);
@@ -215,6 +216,14 @@ val setOutput(const val& pictures, const val& options) {
         form.layout = layoutOf(stringOption(options, "layout"));
         form.radix = picture::radixNamed(stringOption(options, "radix")).value_or(picture::Hex);
         form.lineEnd = picture::LineEnd::Lf;
+        // A MicroPython module instead of C, as --language micropython writes it.
+        const bool python = options["python"].isTrue();
+        const auto written = [&](const picture::PictureSet& set, const std::string& declaration) {
+            return (python ? picture::pythonText(set, picture::setName(declaration), form.layout,
+                                                 form.lineEnd, form.framed)
+                           : picture::setText(set, declaration, form)) +
+                   "\n";
+        };
         std::string text;
         val result = val::object();
         if (stringOption(options, "mode") == "set") {
@@ -233,7 +242,7 @@ val setOutput(const val& pictures, const val& options) {
                 }
             }
             form.framed = true;
-            text = picture::setText(set, namedPrefix(prefix, all.front().source), form) + "\n";
+            text = written(set, namedPrefix(prefix, all.front().source));
             result = textValue(text);
             result.set("bin", bytesValue(picture::setBytes(set, form.layout)));
             return result;
@@ -247,7 +256,7 @@ val setOutput(const val& pictures, const val& options) {
                 text += "\n";
             const picture::PictureSet set =
                 tiled ? tilesOf(one, tile) : picture::PictureSet(one.picture);
-            text += picture::setText(set, namedPrefix(prefix, one.name), form) + "\n";
+            text += written(set, namedPrefix(prefix, one.name));
             if (all.size() == 1)
                 bytes = picture::setBytes(set, form.layout);
         }
@@ -276,6 +285,8 @@ val pixelSetOutput(const val& pictures, const val& colours, const val& options) 
         const val tile = options["tile"];
         const bool tiled = !tile.isNull() && !tile.isUndefined();
         const bool oneSet = stringOption(options, "mode") == "set";
+        if (options["python"].isTrue() && (oneSet || tiled))
+            return errorValue(std::string(picture::OnePictureModule));
         if (!oneSet) {
             if (const std::string fault = namesFault(all, prefix); !fault.empty())
                 return errorValue(fault);

@@ -1189,6 +1189,30 @@ class Sets(unittest.TestCase):
                 self.assertEqual(self.page.download("Download .py", "picture.py").decode("utf-8"),
                                  convert(*options, "--language", "micropython", a, b))
 
+    def test_a_micropython_module_of_tiles_and_of_a_set_array(self):
+        sheet = cells_png("module-sheet.png", 16, 8, ["#.#.#.#..#.#.#.#"] * 8)
+        self.page.load_image(sheet)
+        tile = self.page.control("tile")
+        self.page.changing(lambda: tile.send_keys(Keys.CONTROL, "a", Keys.NULL, "8x8", Keys.TAB))
+        self.assertEqual(self.page.download("Download .py", "picture.py").decode("utf-8"),
+                         convert("--layout", "rows", "--prefix", PREFIX, "--language", "micropython",
+                                 "--tile", "8x8", sheet))
+        # A pixel format's module holds one picture, as the command line says.
+        self.page.choose("pixels", "rgb565")
+        self.page.button("Download .py").click()
+        refusal = subprocess.run([TESSARIN, "convert", "--pixels", "rgb565", "--language", "micropython",
+                                  "--tile", "8x8", sheet], capture_output=True, text=True)
+        self.assertNotEqual(refusal.returncode, 0)
+        self.page.wait(lambda: self.page.message() != "", 10)
+        self.assertIn(self.page.message(), refusal.stderr)
+        self.page.choose("pixels", "mono")
+        self.page.changing(lambda: tile.send_keys(Keys.CONTROL, "a", Keys.NULL, Keys.DELETE, Keys.TAB))
+        spin = spinner()
+        self.page.load_image(spin)
+        self.assertEqual(self.page.download("Download .py", "picture.py").decode("utf-8"),
+                         convert("--layout", "rows", "--prefix", "const unsigned char {name}",
+                                 "--language", "micropython", "--frames", "all", spin))
+
     def test_the_strip_scrolls_inside_a_phone(self):
         self.page.load_image(spinner())
         self.page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
