@@ -245,7 +245,13 @@
                                   layout: state.layout });
     const pixelColours = () => (imageColours && imageColours.width === state.width && imageColours.height === state.height &&
                                 sameCells(imageColours.cells, state.cells) ? imageColours.rgba : null);
-    const pixelOutput = () => core.pixelOutput(state.width, state.height, state.cells, pixelColours(), pixelOptions());
+    // The grid's picture alone (its preview, its drawing call): {name} in the declaration stands
+    // for the picture's name, as in the set's text.
+    const pixelOutput = () => {
+        const picture = set.pictures[set.current];
+        const prefix = picture ? state.prefix.split("{name}").join(picture.name) : state.prefix;
+        return core.pixelOutput(state.width, state.height, state.cells, pixelColours(), { ...pixelOptions(), prefix });
+    };
     // The controls as the core's output says they came to: what a target fixes is shown and
     // cannot be changed.
     const showPixels = (out) => {

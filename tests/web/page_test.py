@@ -1189,6 +1189,16 @@ class Sets(unittest.TestCase):
                 self.assertEqual(self.page.download("Download .py", "picture.py").decode("utf-8"),
                                  convert(*options, "--language", "micropython", a, b))
 
+    def test_the_drawing_call_names_the_grids_picture(self):
+        a = cells_png("call-a.png", 8, 8, ["#......."] * 8)
+        b = cells_png("call-b.png", 8, 8, [".......#"] * 8)
+        self.page.load_image(a, b)
+        self.page.choose("target", "adafruit-gfx-rgb")
+        note = lambda: self.page.driver.find_element(By.ID, "targetnote").text
+        self.assertIn("display.drawRGBBitmap(x, y, call_a, 8, 8);", note())
+        self.page.changing(self.strip()[1].click)
+        self.assertIn("display.drawRGBBitmap(x, y, call_b, 8, 8);", note())
+
     def test_a_micropython_module_of_tiles_and_of_a_set_array(self):
         sheet = cells_png("module-sheet.png", 16, 8, ["#.#.#.#..#.#.#.#"] * 8)
         self.page.load_image(sheet)
